@@ -1,0 +1,116 @@
+#include "engine/engine.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "engine/filter_file.h"
+#include "engine/history_store.h"
+#include "engine/input_buffer.h"
+#include "engine/parser.h"
+#include "engine/query_splitter.h"
+#include "engine/scanner.h"
+#include "engine/symbol_table.h"
+
+namespace quarvex {
+
+namespace {
+
+// Option letters in the order of the flags; index 5 is the spare flag.
+constexpr char kOptionLetters[9] = {'a', 'd', 'e', 'h', 'i', 0, 's', 't', 'v'};
+enum OptionFlag { kOptA, kOptD, kOptE, kOptH, kOptI, kOptSpare, kOptS, kOptT, kOptV };
+
+void readOptions(EngineState& state, int argc, const char* const* argv) {
+    std::memset(state.options, 0, sizeof state.options);
+    for (int i = 2; i < argc; ++i) {
+        const char letter = argv[i][0];
+        const char* found = letter ? static_cast<const char*>(std::memchr(kOptionLetters, letter, sizeof kOptionLetters)) : nullptr;
+        if (!found) {
+            setMessage(state, "Invalid option: %s\n", argv[i]);
+            return;
+        }
+        state.options[found - kOptionLetters] = 1;
+    }
+    if (state.options[kOptV]) state.options[kOptD] = 1;
+    if (state.options[kOptD]) state.options[kOptE] = 1;
+}
+
+}  // namespace
+
+int64_t monotonicMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void start(EngineState& state, int argc, const char* const* argv) {
+    state.filterFile.read = false;
+    if (argc < 2) {
+        setMessage(state, "No arguments given to program");
+        return;
+    }
+    readOptions(state, argc, argv);
+    if (failed(state)) return;
+    state.logFileName = argv[1];
+    state.fileSize = 0;
+    state.lineCount = state.badRecords = 0;
+    state.ownSiteSource = 0;
+    openInput(state, argv[1]);
+    if (failed(state)) return;
+    startSymbols(state);
+    if (failed(state)) return;
+    startPlaceholders(state);
+    if (failed(state)) return;
+    initHistory(state);
+    if (failed(state)) return;
+    startScanner(state);
+    prepareQuerySplitter();
+    readFilterFile(state, argv[1]);
+    if (failed(state)) return;
+    startParser(state);
+}
+
+void run(EngineState& state) {
+    parse(state);
+    if (failed(state)) return;
+    releaseInput(state);
+}
+
+void stop(EngineState& state) {
+    writeFilterFile(state);
+    releaseSymbols(state);
+    releaseHistory(state);
+    releaseInput(state);
+}
+
+int load(EngineState& state, int argc, const char* const* argv) {
+    const int64_t started = monotonicMilliseconds();
+    state.message[0] = 0;
+    if (state.loaded) {
+        stop(state);
+        state.loaded = 0;
+        if (failed(state)) return 0;
+    }
+    state.loaded = 1;
+    start(state, argc, argv);
+    if (failed(state)) return 0;
+    run(state);
+    if (failed(state)) return 0;
+    state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
+    state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
+                        (state.symbols.nameCursor - state.symbols.nameSpace.get());
+    setLoadTime(state, monotonicMilliseconds() - started);
+    return 0;
+}
+
+void setLoadTime(EngineState& state, int64_t elapsedMilliseconds) {
+    const int64_t hundredths = elapsedMilliseconds * 100 / 1000;
+    state.loadSeconds = static_cast<int32_t>(hundredths / 100);
+    state.loadHundredths = static_cast<int32_t>(hundredths - 100 * state.loadSeconds);
+}
+
+void unload(EngineState& state) {
+    if (!state.loaded) return;
+    stop(state);
+    state.loaded = 0;
+}
+
+}  // namespace quarvex

@@ -1,0 +1,23 @@
+// Loading a log: the load entry and its start, run and stop stages.
+#pragma once
+
+#include "engine/engine_state.h"
+
+namespace quarvex {
+
+// argv[1] is the log path; argv[2..] option letters. Success or failure is
+// read from `message` (empty = success). Always returns 0.
+int load(EngineState& state, int argc, const char* const* argv);
+void unload(EngineState& state);
+
+void start(EngineState& state, int argc, const char* const* argv);
+void run(EngineState& state);
+void stop(EngineState& state);
+
+// Sets loadSeconds and loadHundredths from a loading time in milliseconds.
+void setLoadTime(EngineState& state, int64_t elapsedMilliseconds);
+
+// Milliseconds of a monotonic clock.
+int64_t monotonicMilliseconds();
+
+}  // namespace quarvex

@@ -1,0 +1,30 @@
+#include "engine/engine_state.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "reports/report_sink.h"
+
+namespace quarvex {
+
+namespace {
+NullSink nullSink;
+}
+
+EngineState::EngineState() : sink(&nullSink) {
+    itemList.capacity = kItemListSize;
+    itemList.symbols = std::make_unique<int32_t[]>(kItemListSize);
+    itemList.keys = std::make_unique<int64_t[]>(kItemListSize);
+    itemList.sortNames = std::make_unique<const char*[]>(kItemListSize);
+}
+
+void setMessage(EngineState& state, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(state.message, sizeof state.message, format, args);
+    va_end(args);
+}
+
+void addLine(EngineState& state, const char* text) { state.sink->addLine(text); }
+
+}  // namespace quarvex

@@ -1,0 +1,23 @@
+// The filter list file "Quarvex.dat" in the folder of the log.
+#pragma once
+
+#include <string>
+
+#include "engine/engine_state.h"
+
+namespace quarvex {
+
+inline constexpr const char* kFilterFileName = "Quarvex.dat";
+
+// The filter list file of a log: its folder (up to the last "/") and the file name.
+std::string filterFilePath(const std::string& logPath);
+
+// Marks every name of the file as filtered; names the log never mentions
+// become symbols of their own. Never fails the load.
+void readFilterFile(EngineState& state, const char* logPath);
+// Writes every filtered name, one per CR LF line, through a temporary file
+// renamed over the old one; leaves the file read-only. A failed write leaves
+// the old file as it was.
+void writeFilterFile(EngineState& state);
+
+}  // namespace quarvex

@@ -1,0 +1,47 @@
+// Every fixed size of the system, in one place.
+#pragma once
+
+#include <cstdint>
+
+namespace quarvex {
+
+// Engine message buffer; after a load the reports format their lines in it.
+inline constexpr int kMessageSize = 2048;
+
+// Symbol table (standard capacity).
+inline constexpr int32_t kSymbolLimit = 20000;
+inline constexpr int32_t kNameSpaceSize = 1024000;
+inline constexpr int32_t kHashBuckets = 40000;
+// Bytes per symbol entry as reported in the load statistics.
+inline constexpr int32_t kSymbolEntryBytes = 16;
+
+// History store (standard capacity); index 0 is never used.
+inline constexpr int32_t kHistoryLimit = 1000000;
+
+// Input buffer: one block, plus room for the leading line feed and the end markers.
+inline constexpr int32_t kBlockSize = 65000;
+inline constexpr int32_t kBufferSlack = 10;
+// A refill at a line end is due when the line ends within this margin of the data end.
+inline constexpr int32_t kRefillMargin = 3000;
+// Raw read chunk of the text-mode reader.
+inline constexpr int32_t kRawChunkSize = 65536;
+
+// Parser stack entries.
+inline constexpr int kParseStackSize = 50;
+
+// Search phrase assembly buffer.
+inline constexpr int kPhraseBufferSize = 2048;
+
+// Working list of summary and filter-list reports.
+inline constexpr int32_t kItemListSize = 10000;
+
+// Report buffers.
+inline constexpr int kSmallBufferSize = 256;
+inline constexpr int kHistoryLineSize = 1024;
+inline constexpr int kTrackingDays = 366;
+inline constexpr int kBarLength = 30;
+
+// Progress is posted every this many lines.
+inline constexpr int32_t kProgressLines = 100;
+
+}  // namespace quarvex

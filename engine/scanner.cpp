@@ -1,0 +1,184 @@
+#include "engine/scanner.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/input_buffer.h"
+#include "reports/report_sink.h"
+
+namespace quarvex {
+
+namespace {
+
+constexpr std::array<uint8_t, 256> makeClasses() {
+    std::array<uint8_t, 256> c{};
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x00 || b == 0x09 || b == 0xFF) c[b] = 12;
+        else if (b == '\n') c[b] = 2;
+        else if (b == 0x1A) c[b] = 1;
+        else if (b < 0x20) c[b] = 3;
+        else if (b == ' ') c[b] = 10;
+        else if (b == '-') c[b] = 0;
+        else if (b == '.') c[b] = 4;
+        else if (b >= '0' && b <= '9') c[b] = 5;
+        else if (b == '?') c[b] = 7;
+        else if (b == '[') c[b] = 8;
+        else if (b == ']') c[b] = 9;
+        else if (b == '"') c[b] = 11;
+        else c[b] = 6;
+    }
+    return c;
+}
+constexpr std::array<uint8_t, 256> kClasses = makeClasses();
+
+constexpr int8_t X = kNoTransition;
+
+}  // namespace
+
+const uint8_t kScanClassOf[256] = {
+#define Q(i) kClasses[i]
+#define R(i) Q(i), Q(i + 1), Q(i + 2), Q(i + 3), Q(i + 4), Q(i + 5), Q(i + 6), Q(i + 7)
+#define S(i) R(i), R(i + 8), R(i + 16), R(i + 24)
+    S(0), S(32), S(64), S(96), S(128), S(160), S(192), S(224)
+#undef S
+#undef R
+#undef Q
+};
+
+// Classes:        -  1A  LF ctl  .  dig oth  ?   [   ]  sp  "  ws
+const int8_t kScanTransitions[kScanStates][kScanClasses] = {
+    /* 0 */ {10, 3, 2, 1, X, 8, 7, 12, 11, X, 6, 13, 6},
+    /* 1 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
+    /* 2 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
+    /* 3 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
+    /* 4 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
+    /* 5 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
+    /* 6 */ {X, X, X, X, X, X, X, X, X, X, 6, X, 6},
+    /* 7 */ {7, X, X, X, 7, 7, 7, 7, X, X, X, X, X},
+    /* 8 */ {7, X, X, X, 14, 8, 7, X, X, X, X, X, X},
+    /* 9 */ {9, X, X, X, 9, 9, 9, 9, 9, 9, X, 9, X},
+    /* 10 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
+    /* 11 */ {15, X, X, X, 15, 15, 15, 15, X, X, 15, 15, X},
+    /* 12 */ {16, X, X, X, 16, 16, 16, 16, 16, 16, 16, 9, X},
+    /* 13 */ {17, X, X, X, 17, 17, 17, X, 17, 17, 17, X, X},
+    /* 14 */ {7, X, X, X, 7, 8, 7, 7, X, X, X, X, X},
+    /* 15 */ {15, X, X, X, 15, 15, 15, 15, X, 4, 15, 15, X},
+    /* 16 */ {16, X, X, X, 16, 16, 16, 16, 16, 16, 16, 9, X},
+    /* 17 */ {17, X, X, X, 17, 17, 17, X, 17, 17, 17, 5, X},
+};
+
+// Accepting states give their token; states without a token give <error>.
+const int8_t kScanAccepts[kScanStates] = {
+    kError, kError, kEol, kEof, kBrackets, kString, kSkipToken, kWord, kNumb,
+    kQuery, kHyphen, kError, kError, kError, kWord, kBrackets, kError, kString,
+};
+
+bool canStartToken(unsigned char b) { return kScanTransitions[0][kScanClassOf[b]] != kNoTransition; }
+
+void startScanner(EngineState& state) {
+    ScannerRegisters& scan = state.scan;
+    scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
+    scan.state = scan.lastState = 0;
+    state.bytesScanned = 0;
+    state.input.lineDropped = false;
+}
+
+namespace {
+
+// The scan ran into the end of the data read so far. Returns true when the
+// token is to be scanned again after a refill; false when the line was too
+// long to keep and has been dropped (the token is then an <error>).
+bool atBufferEnd(EngineState& state) {
+    InputState& in = state.input;
+    ScannerRegisters& scan = state.scan;
+    unsigned char* keepFrom = in.lineStart < scan.prevStart ? in.lineStart : scan.prevStart;
+    if (in.dataEnd - keepFrom <= kBlockSize / 2) {
+        refillFrom(state, keepFrom);
+        return true;
+    }
+    // The line is too long to keep: it becomes a bad record. The last token
+    // shifted is kept aside, with the byte before it, for the actions still
+    // due on it; a lone "?" before the line's end stands for the rest, an
+    // <error> token of one byte.
+    unsigned char* held = in.heldToken;
+    int64_t length = scan.prevEnd - scan.prevStart;
+    held[0] = scan.prevStart > in.buffer ? scan.prevStart[-1] : ' ';
+    std::memcpy(held + 1, scan.prevStart, static_cast<size_t>(length));
+    held[1 + length] = ' ';
+    dropLineFrom(state, in.buffer + 1, scan.tokenStart);
+    in.buffer[0] = '?';
+    in.lineStart = in.buffer;
+    scan.prevStart = held + 1;
+    scan.prevEnd = held + 1 + length;
+    scan.tokenStart = in.buffer;
+    scan.tokenEnd = in.buffer + 1;
+    in.lineDropped = true;
+    return false;
+}
+
+}  // namespace
+
+int nextToken(EngineState& state) {
+    ScannerRegisters& scan = state.scan;
+    InputState& in = state.input;
+    scan.prevStart = scan.tokenStart;
+    scan.prevEnd = scan.tokenEnd;
+    unsigned char* p = scan.tokenEnd;
+    int current;
+    for (;;) {
+        unsigned char* start = p;
+        current = 0;
+        for (;;) {
+            int next = kScanTransitions[current][kScanClassOf[*p]];
+            if (next == kNoTransition) break;
+            current = next;
+            ++p;
+        }
+        if (in.moreToRead && p >= in.dataEnd) {
+            // The token may go on in the part of the file not yet read.
+            scan.tokenStart = start;
+            if (!atBufferEnd(state)) {
+                scan.lastState = 0;
+                return kError;
+            }
+            if (failed(state)) {
+                scan.tokenEnd = scan.tokenStart;
+                return kEof;
+            }
+            p = scan.tokenStart;
+            continue;
+        }
+        if (kScanAccepts[current] == kSkipToken) continue;
+        scan.tokenStart = start;
+        break;
+    }
+    scan.tokenEnd = p;
+    scan.state = 0;
+    scan.lastState = current;
+    return kScanAccepts[current];
+}
+
+int onErrorToken(EngineState& state, int token) {
+    ScannerRegisters& scan = state.scan;
+    if (scan.tokenEnd == scan.tokenStart) {
+        ++scan.tokenEnd;
+        while (!canStartToken(*scan.tokenEnd)) ++scan.tokenEnd;
+    }
+    return token;
+}
+
+int onLineEnd(EngineState& state, int token) {
+    InputState& in = state.input;
+    ScannerRegisters& scan = state.scan;
+    state.bytesScanned = inputOffset(state, scan.tokenEnd);
+    state.lineCount += 1;
+    if (state.lineCount % kProgressLines == 0 && state.fileSize > 0) {
+        // 64-bit product: bytesScanned * 101 stays far inside the range for any file.
+        state.sink->setProgress(static_cast<int>(state.bytesScanned * 101 / state.fileSize));
+    }
+    if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
+    in.lineStart = scan.tokenEnd;
+    return token;
+}
+
+}  // namespace quarvex

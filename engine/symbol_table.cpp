@@ -1,0 +1,191 @@
+#include "engine/symbol_table.h"
+
+#include <cstring>
+#include <new>
+
+namespace quarvex {
+
+namespace {
+
+inline unsigned char foldByte(unsigned char b) { return (b >= 'A' && b <= 'Z') ? b + 32 : b; }
+
+// The running hash of a key; folded keys add their bytes unsigned, exact keys signed.
+template <bool Folded>
+uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
+    uint32_t h = static_cast<uint32_t>(end - start);
+    unsigned shift = 0;
+    for (const unsigned char* p = start; p < end; ++p) {
+        uint32_t v = Folded ? foldByte(*p)
+                            : static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
+        h += v << shift;
+        shift += 3;
+        if (shift > 24) shift = 0;
+    }
+    return h;
+}
+
+template <bool Folded>
+bool sameKey(const char* name, const unsigned char* start, int32_t length) {
+    for (int32_t i = 0; i < length; ++i) {
+        unsigned char a = static_cast<unsigned char>(name[i]);
+        if (a == 0) return false;
+        if (Folded ? foldByte(a) != foldByte(start[i]) : a != start[i]) return false;
+    }
+    return name[length] == 0;
+}
+
+template <bool Folded>
+int32_t find(EngineState& state, const unsigned char* start, const unsigned char* end) {
+    SymbolTable& table = state.symbols;
+    const int32_t length = static_cast<int32_t>(end - start);
+    uint32_t h = hashKey<Folded>(start, end);
+    const uint32_t divisor = static_cast<uint32_t>((uint64_t{1} << 32) / table.bucketCount + 1);
+    table.keyLength = length;
+    uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
+    for (;;) {
+        int32_t n = table.buckets[bucket];
+        if (n < 0) break;
+        if (sameKey<Folded>(table.entries[n].name, start, length)) return n;
+        h *= 65549u;
+        bucket = h / divisor;
+    }
+    table.lastBucket = static_cast<int32_t>(bucket);
+    return -1;
+}
+
+// Enters the key at the bucket of the failed lookup that preceded it.
+int32_t insert(EngineState& state, const unsigned char* start, const unsigned char* end, bool folded) {
+    SymbolTable& table = state.symbols;
+    const int64_t length = end - start;
+    if (table.symbolCount >= table.symbolLimit) {
+        setMessage(state, "Number of symbol names exceeds the limit.");
+        addLine(state, state.message);
+        return 0;
+    }
+    if (table.nameCursor + length >= table.nameEnd) {
+        setMessage(state, "Symbol name space too small.");
+        addLine(state, state.message);
+        return 0;
+    }
+    int32_t n = table.symbolCount;
+    table.buckets[table.lastBucket] = n;
+    char* copy = table.nameCursor;
+    if (folded) {
+        for (int64_t i = 0; i < length; ++i) copy[i] = static_cast<char>(foldByte(start[i]));
+    } else {
+        std::memcpy(copy, start, static_cast<size_t>(length));
+    }
+    copy[length] = 0;
+    table.entries[n] = Symbol{copy, 0, 0, 0, 0};
+    table.nameCursor += length + 1;
+    table.symbolCount += 1;
+    return n;
+}
+
+// Enters a predefined symbol by pointing at its constant text.
+void enterPredefined(EngineState& state, const char* text, int16_t kind, int32_t link) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    find<false>(state, start, start + std::strlen(text));
+    SymbolTable& table = state.symbols;
+    int32_t n = table.symbolCount++;
+    table.buckets[table.lastBucket] = n;
+    table.entries[n] = Symbol{text, kind, 0, link, 0};
+}
+
+}  // namespace
+
+int32_t lookup(EngineState& state, const unsigned char* start, const unsigned char* end) {
+    return find<false>(state, start, end);
+}
+
+int32_t lookupFolded(EngineState& state, const unsigned char* start, const unsigned char* end) {
+    return find<true>(state, start, end);
+}
+
+int32_t intern(EngineState& state, const unsigned char* start, const unsigned char* end) {
+    int32_t n = find<false>(state, start, end);
+    return n >= 0 ? n : insert(state, start, end, false);
+}
+
+int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end) {
+    int32_t n = find<true>(state, start, end);
+    return n >= 0 ? n : insert(state, start, end, true);
+}
+
+int32_t internRange(EngineState& state, const unsigned char* start, const unsigned char* end) {
+    SymbolTable& table = state.symbols;
+    const int32_t keyLength = table.keyLength;
+    const int32_t lastBucket = table.lastBucket;
+    int32_t n = intern(state, start, end);
+    table.keyLength = keyLength;
+    table.lastBucket = lastBucket;
+    return n;
+}
+
+int32_t lookupText(EngineState& state, const char* text) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    return lookup(state, start, start + std::strlen(text));
+}
+
+int32_t internText(EngineState& state, const char* text) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    return intern(state, start, start + std::strlen(text));
+}
+
+void startSymbols(EngineState& state, const SymbolCapacity& capacity) {
+    SymbolTable& table = state.symbols;
+    table.symbolCount = 0;
+    table.entries.reset(new (std::nothrow) Symbol[capacity.symbols]);
+    table.nameSpace.reset(new (std::nothrow) char[capacity.nameSpace]);
+    table.buckets.reset(new (std::nothrow) int32_t[capacity.buckets]);
+    if (!table.entries || !table.nameSpace || !table.buckets) {
+        setMessage(state, "Not enough memory available for symbol table.");
+        addLine(state, state.message);
+        return;
+    }
+    table.symbolLimit = capacity.symbols;
+    table.nameSpaceSize = capacity.nameSpace;
+    table.bucketCount = capacity.buckets;
+    table.nameCursor = table.nameSpace.get();
+    table.nameEnd = table.nameSpace.get() + capacity.nameSpace;
+    for (int32_t i = 0; i < capacity.buckets; ++i) table.buckets[i] = -1;
+
+    for (int16_t i = 0; i < kGrammarSymbols; ++i) enterPredefined(state, kGrammarSymbolNames[i], i, 0);
+    table.firstHour = table.symbolCount;
+    for (int32_t h = 0; h < kHourCount; ++h) enterPredefined(state, kHourNames[h], kHour, h);
+    table.firstDomType = table.symbolCount;
+    for (const char* code : kDomTypeCodes) enterPredefined(state, code, 0, 0);
+    table.firstCountry = table.symbolCount;
+    for (const char* code : kCountryCodes) enterPredefined(state, code, 0, 0);
+    table.firstStatus = table.symbolCount;
+    for (const char* code : kStatusCodes) enterPredefined(state, code, 0, 0);
+    table.firstLoaded = table.symbolCount;
+}
+
+void startPlaceholders(EngineState& state) {
+    SymbolTable& table = state.symbols;
+    for (int k = 1; k < kGrammarSymbols; ++k) {
+        const unsigned char key[2] = {static_cast<unsigned char>(k), '-'};
+        int32_t n = intern(state, key, key + 2);
+        if (failed(state)) return;
+        table.placeholders[k] = n;
+        Symbol& symbol = table.entries[n];
+        symbol.kind = static_cast<int16_t>(k);
+        symbol.link = 0;
+        symbol.name += 1;
+    }
+    table.rootFile = internText(state, "/");
+    table.noFileType = internText(state, "/?");
+    state.last = LastValues{};
+}
+
+void releaseSymbols(EngineState& state) {
+    SymbolTable& table = state.symbols;
+    table.entries.reset();
+    table.nameSpace.reset();
+    table.buckets.reset();
+    table.nameCursor = table.nameEnd = nullptr;
+    table.symbolCount = 0;
+}
+
+}  // namespace quarvex

@@ -1,0 +1,45 @@
+// Interning of every text of a load in one open-addressed hash table.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine_state.h"
+
+namespace quarvex {
+
+// Sizes of the tables of one load.
+struct SymbolCapacity {
+    int32_t symbols = kSymbolLimit;
+    int32_t nameSpace = kNameSpaceSize;
+    int32_t buckets = kHashBuckets;
+};
+
+// Allocates the tables and enters the 322 predefined symbols.
+void startSymbols(EngineState& state, const SymbolCapacity& capacity = {});
+// Enters the 25 placeholders, "/" and "/?".
+void startPlaceholders(EngineState& state);
+void releaseSymbols(EngineState& state);
+
+// Keys are byte ranges [start, end); they are never read beyond `end`.
+int32_t lookup(EngineState& state, const unsigned char* start, const unsigned char* end);
+int32_t lookupFolded(EngineState& state, const unsigned char* start, const unsigned char* end);
+int32_t intern(EngineState& state, const unsigned char* start, const unsigned char* end);
+int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end);
+// Interns a range that is not the current field; leaves the key registers unchanged.
+int32_t internRange(EngineState& state, const unsigned char* start, const unsigned char* end);
+
+// Convenience for NUL-terminated texts.
+int32_t lookupText(EngineState& state, const char* text);
+int32_t internText(EngineState& state, const char* text);
+
+inline Symbol& symbolAt(EngineState& state, int32_t number) {
+    return state.symbols.entries[number];
+}
+inline const Symbol& symbolAt(const EngineState& state, int32_t number) {
+    return state.symbols.entries[number];
+}
+inline int64_t magnitude(int64_t count) {
+    return count == kNegativeZero ? 0 : (count < 0 ? -count : count);
+}
+
+}  // namespace quarvex

@@ -1,0 +1,66 @@
+// Grammar symbols, field kinds and the fixed numbers of the predefined symbols.
+#pragma once
+
+#include <cstdint>
+
+namespace quarvex {
+
+// Symbol numbers 0..25: the grammar symbols. Tokens are their terminal numbers,
+// and 8..24 double as the field kinds of classified symbols.
+enum SymbolNumber : int32_t {
+    kError = 0,     // <error>
+    kEol = 1,       // <eol>
+    kEof = 2,       // <eof>
+    kWord = 3,      // <word>
+    kNumb = 4,      // <numb>
+    kBrackets = 5,  // <brackets>
+    kQuery = 6,     // <query>
+    kString = 7,    // <string>
+    kDate = 8,
+    kHour = 9,
+    kFile = 10,
+    kFileType = 11,
+    kFileCode = 12,
+    kClient = 13,
+    kDomain = 14,
+    kDomType = 15,
+    kCountry = 16,
+    kDNS = 17,
+    kUserName = 18,
+    kSource = 19,
+    kSearch = 20,
+    kKeyword = 21,
+    kSize = 22,
+    kTime = 23,
+    kNewsGroup = 24,
+    kHyphen = 25,   // '-'
+    kGrammarSymbols = 26,
+};
+
+// Group boundaries of the predefined symbols; the same in every load.
+inline constexpr int32_t kFirstHour = 26;
+inline constexpr int32_t kHourCount = 24;
+inline constexpr int32_t kFirstDomType = 50;
+inline constexpr int32_t kDomTypeCount = 9;
+inline constexpr int32_t kFirstCountry = 59;
+inline constexpr int32_t kCountryCount = 243;
+inline constexpr int32_t kFirstStatus = 302;
+inline constexpr int32_t kStatusCount = 20;
+inline constexpr int32_t kFirstLoaded = 322;
+inline constexpr int32_t kRootFileSymbol = 347;
+inline constexpr int32_t kNoFileTypeSymbol = 348;
+inline constexpr int32_t kFirstLogSymbol = 349;
+
+// Filter mark: the sign of a count. A filtered symbol that nothing counted
+// holds the "negative zero", the sign bit alone.
+inline constexpr int64_t kNegativeZero = INT64_MIN;
+
+// Names of the grammar symbols, by number.
+extern const char* const kGrammarSymbolNames[kGrammarSymbols];
+// Codes of the predefined groups, in table order.
+extern const char* const kHourNames[kHourCount];
+extern const char* const kDomTypeCodes[kDomTypeCount];
+extern const char* const kCountryCodes[kCountryCount];
+extern const char* const kStatusCodes[kStatusCount];
+
+}  // namespace quarvex

@@ -1,0 +1,14 @@
+// Putting items into the filter, taking them out, and the filter list report.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine_state.h"
+
+namespace quarvex {
+
+void addToFilter(EngineState& state, const char* name, int32_t fallbackSymbol);
+void removeFromFilter(EngineState& state, const char* name, int32_t fallbackSymbol);
+void showFilterList(EngineState& state, int sortMode);
+
+}  // namespace quarvex

@@ -1,0 +1,24 @@
+// The report commands: one entry per report number, and the other commands
+// the front ends use. The one place where a report number meets its operation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/engine_state.h"
+
+namespace quarvex {
+
+inline constexpr int kReportCount = 17;
+inline constexpr int kFilterReport = 16;
+
+// The report kinds list entry of report n ("General", "Days\t12", ..., "Filter (ON)").
+void formatReportKind(const EngineState& state, int reportNumber, char* out, size_t size);
+// The title of report n; reports 3, 6 and 7 are filled with their restriction.
+void formatReportTitle(int reportNumber, const char* restriction, char* out, size_t size);
+// Runs the report of number n with the view's sort state and restrictions.
+// The caller has cleared the report list and run a pending recount.
+void runReportCommand(EngineState& state, int reportNumber, const char* fileTypeRestriction,
+                      const char* domainRestriction);
+
+}  // namespace quarvex

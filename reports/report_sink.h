@@ -1,0 +1,47 @@
+// The one output interface of the engine and the reports.
+#pragma once
+
+#include <cstdint>
+
+namespace quarvex {
+
+class ReportSink {
+public:
+    virtual ~ReportSink() = default;
+
+    // Report list.
+    virtual void clearReport() = 0;
+    virtual void addLine(const char* text) = 0;
+    virtual void addTaggedLine(const char* text, int32_t tag) = 0;
+    // Replaces the text of line `index` (0-based); the line's tag becomes 0.
+    virtual void replaceLine(int index, const char* text) = 0;
+    // Shows the current content at once while the writer goes on.
+    virtual void repaint() = 0;
+
+    // Sub-kinds list: entries "name\tnumber".
+    virtual void clearKinds() = 0;
+    virtual void addKind(const char* text) = 0;
+
+    // Progress bar position (0..100, above 100 shows full).
+    virtual void setProgress(int position) = 0;
+};
+
+// A sink that drops everything; the engine's default until a front end binds one.
+class NullSink final : public ReportSink {
+public:
+    void clearReport() override {}
+    void addLine(const char*) override {}
+    void addTaggedLine(const char*, int32_t) override {}
+    void replaceLine(int, const char*) override {}
+    void repaint() override {}
+    void clearKinds() override {}
+    void addKind(const char*) override {}
+    void setProgress(int) override {}
+};
+
+// The value right-aligned in 13 characters as d,ddd,ddd,ddd with leading zeros
+// and their commas blanked. Values of 10,000,000,000 and more grow to the left.
+// The result lives in one static buffer that each call overwrites.
+const char* formatGrouped(int64_t value);
+
+}  // namespace quarvex

@@ -1,0 +1,38 @@
+// Summary reports: the items of one kind with counts and bars.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine_state.h"
+
+namespace quarvex {
+
+// Writes one summary report; the caller has cleared the report list.
+// layout 1: labels left-aligned; layout 2: labels right-aligned.
+// sortMode 0 by count, 1 by name, 2 by reversed name; subKind "*" or a group name.
+void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int sortMode,
+                 const char* subKind);
+// The symbols of `kind` in symbol order; returns the number collected
+// (0 after the item-limit message).
+int32_t collectAll(EngineState& state, int32_t kind);
+// The counted symbols of `kind` within subKind, ranked and sorted; returns the
+// number collected, which may exceed the number the top setting shows.
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int sortMode);
+// Exchange sorts over the first m entries of the item list; their tie order is
+// part of the output.
+void sortByKey(EngineState& state, int32_t m);
+void sortByName(EngineState& state, int32_t m);
+// Case-insensitive for a..z only, bytes compared unsigned.
+int compareNames(const char* a, const char* b);
+// The label column width for the first n items.
+int columnWidth(const EngineState& state, int32_t n);
+// The largest count magnitude of the first n items, 1 when that is 0.
+int64_t largestCount(const EngineState& state, int32_t n);
+// Stores entry i of the item list.
+void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const char* sortName);
+
+// The sub-kinds lists of the web file report and of the visitor and domain reports.
+void fillFileTypes(EngineState& state);
+void fillDomainGroups(EngineState& state);
+
+}  // namespace quarvex

@@ -1,0 +1,60 @@
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace quarvex::test {
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarvex-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    // Files left read-only by the filter list writer must not stop the clean-up.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ScratchDir::write(const std::string& name, const std::string& content) const {
+    std::string full = file(name);
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out << content;
+    return full;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string Engine::load(const std::string& path) {
+    const char* argv[] = {"quarvex", path.c_str()};
+    quarvex::load(state, 2, argv);
+    return state.message;
+}
+
+std::vector<std::string> Engine::lineTexts() const {
+    std::vector<std::string> out;
+    for (const auto& line : sink.lines) out.push_back(line.text);
+    return out;
+}
+
+std::string logLine(const std::string& host, const std::string& date, const std::string& request,
+                    const std::string& status, const std::string& size, const std::string& tail,
+                    const std::string& user) {
+    std::string line = host + " - " + user + " [" + date + "] \"" + request + "\" " + status + " " + size;
+    if (!tail.empty()) line += " " + tail;
+    return line + "\n";
+}
+
+}  // namespace quarvex::test

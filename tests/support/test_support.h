@@ -1,0 +1,47 @@
+// Helpers shared by the tests: scratch folders, fixture files and loads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/engine_state.h"
+#include "reports/text_sink.h"
+
+namespace quarvex::test {
+
+// A fresh folder below the system's temporary folder, removed with the object.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& path() const { return path_; }
+    // Writes `content` to a file of the folder and returns its full path.
+    std::string write(const std::string& name, const std::string& content) const;
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+
+// An engine with its own text sink.
+struct Engine {
+    EngineState state;
+    TextSink sink;
+    Engine() { state.sink = &sink; }
+    ~Engine() { unload(state); }
+    // Loads the file and returns the engine message (empty on success).
+    std::string load(const std::string& path);
+    std::vector<std::string> lineTexts() const;
+};
+
+// A combined-format line: host, user, date, request, status, size and optional tail.
+std::string logLine(const std::string& host, const std::string& date, const std::string& request,
+                    const std::string& status = "200", const std::string& size = "1000",
+                    const std::string& tail = "", const std::string& user = "-");
+
+}  // namespace quarvex::test

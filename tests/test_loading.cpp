@@ -1,0 +1,179 @@
+// Loading whole files: the run cycle, refills, text-mode reading and failures.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/symbol_table.h"
+#include "support/test_support.h"
+
+namespace quarvex {
+namespace {
+
+using test::Engine;
+using test::logLine;
+using test::ScratchDir;
+
+int32_t countOfKind(const EngineState& state, int kind) {
+    int32_t n = 0;
+    for (int32_t s = kFirstLogSymbol; s < state.symbols.symbolCount; ++s)
+        if (symbolAt(state, s).kind == kind) ++n;
+    return n;
+}
+
+// Lines of distinct files, each about 130 bytes long.
+std::string numberedLog(int lines, const std::string& lineEnd = "\n") {
+    std::string log;
+    for (int i = 0; i < lines; ++i) {
+        std::string line = logLine("host" + std::to_string(i % 7) + ".example.com", "10/Oct/2026:13:55:36 +0100",
+                                   "GET /page" + std::to_string(i) + ".html HTTP/1.0");
+        line.pop_back();
+        log += line + lineEnd;
+    }
+    return log;
+}
+
+TEST(Loading, EveryLineOfALargeLogIsParsedOnceAcrossRefills) {
+    ScratchDir dir;
+    const std::string log = numberedLog(3000);
+    ASSERT_GT(log.size(), 4u * 65000);
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("big.log", log)), "");
+    EXPECT_EQ(engine.state.lineCount, 3000);
+    EXPECT_EQ(engine.state.badRecords, 0);
+    EXPECT_EQ(countOfKind(engine.state, kFile), 3000);
+    EXPECT_EQ(engine.state.bytesScanned, static_cast<int64_t>(log.size()));
+    EXPECT_EQ(engine.state.fileSize, static_cast<int64_t>(log.size()));
+}
+
+TEST(Loading, CarriageReturnLineFeedLogsLoadLikeLineFeedLogs) {
+    ScratchDir dir;
+    const std::string log = numberedLog(3000, "\r\n");
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("crlf.log", log)), "");
+    EXPECT_EQ(engine.state.lineCount, 3000);
+    EXPECT_EQ(engine.state.badRecords, 0);
+    EXPECT_EQ(countOfKind(engine.state, kFile), 3000);
+    EXPECT_EQ(engine.state.fileSize, static_cast<int64_t>(log.size()));
+    EXPECT_EQ(engine.state.bytesScanned, static_cast<int64_t>(log.size()) - 3000);
+}
+
+TEST(Loading, EndMarkerEndsTheInputInSmallAndLargeFiles) {
+    for (int before : {0, 3, 1500}) {
+        ScratchDir dir;
+        const std::string log = numberedLog(before) + "\x1a" + numberedLog(50);
+        Engine engine;
+        ASSERT_EQ(engine.load(dir.write("marker.log", log)), "") << before;
+        EXPECT_EQ(engine.state.lineCount, before);
+        // With no data at all, the end of the input is where the first record should be.
+        EXPECT_EQ(engine.state.badRecords, before == 0 ? 1 : 0);
+        EXPECT_EQ(countOfKind(engine.state, kFile), before);
+    }
+}
+
+TEST(Loading, OverlongLineInsideALargeFileIsOneBadRecord) {
+    ScratchDir dir;
+    const std::string longLine = logLine("far.example.com", "10/Oct/2026:13:55:36 +0100",
+                                         "GET /" + std::string(100000, 'a') + ".html HTTP/1.0");
+    const std::string log = numberedLog(1000) + longLine + numberedLog(1000);
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("long.log", log)), "");
+    EXPECT_EQ(engine.state.lineCount, 2001);
+    EXPECT_EQ(engine.state.badRecords, 1);
+    EXPECT_EQ(countOfKind(engine.state, kFile), 1000) << "the two halves share their file names";
+    EXPECT_EQ(engine.state.bytesScanned, static_cast<int64_t>(log.size()));
+}
+
+TEST(Loading, LinesLongerThanTheRefillMarginStillLoad) {
+    ScratchDir dir;
+    std::string log;
+    for (int i = 0; i < 40; ++i)
+        log += logLine("host.example.com", "10/Oct/2026:13:55:36 +0100",
+                       "GET /" + std::string(9000 + i, 'b') + ".html HTTP/1.0");
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("wide.log", log)), "");
+    EXPECT_EQ(engine.state.lineCount, 40);
+    EXPECT_EQ(engine.state.badRecords, 0);
+    EXPECT_EQ(countOfKind(engine.state, kFile), 40);
+}
+
+TEST(Loading, ProgressMovesEveryHundredLines) {
+    ScratchDir dir;
+    const std::string log = numberedLog(250);
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("progress.log", log)), "");
+    ASSERT_EQ(engine.sink.progress.size(), 2u);
+    const int64_t lineBytes = static_cast<int64_t>(log.size()) / 250;  // every line is as long
+    EXPECT_EQ(engine.sink.progress[0], static_cast<int>(lineBytes * 100 * 101 / static_cast<int64_t>(log.size())));
+    EXPECT_EQ(engine.sink.progress[1], static_cast<int>(lineBytes * 200 * 101 / static_cast<int64_t>(log.size())));
+
+    Engine exact;
+    ASSERT_EQ(exact.load(dir.write("hundred.log", numberedLog(100))), "");
+    EXPECT_EQ(exact.sink.progress, std::vector<int>{101});
+}
+
+struct FailureCase {
+    const char* name;
+    bool create;
+    std::string content;
+    std::string message;  // %s stands for the path
+};
+
+class LoadFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(LoadFailures, ReportTheirMessageOnTheReportList) {
+    ScratchDir dir;
+    std::string path = GetParam().create ? dir.write("x.log", GetParam().content) : dir.file("missing.log");
+    std::string message = GetParam().message;
+    if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, path);
+    Engine engine;
+    EXPECT_EQ(engine.load(path), message);
+    EXPECT_EQ(engine.lineTexts(), (std::vector<std::string>{" ", message}));
+    EXPECT_EQ(engine.state.loaded, 1) << "the next load or unload releases what start allocated";
+    unload(engine.state);
+    EXPECT_EQ(engine.state.loaded, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadFailures,
+                         ::testing::Values(FailureCase{"missing", false, "", "File \"%s\" does not exist."},
+                                           FailureCase{"empty", true, "", "File is empty."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Loading, OptionLettersAreCheckedAndRecorded) {
+    ScratchDir dir;
+    const std::string path = dir.write("a.log", numberedLog(2));
+    Engine engine;
+    const char* bad[] = {"quarvex", path.c_str(), "d", "x"};
+    load(engine.state, 4, bad);
+    EXPECT_STREQ(engine.state.message, "Invalid option: x\n");
+    const char* good[] = {"quarvex", path.c_str(), "d", "h", "i", "v"};
+    load(engine.state, 6, good);
+    EXPECT_STREQ(engine.state.message, "");
+    EXPECT_EQ(engine.state.lineCount, 2);
+    const char* none[] = {"quarvex"};
+    load(engine.state, 1, none);
+    EXPECT_STREQ(engine.state.message, "No arguments given to program");
+}
+
+TEST(Loading, LoadTimeSplitsIntoSecondsAndHundredths) {
+    EngineState state;
+    setLoadTime(state, 1234);
+    EXPECT_EQ(state.loadSeconds, 1);
+    EXPECT_EQ(state.loadHundredths, 23);
+    setLoadTime(state, 9);
+    EXPECT_EQ(state.loadSeconds, 0);
+    EXPECT_EQ(state.loadHundredths, 0);
+}
+
+TEST(Loading, LogWithoutRecordsHasNoHistorySpace) {
+    ScratchDir dir;
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("bad.log", "garbage line\n\nmore garbage\n")), "");
+    EXPECT_EQ(engine.state.history.itemCount, 1);
+    EXPECT_EQ(engine.state.historySpace, 0);
+    EXPECT_EQ(engine.state.lineCount, 3);
+    EXPECT_EQ(engine.state.badRecords, 2);
+}
+
+}  // namespace
+}  // namespace quarvex

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/symbol_table.h"
+#include "support/test_support.h"
+
+namespace quarvex {
+namespace {
+
+const unsigned char* bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
+
+int32_t internOf(EngineState& state, const std::string& key) {
+    return intern(state, bytes(key.data()), bytes(key.data()) + key.size());
+}
+
+class SymbolTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.sink = &sink;
+        startSymbols(state);
+        startPlaceholders(state);
+    }
+    void TearDown() override { releaseSymbols(state); }
+    EngineState state;
+    TextSink sink;
+};
+
+TEST_F(SymbolTableTest, PredefinedGroupsHaveFixedNumbers) {
+    const SymbolTable& table = state.symbols;
+    EXPECT_EQ(table.firstHour, 26);
+    EXPECT_EQ(table.firstDomType, 50);
+    EXPECT_EQ(table.firstCountry, 59);
+    EXPECT_EQ(table.firstStatus, 302);
+    EXPECT_EQ(table.firstLoaded, 322);
+    EXPECT_EQ(table.rootFile, 347);
+    EXPECT_EQ(table.noFileType, 348);
+    EXPECT_EQ(table.symbolCount, 349);
+    EXPECT_EQ(lookupText(state, "arpa"), 57);
+    EXPECT_EQ(lookupText(state, "nato"), 58);
+    EXPECT_EQ(lookupText(state, "{Date}"), 8);
+    EXPECT_EQ(lookupText(state, "'-'"), 25);
+    EXPECT_EQ(lookupText(state, "00:00"), 26);
+    EXPECT_EQ(lookupText(state, "23:00"), 49);
+    EXPECT_EQ(symbolAt(state, 49).link, 23);
+    EXPECT_EQ(symbolAt(state, 49).kind, kHour);
+    EXPECT_EQ(lookupText(state, "ad"), 59);
+    EXPECT_EQ(lookupText(state, "zw"), 301);
+    EXPECT_EQ(lookupText(state, "200"), 302);
+    EXPECT_EQ(lookupText(state, "503"), 321);
+    EXPECT_EQ(lookupText(state, "/"), 347);
+    EXPECT_EQ(lookupText(state, "/?"), 348);
+}
+
+TEST_F(SymbolTableTest, PlaceholdersDisplayAsHyphenAndAreDistinct) {
+    for (int k = 1; k < kGrammarSymbols; ++k) {
+        const int32_t n = state.symbols.placeholders[k];
+        EXPECT_EQ(n, 321 + k);
+        EXPECT_STREQ(symbolAt(state, n).name, "-");
+        EXPECT_EQ(symbolAt(state, n).kind, k);
+    }
+    // The text "-" itself is none of them.
+    EXPECT_EQ(lookupText(state, "-"), -1);
+    EXPECT_EQ(internText(state, "page.html"), 349);
+}
+
+TEST_F(SymbolTableTest, FoldedInterningSharesOneLowerCaseSymbol) {
+    const std::string upper = "ABC";
+    const std::string lower = "abc";
+    const int32_t a = internFolded(state, bytes(upper.data()), bytes(upper.data()) + 3);
+    const int32_t b = internFolded(state, bytes(lower.data()), bytes(lower.data()) + 3);
+    EXPECT_EQ(a, b);
+    EXPECT_STREQ(symbolAt(state, a).name, "abc");
+    const int32_t exact = internOf(state, upper);
+    EXPECT_NE(exact, a);
+    EXPECT_STREQ(symbolAt(state, exact).name, "ABC");
+    EXPECT_EQ(lookupFolded(state, bytes("aBc"), bytes("aBc") + 3), a);
+}
+
+TEST_F(SymbolTableTest, KeysNeverReadOrChangeTheBytesAfterThem) {
+    for (unsigned char follower : {0x00, 0x01}) {
+        unsigned char buffer[] = {'k', 'e', 'y', follower, 'z'};
+        const int32_t n = intern(state, buffer, buffer + 3);
+        EXPECT_STREQ(symbolAt(state, n).name, "key");
+        EXPECT_EQ(buffer[3], follower);
+        EXPECT_EQ(lookup(state, buffer, buffer + 3), n);
+        EXPECT_EQ(lookup(state, buffer, buffer + 4), -1) << "a longer key is another key";
+    }
+}
+
+TEST_F(SymbolTableTest, SymbolLimitStopsInsertionAndKeepsEarlierNumbers) {
+    int32_t last = 0;
+    for (int i = 0; state.symbols.symbolCount < kSymbolLimit; ++i) {
+        last = internOf(state, "name" + std::to_string(i));
+        ASSERT_FALSE(failed(state));
+    }
+    EXPECT_EQ(last, kSymbolLimit - 1);
+    EXPECT_EQ(internOf(state, "one too many"), 0);
+    EXPECT_STREQ(state.message, "Number of symbol names exceeds the limit.");
+    ASSERT_FALSE(sink.lines.empty());
+    EXPECT_EQ(sink.lines.back().text, "Number of symbol names exceeds the limit.");
+    EXPECT_EQ(internOf(state, "name0"), 349);
+    EXPECT_EQ(internOf(state, "name" + std::to_string(kSymbolLimit - 350)), kSymbolLimit - 1);
+}
+
+TEST_F(SymbolTableTest, NameSpaceLimitStopsInsertion) {
+    const std::string filler(999, 'x');
+    int inserted = 0;
+    while (!failed(state)) {
+        internOf(state, std::to_string(inserted++) + filler);
+        ASSERT_LT(inserted, 2000);
+    }
+    EXPECT_STREQ(state.message, "Symbol name space too small.");
+    // Every text that went in used at most the name space and its NULs.
+    EXPECT_LE(state.symbols.nameCursor - state.symbols.nameSpace.get(), kNameSpaceSize);
+    EXPECT_GT(inserted, kNameSpaceSize / 1010);
+}
+
+}  // namespace
+}  // namespace quarvex
