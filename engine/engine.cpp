@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/capacity.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
 #include "engine/input_buffer.h"
@@ -55,11 +56,13 @@ void start(EngineState& state, int argc, const char* const* argv) {
     state.ownSiteSource = 0;
     openInput(state, argv[1]);
     if (failed(state)) return;
-    startSymbols(state);
+    const Capacity capacity = capacityFor(state.largeCapacity != 0, state.fileSize);
+    startSymbols(state, capacity.symbols);
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
-    initHistory(state);
+    initHistory(state, capacity.historyItems);
+    sizeItemList(state, capacity.itemList);
     if (failed(state)) return;
     startScanner(state);
     prepareQuerySplitter();

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/capacity.h"
 #include "reports/report_sink.h"
 
 namespace quarvex {
@@ -11,12 +12,7 @@ namespace {
 NullSink nullSink;
 }
 
-EngineState::EngineState() : sink(&nullSink) {
-    itemList.capacity = kItemListSize;
-    itemList.symbols = std::make_unique<int32_t[]>(kItemListSize);
-    itemList.keys = std::make_unique<int64_t[]>(kItemListSize);
-    itemList.sortNames = std::make_unique<const char*[]>(kItemListSize);
-}
+EngineState::EngineState() : sink(&nullSink) { sizeItemList(*this, kItemListSize); }
 
 void setMessage(EngineState& state, const char* format, ...) {
     va_list args;

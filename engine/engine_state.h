@@ -27,7 +27,7 @@ struct SymbolTable {
     std::unique_ptr<char[]> nameSpace;
     std::unique_ptr<int32_t[]> buckets;
     int32_t symbolLimit = 0;
-    int32_t nameSpaceSize = 0;
+    int64_t nameSpaceSize = 0;
     int32_t bucketCount = 0;
     int32_t symbolCount = 0;
     char* nameCursor = nullptr;
@@ -209,6 +209,9 @@ struct EngineState {
 
     HistoryWalk walk;
     ItemList itemList;
+
+    // Table sizes: 0 the standard tables, 1 tables sized from the log's size.
+    int16_t largeCapacity = 0;
 
     // Report settings.
     int16_t filterOn = 1;

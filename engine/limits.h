@@ -41,6 +41,16 @@ inline constexpr int kHistoryLineSize = 1024;
 inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
 
+// Large capacity: the same tables sized once per load from the file's size.
+// A symbol per this many bytes of log (a busy log adds far fewer).
+inline constexpr int64_t kLargeBytesPerSymbol = 128;
+// Name space: the log's own text twice over bounds every name a load can make.
+inline constexpr int64_t kLargeNameSpacePerByte = 2;
+// History: a record of at least 40 bytes adds at most ten items.
+inline constexpr int64_t kLargeBytesPerItem = 4;
+// Upper bound of symbol numbers and item indexes (32-bit).
+inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
+
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;
 

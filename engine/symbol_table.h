@@ -10,7 +10,7 @@ namespace quarvex {
 // Sizes of the tables of one load.
 struct SymbolCapacity {
     int32_t symbols = kSymbolLimit;
-    int32_t nameSpace = kNameSpaceSize;
+    int64_t nameSpace = kNameSpaceSize;
     int32_t buckets = kHashBuckets;
 };
 

@@ -31,7 +31,9 @@ TEST_P(LineShapes, AreCountedAsGoodOrBadRecords) {
     EXPECT_EQ(engine.state.lineCount, GetParam().lines);
     EXPECT_EQ(engine.state.badRecords, GetParam().bad);
     // A good line after the shape still parses as a record of its own.
-    if (GetParam().log.ends_with(kOther)) EXPECT_GE(lookupText(engine.state, "/b.html"), kFirstLogSymbol);
+    if (GetParam().log.ends_with(kOther)) {
+        EXPECT_GE(lookupText(engine.state, "/b.html"), kFirstLogSymbol);
+    }
 }
 
 const std::string kHead = "host.example.com - - [10/Oct/2026:13:55:36 +0100] ";

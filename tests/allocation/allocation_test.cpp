@@ -1,0 +1,75 @@
+// Loading allocates once per table, never per record: the number of
+// allocations of a load does not grow with the number of lines.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/engine.h"
+#include "support/test_support.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace quarvex {
+namespace {
+
+std::string makeLog(int lines) {
+    std::string log;
+    log.reserve(static_cast<size_t>(lines) * 160);
+    for (int i = 0; i < lines; ++i) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "host%d.example.de - - [%02d/Oct/2026:%02d:%02d:%02d +0100] \"GET /page%d.html HTTP/1.0\" 200 %d "
+                      "\"http://www.example.com/\" \"Agent\"\n",
+                      i % 500, 1 + i / 20000, (i / 3600) % 24, (i / 60) % 60, i % 60, i % 300, 100 + i % 50);
+        log += line;
+    }
+    return log;
+}
+
+long allocationsOfLoad(const std::string& path) {
+    static EngineState state;
+    NullSink sink;
+    state.sink = &sink;
+    const char* argv[] = {"quarvex", path.c_str()};
+    const long before = allocations.load();
+    load(state, 2, argv);
+    const long used = allocations.load() - before;
+    EXPECT_STREQ(state.message, "");
+    unload(state);
+    return used;
+}
+
+TEST(Allocation, LoadAllocatesTheSameForTenThousandAndAHundredThousandLines) {
+    test::ScratchDir dir;
+    const std::string small = dir.write("small.log", makeLog(10000));
+    const std::string large = dir.write("large.log", makeLog(100000));
+    allocationsOfLoad(small);  // the first load also sets up buffers kept for the next ones
+    const long smallCount = allocationsOfLoad(small);
+    const long largeCount = allocationsOfLoad(large);
+    EXPECT_EQ(largeCount, smallCount);
+    EXPECT_LT(largeCount, 40) << "a handful of tables per load";
+}
+
+}  // namespace
+}  // namespace quarvex
