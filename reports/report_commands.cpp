@@ -83,9 +83,12 @@ bool hasRestriction(int reportNumber) { return reportNumber == 3 || reportNumber
 }  // namespace
 
 void formatReportKind(const EngineState& state, int reportNumber, char* out, size_t size) {
+    if (reportNumber == kFilterReport) {
+        std::snprintf(out, size, "%s", state.filterOn ? "Filter (ON)" : "Filter (OFF)");
+        return;
+    }
     if (reportNumber <= 0 || reportNumber >= kReportCount) {
-        std::snprintf(out, size, "%s", reportNumber == kFilterReport ? (state.filterOn ? "Filter (ON)" : "Filter (OFF)")
-                                                                      : "General");
+        std::snprintf(out, size, "General");
         return;
     }
     std::snprintf(out, size, "%s\t%d", kSummaries[reportNumber].entry, kindCount(state, reportNumber));
