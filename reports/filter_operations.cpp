@@ -1,0 +1,77 @@
+#include "reports/filter_operations.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "engine/symbol_table.h"
+#include "reports/report_sink.h"
+#include "reports/summary_reports.h"
+
+namespace quarvex {
+
+namespace {
+
+// The symbol a report line names: its text when the table holds it, else the
+// line's tag (a summary line with a cut name). -1 when neither is a symbol.
+int32_t namedSymbol(EngineState& state, const char* name, int32_t fallbackSymbol) {
+    if (!state.symbols.entries || state.symbols.symbolCount == 0) return -1;
+    int32_t s = lookupText(state, name);
+    if (s < 0) s = fallbackSymbol;
+    return s >= 0 && s < state.symbols.symbolCount ? s : -1;
+}
+
+// The filtered items of any kind, keyed by kind; 0 after the limit message.
+int32_t collectFiltered(EngineState& state) {
+    int32_t n = 0;
+    for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(state, s);
+        if (symbol.count >= 0 || symbol.kind == 0) continue;
+        if (n == kItemListSize) {
+            addLine(state, "Too many items ...");
+            return 0;
+        }
+        storeItem(state, n++, s, symbol.kind, symbol.name);
+    }
+    return n;
+}
+
+}  // namespace
+
+void addToFilter(EngineState& state, const char* name, int32_t fallbackSymbol) {
+    const int32_t s = namedSymbol(state, name, fallbackSymbol);
+    if (s < 0) return;
+    Symbol& symbol = symbolAt(state, s);
+    // A count of 0 has no sign to carry the mark; a marked count stays as it is.
+    if (symbol.count > 0) symbol.count = -symbol.count;
+}
+
+void removeFromFilter(EngineState& state, const char* name, int32_t fallbackSymbol) {
+    const int32_t s = namedSymbol(state, name, fallbackSymbol);
+    if (s < 0) return;
+    Symbol& symbol = symbolAt(state, s);
+    symbol.count = magnitude(symbol.count);
+}
+
+void showFilterList(EngineState& state, int sortMode) {
+    state.sink->clearReport();
+    addLine(state, " ");
+    const int32_t n = collectFiltered(state);
+    if (sortMode == 0) {
+        sortByKey(state, n);
+    } else {
+        sortByName(state, n);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const Symbol& symbol = symbolAt(state, state.itemList.symbols[i]);
+        // The two blanks after the name are where the view ends it.
+        std::snprintf(state.lineBuffer, kMessageSize, " %s  (%" PRId64 ")  ", symbol.name,
+                      magnitude(symbol.count));
+        addLine(state, state.lineBuffer);
+    }
+    addLine(state, n > 0 ? "  " : " No items in filter  ");
+    addLine(state, "  ");
+    addLine(state, "  ");
+    state.lineBuffer[0] = 0;
+}
+
+}  // namespace quarvex

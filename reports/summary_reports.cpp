@@ -1,0 +1,288 @@
+#include "reports/summary_reports.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/symbol_table.h"
+#include "reports/reference_tables.h"
+#include "reports/report_sink.h"
+
+namespace quarvex {
+
+namespace {
+
+constexpr char kBar[] = "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]";
+static_assert(sizeof kBar - 1 == kBarLength);
+
+// Number of items after which the report list is repainted once.
+constexpr int32_t kRepaintIndex = 100;
+
+// Formats a report line into lineBuffer; a line too long for it is cut.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+void formatLine(EngineState& state, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(state.lineBuffer, kMessageSize, format, args);
+    va_end(args);
+}
+
+bool isDescribedKind(int kind) { return kind == kDomType || kind == kCountry || kind == kFileCode; }
+
+bool isPlaceholder(const EngineState& state, int32_t s, int32_t kind) {
+    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == s;
+}
+
+// Writes the item-limit message; true when no further item may be taken.
+bool itemLimitReached(EngineState& state, int32_t n) {
+    if (n < kItemListSize) return false;
+    std::snprintf(state.smallBuffer, sizeof state.smallBuffer, "Internal error, more than %d items!",
+                  static_cast<int>(kItemListSize));
+    addLine(state, state.smallBuffer);
+    return true;
+}
+
+// The group a ranked item belongs to: visitor -> domain -> top level, domain ->
+// top level, file -> file type. 0 or less when the item has no link.
+int32_t groupOf(const EngineState& state, int32_t s) {
+    int32_t l = symbolAt(state, s).link;
+    if (l > 0 && l < state.symbols.symbolCount && symbolAt(state, l).link > 0) l = symbolAt(state, l).link;
+    return l;
+}
+
+// The reversed-name companion the loader puts right after a new visitor or
+// domain. A name the filter list file created before the log has its companion
+// elsewhere; it then sorts by its own name, after all companions.
+const char* reversedSortName(const EngineState& state, int32_t s) {
+    const int32_t next = s + 1;
+    if (next < state.symbols.symbolCount) {
+        const Symbol& companion = symbolAt(state, next);
+        const unsigned char first = static_cast<unsigned char>(companion.name[0]);
+        if (companion.kind == 0 && (first == 0x01 || first == 0x02)) return companion.name;
+    }
+    return symbolAt(state, s).name;
+}
+
+const char* weekdayLabel(int32_t weekday) {
+    return weekday >= 0 && weekday < 7 ? kWeekdayLabels[weekday] : "";
+}
+
+// Characters the label adds to the name in the width computation.
+int extraWidth(const Symbol& symbol, int32_t s) {
+    if (symbol.kind == kDate) return 3;
+    if (!isDescribedKind(symbol.kind)) return 0;
+    const char* description = describeSymbol(symbol.kind, s);
+    return description ? static_cast<int>(std::strlen(description)) + 3 : 10;
+}
+
+// The label of item s in `out`; returns its length.
+int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
+    const Symbol& symbol = symbolAt(state, s);
+    const char* separator = "";
+    const char* suffix = "";
+    if (symbol.kind == kDate) {
+        suffix = weekdayLabel(symbol.link);
+    } else if (isDescribedKind(symbol.kind)) {
+        const char* description = describeSymbol(symbol.kind, s);
+        separator = description ? "  " : "";
+        suffix = description ? description : "  Unknown";
+    }
+    const int length = std::snprintf(out, size, "%s%s%s", symbol.name, separator, suffix);
+    return std::min(length, static_cast<int>(size) - 1);
+}
+
+// c * 30 / largest without overflow: byte counts reach far beyond 32 bits.
+int barLength(int64_t c, int64_t largest) {
+    const __int128 scaled = static_cast<__int128>(c) * kBarLength / largest;
+    return static_cast<int>(std::clamp<__int128>(scaled, 0, kBarLength));
+}
+
+// One item line: label, number and bar, through lineBuffer. A label longer than
+// the width setting is cut and the line carries the symbol as its tag.
+void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, int width, int layout) {
+    char label[kMessageSize];
+    const int labelLength = buildLabel(state, s, label, sizeof label);
+    const int bar = barLength(c, largest);
+    const char* number = formatGrouped(c);
+    // Hits use the last nine characters of the grouped form.
+    if (!state.countBytes) number += std::strlen(number) - 9;
+
+    const int cut = std::clamp<int>(state.widthSetting, 0, static_cast<int>(sizeof label) - 1);
+    if (labelLength > cut) {
+        label[cut] = 0;
+        formatLine(state, " %s %s  |%.*s", label, number, bar, kBar);
+        state.sink->addTaggedLine(state.lineBuffer, s);
+        return;
+    }
+    const int fill = std::max(0, width - labelLength);
+    if (layout == 2) {
+        formatLine(state, " %*s%s %s  |%.*s", fill, "", label, number, bar, kBar);
+    } else {
+        formatLine(state, " %s%*s %s  |%.*s", label, fill, "", number, bar, kBar);
+    }
+    addLine(state, state.lineBuffer);
+}
+
+void exchange(ItemList& list, int32_t i, int32_t j) {
+    std::swap(list.symbols[i], list.symbols[j]);
+    std::swap(list.keys[i], list.keys[j]);
+    std::swap(list.sortNames[i], list.sortNames[j]);
+}
+
+unsigned char foldUpper(unsigned char b) { return (b >= 'a' && b <= 'z') ? b - 32 : b; }
+
+// Adds one sub-kinds entry per collected group with its number of members.
+void addGroupEntries(EngineState& state, int32_t kind) {
+    const int32_t n = collectAll(state, kind);
+    for (int32_t i = 0; i < n; ++i) {
+        const Symbol& symbol = symbolAt(state, state.itemList.symbols[i]);
+        if (state.filterOn && symbol.count <= 0) continue;
+        std::snprintf(state.smallBuffer, sizeof state.smallBuffer, "%s\t%lld", symbol.name,
+                      -static_cast<long long>(symbol.link));
+        state.sink->addKind(state.smallBuffer);
+    }
+}
+
+}  // namespace
+
+void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const char* sortName) {
+    state.itemList.symbols[i] = symbol;
+    state.itemList.keys[i] = key;
+    state.itemList.sortNames[i] = sortName;
+}
+
+int32_t collectAll(EngineState& state, int32_t kind) {
+    int32_t n = 0;
+    for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(state, s);
+        if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
+        if (state.filterOn && symbol.count < 0) continue;
+        if (itemLimitReached(state, n)) return 0;
+        storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
+    }
+    return n;
+}
+
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int sortMode) {
+    const bool restricted = std::strcmp(subKind, "*") != 0;
+    // The texts of the sub-kinds list always exist; a missing one matches no group.
+    const int32_t target = restricted ? lookupText(state, subKind) : 0;
+    int32_t n = 0;
+    for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(state, s);
+        if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
+        if (state.filterOn && symbol.count < 1) continue;
+        if (restricted) {
+            const int32_t group = groupOf(state, s);
+            if (group > 0 && group != target) continue;
+        }
+        if (itemLimitReached(state, n)) return 0;
+        storeItem(state, n++, s, magnitude(symbol.count),
+                  sortMode == 2 ? reversedSortName(state, s) : symbol.name);
+    }
+
+    const int32_t top = state.topSetting;
+    if (top != 0 && n > top) {
+        // The top items by count, then those in name order.
+        sortByKey(state, n);
+        if (sortMode != 0) sortByName(state, top);
+    } else if (sortMode == 0) {
+        sortByKey(state, n);
+    } else {
+        sortByName(state, n);
+    }
+    return n;
+}
+
+void sortByKey(EngineState& state, int32_t m) {
+    ItemList& list = state.itemList;
+    for (int32_t i = 0; i < m - 1; ++i)
+        for (int32_t j = i + 1; j < m; ++j)
+            if (list.keys[j] > list.keys[i]) exchange(list, i, j);
+}
+
+void sortByName(EngineState& state, int32_t m) {
+    ItemList& list = state.itemList;
+    for (int32_t i = 0; i < m - 1; ++i)
+        for (int32_t j = i + 1; j < m; ++j)
+            if (compareNames(list.sortNames[j], list.sortNames[i]) < 0) exchange(list, i, j);
+}
+
+int compareNames(const char* a, const char* b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(a);
+    const auto* q = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++p, ++q) {
+        const int x = foldUpper(*p);
+        const int y = foldUpper(*q);
+        if (x != y || x == 0) return x - y;
+    }
+}
+
+int columnWidth(const EngineState& state, int32_t n) {
+    int width = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t s = state.itemList.symbols[i];
+        const Symbol& symbol = symbolAt(state, s);
+        const int itemWidth = static_cast<int>(std::min<size_t>(std::strlen(symbol.name), kMessageSize)) +
+                              extraWidth(symbol, s);
+        width = std::max(width, itemWidth);
+    }
+    width = std::min<int>(width, state.widthSetting);
+    return state.variableWidth ? std::max(width, 10) : state.widthSetting;
+}
+
+int64_t largestCount(const EngineState& state, int32_t n) {
+    int64_t largest = 0;
+    for (int32_t i = 0; i < n; ++i)
+        largest = std::max(largest, magnitude(symbolAt(state, state.itemList.symbols[i]).count));
+    return largest == 0 ? 1 : largest;
+}
+
+void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int sortMode,
+                 const char* subKind) {
+    const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode) : collectAll(state, kind);
+    const int width = columnWidth(state, n);
+    const int64_t largest = largestCount(state, n);
+    // Days and hours are always listed in full.
+    const int32_t limit = (kind == kDate || kind == kHour) ? 0 : state.topSetting;
+
+    addLine(state, " ");
+    int64_t total = 0;
+    int32_t i = 0;
+    for (; i < n && (limit == 0 || i < limit); ++i) {
+        const int32_t s = state.itemList.symbols[i];
+        const int64_t c = magnitude(symbolAt(state, s).count);
+        total += c;
+        writeItemLine(state, s, c, largest, width, layout);
+        if (i == kRepaintIndex) state.sink->repaint();
+    }
+    if (total != 0) addLine(state, " ");
+
+    const bool cut = state.topSetting != 0 && i < n;
+    formatLine(state, " %s%d items, %s %s, filter is %s.", cut ? "Top " : "",
+                  static_cast<int>(i), formatGrouped(total), state.countBytes ? "bytes" : "hits",
+                  state.filterOn ? "on" : "off");
+    addLine(state, state.lineBuffer);
+    addLine(state, " ");
+    state.lineBuffer[0] = 0;
+}
+
+void fillFileTypes(EngineState& state) {
+    state.sink->clearKinds();
+    state.sink->addKind("*\t(all)");
+    addGroupEntries(state, kFileType);
+    state.lineBuffer[0] = 0;
+}
+
+void fillDomainGroups(EngineState& state) {
+    state.sink->clearKinds();
+    state.sink->addKind("*\t(all)");
+    addGroupEntries(state, kDomType);
+    addGroupEntries(state, kCountry);
+    state.lineBuffer[0] = 0;
+}
+
+}  // namespace quarvex
