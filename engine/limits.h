@@ -34,6 +34,9 @@ inline constexpr int kPhraseBufferSize = 2048;
 
 // Working list of summary and filter-list reports.
 inline constexpr int32_t kItemListSize = 10000;
+// Longer lists than this are ranked with an O(n log n) sort instead of the
+// exchange sorts, whose tie order belongs to the standard reports.
+inline constexpr int32_t kExchangeSortLimit = 10000;
 
 // Report buffers.
 inline constexpr int kSmallBufferSize = 256;

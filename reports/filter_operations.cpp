@@ -26,7 +26,7 @@ int32_t collectFiltered(EngineState& state) {
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.count >= 0 || symbol.kind == 0) continue;
-        if (n == kItemListSize) {
+        if (n == state.itemList.capacity) {
             addLine(state, "Too many items ...");
             return 0;
         }

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/symbol_table.h"
 #include "reports/reference_tables.h"
@@ -38,9 +39,9 @@ bool isPlaceholder(const EngineState& state, int32_t s, int32_t kind) {
 
 // Writes the item-limit message; true when no further item may be taken.
 bool itemLimitReached(EngineState& state, int32_t n) {
-    if (n < kItemListSize) return false;
+    if (n < state.itemList.capacity) return false;
     std::snprintf(state.smallBuffer, sizeof state.smallBuffer, "Internal error, more than %d items!",
-                  static_cast<int>(kItemListSize));
+                  static_cast<int>(state.itemList.capacity));
     addLine(state, state.smallBuffer);
     return true;
 }
@@ -197,8 +198,36 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int
     return n;
 }
 
+namespace {
+
+// Lists longer than the exchange sorts are made for (possible with the large
+// tables) are sorted in O(n log n); equal items keep their order, which for a
+// list just collected is symbol order.
+template <typename Before>
+void stableSortItems(ItemList& list, int32_t m, Before before) {
+    struct Entry {
+        int32_t symbol;
+        int64_t key;
+        const char* name;
+    };
+    std::vector<Entry> entries(static_cast<size_t>(m));
+    for (int32_t i = 0; i < m; ++i) entries[i] = {list.symbols[i], list.keys[i], list.sortNames[i]};
+    std::stable_sort(entries.begin(), entries.end(), before);
+    for (int32_t i = 0; i < m; ++i) {
+        list.symbols[i] = entries[i].symbol;
+        list.keys[i] = entries[i].key;
+        list.sortNames[i] = entries[i].name;
+    }
+}
+
+}  // namespace
+
 void sortByKey(EngineState& state, int32_t m) {
     ItemList& list = state.itemList;
+    if (m > kExchangeSortLimit) {
+        stableSortItems(list, m, [](const auto& a, const auto& b) { return a.key > b.key; });
+        return;
+    }
     for (int32_t i = 0; i < m - 1; ++i)
         for (int32_t j = i + 1; j < m; ++j)
             if (list.keys[j] > list.keys[i]) exchange(list, i, j);
@@ -206,6 +235,10 @@ void sortByKey(EngineState& state, int32_t m) {
 
 void sortByName(EngineState& state, int32_t m) {
     ItemList& list = state.itemList;
+    if (m > kExchangeSortLimit) {
+        stableSortItems(list, m, [](const auto& a, const auto& b) { return compareNames(a.name, b.name) < 0; });
+        return;
+    }
     for (int32_t i = 0; i < m - 1; ++i)
         for (int32_t j = i + 1; j < m; ++j)
             if (compareNames(list.sortNames[j], list.sortNames[i]) < 0) exchange(list, i, j);

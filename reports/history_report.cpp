@@ -1,0 +1,233 @@
+#include "reports/history_report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/symbol_table.h"
+#include "reports/report_sink.h"
+
+namespace quarvex {
+
+namespace {
+
+// Columns (1-based) at which the name a double click refers to begins.
+constexpr int32_t kHeaderTag = 14;
+constexpr int32_t kAccessTag = 44;
+// A stay this long or longer is not shown and ends the visit.
+constexpr int32_t kLongestStay = 900;
+constexpr int32_t kSecondsPerDay = 86400;
+constexpr int32_t kProgressAccesses = 50;
+constexpr int32_t kRepaintLine = 101;
+
+const char* nameOf(const EngineState& state, int32_t symbol) { return symbolAt(state, symbol).name; }
+int32_t valueOf(const EngineState& state, int32_t symbol) { return symbolAt(state, symbol).link; }
+
+// Formats into the walk's line buffer, cutting what does not fit, and adds the line with its tag.
+#if defined(__GNUC__)
+__attribute__((format(printf, 3, 4)))
+#endif
+void writeTaggedLine(EngineState& state, int32_t tag, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(state.walk.line, sizeof state.walk.line, format, args);
+    va_end(args);
+    state.sink->addTaggedLine(state.walk.line, tag);
+}
+
+// Every visit and access line counts towards the length limit; the first page is shown early.
+void countLine(EngineState& state) {
+    state.walk.linesWritten += 1;
+    if (state.walk.linesWritten == kRepaintLine) state.sink->repaint();
+}
+
+bool hiddenByFilter(const EngineState& state, int32_t symbol) {
+    return state.filterOn && isFiltered(state, symbol);
+}
+
+// A referrer worth a source line: an outside site that the filter does not hide.
+bool shownSource(const EngineState& state, int32_t source) {
+    return isReal(state, source) && source != state.ownSiteSource && !hiddenByFilter(state, source);
+}
+
+bool shownSearch(const EngineState& state, int32_t search) {
+    return isReal(state, search) && !hiddenByFilter(state, search);
+}
+
+// Same client and date, and not back from a new outside site with a new phrase.
+bool visitGoesOn(const EngineState& state) {
+    const HistoryWalk& walk = state.walk;
+    const WalkRecord& access = walk.pending;
+    if (access.client != walk.lastClient || access.date != walk.lastDate) return false;
+    return access.source == walk.lastSource || !shownSource(state, access.source) ||
+           access.search == walk.lastSearch || !shownSearch(state, access.search);
+}
+
+// Writes the header lines of a new visit; false when the limit stopped the report first.
+bool writeVisitHeader(EngineState& state, bool mayStop) {
+    HistoryWalk& walk = state.walk;
+    const WalkRecord& access = walk.pending;
+    addLine(state, " ");
+    countLine(state);
+    if (mayStop && walk.linesWritten > state.lengthSetting) {
+        walk.limitReached = true;
+        return false;
+    }
+    writeTaggedLine(state, kHeaderTag, "%s  %s  ", nameOf(state, access.date), nameOf(state, access.client));
+    countLine(state);
+    if (!shownSource(state, access.source)) return true;
+    writeTaggedLine(state, kHeaderTag, "             %s  ", nameOf(state, access.source));
+    countLine(state);
+    if (shownSearch(state, access.search)) {
+        writeTaggedLine(state, kHeaderTag, "             %s  ", nameOf(state, access.search));
+        countLine(state);
+    }
+    return true;
+}
+
+void noteAccess(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    walk.accessCount += 1;
+    if (walk.accessCount % kProgressAccesses != 0 || walk.expectedCount == 0) return;
+    const int64_t position = int64_t{walk.accessCount} * 101 / walk.expectedCount;
+    state.sink->setProgress(position > INT32_MAX ? INT32_MAX : static_cast<int>(position));
+}
+
+// Room for any "%2d:%02d" the compiler can imagine; a shown stay has five characters.
+constexpr size_t kStaySize = 24;
+
+// The time from the pending access to the current one, into `stay`;
+// false when it is unknown or too long to be a stay.
+bool formatStay(const EngineState& state, char (&stay)[kStaySize]) {
+    const WalkRecord& from = state.walk.pending;
+    const WalkRecord& to = state.walk.current;
+    int32_t seconds = kLongestStay;
+    if (from.client == to.client && from.date == to.date && to.time != 0) {
+        seconds = (valueOf(state, to.hour) - valueOf(state, from.hour)) * 3600 +
+                  valueOf(state, to.time) - valueOf(state, from.time);
+        if (seconds < 0) seconds += kSecondsPerDay;
+    }
+    if (seconds >= kLongestStay) {
+        std::snprintf(stay, sizeof stay, "?????");
+        return false;
+    }
+    std::snprintf(stay, sizeof stay, "%2d:%02d", seconds / 60, seconds % 60);
+    return true;
+}
+
+void rememberVisit(HistoryWalk& walk, bool stayKnown) {
+    const WalkRecord& access = walk.pending;
+    walk.lastDate = access.date;
+    walk.lastClient = stayKnown ? access.client : 0;
+    walk.lastSource = access.source;
+    walk.lastSearch = access.search;
+}
+
+void writeAccessLine(EngineState& state) {
+    const WalkRecord& access = state.walk.pending;
+    char stay[kStaySize];
+    const bool stayKnown = formatStay(state, stay);
+    const char* user = isReal(state, access.user) ? nameOf(state, access.user) : "";
+    writeTaggedLine(state, kAccessTag, "             %02d%s %s  %s%9s  %s  %s  ", valueOf(state, access.hour),
+              nameOf(state, access.time), stay, nameOf(state, access.code), nameOf(state, access.size),
+              nameOf(state, access.file), user);
+    countLine(state);
+    rememberVisit(state.walk, stayKnown);
+}
+
+void writeOwnDomainMessage(EngineState& state) {
+    addLine(state, " ");
+    addLine(state, " Cannot show history for your domain name. ");
+    addLine(state, " ");
+}
+
+// A continued run keeps resumeIndex, accessCount, current and pending as the cut run left them.
+void startRun(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    walk.hidden = 0;
+    walk.lastDate = walk.lastClient = walk.lastSource = walk.lastSearch = 0;
+    walk.linesWritten = 0;
+    walk.limitReached = false;
+    walk.mode = kHistoryMode;
+    if (state.continued) return;
+    walk.resumeIndex = 0;
+    walk.accessCount = 0;
+    walk.hasPending = false;
+}
+
+// The first two lines; a fresh report's second line becomes its total at the end.
+void writeOpening(EngineState& state) {
+    addLine(state, " ");
+    addLine(state, state.continued ? " Continued from previous history report ... " : " ");
+}
+
+void writeClosing(EngineState& state) {
+    if (!state.continued) {
+        std::snprintf(state.walk.line, sizeof state.walk.line, "Total number of %s = %s ", "hits",
+                      formatGrouped(state.walk.accessCount));
+        state.sink->replaceLine(1, state.walk.line);
+    }
+    addLine(state, " ");
+    addLine(state, "/*----------------- End of History Report -----------------*/ ");
+    addLine(state, " ");
+}
+
+}  // namespace
+
+void printPendingAccess(EngineState& state, bool mayStop) {
+    if (!visitGoesOn(state) && !writeVisitHeader(state, mayStop)) return;
+    noteAccess(state);
+    writeAccessLine(state);
+}
+
+void historyTime(EngineState& state, int32_t index) {
+    HistoryWalk& walk = state.walk;
+    if (walk.hidden != 0 || !recordMatches(state)) return;
+    walk.current.time = state.history.items[index];
+    if (walk.hasPending) {
+        printPendingAccess(state, true);
+        // The access stays pending: the continuation prints it first.
+        if (walk.limitReached) return;
+    }
+    walk.pending = walk.current;
+    walk.hasPending = true;
+}
+
+void finishHistoryWalk(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    if (!walk.hasPending || walk.limitReached) return;
+    walk.current.time = 0;
+    // The last access is written even past the limit: no later item could
+    // resume it, so a cut here would lose it with no way to continue.
+    printPendingAccess(state, false);
+}
+
+void runHistory(EngineState& state, CriterionField field, const char* name, int32_t fallback,
+                bool resetCriteria) {
+    HistoryWalk& walk = state.walk;
+    if (resetCriteria) clearCriteria(state);
+    const int32_t item = symbolOfName(state, name, fallback);
+    criterion(walk.criteria, field) = item;
+    walk.expectedCount = magnitude(symbolAt(state, item).count);
+    if (field == kCritSource && item != 0 && item == state.ownSiteSource) {
+        writeOwnDomainMessage(state);
+    } else {
+        startRun(state);
+        writeOpening(state);
+        walkHistory(state, state.history.walkStart);
+        finishWalk(state);
+        if (!walk.limitReached) writeClosing(state);
+    }
+    state.lineBuffer[0] = 0;
+}
+
+bool showHistory(EngineState& state, int selector, const char* name, int32_t fallback,
+                 bool resetCriteria) {
+    if (!walkable(state)) return false;
+    if (selector == kSelectByName) selector = reportNumberOfName(state, name);
+    const CriterionField field = historyCriterion(selector);
+    if (field == kCritNone) return false;
+    runHistory(state, field, name, fallback, resetCriteria);
+    return true;
+}
+
+}  // namespace quarvex

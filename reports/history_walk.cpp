@@ -1,0 +1,246 @@
+#include "reports/history_walk.h"
+
+#include <cstdio>
+
+#include "engine/symbol_table.h"
+#include "reports/history_report.h"
+#include "reports/recount.h"
+#include "reports/tracking_report.h"
+
+namespace quarvex {
+
+namespace {
+
+// Hidden bits of the current record, one per kind of field that can hide it.
+enum HiddenBit : uint8_t {
+    kHiddenClient = 1 << 0,
+    kHiddenUser = 1 << 1,
+    kHiddenCode = 1 << 2,
+    kHiddenFile = 1 << 3,
+};
+
+struct CriterionColumn {
+    int32_t HistoryCriteria::*criterion;
+    int32_t WalkRecord::*field;
+};
+
+// In CriterionField order; both top-level criteria compare with topLevel.
+constexpr CriterionColumn kCriterionColumns[kCriterionCount] = {
+    {&HistoryCriteria::date, &WalkRecord::date},
+    {&HistoryCriteria::file, &WalkRecord::file},
+    {&HistoryCriteria::fileType, &WalkRecord::fileType},
+    {&HistoryCriteria::code, &WalkRecord::code},
+    {&HistoryCriteria::client, &WalkRecord::client},
+    {&HistoryCriteria::domain, &WalkRecord::domain},
+    {&HistoryCriteria::domType, &WalkRecord::topLevel},
+    {&HistoryCriteria::country, &WalkRecord::topLevel},
+    {&HistoryCriteria::user, &WalkRecord::user},
+    {&HistoryCriteria::source, &WalkRecord::source},
+    {&HistoryCriteria::newsGroup, &WalkRecord::newsGroup},
+    {&HistoryCriteria::search, &WalkRecord::search},
+};
+
+inline int32_t linkOf(const EngineState& state, int32_t symbol) {
+    return symbol > 0 ? symbolAt(state, symbol).link : 0;
+}
+
+// Clears `bit`, then sets it when filtering is on and the rule holds.
+inline void setHidden(EngineState& state, uint8_t bit, bool rule) {
+    HistoryWalk& walk = state.walk;
+    walk.hidden = static_cast<uint8_t>(walk.hidden & ~bit);
+    if (state.filterOn && rule) walk.hidden = static_cast<uint8_t>(walk.hidden | bit);
+}
+
+void clientAction(EngineState& state, int32_t item) {
+    WalkRecord& record = state.walk.current;
+    record.client = item;
+    record.domain = linkOf(state, item);
+    record.topLevel = linkOf(state, record.domain);
+    // A client directly under a top-level name has no domain of its own.
+    if (record.topLevel <= 0) {
+        record.topLevel = record.domain;
+        record.domain = 0;
+    }
+    setHidden(state, kHiddenClient,
+              isFiltered(state, item) || isFiltered(state, record.domain) ||
+                  isFiltered(state, record.topLevel));
+}
+
+void addressAction(EngineState& state, int32_t item) {
+    WalkRecord& record = state.walk.current;
+    record.client = item;
+    record.domain = 0;
+    record.topLevel = 0;
+    setHidden(state, kHiddenClient, isFiltered(state, item));
+}
+
+void fileAction(EngineState& state, int32_t item) {
+    WalkRecord& record = state.walk.current;
+    record.file = item;
+    record.fileType = linkOf(state, item);
+    setHidden(state, kHiddenFile, isFiltered(state, item) || isFiltered(state, record.fileType));
+}
+
+void userAction(EngineState& state, int32_t item) {
+    state.walk.current.user = item;
+    setHidden(state, kHiddenUser, isFiltered(state, item));
+}
+
+void codeAction(EngineState& state, int32_t item) {
+    state.walk.current.code = item;
+    setHidden(state, kHiddenCode, isFiltered(state, item));
+}
+
+void sourceAction(EngineState& state, int32_t item) {
+    state.walk.current.source = item;
+    state.walk.current.newsGroup = linkOf(state, item);
+}
+
+// End of a record: the work of the walk's mode.
+void timeAction(EngineState& state, int32_t index) {
+    switch (state.walk.mode) {
+        case kHistoryMode: historyTime(state, index); break;
+        case kTrackingMode: trackingTime(state, index); break;
+        case kRecountHits:
+        case kRecountBytes: recountTime(state, index); break;
+        default: break;
+    }
+}
+
+// The length limit stopped the walk at item `index`: remember where and say so.
+void stopAtLimit(EngineState& state, int32_t index) {
+    state.walk.resumeIndex = index;
+    std::snprintf(state.walk.line, sizeof state.walk.line,
+                  "* Length limit reached at %d lines, double click here to see more ...",
+                  static_cast<int>(state.lengthSetting));
+    addLine(state, state.walk.line);
+}
+
+}  // namespace
+
+void clearCriteria(EngineState& state) { state.walk.criteria = HistoryCriteria{}; }
+
+int32_t& criterion(HistoryCriteria& criteria, CriterionField field) {
+    return criteria.*kCriterionColumns[field].criterion;
+}
+
+bool recordMatches(const EngineState& state) {
+    const HistoryWalk& walk = state.walk;
+    for (const CriterionColumn& column : kCriterionColumns) {
+        const int32_t wanted = walk.criteria.*column.criterion;
+        if (wanted != 0 && wanted != walk.current.*column.field) return false;
+    }
+    return true;
+}
+
+CriterionField historyCriterion(int reportNumber) {
+    switch (reportNumber) {
+        case 1: return kCritDate;
+        case 3: return kCritFile;
+        case 4: return kCritFileType;
+        case 5: return kCritCode;
+        case 6: return kCritClient;
+        case 7: return kCritDomain;
+        case 8: return kCritDomType;
+        case 9: return kCritCountry;
+        case 10: return kCritClient;
+        case 11: return kCritUser;
+        case 12: return kCritSource;
+        case 13: return kCritNewsGroup;
+        case 14: return kCritSearch;
+        default: return kCritNone;
+    }
+}
+
+int reportNumberOfKind(int kind) {
+    switch (kind) {
+        case kDate: return 1;
+        case kFile: return 3;
+        case kFileType: return 4;
+        case kFileCode: return 5;
+        case kClient: return 6;
+        case kDomain: return 7;
+        case kDomType: return 8;
+        case kCountry: return 9;
+        case kDNS: return 10;
+        case kUserName: return 11;
+        case kSource: return 12;
+        case kNewsGroup: return 13;
+        case kSearch: return 14;
+        default: return -1;
+    }
+}
+
+int32_t symbolOfName(EngineState& state, const char* name, int32_t fallback) {
+    const int32_t found = (name != nullptr && state.symbols.entries) ? lookupText(state, name) : -1;
+    if (found >= 0) return found;
+    return (fallback > 0 && fallback < state.symbols.symbolCount) ? fallback : 0;
+}
+
+int reportNumberOfName(EngineState& state, const char* name) {
+    const int32_t symbol = symbolOfName(state, name, 0);
+    // The grammar symbols share names with no field value.
+    if (symbol < kGrammarSymbols) return -1;
+    return reportNumberOfKind(symbolAt(state, symbol).kind);
+}
+
+bool isFiltered(const EngineState& state, int32_t symbol) {
+    return symbol > 0 && symbolAt(state, symbol).count < 0;
+}
+
+bool isReal(const EngineState& state, int32_t symbol) {
+    if (symbol <= 0) return false;
+    const int kind = symbolAt(state, symbol).kind;
+    return kind <= 0 || kind >= kGrammarSymbols || state.symbols.placeholders[kind] != symbol;
+}
+
+void runWalkAction(EngineState& state, int32_t index) {
+    const int32_t item = state.history.items[index];
+    const int kind = symbolAt(state, item).kind;
+    if (kind < 0 || kind >= kGrammarSymbols) return;
+    WalkRecord& record = state.walk.current;
+    switch (state.walkHandler[kind]) {
+        case kActClient: clientAction(state, item); break;
+        case kActDNS: addressAction(state, item); break;
+        case kActUser: userAction(state, item); break;
+        case kActDate: record.date = item; break;
+        case kActHour: record.hour = item; break;
+        case kActFile: fileAction(state, item); break;
+        case kActCode: codeAction(state, item); break;
+        case kActSize: record.size = item; break;
+        case kActSource: sourceAction(state, item); break;
+        case kActSearch: record.search = item; break;
+        case kActTime: timeAction(state, index); break;
+        default: break;
+    }
+}
+
+void walkHistory(EngineState& state, int32_t start) {
+    HistoryWalk& walk = state.walk;
+    const int32_t from = walk.resumeIndex != 0 ? walk.resumeIndex : start;
+    if (from == state.history.walkStart) {
+        walk.current = WalkRecord{};
+        walk.hidden = 0;
+    }
+    bool stopped = false;
+    // Item 0 is never used; itemCount is the next free one.
+    for (int32_t i = from < 1 ? 1 : from; i < state.history.itemCount; ++i) {
+        runWalkAction(state, i);
+        if (walk.limitReached) {
+            stopAtLimit(state, i);
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped) walk.resumeIndex = 0;
+}
+
+void finishWalk(EngineState& state) {
+    switch (state.walk.mode) {
+        case kHistoryMode: finishHistoryWalk(state); break;
+        case kTrackingMode: finishTrackingWalk(state); break;
+        default: break;
+    }
+}
+
+}  // namespace quarvex

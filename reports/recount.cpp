@@ -1,0 +1,135 @@
+#include "reports/recount.h"
+
+#include "engine/history_store.h"
+#include "engine/symbol_table.h"
+#include "reports/history_walk.h"
+
+namespace quarvex {
+
+namespace {
+
+// The fields of a record whose symbols the walk counts.
+constexpr int32_t WalkRecord::*kCountedFields[] = {
+    &WalkRecord::date, &WalkRecord::hour,     &WalkRecord::file,   &WalkRecord::fileType,
+    &WalkRecord::code, &WalkRecord::client,   &WalkRecord::domain, &WalkRecord::topLevel,
+    &WalkRecord::user, &WalkRecord::source,   &WalkRecord::newsGroup, &WalkRecord::search,
+};
+
+// Sizes, times and keywords never occur as counted fields: their counts stay those of the load.
+bool keepsLoadCount(int kind) { return kind == kSize || kind == kTime || kind == kKeyword; }
+// Their link collects minus the number of counted files or domains under them.
+bool isGroupKind(int kind) { return kind == kFileType || kind == kDomType || kind == kCountry; }
+
+bool isPlaceholder(const EngineState& state, int32_t number) {
+    const int kind = symbolAt(state, number).kind;
+    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == number;
+}
+
+// Counts start again from 0; a filtered symbol keeps its mark as the negative zero.
+void resetCounts(EngineState& state) {
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+        Symbol& symbol = symbolAt(state, n);
+        if (keepsLoadCount(symbol.kind)) continue;
+        if (isGroupKind(symbol.kind)) symbol.link = 0;
+        if (symbol.count > 0) symbol.count = 0;
+        else if (symbol.count < 0) symbol.count = kNegativeZero;
+    }
+}
+
+void finaliseMarks(EngineState& state) {
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+        Symbol& symbol = symbolAt(state, n);
+        if (!keepsLoadCount(symbol.kind)) symbol.count = finalisedMark(symbol.count);
+    }
+}
+
+void walkCounts(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
+    walk.limitReached = false;
+    walk.resumeIndex = 0;
+    walk.hasPending = false;
+    walkHistory(state, state.history.walkStart);
+}
+
+void clearRegisters(EngineState& state) {
+    state.statDays = 0;
+    state.statHits = state.statBytes = 0;
+    state.statFiles = state.statFileTypes = state.statCodes = state.statClients = 0;
+    state.statDomains = state.statDomTypes = state.statCountries = state.statAddresses = 0;
+    state.statUsers = state.statSources = state.statNewsGroups = state.statSearches = 0;
+    state.statKeywords = 0;
+}
+
+// One more counted member of the group symbol `group`.
+void countInGroup(EngineState& state, int32_t group) {
+    if (group > 0) symbolAt(state, group).link -= 1;
+}
+
+// Adds a symbol that is counted under the filter to the registers of its kind.
+void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
+    switch (symbol.kind) {
+        case kDate: state.statHits += count; break;
+        case kFile:
+            state.statFiles += 1;
+            countInGroup(state, symbol.link);
+            break;
+        case kFileType: state.statFileTypes += 1; break;
+        case kFileCode: state.statCodes += 1; break;
+        case kClient: state.statClients += 1; break;
+        case kDomain:
+            state.statDomains += 1;
+            countInGroup(state, symbol.link);
+            break;
+        case kDomType: state.statDomTypes += 1; break;
+        case kCountry: state.statCountries += 1; break;
+        case kDNS: state.statAddresses += 1; break;
+        case kUserName: state.statUsers += 1; break;
+        case kSource: state.statSources += 1; break;
+        case kNewsGroup: state.statNewsGroups += 1; break;
+        case kSearch: state.statSearches += 1; break;
+        case kKeyword: state.statKeywords += 1; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void recountTime(EngineState& state, int32_t) {
+    const HistoryWalk& walk = state.walk;
+    const WalkRecord& record = walk.current;
+    const int64_t amount = walk.mode == kRecountBytes ? symbolAt(state, record.size).link : 1;
+    // A hidden record counts only for its filtered symbols, so that those still show their own records.
+    const bool hidden = walk.hidden != 0;
+    for (int32_t WalkRecord::*field : kCountedFields) {
+        Symbol& symbol = symbolAt(state, record.*field);
+        if (!hidden || symbol.count < 0) symbol.count += amount;
+    }
+}
+
+void statisticsPass(EngineState& state) {
+    clearRegisters(state);
+    Symbol& none = symbolAt(state, 0);
+    none.count = 0;
+    none.link = 0;
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+        if (isPlaceholder(state, n)) continue;
+        const Symbol& symbol = symbolAt(state, n);
+        const int64_t count = magnitude(symbol.count);
+        // Days and bytes describe the whole log, whatever the filter hides.
+        if (symbol.kind == kDate) state.statDays += 1;
+        if (symbol.kind == kSize) state.statBytes += symbol.link * count;
+        if (count == 0 || (state.filterOn && symbol.count < 0)) continue;
+        countSymbol(state, symbol, count);
+    }
+}
+
+void recount(EngineState& state) {
+    if (!walkable(state)) return;
+    resetCounts(state);
+    walkCounts(state);
+    finaliseMarks(state);
+    statisticsPass(state);
+}
+
+}  // namespace quarvex

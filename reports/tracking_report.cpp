@@ -1,0 +1,149 @@
+#include "reports/tracking_report.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/symbol_table.h"
+#include "reports/reference_tables.h"
+#include "reports/report_sink.h"
+
+namespace quarvex {
+
+namespace {
+
+constexpr char kBar[kBarLength + 1] = "##############################";
+static_assert(sizeof kBar == kBarLength + 1);
+// Hit counts use the last nine characters of the grouped number.
+constexpr size_t kHitsWidth = 9;
+// "Total" padded to the width of a row text: the date (11) and its weekday label (3).
+constexpr int kTotalPadding = 9;
+
+int listedRows(const HistoryWalk& walk) {
+    return walk.dayRows < kTrackingDays ? walk.dayRows : kTrackingDays;
+}
+
+void appendDay(HistoryWalk& walk) {
+    if (walk.dayRows < kTrackingDays) walk.days[walk.dayRows] = DayEntry{walk.trackDate, walk.dayTotal};
+    if (walk.dayRows <= kTrackingDays) walk.dayRows += 1;
+    walk.dayTotal = 0;
+}
+
+void startTracking(HistoryWalk& walk) {
+    walk.mode = kTrackingMode;
+    walk.dayTotal = 0;
+    walk.trackDate = 0;
+    walk.dayRows = 0;
+    walk.hidden = 0;
+    walk.limitReached = false;
+    walk.resumeIndex = 0;
+    walk.hasPending = false;
+    walk.linesWritten = 0;
+}
+
+// The count in the width of the count mode: 13 characters for bytes, 9 for hits.
+const char* countField(const EngineState& state, int64_t count) {
+    const char* grouped = formatGrouped(count);
+    const size_t length = std::strlen(grouped);
+    return (state.countBytes || length < kHitsWidth) ? grouped : grouped + (length - kHitsWidth);
+}
+
+const char* weekdayLabel(const Symbol& date) {
+    return (date.link >= 0 && date.link < 7) ? kWeekdayLabels[date.link] : "   ";
+}
+
+void writeRow(EngineState& state, const DayEntry& day, int64_t max) {
+    const Symbol& date = symbolAt(state, day.date);
+    char* text = state.walk.line;
+    std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, weekdayLabel(date));
+    std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, countField(state, day.count),
+                  barLength(day.count, max), kBar);
+    addLine(state, state.lineBuffer);
+}
+
+void writeTotal(EngineState& state, int64_t sum) {
+    std::snprintf(state.lineBuffer, kMessageSize, " %s%*s %s %s", "Total", kTotalPadding, "",
+                  countField(state, sum), state.countBytes ? "bytes" : "hits");
+    addLine(state, state.lineBuffer);
+}
+
+void writeTracking(EngineState& state) {
+    const HistoryWalk& walk = state.walk;
+    const int rows = listedRows(walk);
+    int64_t max = 0;
+    for (int r = 0; r < rows; ++r)
+        if (walk.days[r].count > max) max = walk.days[r].count;
+    addLine(state, " ");
+    int64_t sum = 0;
+    for (int r = 0; r < rows; ++r) {
+        writeRow(state, walk.days[r], max);
+        sum += walk.days[r].count;
+    }
+    addLine(state, " ");
+    writeTotal(state, sum);
+    if (walk.dayRows > kTrackingDays) {
+        std::snprintf(state.lineBuffer, kMessageSize,
+                      " * Only the first %d days are listed; the total counts them alone. ", kTrackingDays);
+        addLine(state, state.lineBuffer);
+    }
+    addLine(state, " ");
+}
+
+}  // namespace
+
+int barLength(int64_t count, int64_t max) {
+    if (max <= 0 || count <= 0) return 0;
+    // Long multiplication by repeated addition: rest stays below max, so
+    // rest + count (count <= max) never leaves the unsigned 64-bit range.
+    const uint64_t divisor = static_cast<uint64_t>(max);
+    uint64_t rest = 0;
+    int bar = 0;
+    for (int i = 0; i < kBarLength; ++i) {
+        rest += static_cast<uint64_t>(count);
+        if (rest >= divisor) {
+            rest -= divisor;
+            bar += 1;
+        }
+    }
+    return bar;
+}
+
+void flushDay(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    if (walk.current.date != walk.trackDate && walk.trackDate != 0) appendDay(walk);
+    walk.trackDate = walk.current.date;
+}
+
+void trackingTime(EngineState& state, int32_t) {
+    // Every date change closes a day, whether or not this record is an access of the item.
+    flushDay(state);
+    HistoryWalk& walk = state.walk;
+    if (walk.hidden != 0 || !recordMatches(state)) return;
+    walk.dayTotal += state.countBytes ? symbolAt(state, walk.current.size).link : 1;
+}
+
+void finishTrackingWalk(EngineState& state) {
+    state.walk.current.date = 0;
+    flushDay(state);
+}
+
+void runTracking(EngineState& state, CriterionField field, const char* name, int32_t fallback) {
+    clearCriteria(state);
+    criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback);
+    startTracking(state.walk);
+    walkHistory(state, state.history.walkStart);
+    finishWalk(state);
+    writeTracking(state);
+    state.lineBuffer[0] = 0;
+}
+
+bool showTracking(EngineState& state, int selector, const char* name, int32_t fallback) {
+    if (!walkable(state)) return false;
+    if (selector == kSelectByName) selector = reportNumberOfName(state, name);
+    const CriterionField field = historyCriterion(selector);
+    // Each row is a day already: the daily report has no tracking.
+    if (field == kCritNone || field == kCritDate) return false;
+    runTracking(state, field, name, fallback);
+    return true;
+}
+
+}  // namespace quarvex
