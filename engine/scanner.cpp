@@ -131,8 +131,15 @@ int nextToken(EngineState& state) {
         for (;;) {
             int next = kScanTransitions[current][kScanClassOf[*p]];
             if (next == kNoTransition) break;
-            current = next;
             ++p;
+            if (next == current) {
+                // A run that stays in its state needs no state register: the
+                // look-ups of consecutive bytes no longer wait on each other.
+                const int8_t* row = kScanTransitions[current];
+                while (row[kScanClassOf[*p]] == current) ++p;
+                continue;
+            }
+            current = next;
         }
         if (in.moreToRead && p >= in.dataEnd) {
             // The token may go on in the part of the file not yet read.

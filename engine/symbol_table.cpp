@@ -11,21 +11,35 @@ inline unsigned char foldByte(unsigned char b) { return (b >= 'A' && b <= 'Z') ?
 
 // The running hash of a key; folded keys add their bytes unsigned, exact keys signed.
 template <bool Folded>
+inline uint32_t byteValue(unsigned char b) {
+    return Folded ? foldByte(b) : static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(b)));
+}
+
+// The running hash of a key; folded keys add their bytes unsigned, exact keys
+// signed. The shifts 0, 3, ... 24 repeat every nine bytes.
+template <bool Folded>
 uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
     uint32_t h = static_cast<uint32_t>(end - start);
-    unsigned shift = 0;
-    for (const unsigned char* p = start; p < end; ++p) {
-        uint32_t v = Folded ? foldByte(*p)
-                            : static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
-        h += v << shift;
-        shift += 3;
-        if (shift > 24) shift = 0;
+    const unsigned char* p = start;
+    for (; end - p >= 9; p += 9) {
+        h += byteValue<Folded>(p[0]) + (byteValue<Folded>(p[1]) << 3) + (byteValue<Folded>(p[2]) << 6) +
+             (byteValue<Folded>(p[3]) << 9) + (byteValue<Folded>(p[4]) << 12) + (byteValue<Folded>(p[5]) << 15) +
+             (byteValue<Folded>(p[6]) << 18) + (byteValue<Folded>(p[7]) << 21) + (byteValue<Folded>(p[8]) << 24);
     }
+    for (unsigned shift = 0; p < end; ++p, shift += 3) h += byteValue<Folded>(*p) << shift;
     return h;
 }
 
+// Symbols keep the length of their text in `spare` (saturated at 0xFFFF)
+// so that most mismatches are rejected without reading the text.
+inline int16_t lengthTag(int64_t length) { return static_cast<int16_t>(length < 0xFFFF ? length : 0xFFFF); }
+
 template <bool Folded>
-bool sameKey(const char* name, const unsigned char* start, int32_t length) {
+bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
+    if (symbol.spare != lengthTag(length)) return false;
+    const char* name = symbol.name;
+    // A name of the key's length holds that many bytes before its NUL.
+    if (!Folded && length < 0xFFFF) return std::memcmp(name, start, static_cast<size_t>(length)) == 0;
     for (int32_t i = 0; i < length; ++i) {
         unsigned char a = static_cast<unsigned char>(name[i]);
         if (a == 0) return false;
@@ -45,7 +59,7 @@ int32_t find(EngineState& state, const unsigned char* start, const unsigned char
     for (;;) {
         int32_t n = table.buckets[bucket];
         if (n < 0) break;
-        if (sameKey<Folded>(table.entries[n].name, start, length)) return n;
+        if (sameKey<Folded>(table.entries[n], start, length)) return n;
         h *= 65549u;
         bucket = h / divisor;
     }
@@ -76,7 +90,7 @@ int32_t insert(EngineState& state, const unsigned char* start, const unsigned ch
         std::memcpy(copy, start, static_cast<size_t>(length));
     }
     copy[length] = 0;
-    table.entries[n] = Symbol{copy, 0, 0, 0, 0};
+    table.entries[n] = Symbol{copy, 0, lengthTag(length), 0, 0};
     table.nameCursor += length + 1;
     table.symbolCount += 1;
     return n;
@@ -89,7 +103,7 @@ void enterPredefined(EngineState& state, const char* text, int16_t kind, int32_t
     SymbolTable& table = state.symbols;
     int32_t n = table.symbolCount++;
     table.buckets[table.lastBucket] = n;
-    table.entries[n] = Symbol{text, kind, 0, link, 0};
+    table.entries[n] = Symbol{text, kind, lengthTag(static_cast<int64_t>(std::strlen(text))), link, 0};
 }
 
 }  // namespace
