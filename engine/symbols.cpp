@@ -4,19 +4,6 @@
 
 namespace quarvex {
 
-namespace {
-
-// Every entry of a table must be filled in: a missing initializer would leave
-// a null text at the end of the table.
-template <int N>
-constexpr bool allFilled(const char* const (&table)[N]) {
-    for (int i = 0; i < N; ++i)
-        if (table[i] == nullptr || table[i][0] == '\0') return false;
-    return true;
-}
-
-}  // namespace
-
 constexpr const char* kGrammarSymbolNames[kGrammarSymbols] = {
     "<error>", "<eol>", "<eof>", "<word>", "<numb>", "<brackets>", "<query>", "<string>",
     "{Date}", "{Hour}", "{File}", "{FileType}", "{FileCode}", "{Client}", "{Domain}", "{DomType}",

@@ -55,6 +55,15 @@ inline constexpr int32_t kFirstLogSymbol = 349;
 // holds the "negative zero", the sign bit alone.
 inline constexpr int64_t kNegativeZero = INT64_MIN;
 
+// True when every entry of a constant text table is filled in: a missing
+// initializer would leave a null text at the end of the table.
+template <int N>
+constexpr bool allFilled(const char* const (&table)[N]) {
+    for (int i = 0; i < N; ++i)
+        if (table[i] == nullptr || table[i][0] == '\0') return false;
+    return true;
+}
+
 // Names of the grammar symbols, by number.
 extern const char* const kGrammarSymbolNames[kGrammarSymbols];
 // Codes of the predefined groups, in table order.

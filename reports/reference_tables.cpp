@@ -5,19 +5,6 @@
 
 namespace quarvex {
 
-namespace {
-
-// Every entry of a table must be filled in: a missing initializer would leave
-// a null text at the end of the table.
-template <int N>
-constexpr bool allFilled(const char* const (&table)[N]) {
-    for (int i = 0; i < N; ++i)
-        if (table[i] == nullptr || table[i][0] == '\0') return false;
-    return true;
-}
-
-}  // namespace
-
 constexpr const char* kDomainTypeNames[kDomTypeCount] = {
     "US Commercial",
     "US Educational",

@@ -46,16 +46,11 @@ Lines oneAccessVisit(int n) {
             "             10:00:00 ?????  200     1000  /a.html    "};
 }
 
-class HistoryReport : public ::testing::Test {
+class HistoryReport : public test::LogTest {
 protected:
-    ScratchDir dir;
-    Engine engine;
-    EngineState& state = engine.state;
-
     // Loads the log with the filter list file `filter` and recounts, as the view does.
     void load(const std::string& log, const std::string& filter = "") {
-        if (!filter.empty()) dir.write("Quarvex.dat", filter);
-        ASSERT_EQ(engine.load(dir.write("access.log", log)), "");
+        loadLog(log, filter);
         recount(state);
         clearSink();
     }

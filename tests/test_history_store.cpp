@@ -14,20 +14,12 @@ using test::Engine;
 using test::logLine;
 using test::ScratchDir;
 
-std::vector<std::string> items(const EngineState& state) {
-    std::vector<std::string> out;
-    for (int32_t i = 1; i < state.history.itemCount; ++i) {
-        const Symbol& symbol = symbolAt(state, state.history.items[i]);
-        out.push_back(std::to_string(symbol.kind) + ":" + symbol.name);
-    }
-    return out;
-}
-
-std::string item(int kind, const std::string& name) { return std::to_string(kind) + ":" + name; }
+using test::historyItems;
+constexpr auto item = test::historyItem;
 
 std::vector<std::string> loadItems(Engine& engine, ScratchDir& dir, const std::string& log) {
     EXPECT_EQ(engine.load(dir.write("h.log", log)), "");
-    return items(engine.state);
+    return historyItems(engine.state);
 }
 
 TEST(HistoryStore, TwoRecordsOfOneVisitorShareTheirUnchangedFields) {

@@ -16,17 +16,8 @@ using test::ScratchDir;
 
 const char* const kStamp = "10/Oct/2026:13:55:36 +0100";
 
-// Each history item as "kind:name".
-std::vector<std::string> items(const EngineState& state) {
-    std::vector<std::string> out;
-    for (int32_t i = 1; i < state.history.itemCount; ++i) {
-        const Symbol& symbol = symbolAt(state, state.history.items[i]);
-        out.push_back(std::to_string(symbol.kind) + ":" + symbol.name);
-    }
-    return out;
-}
-
-std::string kindName(int kind, const std::string& name) { return std::to_string(kind) + ":" + name; }
+constexpr auto items = test::historyItems;
+constexpr auto kindName = test::historyItem;
 
 class RecordActions : public ::testing::Test {
 protected:

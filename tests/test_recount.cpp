@@ -39,15 +39,10 @@ struct CountAndLink {
     bool operator==(const CountAndLink&) const = default;
 };
 
-class Recount : public ::testing::Test {
+class Recount : public test::LogTest {
 protected:
-    ScratchDir dir;
-    Engine engine;
-    EngineState& state = engine.state;
-
     void load(const std::string& log, const std::string& filter = "") {
-        if (!filter.empty()) dir.write("Quarvex.dat", filter);
-        ASSERT_EQ(engine.load(dir.write("access.log", log)), "");
+        loadLog(log, filter);
     }
     const Symbol& symbol(const char* name) {
         const int32_t n = lookupText(state, name);

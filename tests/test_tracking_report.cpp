@@ -27,15 +27,10 @@ std::string access(const std::string& host, const std::string& date, const std::
     return logLine(host, date + ":10:00:00 +0100", "GET " + path + " HTTP/1.0", "200", size);
 }
 
-class TrackingReport : public ::testing::Test {
+class TrackingReport : public test::LogTest {
 protected:
-    ScratchDir dir;
-    Engine engine;
-    EngineState& state = engine.state;
-
     void load(const std::string& log, const std::string& filter = "") {
-        if (!filter.empty()) dir.write("Quarvex.dat", filter);
-        ASSERT_EQ(engine.load(dir.write("access.log", log)), "");
+        loadLog(log, filter);
         recount(state);
     }
     Lines track(int selector, const char* name) {

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "engine/symbol_table.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,22 @@ std::vector<std::string> Engine::lineTexts() const {
     for (const auto& line : sink.lines) out.push_back(line.text);
     return out;
 }
+
+void LogTest::loadLog(const std::string& log, const std::string& filter) {
+    if (!filter.empty()) dir.write("Quarvex.dat", filter);
+    ASSERT_EQ(engine.load(dir.write("access.log", log)), "");
+}
+
+std::vector<std::string> historyItems(const EngineState& state) {
+    std::vector<std::string> out;
+    for (int32_t i = 1; i < state.history.itemCount; ++i) {
+        const Symbol& symbol = symbolAt(state, state.history.items[i]);
+        out.push_back(historyItem(symbol.kind, symbol.name));
+    }
+    return out;
+}
+
+std::string historyItem(int kind, const std::string& name) { return std::to_string(kind) + ":" + name; }
 
 std::string logLine(const std::string& host, const std::string& date, const std::string& request,
                     const std::string& status, const std::string& size, const std::string& tail,

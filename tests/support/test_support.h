@@ -1,6 +1,8 @@
 // Helpers shared by the tests: scratch folders, fixture files and loads.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,21 @@ struct Engine {
     std::string load(const std::string& path);
     std::vector<std::string> lineTexts() const;
 };
+
+// A test that loads one log, with an optional filter list file beside it,
+// from a scratch folder of its own.
+class LogTest : public ::testing::Test {
+protected:
+    // Loads the log; asserts that the load succeeds.
+    void loadLog(const std::string& log, const std::string& filter = "");
+    ScratchDir dir;
+    Engine engine;
+    EngineState& state = engine.state;
+};
+
+// Each history item of a load as "kind:name".
+std::vector<std::string> historyItems(const EngineState& state);
+std::string historyItem(int kind, const std::string& name);
 
 // A combined-format line: host, user, date, request, status, size and optional tail.
 std::string logLine(const std::string& host, const std::string& date, const std::string& request,
