@@ -119,6 +119,8 @@ struct FailureCase {
     std::string message;  // %s stands for the path
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(LoadFailures, ReportTheirMessageOnTheReportList) {

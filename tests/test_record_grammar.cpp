@@ -22,6 +22,8 @@ struct ShapeCase {
     int bad;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class LineShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(LineShapes, AreCountedAsGoodOrBadRecords) {

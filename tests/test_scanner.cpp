@@ -41,6 +41,8 @@ struct ScanCase {
     std::vector<int> tokens;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
 class ScannerTokens : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScannerTokens, YieldsTheExpectedTokens) {
