@@ -1,0 +1,105 @@
+#include "app/about_box.h"
+
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/app_icon.h"
+
+namespace quarvex::app {
+
+namespace {
+
+// Dialog units of the 223 x 252 box, at the dialog font's average character size.
+constexpr int kWidthUnits = 223;
+constexpr int kHeightUnits = 252;
+
+QSize dialogUnits(const QFont& font, int x, int y) {
+    const QFontMetrics metrics(font);
+    const int baseX = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    return QSize(x * baseX / 4, y * metrics.height() / 8);
+}
+
+}  // namespace
+
+QStringList CAboutBox::entries() {
+    const QString separator(69, QLatin1Char(' '));
+    return {
+        separator,
+        QStringLiteral("   Quarvex is a log analyzer and data mine for your web site.        "),
+        QStringLiteral("   It shows statistics for each day, hour, visitor, web file, search "),
+        QStringLiteral("   engine and keywords, etc.  It allows tracking the activity of an  "),
+        QStringLiteral("   item over a period of time.  It allows items to be sorted by      "),
+        QStringLiteral("   name or ranked by number of hits.  It allows filtering of items.  "),
+        separator,
+        QStringLiteral("   This version of Quarvex reads Common Logfile Format and           "),
+        QStringLiteral("   Extended CLF created by UNIX servers.  First, download your       "),
+        QStringLiteral("   log file and unzip it.  Then start Quarvex and click \"File\" to  "),
+        QStringLiteral("   \"Open\" your log file.  Click on the report name you want to     "),
+        QStringLiteral("   view.  Use the right mouse button to show history or tracking     "),
+        QStringLiteral("   for an item in a report.                                          "),
+        separator,
+    };
+}
+
+CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent), m_list(new QListWidget(this)) {
+    setWindowTitle(QStringLiteral("About Quarvex"));
+    setObjectName(QStringLiteral("aboutBox"));
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(8);
+    setFont(font);
+
+    auto* iconFrame = new QLabel(this);
+    iconFrame->setObjectName(QStringLiteral("icon"));
+    iconFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    iconFrame->setPixmap(applicationPixmap(48));
+    iconFrame->setFixedSize(60, 60);
+    iconFrame->setAlignment(Qt::AlignCenter);
+    auto* text = new QLabel(QString(), this);
+    text->setObjectName(QStringLiteral("text"));
+
+    m_list->setObjectName(QStringLiteral("aboutList"));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideNone);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(iconFrame, 0, 0, Qt::AlignTop);
+    layout->addWidget(text, 0, 1);
+    layout->addWidget(buttons, 0, 2, Qt::AlignTop);
+    layout->addWidget(m_list, 1, 0, 1, 3);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+
+    preInitDialog();
+
+    // The box is 223 x 252 dialog units, widened when the list's longest entry needs it.
+    QSize size = dialogUnits(font, kWidthUnits, kHeightUnits);
+    const QFontMetrics metrics(m_list->font());
+    int widest = 0;
+    for (const QString& entry : entries()) widest = qMax(widest, metrics.horizontalAdvance(entry));
+    const QMargins margins = layout->contentsMargins();
+    const int listFrame = 2 * m_list->frameWidth() + 8;
+    size.setWidth(qMax(size.width(), widest + margins.left() + margins.right() + listFrame));
+    resize(size);
+}
+
+void CAboutBox::preInitDialog() {
+    m_list->clear();
+    m_list->addItems(entries());
+}
+
+}  // namespace quarvex::app

@@ -1,0 +1,27 @@
+// The About box: the program icon, an OK button and the list of what the
+// program does.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
+
+namespace quarvex::app {
+
+class CAboutBox final : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutBox(QWidget* parent = nullptr);
+
+    // The entries of the list, in order.
+    static QStringList entries();
+    QListWidget* list() const { return m_list; }
+
+private:
+    void preInitDialog();
+
+    QListWidget* m_list;
+};
+
+}  // namespace quarvex::app

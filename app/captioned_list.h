@@ -1,0 +1,77 @@
+// A list with a caption bar and a border, standing in for a list box created
+// with a caption. SelectList tells apart what the user does (a click, a key, a
+// double click) from what the program does to the selection: only the user's
+// actions are reported, as a list box reports only those.
+#pragma once
+
+#include <QFrame>
+#include <QListView>
+
+class QLabel;
+
+namespace quarvex::app {
+
+class ListBoxDelegate;
+
+class SelectList final : public QListView {
+    Q_OBJECT
+public:
+    explicit SelectList(QWidget* parent = nullptr);
+
+    ListBoxDelegate* rowDelegate() const { return m_delegate; }
+
+    int count() const;
+    // The selected row, -1 when none.
+    int selectedRow() const;
+    // Selects a row (scrolling it into view); -1 or a row out of range clears the selection.
+    void selectRow(int row);
+    // The first visible row (0 for an empty list), and scrolling a row to the top.
+    int topRow();
+    void setTopRow(int row);
+    // Lays out pending rows now, so positions and scroll ranges are current.
+    void layoutNow();
+    // The rectangle of a row in viewport coordinates.
+    QRect rowRect(int row);
+    // The row under a viewport point, -1 when none.
+    int rowAt(const QPoint& point);
+
+signals:
+    // The user selected a row (also by clicking the selected row again).
+    void userSelected(int row);
+    void userDoubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ListBoxDelegate* m_delegate;
+};
+
+class CaptionedList final : public QFrame {
+    Q_OBJECT
+public:
+    explicit CaptionedList(QWidget* parent = nullptr);
+
+    SelectList* list() const { return m_list; }
+    QLabel* captionLabel() const { return m_caption; }
+    void setCaption(const QString& text);
+    QString caption() const;
+    // Height of the caption bar.
+    void setCaptionHeight(int pixels);
+    int captionHeight() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeChildren();
+
+    QLabel* m_caption;
+    SelectList* m_list;
+    int m_captionHeight = 18;
+};
+
+}  // namespace quarvex::app

@@ -1,0 +1,42 @@
+// The ReportSink of the desktop program, bound to the view's report list,
+// sub-kinds list and progress bar.
+#pragma once
+
+#include <QPointer>
+#include <QProgressBar>
+
+#include "reports/report_sink.h"
+
+namespace quarvex::app {
+
+class KindsListModel;
+class ReportListModel;
+class SelectList;
+
+class ListSink final : public ReportSink {
+public:
+    void bind(ReportListModel* report, SelectList* reportList, KindsListModel* kinds);
+    void setProgressBar(QProgressBar* bar) { m_progress = bar; }
+    // Shows the lines a report has written so far; the view calls it when a report returns.
+    void finish();
+
+    void clearReport() override;
+    void addLine(const char* text) override;
+    void addTaggedLine(const char* text, int32_t tag) override;
+    void replaceLine(int index, const char* text) override;
+    void repaint() override;
+    void clearKinds() override;
+    void addKind(const char* text) override;
+    void setProgress(int position) override;
+
+    // A sink for the engine while no view is bound.
+    static ReportSink& detached();
+
+private:
+    ReportListModel* m_report = nullptr;
+    SelectList* m_reportList = nullptr;
+    KindsListModel* m_kinds = nullptr;
+    QPointer<QProgressBar> m_progress;
+};
+
+}  // namespace quarvex::app

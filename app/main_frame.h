@@ -1,0 +1,88 @@
+// The main window: menu bar, status bar with its indicators, the window
+// placement and font size kept in the profile, and the command routing with
+// its update rules.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QRect>
+
+#include <span>
+
+class QLabel;
+class QMenu;
+
+namespace quarvex::app {
+
+class CQuarvexApp;
+class CQuarvexView;
+
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CQuarvexApp& app);
+    ~CMainFrame() override;
+
+    CQuarvexView* view() const { return m_view; }
+    CQuarvexApp& app() const { return m_app; }
+
+    // The report font size in tenths of a point, stored at exit.
+    int fontSize() const { return m_fontSize; }
+    void setFontSize(int tenths) { m_fontSize = tenths; }
+    // The window placement read at creation (outer rectangle).
+    QRect placement() const { return m_placement; }
+
+    QAction* action(int id) const { return m_actions.value(id); }
+    QMenu* popupMenu() const { return m_popup; }
+    QMenu* menu(const QString& title) const;
+
+    // Status bar.
+    QLabel* messagePane() const { return m_message; }
+    QLabel* indicatorPane(int index) const { return m_indicators[index]; }
+    // Shows a text in the message pane; an empty text shows the idle message.
+    void setMessageText(const QString& text);
+    void refreshIndicators();
+
+    // Runs a command the way a menu item or a key would, then the update rules.
+    void dispatch(int id);
+    // The update rules of every command; run before a menu opens and after every command.
+    void updateCommands();
+
+    // Caption from the document's title.
+    void updateTitle(const QString& documentTitle);
+
+    // Writes the placement (unless minimised or maximised) and the font size.
+    void destroyWindow();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void preCreateWindow();
+    void onCreate();
+    void createMenus();
+    QAction* createAction(int id);
+    QMenu* addMenu(const char* title, std::span<const int> items);
+    void watchMenu(QMenu* menu);
+    void updateRecentFileItems();
+
+    CQuarvexApp& m_app;
+    CQuarvexView* m_view = nullptr;
+    QHash<int, QAction*> m_actions;
+    QMenu* m_popup = nullptr;
+    QAction* m_recentSeparator = nullptr;
+    QLabel* m_message = nullptr;
+    QLabel* m_indicators[3] = {};
+    int m_fontSize = 80;
+    QRect m_placement;
+    bool m_placed = false;
+    bool m_destroyed = false;
+};
+
+}  // namespace quarvex::app

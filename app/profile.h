@@ -1,0 +1,14 @@
+// Where the program keeps what survives between runs.
+#pragma once
+
+namespace quarvex::app {
+
+inline constexpr char kProfileOrganisation[] = "Korvane";
+inline constexpr char kProfileApplication[] = "Quarvex";
+inline constexpr char kSettingsGroup[] = "Settings";
+inline constexpr char kRecentFilesGroup[] = "Recent File List";
+inline constexpr char kApplicationTitle[] = "Quarvex";
+inline constexpr char kIdleMessage[] = "Ready";
+inline constexpr int kDefaultFontSize = 80;
+
+}  // namespace quarvex::app

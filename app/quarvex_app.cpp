@@ -1,0 +1,160 @@
+#include "app/quarvex_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "app/about_box.h"
+#include "app/main_frame.h"
+#include "app/profile.h"
+#include "app/quarvex_doc.h"
+#include "app/quarvex_view.h"
+#include "reports/report_commands.h"
+#include "engine/engine.h"
+
+namespace quarvex::app {
+
+namespace {
+
+constexpr char kFileFilter[] = "Quarvex Files (*.log);;All Files (*)";
+
+// The document named on the command line: the first argument that is not an option.
+QString commandLineFile(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) continue;
+        return argument;
+    }
+    return {};
+}
+
+}  // namespace
+
+CQuarvexApp::CQuarvexApp(QObject* parent)
+    : QObject(parent),
+      m_engine(std::make_unique<EngineState>()),
+      m_document(std::make_unique<CQuarvexDoc>()),
+      m_recentFiles(kRecentFileCount) {}
+
+CQuarvexApp::~CQuarvexApp() {
+    if (m_frame) m_frame->destroyWindow();
+    exitInstance();
+    m_frame.reset();
+}
+
+bool CQuarvexApp::initInstance(const QStringList& arguments) {
+    {
+        QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+        m_recentFiles.read(settings);
+    }
+    const QString file = commandLineFile(arguments);
+
+    // A New command creates the frame, the view and an empty document.
+    m_frame = std::make_unique<CMainFrame>(*this);
+    connect(m_document.get(), &CQuarvexDoc::titleChanged, m_frame.get(), &CMainFrame::updateTitle);
+    onFileNew();
+    m_frame->show();
+    m_frame->repaint();
+
+    if (!file.isEmpty() && !openDocumentFile(file)) return false;
+    m_frame->setAcceptDrops(true);
+    m_frame->updateCommands();
+    return true;
+}
+
+int CQuarvexApp::exitInstance() {
+    if (m_exited) return 0;
+    m_exited = true;
+    unload(*m_engine);
+    writeRecentFiles();
+    return 0;
+}
+
+void CQuarvexApp::writeRecentFiles() const {
+    QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    m_recentFiles.write(settings);
+}
+
+bool CQuarvexApp::openDocumentFile(const QString& path) {
+    const QFileInfo info(path);
+    const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
+    QFile file(fullPath);
+    QString problem;
+    if (info.isDir()) problem = QStringLiteral("It is a folder.");
+    else if (!file.open(QIODevice::ReadOnly)) problem = file.errorString();
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(m_frame.get(), QLatin1String(kApplicationTitle),
+                             QStringLiteral("Cannot open the file %1.\n%2").arg(QDir::toNativeSeparators(fullPath), problem));
+        return false;
+    }
+    file.close();
+    m_document->serialize();
+    m_document->setPathName(fullPath);
+    m_recentFiles.add(fullPath);
+    writeRecentFiles();
+    m_frame->view()->onInitialUpdate(*m_document);
+    m_frame->updateCommands();
+    return true;
+}
+
+void CQuarvexApp::onFileNew() {
+    m_document->onNewDocument();
+    m_document->setTitle(QLatin1String(kApplicationTitle));
+    m_frame->view()->onInitialUpdate(*m_document);
+}
+
+void CQuarvexApp::onFileOpen() {
+    const QString start = m_document->pathName().isEmpty() ? QString() : QFileInfo(m_document->pathName()).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(m_frame.get(), QStringLiteral("Open"), start, QLatin1String(kFileFilter));
+    if (!path.isEmpty()) openDocumentFile(path);
+}
+
+void CQuarvexApp::onAppAbout() {
+    CAboutBox box(m_frame.get());
+    box.exec();
+}
+
+void CQuarvexApp::onAppExit() { m_frame->close(); }
+
+void CQuarvexApp::openRecentFile(int index) {
+    if (index < 0 || index >= m_recentFiles.count()) return;
+    const QString path = m_recentFiles.path(index);
+    // An entry that cannot be opened leaves the list (a failed open changes nothing else).
+    if (!openDocumentFile(path)) {
+        m_recentFiles.remove(index);
+        writeRecentFiles();
+    }
+}
+
+bool CQuarvexApp::handlesCommand(int id) {
+    switch (id) {
+        case kFileNew:
+        case kFileOpen:
+        case kAppAbout:
+        case kAppExit:
+            return true;
+        default:
+            return id >= kFileMruFirst && id <= kFileMruLast;
+    }
+}
+
+void CQuarvexApp::onCommand(int id) {
+    switch (id) {
+        case kFileNew: onFileNew(); break;
+        case kFileOpen: onFileOpen(); break;
+        case kAppAbout: onAppAbout(); break;
+        case kAppExit: onAppExit(); break;
+        default:
+            if (id >= kFileMruFirst && id <= kFileMruLast) openRecentFile(id - kFileMruFirst);
+            break;
+    }
+}
+
+void CQuarvexApp::updateCommand(int id, CommandState& command) const {
+    if (id >= kFileMruFirst && id <= kFileMruLast) command.enabled = id - kFileMruFirst < m_recentFiles.count();
+}
+
+}  // namespace quarvex::app

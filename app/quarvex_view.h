@@ -1,0 +1,163 @@
+// The report browser: the report kinds list, the sub-kinds list and the report
+// list, with the navigation between summary reports, histories and trackings.
+// The engine state belongs to the application; the view works on it through
+// the report commands and writes nothing but its own lists.
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/list_sink.h"
+#include "app/position_set.h"
+#include "engine/engine_state.h"
+
+class QProgressBar;
+
+namespace quarvex::app {
+
+class CMainFrame;
+class CQuarvexDoc;
+class CaptionedList;
+class KindsListModel;
+class ReportListModel;
+class SelectList;
+
+class CQuarvexView final : public QWidget {
+    Q_OBJECT
+public:
+    CQuarvexView(EngineState& state, CMainFrame* frame);
+    ~CQuarvexView() override;
+
+    // Document cycle.
+    void onInitialUpdate(const CQuarvexDoc& document);
+    void loadLog();
+    void closeLog();
+
+    // Report browser operations.
+    void showCurrentReport();
+    void fillReportKinds();
+    void viewHistory(bool continuation = false);
+    void viewTracking();
+    void savePosition();
+    void swapPositions(bool newFilterOn);
+    void resetPositions();
+    void applyFont();
+    // Keeps the visible lines in lists re-made for the new size (a resize, or a restore from minimised).
+    void reflowAfterResize();
+
+    // Commands routed to the view.
+    static bool handlesCommand(int id);
+    void onCommand(int id);
+    void updateCommand(int id, CommandState& command) const;
+
+    // The state the frame and the tests look at.
+    const QString& logPath() const { return m_logPath; }
+    int reportNumber() const { return m_reportNumber; }
+    int fontSize() const { return m_fontSize; }
+    bool resized() const { return m_resized; }
+    bool listsShown() const { return m_listsCreated; }
+    const QFont& reportFont() const { return m_reportFont; }
+    const QFont& dialogFont() const { return m_dialogFont; }
+    const PositionSet& positions() const { return m_positions; }
+    const NamedItem& baseItem() const { return m_baseItem; }
+    const NamedItem& secondItem() const { return m_secondItem; }
+    const NamedItem& trackedItem() const { return m_trackedItem; }
+    CaptionedList* reportKindsPane() const { return m_kindsPane; }
+    CaptionedList* subKindsPane() const { return m_subKindsPane; }
+    CaptionedList* reportPane() const { return m_reportPane; }
+    SelectList* reportKindsList() const;
+    SelectList* subKindsList() const;
+    SelectList* reportList() const;
+    const ReportListModel& reportLines() const { return *m_reportModel; }
+    const KindsListModel& reportKinds() const { return *m_kindsModel; }
+    const KindsListModel& subKinds() const { return *m_subKindsModel; }
+    QProgressBar* progressBar() const { return m_progress; }
+
+    // Lines a resize keeps, and the bytes they may take together.
+    static constexpr int kKeptLines = 100;
+    static constexpr int kKeptBytes = 10000;
+
+signals:
+    // A notification changed what the commands' update rules look at.
+    void stateChanged();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Notifications of the lists.
+    void onReportKindSelected(int row);
+    void onSubKindSelected(int row);
+    void onReportLineSelected();
+    void onReportLineDoubleClicked();
+
+    // Commands of the browser.
+    void onHistory();
+    void onSubset();
+    void onTracking();
+    void onBack();
+    void onRefresh();
+    void onAddToFilter();
+    void onRemoveFromFilter();
+
+    // The settings menus (view_settings.cpp); false when the id is not one of them.
+    bool onSettingsCommand(int id);
+    bool updateSettingsCommand(int id, CommandState& command) const;
+    void setFilter(bool on);
+    void setCountBytes(bool bytes);
+
+    // The item on the selected line, false when it carries none.
+    bool selectedSummaryItem(NamedItem& item);
+    bool selectedHistoryItem(NamedItem& item);
+
+    // Lists.
+    void createLists();
+    void destroyLists();
+    void placeLists();
+    void keepVisibleLines();
+    void setReportCaption(const QString& caption);
+    void recountNow();
+    void beginProgress();
+    void endProgress();
+    QFont makeReportFont() const;
+    int dialogUnitsX(int units) const;
+
+    EngineState& m_state;
+    CMainFrame* m_frame;
+
+    CaptionedList* m_kindsPane;
+    CaptionedList* m_subKindsPane;
+    CaptionedList* m_reportPane;
+    KindsListModel* m_kindsModel;
+    KindsListModel* m_subKindsModel;
+    ReportListModel* m_reportModel;
+    ListSink m_sink;
+    QPointer<QProgressBar> m_progress;
+    bool m_listsCreated = false;
+
+    QFont m_dialogFont;
+    QFont m_reportFont;
+
+    QString m_logPath;
+    int m_reportNumber = 0;
+    int m_fontSize = 80;
+    bool m_replay = false;
+    bool m_resized = false;
+    int m_subKindsSelection = -1;
+    std::string m_lineText;
+    NamedItem m_trackedItem;
+    NamedItem m_baseItem;
+    NamedItem m_secondItem;
+    bool m_resetCriteria = true;
+    PositionSet m_positions;
+    // The positions kept for each filter state: [0] off, [1] on.
+    PositionSet m_filterPositions[2];
+};
+
+}  // namespace quarvex::app

@@ -1,0 +1,26 @@
+// Runs the GUI test classes with the settings in a temporary folder, so that
+// no test reads or writes the user's own settings.
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+int runFrameTests(int argc, char** argv);
+int runBrowserTests(int argc, char** argv);
+int runSettingsTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    QTemporaryDir configuration;
+    if (!configuration.isValid()) return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuration.path());
+    int failures = 0;
+    failures += runFrameTests(argc, argv);
+    failures += runBrowserTests(argc, argv);
+    failures += runSettingsTests(argc, argv);
+    return failures == 0 ? 0 : 1;
+}

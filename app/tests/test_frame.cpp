@@ -1,0 +1,514 @@
+// The application, document and main frame: startup, opening through the one
+// open path, the status bar, the menus, Close, New and the About box.
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
+
+#include "app/about_box.h"
+#include "app/captioned_list.h"
+#include "app/commands.h"
+#include "app/list_delegate.h"
+#include "app/main_frame.h"
+#include "app/quarvex_doc.h"
+#include "app/quarvex_view.h"
+#include "gui_harness.h"
+#include "reports/report_commands.h"
+
+using namespace quarvex::app;
+using namespace quarvex::app::test;
+
+namespace {
+
+const int kSettingsCommands[] = {kFont7, kFont8, kFont9, kFont10, kFont11, kFont12, kWidthVariable, kWidth30,
+                                 kWidth40, kWidth50, kWidth60, kWidth70, kWidth80, kLength1000, kLength2000,
+                                 kLength5000, kLength10000, kLength20000, kLength30000, kTop20, kTop30, kTop40,
+                                 kTop50, kTop100, kTop200, kTopAll, kCountHits, kCountBytes, kSortOff, kSortOn,
+                                 kSortReverse, kFilterOff, kFilterOn};
+
+void clearSettings() {
+    QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
+    settings.clear();
+}
+
+QStringList menuTexts(QMenu* menu) {
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (action->isVisible()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
+}
+
+}  // namespace
+
+class FrameTests : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { clearSettings(); }
+
+    void startsWithAnEmptyWindow() {
+        Program program;
+        QVERIFY(program.start());
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
+        QVERIFY(!program.view()->listsShown());
+        QVERIFY(program.view()->logPath().isEmpty());
+        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+        QVERIFY(!program.enabled(kFileClose));
+        QVERIFY(program.enabled(kFileOpen));
+        QVERIFY(program.enabled(kAppExit));
+        QVERIFY(program.enabled(kAppAbout));
+        for (int id : kSettingsCommands) QVERIFY2(!program.enabled(id), qPrintable(QString::number(id)));
+        QVERIFY(!program.enabled(kBack));
+        QVERIFY(!program.enabled(kRefresh));
+    }
+
+    void statusBarHasMessageAndIndicatorPanes() {
+        Program program;
+        QVERIFY(program.start());
+        QStatusBar* bar = program.frame()->statusBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(program.frame()->indicatorPane(0)->text(), QStringLiteral("CAP"));
+        QCOMPARE(program.frame()->indicatorPane(1)->text(), QStringLiteral("NUM"));
+        QCOMPARE(program.frame()->indicatorPane(2)->text(), QStringLiteral("SCRL"));
+        // The message pane comes first and takes the free width.
+        QLabel* message = program.frame()->messagePane();
+        QVERIFY(message->geometry().right() < program.frame()->indicatorPane(0)->geometry().left());
+        QVERIFY(message->width() > program.frame()->indicatorPane(0)->width() * 3);
+
+        QStatusTipEvent tip(QStringLiteral("Open an existing Log File."));
+        QApplication::sendEvent(program.frame(), &tip);
+        QCOMPARE(message->text(), QStringLiteral("Open an existing Log File."));
+        QStatusTipEvent idle{QString()};
+        QApplication::sendEvent(program.frame(), &idle);
+        QCOMPARE(message->text(), QStringLiteral("Ready"));
+    }
+
+    void highlightedMenuItemShowsItsStatusText() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        QMenu* font = program.frame()->menu(QStringLiteral("Font"));
+        QVERIFY(font);
+        font->popup(program.frame()->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(font));
+        QAction* tenPoint = program.frame()->action(kFont10);
+        font->setActiveAction(tenPoint);
+        QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Set the Font Size of the report to 10 points."));
+        font->close();
+        QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+    }
+
+    void menuBarInItsOrder() {
+        Program program;
+        QVERIFY(program.start());
+        QStringList titles;
+        for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
+        QCOMPARE(titles, (QStringList{"&File", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort", "F&ilter",
+                                      "<- &Back", "&Help"}));
+        // Back is a command of the bar itself, not a menu.
+        QAction* back = program.frame()->menuBar()->actions().at(8);
+        QVERIFY(!back->menu());
+        QCOMPARE(back, program.frame()->action(kBack));
+        QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
+
+        QCOMPARE(menuTexts(program.frame()->menu("File")),
+                 (QStringList{"&Open ...", "&Close ...", "-", "Recent File", "-", "E&xit "}));
+        QCOMPARE(menuTexts(program.frame()->menu("Font")),
+                 (QStringList{"7 point", "8 point", "9 point", "10 point", "11 point", "12 point"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Width")),
+                 (QStringList{"Variable", "-", "30 char", "40 char", "50 char", "60 char", "70 char", "80 char"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Length")),
+                 (QStringList{"1,000  lines", "2,000  lines", "5,000  lines", "10,000  lines", "20,000  lines",
+                              "30,000  lines"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Top")),
+                 (QStringList{"20  items", "30  items", "40  items", "50  items", "100  items", "200  items", "-",
+                              "All items"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Count")), (QStringList{"&Hits", "&Bytes"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Sort")), (QStringList{"Off", "On", "Reverse"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Filter")), (QStringList{"&Off", "O&n"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Help")), (QStringList{"&About Quarvex"}));
+        QCOMPARE(menuTexts(program.frame()->popupMenu()),
+                 (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking", "-", "Add Item to Filter",
+                              "Remove from Filter", "-", "Refresh ..."}));
+        // The empty recent-file entry is shown disabled.
+        QVERIFY(!program.enabled(kFileMruFirst));
+    }
+
+    void statusTextsOfTheCommands() {
+        Program program;
+        QVERIFY(program.start());
+        const std::pair<int, const char*> expected[] = {
+            {kFileOpen, "Open an existing Log File."},
+            {kFileClose, "Close the active Log File."},
+            {kAppExit, "Quit the Quarvex program."},
+            {kFileMruFirst, "Open this document"},
+            {kHistory, "Show complete History for this item."},
+            {kSubset, "Show a Subset History of this item within the current history."},
+            {kTracking, "Track this Item over the whole time period."},
+            {kAddToFilter, "Add this Item to the Filter."},
+            {kRemoveFromFilter, "Remove this Item from the Filter."},
+            {kRefresh, "Refresh the Report after resizing the window. "},
+            {kFilePrint, "Print the active Report."},
+            {kFilePrintPreview, "Display full pages."},
+            {kFilePrintSetup, "Change the printer and printing options"},
+            {kFont7, "Set the Font Size of the report to 7 points."},
+            {kFont12, "Set the Font Size of the report to 12 points."},
+            {kWidthVariable, "Adjust the width of the first column to fit the item, using the fixed value as a maximum."},
+            {kWidth30, "Set first column maximum width to 30 characters."},
+            {kLength1000, "Set Length of Report to 1,000 lines at most."},
+            {kLength30000, "Set Length of Report to 30,000 lines at most."},
+            {kTop20, "Show only the Top 20 items for a summary report."},
+            {kTop100, "Show only the Top 100 items for this summary report."},
+            {kTopAll, "Show All the items for a summary report."},
+            {kCountHits, "Show Count as number of Hits to an item. "},
+            {kCountBytes, "Show Count as number of Bytes transferred."},
+            {kSortOff, "Turn Off the alphabetical Sort.  Rank the data by number of hits."},
+            {kSortOn, "Sort the first column of the summary report in alphabetical order."},
+            {kSortReverse, "Sort on Reversed name."},
+            {kFilterOff, "Turn Off the data Filter."},
+            {kFilterOn, "Turn On the data Filter."},
+        };
+        for (const auto& [id, text] : expected) QCOMPARE(program.frame()->action(id)->statusTip(), QString::fromLatin1(text));
+    }
+
+    void printingCommandsStayDisabled() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        for (int id : {kFilePrint, kFilePrintPreview, kFilePrintSetup}) QVERIFY(!program.enabled(id));
+        QCOMPARE(program.frame()->action(kFilePrint)->shortcut(), QKeySequence(QKeySequence::Print));
+        const Lines before = program.reportLines();
+        program.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.frame()));
+        QTest::keyClick(program.frame(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(program.reportLines(), before);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void opensTheFileOfTheCommandLine() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start({log}));
+        QCOMPARE(program.view()->logPath(), log);
+        QCOMPARE(program.app().document().pathName(), log);
+        QCOMPARE(program.frame()->windowTitle(), log + QStringLiteral(" - Quarvex"));
+        QVERIFY(program.view()->listsShown());
+        QCOMPARE(program.view()->reportKindsPane()->caption(), QStringLiteral("Report"));
+        QCOMPARE(program.view()->subKindsPane()->caption(), QStringLiteral("Types"));
+        QCOMPARE(program.reportCaption(), QStringLiteral("General Statistics."));
+
+        // The counts of the report kinds list are those of the statistics pass.
+        QCOMPARE(program.reportKinds(),
+                 (QStringList{"General", "Days\t3", "Hours\t24", "Web Files\t7", "File Types\t5", "File Codes\t3",
+                              "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
+                              "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
+                              "Filter (ON)"}));
+        Reference reference;
+        QVERIFY(reference.load(log));
+        char entry[256];
+        for (int n = 0; n < quarvex::kReportCount; ++n) {
+            quarvex::formatReportKind(reference.state(), n, entry, sizeof entry);
+            QCOMPARE(program.reportKinds().at(n), QString::fromLatin1(entry));
+        }
+        QCOMPARE(program.view()->reportKindsList()->selectedRow(), 0);
+        QVERIFY(program.enabled(kFileClose));
+        // The path joined the recent-file list.
+        QCOMPARE(program.app().recentFiles().count(), 1);
+        QCOMPARE(program.app().recentFiles().path(0), log);
+    }
+
+    void reportKindsListShowsAllEntriesWithTheirNumbersInAColumn() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        SelectList* kinds = program.view()->reportKindsList();
+        CaptionedList* pane = program.view()->reportKindsPane();
+        // 18 entries + 11 pixels high, left 0, right 130; the 17 entries need no scrolling.
+        const int entry = kinds->rowRect(0).height();
+        QCOMPARE(pane->geometry(), QRect(0, 0, 130, 18 * entry + 11));
+        QCOMPARE(kinds->rowRect(16).bottom() < kinds->viewport()->height(), true);
+        QCOMPARE(kinds->topRow(), 0);
+        QCOMPARE(program.view()->subKindsPane()->geometry().top(), pane->geometry().bottom() + 2);
+        QCOMPARE(program.view()->subKindsPane()->geometry().bottom(), program.view()->height() - 1);
+        QCOMPARE(program.view()->reportPane()->geometry(),
+                 QRect(131, 0, program.view()->width() - 131, program.view()->height()));
+        QVERIFY(kinds->rowDelegate()->tabStop() > 0);
+    }
+
+    void aFileThatCannotBeReadChangesNothing() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start({log}));
+        program.selectReport(6);
+        const Lines before = program.reportLines();
+        const QString caption = program.frame()->windowTitle();
+        QString boxText;
+        {
+            ModalWatcher watcher([&boxText](QWidget* box) {
+                if (auto* message = qobject_cast<QMessageBox*>(box)) boxText = message->text();
+            });
+            QVERIFY(!program.app().openDocumentFile(folder.path(QStringLiteral("missing.log"))));
+            QCOMPARE(watcher.seen(), 1);
+        }
+        QVERIFY(boxText.contains(QStringLiteral("missing.log")));
+        QCOMPARE(program.frame()->windowTitle(), caption);
+        QCOMPARE(program.view()->logPath(), log);
+        QCOMPARE(program.reportLines(), before);
+        QCOMPARE(program.view()->reportNumber(), 6);
+        QCOMPARE(program.app().recentFiles().count(), 1);
+        QVERIFY(program.engine().loaded);
+    }
+
+    void aMissingFileOnTheCommandLineEndsTheProgram() {
+        LogFolder folder;
+        Program program;
+        int boxes = 0;
+        {
+            ModalWatcher watcher([](QWidget*) {});
+            QVERIFY(!program.start({folder.path(QStringLiteral("nowhere.log"))}));
+            boxes = watcher.seen();
+        }
+        QCOMPARE(boxes, 1);
+    }
+
+    void aFailedLoadLeavesItsMessageOnTheReportList() {
+        LogFolder folder;
+        const QString empty = folder.write(QStringLiteral("empty.log"), QByteArray());
+        Reference reference;
+        QVERIFY(!reference.load(empty));
+        QVERIFY(!reference.message().empty());
+        Program program;
+        QVERIFY(program.start({empty}));
+        QVERIFY(quarvex::failed(program.engine()));
+        QCOMPARE(program.reportLines(), reference.lines());
+        QVERIFY(!program.reportLines().empty());
+        QVERIFY(program.reportKinds().isEmpty());
+        // No report runs while the message stands; font and filter stay available.
+        const Lines message = program.reportLines();
+        program.view()->showCurrentReport();
+        QCOMPARE(program.reportLines(), message);
+        QVERIFY(program.enabled(kFont10));
+        QVERIFY(program.enabled(kFilterOff));
+        QVERIFY(program.command(kFilterOff));
+        QCOMPARE(program.engine().filterOn, int16_t(0));
+        QCOMPARE(program.reportLines(), message);
+        QVERIFY(program.command(kCountBytes));
+        QCOMPARE(program.engine().countBytes, int16_t(0));
+        // The path stays open: Close releases what the engine holds.
+        QVERIFY(program.enabled(kFileClose));
+        QVERIFY(program.command(kFileClose));
+        QVERIFY(!program.engine().loaded);
+    }
+
+    void progressBarCoversTheMessagePaneWhileLoading() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("big.log"), generatedLog(20000, 50));
+        Program program;
+        QVERIFY(program.start());
+        struct Watch : QObject {
+            QRect messageRect;
+            QRect barRect;
+            QList<int> painted;
+            bool eventFilter(QObject* object, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    if (auto* bar = qobject_cast<QProgressBar*>(object)) {
+                        if (painted.isEmpty() || painted.last() != bar->value()) painted << bar->value();
+                        barRect = bar->geometry();
+                    }
+                }
+                return false;
+            }
+        } watch;
+        watch.messageRect = program.frame()->messagePane()->geometry();
+        qApp->installEventFilter(&watch);
+        QVERIFY(program.app().openDocumentFile(log));
+        qApp->removeEventFilter(&watch);
+        // Painted while the load ran, moving up, and gone afterwards.
+        QVERIFY2(watch.painted.size() > 3, qPrintable(QString::number(watch.painted.size())));
+        QVERIFY(std::is_sorted(watch.painted.begin(), watch.painted.end()));
+        QVERIFY(watch.painted.last() >= 90);
+        QCOMPARE(watch.barRect, watch.messageRect);
+        QVERIFY(!program.view()->progressBar());
+        QVERIFY(program.frame()->statusBar()->findChildren<QProgressBar*>().isEmpty());
+    }
+
+    void openingTheSameFileAgainReloadsIt() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start({log}));
+        program.selectReport(3);
+        program.clickLine(2);
+        QVERIFY(program.app().openDocumentFile(log));
+        QCOMPARE(program.view()->reportNumber(), 3);
+        QCOMPARE(program.reportCaption(), QStringLiteral("Web File Access for file type of ... *"));
+        // The saved positions were reset.
+        QCOMPARE(program.selectedLine(), -1);
+        QCOMPARE(program.view()->positions().savedSelection[3], -1);
+        QVERIFY(!program.subKinds().isEmpty());
+    }
+
+    void closeReleasesTheLogAndDisablesTheReportCommands() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start({log}));
+        program.selectReport(6);
+        program.doubleClickLine(1);
+        QVERIFY(program.engine().historyShown);
+        QVERIFY(program.command(kFileClose));
+        QVERIFY(!program.engine().loaded);
+        QVERIFY(program.view()->logPath().isEmpty());
+        QVERIFY(program.app().document().pathName().isEmpty());
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
+        QVERIFY(!program.view()->listsShown());
+        QVERIFY(!program.view()->reportPane()->isVisible());
+        QVERIFY(!program.engine().historyShown && !program.engine().trackingShown && !program.engine().subsetShown);
+        QVERIFY(!program.enabled(kFileClose));
+        QVERIFY(!program.enabled(kBack));
+        QVERIFY(!program.enabled(kRefresh));
+        for (int id : kSettingsCommands) QVERIFY2(!program.enabled(id), qPrintable(QString::number(id)));
+        QVERIFY(program.enabled(kFileOpen));
+        // The engine wrote the filter list beside the log as it released it.
+        QVERIFY(QFile::exists(folder.path(QStringLiteral("Quarvex.dat"))));
+        // And the same file opens again.
+        QVERIFY(program.app().openDocumentFile(log));
+        QVERIFY(program.view()->listsShown());
+        QCOMPARE(program.frame()->windowTitle(), log + QStringLiteral(" - Quarvex"));
+    }
+
+    void newKeepsTheListsButTreatsTheLogAsClosed() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        const Lines shown = program.reportLines();
+        program.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.frame()));
+        QTest::keyClick(program.frame(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(program.view()->logPath().isEmpty());
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
+        QCOMPARE(program.reportLines(), shown);
+        QVERIFY(program.engine().loaded);
+        for (int id : kSettingsCommands) QVERIFY(!program.enabled(id));
+        QVERIFY(!program.enabled(kFileClose));
+    }
+
+    void recentFilesOpenThroughTheFileMenu() {
+        LogFolder folder;
+        const QString first = folder.copyFixture(QStringLiteral("fixture.log"));
+        const QString second = folder.write(QStringLiteral("second.log"), generatedLog(50, 5));
+        {
+            Program program;
+            QVERIFY(program.start({first}));
+            QVERIFY(program.app().openDocumentFile(second));
+            program.frame()->updateCommands();
+            const QStringList texts = menuTexts(program.frame()->menu("File"));
+            QCOMPARE(texts.mid(3, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
+            QVERIFY(program.command(kFileMruFirst + 1));
+            QCOMPARE(program.view()->logPath(), first);
+            QCOMPARE(program.app().recentFiles().path(0), first);
+        }
+        QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
+        QCOMPARE(settings.value("Recent File List/File1").toString(), first);
+        QCOMPARE(settings.value("Recent File List/File2").toString(), second);
+        // A second run shows the list again.
+        Program again;
+        QVERIFY(again.start());
+        QCOMPARE(again.app().recentFiles().count(), 2);
+        QVERIFY(again.enabled(kFileMruFirst));
+        QVERIFY(!again.frame()->action(kFileMruFirst + 2)->isVisible());
+    }
+
+    void fileOpenOffersLogFilesAndAllFiles() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start());
+        QStringList filters;
+        {
+            ModalWatcher watcher([&filters, &log](QWidget* widget) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (!dialog) return;
+                filters = dialog->nameFilters();
+                dialog->selectFile(log);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            QVERIFY(program.command(kFileOpen));
+            QCOMPARE(watcher.seen(), 1);
+        }
+        QCOMPARE(filters, (QStringList{"Quarvex Files (*.log)", "All Files (*)"}));
+        QCOMPARE(program.view()->logPath(), log);
+        QCOMPARE(program.frame()->windowTitle(), log + QStringLiteral(" - Quarvex"));
+    }
+
+    void aDroppedFileIsOpened() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start());
+        QVERIFY(program.frame()->acceptDrops());
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(log)});
+        QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(program.frame(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(program.frame(), &drop);
+        QCOMPARE(program.view()->logPath(), log);
+        QCOMPARE(program.reportKinds().size(), 17);
+    }
+
+    void aboutBoxListsWhatTheProgramDoes() {
+        Program program;
+        QVERIFY(program.start());
+        QStringList entries;
+        QString title;
+        bool okIsDefault = false;
+        {
+            ModalWatcher watcher([&](QWidget* widget) {
+                auto* box = qobject_cast<CAboutBox*>(widget);
+                if (!box) return;
+                title = box->windowTitle();
+                for (int i = 0; i < box->list()->count(); ++i) entries << box->list()->item(i)->text();
+                for (QPushButton* button : box->findChildren<QPushButton*>()) okIsDefault |= button->isDefault();
+                QCOMPARE(box->list()->selectionMode(), QAbstractItemView::NoSelection);
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+            QVERIFY(program.command(kAppAbout));
+            QCOMPARE(watcher.seen(), 1);
+        }
+        QCOMPARE(title, QStringLiteral("About Quarvex"));
+        QVERIFY(okIsDefault);
+        const QString separator(69, QLatin1Char(' '));
+        QCOMPARE(entries.size(), 14);
+        QCOMPARE(entries[0], separator);
+        QCOMPARE(entries[6], separator);
+        QCOMPARE(entries[13], separator);
+        QCOMPARE(entries[1], QStringLiteral("   Quarvex is a log analyzer and data mine for your web site.        "));
+        QCOMPARE(entries[9], QStringLiteral("   log file and unzip it.  Then start Quarvex and click \"File\" to  "));
+        QCOMPARE(entries[10], QStringLiteral("   \"Open\" your log file.  Click on the report name you want to     "));
+        QCOMPARE(entries[12], QStringLiteral("   for an item in a report.                                          "));
+        QCOMPARE(entries, CAboutBox::entries());
+    }
+};
+
+int runFrameTests(int argc, char** argv) {
+    FrameTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_frame.moc"
