@@ -17,6 +17,8 @@ enum CommandId : int {
     kFileMruLast = 57621,
     kAppAbout = 57664,
     kAppExit = 57665,
+    // Table sizes for logs of millions of lines.
+    kFileLargeLogs = 32850,
 
     // Report browser.
     kHistory = 32815,

@@ -127,6 +127,7 @@ void CMainFrame::createMenus() {
     file->setObjectName(QStringLiteral("File"));
     file->addAction(createAction(kFileOpen));
     file->addAction(createAction(kFileClose));
+    file->addAction(createAction(kFileLargeLogs));
     file->addSeparator();
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* entry = createAction(kFileMruFirst + i);
@@ -213,7 +214,13 @@ void CMainFrame::updateTitle(const QString& documentTitle) {
 }
 
 void CMainFrame::setMessageText(const QString& text) {
-    m_message->setText(text.isEmpty() ? QString::fromLatin1(kIdleMessage) : text);
+    if (!text.isEmpty()) m_message->setText(text);
+    else m_message->setText(m_idleText.isEmpty() ? QString::fromLatin1(kIdleMessage) : m_idleText);
+}
+
+void CMainFrame::setIdleText(const QString& text) {
+    m_idleText = text;
+    setMessageText(QString());
 }
 
 void CMainFrame::refreshIndicators() {

@@ -41,6 +41,8 @@ public:
     QLabel* indicatorPane(int index) const { return m_indicators[index]; }
     // Shows a text in the message pane; an empty text shows the idle message.
     void setMessageText(const QString& text);
+    // What the message pane shows when idle instead of "Ready" (empty: "Ready").
+    void setIdleText(const QString& text);
     void refreshIndicators();
 
     // Runs a command the way a menu item or a key would, then the update rules.
@@ -78,6 +80,7 @@ private:
     QMenu* m_popup = nullptr;
     QAction* m_recentSeparator = nullptr;
     QLabel* m_message = nullptr;
+    QString m_idleText;
     QLabel* m_indicators[3] = {};
     int m_fontSize = 80;
     QRect m_placement;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QStatusBar>
 
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "app/quarvex_app.h"
 #include "app/quarvex_doc.h"
 #include "app/report_list_model.h"
+#include "app/profile.h"
+#include "engine/capacity.h"
 #include "engine/engine.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
@@ -77,6 +80,10 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
       m_subKindsModel(new KindsListModel(true, this)),
       m_reportModel(new ReportListModel(this)) {
     setObjectName(QStringLiteral("reportView"));
+    const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    m_state.largeCapacity = static_cast<int16_t>(
+        settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
+            .toInt() != 0);
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -241,6 +248,10 @@ void CQuarvexView::loadLog() {
     const char* arguments[] = {"quarvex", path.constData()};
     load(m_state, 2, arguments);
     m_sink.finish();
+    m_frame->setIdleText(failedOnStandardLimit(m_state)
+                             ? QStringLiteral("This log is too large for the standard tables: "
+                                              "choose File > Large logs and open it again.")
+                             : QString());
     if (!failed(m_state)) {
         recount(m_state);
         m_state.countsStale = 0;

@@ -2,9 +2,13 @@
 // sort and filter, with their check marks, enable rules and what each re-runs.
 #include "app/captioned_list.h"
 #include "app/kinds_list_model.h"
+#include "app/main_frame.h"
+#include "app/profile.h"
 #include "app/quarvex_view.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
+
+#include <QSettings>
 
 namespace quarvex::app {
 
@@ -47,6 +51,12 @@ bool CQuarvexView::onSettingsCommand(int id) {
         }
     } else if (inRange(id, filterMenu())) {
         setFilter(value != 0);
+    } else if (id == kFileLargeLogs) {
+        // Applies to the next load; kept for the next run.
+        s.largeCapacity = s.largeCapacity ? 0 : 1;
+        QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+        settings.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)),
+                          static_cast<int>(s.largeCapacity));
     } else {
         return false;
     }
@@ -117,6 +127,9 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
     } else if (inRange(id, filterMenu())) {
         command.checked = (s.filterOn != 0) == (value != 0);
         command.enabled = open;
+    } else if (id == kFileLargeLogs) {
+        command.checked = s.largeCapacity != 0;
+        command.enabled = true;
     } else {
         return false;
     }

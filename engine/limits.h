@@ -45,8 +45,10 @@ inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
 
 // Large capacity: the same tables sized once per load from the file's size.
-// A symbol per this many bytes of log (a busy log adds far fewer).
-inline constexpr int64_t kLargeBytesPerSymbol = 128;
+// A symbol per this many bytes of log: room for logs where nearly every
+// record brings new names (a busy log adds far fewer). The hash buckets,
+// twice as many, are the one table whose whole size is touched.
+inline constexpr int64_t kLargeBytesPerSymbol = 16;
 // Name space: the log's own text twice over bounds every name a load can make.
 inline constexpr int64_t kLargeNameSpacePerByte = 2;
 // History: a record of at least 40 bytes adds at most ten items.

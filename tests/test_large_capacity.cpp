@@ -57,7 +57,7 @@ TEST(LargeCapacity, SizesFollowTheFileAndNeverShrinkBelowTheStandardTables) {
     EXPECT_EQ(small.symbols.buckets, 2 * kSymbolLimit);
     EXPECT_EQ(small.historyItems, kHistoryLimit + 250);
     const Capacity big = capacityFor(true, int64_t{470} << 20);
-    EXPECT_EQ(big.symbols.symbols, (int64_t{470} << 20) / 128);
+    EXPECT_EQ(big.symbols.symbols, (int64_t{470} << 20) / kLargeBytesPerSymbol);
     EXPECT_EQ(big.symbols.buckets, 2 * big.symbols.symbols);
     EXPECT_GE(big.itemList, big.symbols.symbols);
     const Capacity huge = capacityFor(true, int64_t{1} << 40);

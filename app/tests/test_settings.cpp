@@ -1,6 +1,7 @@
 // What survives between runs: the window placement and the report font size,
 // each run in the temporary settings folder of the test program.
 #include <QAction>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -36,6 +37,33 @@ class SettingsTests : public QObject {
     Q_OBJECT
 private slots:
     void init() { profile()->clear(); }
+
+    void largeLogsLoadWhatTheStandardTablesCannotAndPersist() {
+        LogFolder folder;
+        // More distinct files than the standard symbol table holds.
+        QByteArray content;
+        for (int i = 0; i < 21000; ++i)
+            content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
+                       ".html HTTP/1.0\" 200 1\n";
+        const QString log = folder.write(QStringLiteral("big.log"), content);
+        {
+            Program first;
+            QVERIFY(first.start({log}));
+            QVERIFY(!first.checked(kFileLargeLogs));
+            QCOMPARE(first.reportLines().back().text, std::string("Number of symbol names exceeds the limit."));
+            QVERIFY(first.frame()->messagePane()->text().contains(QStringLiteral("Large logs")));
+            QVERIFY(first.command(kFileLargeLogs));
+            QVERIFY(first.checked(kFileLargeLogs));
+            first.stop();
+        }
+        QCOMPARE(profile()->value("Settings/LARGE").toInt(), 1);
+        Program second;
+        QVERIFY(second.start({log}));
+        QVERIFY(second.checked(kFileLargeLogs));
+        QCOMPARE(QString::fromLatin1(second.engine().message), QString());
+        QCOMPARE(second.engine().lineCount, 21000);
+        QCOMPARE(second.frame()->messagePane()->text(), QStringLiteral("Ready"));
+    }
 
     void aFirstStartUsesThePrimaryScreen() {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
