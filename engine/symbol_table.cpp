@@ -9,14 +9,16 @@ namespace {
 
 inline unsigned char foldByte(unsigned char b) { return (b >= 'A' && b <= 'Z') ? b + 32 : b; }
 
-// The running hash of a key; folded keys add their bytes unsigned, exact keys signed.
+// Bytes enter the hash as signed values, folded ones as well: a text stored
+// folded then hashes alike for the exact look-up of its name (a referrer with
+// bytes above 0x7F must be found again by name for its history and filter).
 template <bool Folded>
 inline uint32_t byteValue(unsigned char b) {
-    return Folded ? foldByte(b) : static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(b)));
+    const unsigned char v = Folded ? foldByte(b) : b;
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(v)));
 }
 
-// The running hash of a key; folded keys add their bytes unsigned, exact keys
-// signed. The shifts 0, 3, ... 24 repeat every nine bytes.
+// The running hash of a key. The shifts 0, 3, ... 24 repeat every nine bytes.
 template <bool Folded>
 uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
     uint32_t h = static_cast<uint32_t>(end - start);

@@ -77,7 +77,10 @@ void addressAction(EngineState& state, int32_t item) {
 void fileAction(EngineState& state, int32_t item) {
     WalkRecord& record = state.walk.current;
     record.file = item;
-    record.fileType = linkOf(state, item);
+    // A file's type is a file type; a file whose type text was first met as
+    // a file itself (a request for ".b") has none.
+    const int32_t type = linkOf(state, item);
+    record.fileType = type > 0 && symbolAt(state, type).kind == kFileType ? type : 0;
     setHidden(state, kHiddenFile, isFiltered(state, item) || isFiltered(state, record.fileType));
 }
 

@@ -61,9 +61,14 @@ void clearRegisters(EngineState& state) {
     state.statKeywords = 0;
 }
 
-// One more counted member of the group symbol `group`.
+// One more counted member of the group symbol `group`. Only file types,
+// domain types and countries keep such a counter: a file or domain whose
+// group text was first met as another kind (a file named ".b") counts in none,
+// so that the links of other symbols never drift.
 void countInGroup(EngineState& state, int32_t group) {
-    if (group > 0) symbolAt(state, group).link -= 1;
+    if (group <= 0) return;
+    Symbol& symbol = symbolAt(state, group);
+    if (symbol.kind == kFileType || symbol.kind == kDomType || symbol.kind == kCountry) symbol.link -= 1;
 }
 
 // Adds a symbol that is counted under the filter to the registers of its kind.
