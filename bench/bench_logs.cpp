@@ -1,0 +1,104 @@
+#include "bench_logs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include "engine/engine.h"
+#include "reports/recount.h"
+
+namespace quarvex::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempLogs {
+    fs::path dir;
+    std::map<int, std::string> paths;
+    ~TempLogs() {
+        std::error_code ignored;
+        if (!dir.empty()) fs::remove_all(dir, ignored);
+    }
+};
+
+TempLogs& tempLogs() {
+    static TempLogs logs;
+    return logs;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+[[noreturn]] void giveUp(const std::string& why) {
+    std::fprintf(stderr, "quarvex bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+std::string makeLog(int lines) {
+    TempLogs& logs = tempLogs();
+    if (logs.dir.empty()) {
+        std::string pattern = (fs::temp_directory_path() / "quarvex-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) giveUp("cannot make a temporary folder");
+        logs.dir = pattern;
+    }
+    const std::string path = (logs.dir / ("log-" + std::to_string(lines) + ".log")).string();
+    const std::string command = std::string("python3 '") + QUARVEX_SOURCE_DIR + "/tools/make-log' --lines " +
+                                std::to_string(lines) + " --seed " + std::to_string(kLogSeed) + " --out '" + path +
+                                "'";
+    std::fprintf(stderr, "quarvex bench: writing a %d-line log: %s\n", lines, command.c_str());
+    const int status = std::system(command.c_str());
+    if (status != 0 || !exists(path)) giveUp("tools/make-log failed: " + command);
+    return path;
+}
+
+}  // namespace
+
+const std::string& benchLog(int lines) {
+    static std::map<int, std::string> chosen;
+    auto found = chosen.find(lines);
+    if (found != chosen.end()) return found->second;
+    std::string path;
+    if (const char* log = std::getenv("QUARVEX_BENCH_LOG"); log && *log && lines == kStandardLines) {
+        if (!exists(log)) giveUp(std::string("QUARVEX_BENCH_LOG names no file: ") + log);
+        path = log;
+    } else if (const char* dir = std::getenv("QUARVEX_BENCH_LOG_DIR");
+               dir && *dir && exists(std::string(dir) + "/log-" + std::to_string(lines) + ".log")) {
+        path = std::string(dir) + "/log-" + std::to_string(lines) + ".log";
+    } else {
+        path = makeLog(lines);
+    }
+    return chosen.emplace(lines, path).first->second;
+}
+
+int64_t fileSizeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
+}
+
+bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error) {
+    const char* argv[] = {"quarvex-bench", path.c_str()};
+    load(state, 2, argv);
+    if (failed(state)) {
+        error = state.message;
+        unload(state);
+        return false;
+    }
+    state.topSetting = 0;
+    state.widthSetting = 40;
+    state.variableWidth = 1;
+    state.sortMode = 0;
+    state.lengthSetting = 10000;
+    state.countBytes = 0;
+    state.filterOn = 1;
+    recount(state);
+    state.countsStale = 0;
+    return true;
+}
+
+}  // namespace quarvex::bench

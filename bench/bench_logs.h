@@ -1,0 +1,34 @@
+// The logs the micro-benchmarks run on, made by tools/make-log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/engine_state.h"
+
+namespace quarvex::bench {
+
+// The seed of every benchmark log; bench/compare uses the same one.
+inline constexpr int kLogSeed = 6;
+// The log of the targets.
+inline constexpr int kStandardLines = 150000;
+
+// The path of a log of `lines` lines (seed kLogSeed):
+//   - for 150,000 lines, $QUARVEX_BENCH_LOG when it is set;
+//   - $QUARVEX_BENCH_LOG_DIR/log-<lines>.log when that file exists (bench/compare
+//     keeps its logs there);
+//   - otherwise written once by tools/make-log into a temporary folder that is
+//     removed at exit.
+// Aborts with a message when the log cannot be made.
+const std::string& benchLog(int lines);
+
+// File size of a log in bytes.
+int64_t fileSizeOf(const std::string& path);
+
+// Loads `path` into `state` with the command line's settings (filter on, hits,
+// sort by count, no top limit, width 40, history length 10,000) and a first
+// recount, as quarvex-cli does before a report. False with the engine message
+// in `error` when the load failed.
+bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error);
+
+}  // namespace quarvex::bench

@@ -1,0 +1,289 @@
+// Micro-benchmarks of the engine and the reports on the 150,000-line log:
+// the scanner alone, interning, a whole load, a recount, history walks and
+// every report. Run by bench/compare --micro, or alone:
+//   build-bench/bench/quarvex_bench [--benchmark_filter=Load]
+// with QUARVEX_BENCH_LOG=/path/to/log or QUARVEX_BENCH_LOG_DIR=/folder to
+// reuse a log; otherwise the log is written by tools/make-log first.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_logs.h"
+#include "engine/engine.h"
+#include "engine/input_buffer.h"
+#include "engine/scanner.h"
+#include "engine/symbol_table.h"
+#include "reports/history_report.h"
+#include "reports/recount.h"
+#include "reports/report_commands.h"
+#include "reports/report_sink.h"
+#include "reports/text_sink.h"
+
+namespace quarvex::bench {
+namespace {
+
+EngineState& engineState() {
+    static EngineState state;
+    return state;
+}
+
+// Bound between benchmarks, so that the state never points at a sink that is gone.
+NullSink idleSink;
+
+const std::string& standardLog() { return benchLog(kStandardLines); }
+
+// ---------------------------------------------------------------------------
+// Scanner: every token of the file, with the token actions that move through
+// the buffer (line ends, error tokens), but no parser and no record actions.
+
+void BM_Scanner(benchmark::State& bs) {
+    EngineState& state = engineState();
+    state.sink = &idleSink;
+    const std::string& path = standardLog();
+    int64_t tokens = 0;
+    int64_t bytes = 0;
+    for (auto _ : bs) {
+        state.message[0] = 0;
+        state.lineCount = 0;
+        openInput(state, path.c_str());
+        if (failed(state)) {
+            bs.SkipWithError(state.message);
+            return;
+        }
+        startScanner(state);
+        for (;;) {
+            const int token = nextToken(state);
+            ++tokens;
+            if (token == kEof || failed(state)) break;
+            if (token == kError) onErrorToken(state, token);
+            else if (token == kEol) onLineEnd(state, token);
+        }
+        bytes += state.fileSize;
+        releaseInput(state);
+    }
+    bs.SetBytesProcessed(bytes);
+    bs.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
+    bs.counters["lines"] = state.lineCount;
+}
+BENCHMARK(BM_Scanner)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// Interning: the client host, the file path and the referrer of every line of
+// the log, in the log's order, into a fresh symbol table: mostly hits, the
+// first sight of each text an insertion.
+
+struct Keys {
+    std::string bytes;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+};
+
+const Keys& logKeys() {
+    static Keys keys = [] {
+        Keys k;
+        std::ifstream in(standardLog(), std::ios::binary);
+        std::string line;
+        auto add = [&](const std::string& text) {
+            if (text.empty()) return;
+            k.ranges.emplace_back(static_cast<uint32_t>(k.bytes.size()), static_cast<uint32_t>(text.size()));
+            k.bytes += text;
+        };
+        while (std::getline(in, line)) {
+            const size_t host = line.find(' ');
+            if (host == std::string::npos) continue;
+            add(line.substr(0, host));
+            const size_t quote = line.find('"');
+            if (quote == std::string::npos) continue;
+            const size_t path = line.find(' ', quote);
+            const size_t pathEnd = path == std::string::npos ? path : line.find_first_of(" \"", path + 1);
+            if (pathEnd != std::string::npos) add(line.substr(path + 1, pathEnd - path - 1));
+            const size_t close = line.find('"', quote + 1);
+            const size_t ref = close == std::string::npos ? close : line.find('"', close + 1);
+            const size_t refEnd = ref == std::string::npos ? ref : line.find('"', ref + 1);
+            if (refEnd != std::string::npos) add(line.substr(ref + 1, refEnd - ref - 1));
+        }
+        return k;
+    }();
+    return keys;
+}
+
+void BM_Intern(benchmark::State& bs) {
+    EngineState& state = engineState();
+    state.sink = &idleSink;
+    const Keys& keys = logKeys();
+    const auto* base = reinterpret_cast<const unsigned char*>(keys.bytes.data());
+    int64_t interned = 0;
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        state.message[0] = 0;
+        startSymbols(state);
+        bs.ResumeTiming();
+        for (const auto& [offset, length] : keys.ranges) {
+            benchmark::DoNotOptimize(intern(state, base + offset, base + offset + length));
+        }
+        interned += static_cast<int64_t>(keys.ranges.size());
+        if (failed(state)) {
+            bs.SkipWithError(state.message);
+            break;
+        }
+    }
+    bs.counters["symbols/s"] = benchmark::Counter(static_cast<double>(interned), benchmark::Counter::kIsRate);
+    bs.counters["keys"] = static_cast<double>(keys.ranges.size());
+    bs.counters["distinct"] = state.symbols.symbolCount;
+    releaseSymbols(state);
+}
+BENCHMARK(BM_Intern)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// A whole load: open, scan, parse, record actions, history, filter file.
+
+void BM_Load(benchmark::State& bs) {
+    EngineState& state = engineState();
+    state.sink = &idleSink;
+    const std::string& path = standardLog();
+    const char* argv[] = {"quarvex-bench", path.c_str()};
+    int64_t bytes = 0;
+    int64_t lines = 0;
+    for (auto _ : bs) {
+        load(state, 2, argv);
+        if (failed(state)) {
+            bs.SkipWithError(state.message);
+            unload(state);
+            return;
+        }
+        bytes += state.fileSize;
+        lines += state.lineCount;
+        bs.PauseTiming();
+        unload(state);
+        bs.ResumeTiming();
+    }
+    bs.SetBytesProcessed(bytes);
+    bs.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// The reports, on a log loaded once.
+
+class Loaded : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State& bs) override {
+        EngineState& state = engineState();
+        state.sink = &sink;
+        std::string error;
+        ok = loadLikeCommandLine(state, standardLog(), error);
+        if (!ok) bs.SkipWithError(error.c_str());
+    }
+    void TearDown(benchmark::State&) override {
+        if (ok) unload(engineState());
+        engineState().sink = &idleSink;
+        sink.clearReport();
+    }
+
+protected:
+    TextSink sink;
+    bool ok = false;
+};
+
+// Recount in hits (0) or bytes (1): every item's count under the filter.
+BENCHMARK_DEFINE_F(Loaded, Recount)(benchmark::State& bs) {
+    if (!ok) return;
+    EngineState& state = engineState();
+    state.countBytes = static_cast<int16_t>(bs.range(0));
+    for (auto _ : bs) recount(state);
+    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
+                                                benchmark::Counter::kIsRate);
+    bs.SetLabel(bs.range(0) ? "bytes" : "hits");
+}
+BENCHMARK_REGISTER_F(Loaded, Recount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A history walk over every item of the store. The day's history stops at
+// the length limit of 10,000 lines; the others walk the whole store.
+struct HistoryCase {
+    int report;
+    const char* name;
+};
+constexpr HistoryCase kHistoryCases[] = {
+    {3, "/docs/manual.pdf"},        // a rare file: a full walk, few lines
+    {3, "/index.html"},             // the top page: a full walk, stopped by the limit
+    {1, "05/Mar/2026"},             // a day
+    {12, "http://www.google.com"},  // a referring site
+    {14, "[web log analysis]"},     // a search phrase
+};
+
+BENCHMARK_DEFINE_F(Loaded, HistoryWalk)(benchmark::State& bs) {
+    if (!ok) return;
+    EngineState& state = engineState();
+    const HistoryCase& c = kHistoryCases[bs.range(0)];
+    if (lookupText(state, c.name) < 0) {
+        bs.SkipWithError((std::string("no item ") + c.name).c_str());
+        return;
+    }
+    size_t lines = 0;
+    for (auto _ : bs) {
+        sink.clearReport();
+        state.continued = 0;
+        if (!showHistory(state, c.report, c.name, 0, true)) {
+            bs.SkipWithError((std::string("no history of ") + c.name).c_str());
+            return;
+        }
+        lines = sink.lines.size();
+    }
+    bs.counters["lines"] = static_cast<double>(lines);
+    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
+                                                benchmark::Counter::kIsRate);
+    bs.SetLabel(c.name);
+}
+BENCHMARK_REGISTER_F(Loaded, HistoryWalk)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Every report of the report kinds list, as quarvex-cli --report N runs it.
+BENCHMARK_DEFINE_F(Loaded, Report)(benchmark::State& bs) {
+    if (!ok) return;
+    EngineState& state = engineState();
+    const int report = static_cast<int>(bs.range(0));
+    size_t lines = 0;
+    for (auto _ : bs) {
+        sink.clearReport();
+        runReportCommand(state, report, "*", "*");
+        lines = sink.lines.size();
+    }
+    char kind[kSmallBufferSize];
+    formatReportKind(state, report, kind, sizeof kind);
+    if (char* tab = std::strchr(kind, '\t')) *tab = 0;
+    bs.SetLabel(kind);
+    bs.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK_REGISTER_F(Loaded, Report)->DenseRange(0, kReportCount - 1)->Unit(benchmark::kMillisecond);
+
+// The whole of quarvex-cli --report general, in process: load, the first
+// recount and the general report.
+void BM_LoadAndGeneralReport(benchmark::State& bs) {
+    EngineState& state = engineState();
+    TextSink sink;
+    state.sink = &sink;
+    const std::string& path = standardLog();
+    for (auto _ : bs) {
+        sink.clearReport();
+        std::string error;
+        if (!loadLikeCommandLine(state, path, error)) {
+            bs.SkipWithError(error.c_str());
+            return;
+        }
+        sink.clearReport();
+        runReportCommand(state, 0, "*", "*");
+        bs.PauseTiming();
+        unload(state);
+        bs.ResumeTiming();
+    }
+    state.sink = &idleSink;
+    bs.SetBytesProcessed(fileSizeOf(path) * bs.iterations());
+}
+BENCHMARK(BM_LoadAndGeneralReport)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quarvex::bench
+
+BENCHMARK_MAIN();
