@@ -29,6 +29,7 @@ struct SymbolTable {
     int32_t symbolLimit = 0;
     int64_t nameSpaceSize = 0;
     int32_t bucketCount = 0;
+    uint32_t probeDivisor = 1;
     int32_t symbolCount = 0;
     char* nameCursor = nullptr;
     char* nameEnd = nullptr;

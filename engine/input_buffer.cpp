@@ -1,5 +1,6 @@
 #include "engine/input_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -54,6 +55,79 @@ void readBlock(EngineState& state, int64_t n, int64_t k) {
     markDataEnd(state);
 }
 
+// Files a user opens by mistake, told by their first bytes. A log line starts
+// with a host name or address; each signature holds a byte that none has
+// (a control byte, one above 0x7E, "%", "!", "&"), GIF with its screen size.
+struct Signature {
+    const char* bytes;
+    int length;
+    const char* kind;
+};
+
+constexpr Signature kSignatures[] = {
+    {"\x1f\x8b", 2, "a gzip archive"},
+    {"BZh", 3, "a bzip2 archive"},
+    {"\xfd" "7zXZ\x00", 6, "an xz archive"},
+    {"\x28\xb5\x2f\xfd", 4, "a zstd archive"},
+    {"PK\x03\x04", 4, "a zip archive"},
+    {"PK\x05\x06", 4, "a zip archive"},
+    {"7z\xbc\xaf\x27\x1c", 6, "a 7-Zip archive"},
+    {"Rar!\x1a\x07", 6, "a RAR archive"},
+    {"\x89PNG\r\n\x1a\n", 8, "a PNG image"},
+    {"\xff\xd8\xff", 3, "a JPEG image"},
+    {"GIF87a", 6, "a GIF image"},
+    {"GIF89a", 6, "a GIF image"},
+    {"%PDF-", 5, "a PDF document"},
+    {"\x7f" "ELF", 4, "a program"},
+    {"\xff\xfe", 2, "UTF-16 text"},
+    {"\xfe\xff", 2, "UTF-16 text"},
+};
+constexpr int kSignatureBytes = 16;
+
+bool isTextByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
+
+// The few signatures made of letters alone need the bytes that follow them.
+bool signatureHolds(const Signature& s, const unsigned char* head, int64_t length) {
+    if (s.bytes[0] == 'B') {
+        // A block size digit, then the block magic 0x314159265359.
+        return length >= 10 && head[3] >= '1' && head[3] <= '9' && std::memcmp(head + 4, "1AY&SY", 6) == 0;
+    }
+    if (s.bytes[0] == 'G') {
+        // The screen size: four bytes, of which the high ones are small.
+        return length >= 10 && !std::all_of(head + 6, head + 10, isTextByte);
+    }
+    return true;
+}
+
+// What kind of file the first bytes show, or nullptr when they may begin a log.
+const char* binaryKind(const unsigned char* head, int64_t length) {
+    for (const Signature& s : kSignatures) {
+        if (length < s.length || std::memcmp(head, s.bytes, static_cast<size_t>(s.length)) != 0) continue;
+        if (signatureHolds(s, head, length)) return s.kind;
+    }
+    return nullptr;
+}
+
+void setOpenFailureMessage(EngineState& state, const TextFile& file, const char* path) {
+    switch (file.openFailure()) {
+        case OpenFailure::Folder: setMessage(state, "\"%s\" is a folder, not a log file.", path); return;
+        case OpenFailure::NotRegular: setMessage(state, "\"%s\" is a device or a pipe, not a log file.", path); return;
+        case OpenFailure::NoPermission: setMessage(state, "File \"%s\" cannot be read: permission denied.", path); return;
+        case OpenFailure::Other:
+            setMessage(state, "File \"%s\" cannot be opened: %s.", path, std::strerror(file.openError()));
+            return;
+        case OpenFailure::Missing:
+        case OpenFailure::None: break;
+    }
+    setMessage(state, "File \"%s\" does not exist.", path);
+}
+
+// A file that is not loaded: a blank line and the message on the report list.
+void reportRefusal(EngineState& state) {
+    addLine(state, " ");
+    addLine(state, state.message);
+}
+
 void shiftRegisters(EngineState& state, int64_t delta) {
     ScannerRegisters& scan = state.scan;
     scan.prevStart -= delta;
@@ -69,9 +143,8 @@ void openInput(EngineState& state, const char* path) {
     InputState& in = state.input;
     in.fileName = path;
     if (!in.file.open(path)) {
-        addLine(state, " ");
-        setMessage(state, "File \"%s\" does not exist.", path);
-        addLine(state, state.message);
+        setOpenFailureMessage(state, in.file, path);
+        reportRefusal(state);
         return;
     }
     state.fileSize = in.file.size();
@@ -80,6 +153,25 @@ void openInput(EngineState& state, const char* path) {
         addLine(state, " ");
         setMessage(state, "File is empty.");
         addLine(state, state.message);
+        return;
+    }
+    unsigned char head[kSignatureBytes] = {};
+    const int64_t headLength = in.file.peek(head, kSignatureBytes);
+    if (headLength < 0) {
+        readError(state);
+        in.file.close();
+        return;
+    }
+    if (const char* kind = binaryKind(head, headLength)) {
+        in.file.close();
+        setMessage(state, "File \"%s\" is %s, not a log file.", path, kind);
+        reportRefusal(state);
+        return;
+    }
+    if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && in.file.onlyZeroBytes()) {
+        in.file.close();
+        setMessage(state, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
+        reportRefusal(state);
         return;
     }
     in.remaining = state.fileSize;

@@ -159,7 +159,7 @@ ActionResult clientHostAction(EngineState& state) {
     if (!openUserField(state)) return ActionResult::BadRecord;
     Bytes host = state.scan.prevStart;
     Bytes hostEnd = state.scan.prevEnd;
-    int32_t s = intern(state, host, hostEnd);
+    int32_t s = internRepeated(state, host, hostEnd, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     Symbol& client = symbolAt(state, s);
     if (classify(client, kClient)) {
@@ -176,7 +176,7 @@ ActionResult clientHostAction(EngineState& state) {
 
 ActionResult clientAddressAction(EngineState& state) {
     if (!openUserField(state)) return ActionResult::BadRecord;
-    int32_t s = intern(state, state.scan.prevStart, state.scan.prevEnd);
+    int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.client);
     if (!failed(state)) recordField(state, s, kDNS, state.last.client);
     return ActionResult::Ok;
 }
@@ -200,7 +200,7 @@ ActionResult userAction(EngineState& state) {
     key[0] = '"';
     std::memcpy(key + 1, start + 1, static_cast<size_t>(length));
     key[length + 1] = '"';
-    int32_t s = intern(state, key, key + length + 2);
+    int32_t s = internRepeated(state, key, key + length + 2, state.last.user);
     if (!failed(state)) recordField(state, s, kUserName, state.last.user);
     return ActionResult::Ok;
 }
@@ -234,7 +234,7 @@ ActionResult dateAction(EngineState& state) {
     const int hour = twoDigits(colon + 1);
     if (hour > 23) return ActionResult::BadRecord;
 
-    int32_t s = intern(state, date, date + 11);
+    int32_t s = internRepeated(state, date, date + 11, state.last.date);
     if (failed(state)) return ActionResult::Ok;
     if (s != state.last.date) {
         Symbol& symbol = symbolAt(state, s);
@@ -247,7 +247,7 @@ ActionResult dateAction(EngineState& state) {
         state.last.date = s;
         if (failed(state)) return ActionResult::Ok;
     }
-    int32_t t = intern(state, colon + 3, colon + 9);
+    int32_t t = internRepeated(state, colon + 3, colon + 9, state.last.time);
     if (failed(state)) return ActionResult::Ok;
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
@@ -277,7 +277,7 @@ ActionResult requestAction(EngineState& state) {
         s = state.symbols.rootFile;
     } else {
         if (pathEnd[-1] == '/') --pathEnd;
-        s = intern(state, path, pathEnd);
+        s = internRepeated(state, path, pathEnd, state.last.file);
         if (failed(state)) return ActionResult::Ok;
     }
     if (s == state.last.file) return ActionResult::Ok;
@@ -300,7 +300,7 @@ ActionResult requestAction(EngineState& state) {
 }
 
 ActionResult statusAction(EngineState& state) {
-    int32_t s = intern(state, state.scan.prevStart, state.scan.prevEnd);
+    int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.status);
     if (!failed(state)) recordField(state, s, kFileCode, state.last.status);
     return ActionResult::Ok;
 }
@@ -313,7 +313,7 @@ ActionResult sizeAction(EngineState& state) {
         return ActionResult::Ok;
     }
     // The separator before the size keeps sizes apart from other numbers.
-    int32_t s = intern(state, token - 1, end);
+    int32_t s = internRepeated(state, token - 1, end, state.last.size);
     if (failed(state)) return ActionResult::Ok;
     Symbol& size = symbolAt(state, s);
     size.count += 1;
@@ -351,7 +351,7 @@ ActionResult referrerAction(EngineState& state, bool empty) {
         Bytes slash = static_cast<Bytes>(std::memchr(key + 8, '/', static_cast<size_t>(keyEnd - key - 8)));
         if (slash) keyEnd = slash;
     }
-    int32_t s = internFolded(state, key, keyEnd);
+    int32_t s = internFoldedRepeated(state, key, keyEnd, state.last.referrer);
     if (failed(state)) return ActionResult::Ok;
     symbolAt(state, s).count += 1;
     if (s == state.last.referrer) return ActionResult::Ok;
@@ -398,7 +398,7 @@ ActionResult searchAction(EngineState& state, bool empty) {
         return ActionResult::Ok;
     }
     state.phrase[split.length - 1] = ']';
-    int32_t s = intern(state, state.phrase, state.phrase + split.length);
+    int32_t s = internRepeated(state, state.phrase, state.phrase + split.length, state.last.search);
     if (!failed(state)) recordField(state, s, kSearch, state.last.search);
     return ActionResult::Ok;
 }

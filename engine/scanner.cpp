@@ -45,8 +45,9 @@ const uint8_t kScanClassOf[256] = {
 #undef Q
 };
 
+namespace {
 // Classes:        -  1A  LF ctl  .  dig oth  ?   [   ]  sp  "  ws
-const int8_t kScanTransitions[kScanStates][kScanClasses] = {
+constexpr int8_t kScanTransitionsData[kScanStates][kScanClasses] = {
     /* 0 */ {10, 3, 2, 1, X, 8, 7, 12, 11, X, 6, 13, 6},
     /* 1 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
     /* 2 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
@@ -66,12 +67,30 @@ const int8_t kScanTransitions[kScanStates][kScanClasses] = {
     /* 16 */ {16, X, X, X, 16, 16, 16, 16, 16, 16, 16, 9, X},
     /* 17 */ {17, X, X, X, 17, 17, 17, X, 17, 17, 17, 5, X},
 };
+}  // namespace
+
+const int8_t (&kScanTransitions)[kScanStates][kScanClasses] = kScanTransitionsData;
 
 // Accepting states give their token; states without a token give <error>.
 const int8_t kScanAccepts[kScanStates] = {
     kError, kError, kEol, kEof, kBrackets, kString, kSkipToken, kWord, kNumb,
     kQuery, kHyphen, kError, kError, kError, kWord, kBrackets, kError, kString,
 };
+
+namespace {
+
+// For each state, the bytes after which the automaton stays in that state:
+// derived from the two tables above, so that a run inside a word, a string
+// or white space costs one look-up per byte.
+constexpr std::array<std::array<bool, 256>, kScanStates> makeStays() {
+    std::array<std::array<bool, 256>, kScanStates> stays{};
+    for (int state = 0; state < kScanStates; ++state)
+        for (int b = 0; b < 256; ++b) stays[state][b] = kScanTransitionsData[state][kClasses[b]] == state;
+    return stays;
+}
+constexpr auto kStays = makeStays();
+
+}  // namespace
 
 bool canStartToken(unsigned char b) { return kScanTransitions[0][kScanClassOf[b]] != kNoTransition; }
 
@@ -135,8 +154,8 @@ int nextToken(EngineState& state) {
             if (next == current) {
                 // A run that stays in its state needs no state register: the
                 // look-ups of consecutive bytes no longer wait on each other.
-                const int8_t* row = kScanTransitions[current];
-                while (row[kScanClassOf[*p]] == current) ++p;
+                const bool* stays = kStays[current].data();
+                while (stays[*p]) ++p;
                 continue;
             }
             current = next;

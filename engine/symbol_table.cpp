@@ -55,7 +55,6 @@ int32_t find(EngineState& state, const unsigned char* start, const unsigned char
     SymbolTable& table = state.symbols;
     const int32_t length = static_cast<int32_t>(end - start);
     uint32_t h = hashKey<Folded>(start, end);
-    const uint32_t divisor = static_cast<uint32_t>((uint64_t{1} << 32) / table.bucketCount + 1);
     table.keyLength = length;
     uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
     for (;;) {
@@ -63,7 +62,7 @@ int32_t find(EngineState& state, const unsigned char* start, const unsigned char
         if (n < 0) break;
         if (sameKey<Folded>(table.entries[n], start, length)) return n;
         h *= 65549u;
-        bucket = h / divisor;
+        bucket = h / table.probeDivisor;
     }
     table.lastBucket = static_cast<int32_t>(bucket);
     return -1;
@@ -123,6 +122,21 @@ int32_t intern(EngineState& state, const unsigned char* start, const unsigned ch
     return n >= 0 ? n : insert(state, start, end, false);
 }
 
+int32_t internRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+    if (previous > 0 && previous < state.symbols.symbolCount &&
+        sameKey<false>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
+        return previous;
+    return intern(state, start, end);
+}
+
+int32_t internFoldedRepeated(EngineState& state, const unsigned char* start, const unsigned char* end,
+                             int32_t previous) {
+    if (previous > 0 && previous < state.symbols.symbolCount &&
+        sameKey<true>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
+        return previous;
+    return internFolded(state, start, end);
+}
+
 int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<true>(state, start, end);
     return n >= 0 ? n : insert(state, start, end, true);
@@ -162,6 +176,8 @@ void startSymbols(EngineState& state, const SymbolCapacity& capacity) {
     table.symbolLimit = capacity.symbols;
     table.nameSpaceSize = capacity.nameSpace;
     table.bucketCount = capacity.buckets;
+    // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
+    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(capacity.buckets) + 1);
     table.nameCursor = table.nameSpace.get();
     table.nameEnd = table.nameSpace.get() + capacity.nameSpace;
     for (int32_t i = 0; i < capacity.buckets; ++i) table.buckets[i] = -1;

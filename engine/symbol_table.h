@@ -25,6 +25,14 @@ int32_t lookup(EngineState& state, const unsigned char* start, const unsigned ch
 int32_t lookupFolded(EngineState& state, const unsigned char* start, const unsigned char* end);
 int32_t intern(EngineState& state, const unsigned char* start, const unsigned char* end);
 int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end);
+// `intern` for a field that often repeats the previous record's value: the
+// text is compared with that symbol's name before the table is searched.
+int32_t internRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
+
+// The same for `internFolded`: the previous symbol is what the folded
+// look-up of an equal folded text finds again.
+int32_t internFoldedRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
+
 // Interns a range that is not the current field; leaves the key registers unchanged.
 int32_t internRange(EngineState& state, const unsigned char* start, const unsigned char* end);
 

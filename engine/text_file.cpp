@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,15 +17,47 @@ constexpr unsigned char kEndMarker = 0x1A;
 
 TextFile::~TextFile() { close(); }
 
+namespace {
+
+OpenFailure failureOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return OpenFailure::Missing;
+        case EACCES:
+        case EPERM: return OpenFailure::NoPermission;
+        case EISDIR: return OpenFailure::Folder;
+        default: return OpenFailure::Other;
+    }
+}
+
+OpenFailure failureOfType(mode_t mode) {
+    return S_ISDIR(mode) ? OpenFailure::Folder : OpenFailure::NotRegular;
+}
+
+}  // namespace
+
+bool TextFile::refuse(OpenFailure failure, int error) {
+    failure_ = failure;
+    error_ = error;
+    return false;
+}
+
 bool TextFile::open(const char* path) {
     close();
-    // O_NONBLOCK keeps a FIFO without a writer from blocking the open.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    failure_ = OpenFailure::None;
+    error_ = 0;
+    // A pipe, a device or a folder is refused before it is opened: opening a
+    // device can have effects of its own.
     struct stat info {};
+    if (::stat(path, &info) != 0) return refuse(failureOf(errno), errno);
+    if (!S_ISREG(info.st_mode)) return refuse(failureOfType(info.st_mode), 0);
+    // O_NONBLOCK keeps a FIFO put in the file's place meanwhile from blocking the open.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return refuse(failureOf(errno), errno);
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return refuse(S_ISREG(info.st_mode) ? OpenFailure::Other : failureOfType(info.st_mode), error);
     }
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -34,6 +67,46 @@ bool TextFile::open(const char* path) {
     rawPos_ = rawLen_ = 0;
     rawEof_ = endMarker_ = failed_ = false;
     return true;
+}
+
+int64_t TextFile::peek(unsigned char* dst, int64_t n) const {
+    if (fd_ < 0) return -1;
+    int64_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd_, dst + got, static_cast<size_t>(n - got), got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += r;
+    }
+    return got;
+}
+
+bool TextFile::onlyZeroBytes() const {
+    if (fd_ < 0) return false;
+    std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[kRawChunkSize]);
+    if (!chunk) return false;
+    // The search for data moves the file position: the reads go on from where they were.
+    const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+    bool zeros = true;
+    off_t at = 0;
+    for (;;) {
+        // Holes read as zero bytes: go on at the next part that holds data.
+        off_t data = ::lseek(fd_, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // no data after `at`
+        if (data < 0) data = at;               // no hole support: read it all
+        ssize_t r = ::pread(fd_, chunk.get(), kRawChunkSize, data);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            zeros = r == 0;
+            break;
+        }
+        for (ssize_t i = 0; i < r && zeros; ++i) zeros = chunk[i] == 0;
+        if (!zeros) break;
+        at = data + r;
+    }
+    if (position >= 0) ::lseek(fd_, position, SEEK_SET);
+    return zeros;
 }
 
 void TextFile::close() {
