@@ -48,7 +48,7 @@ inline constexpr int kBarLength = 30;
 // A symbol per this many bytes of log: room for logs where nearly every
 // record brings new names (a busy log adds far fewer). The hash buckets,
 // twice as many, are the one table whose whole size is touched.
-inline constexpr int64_t kLargeBytesPerSymbol = 16;
+inline constexpr int64_t kLargeBytesPerSymbol = 64;
 // Name space: the log's own text twice over bounds every name a load can make.
 inline constexpr int64_t kLargeNameSpacePerByte = 2;
 // History: a record of at least 40 bytes adds at most ten items.
