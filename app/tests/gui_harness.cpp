@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include "app/captioned_list.h"
@@ -261,14 +262,18 @@ ModalWatcher::ModalWatcher(std::function<void(QWidget*)> inspect)
     timer->setInterval(10);
     auto seen = m_seen;
     auto active = m_active;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, active, inspect] {
+    // Each window is inspected once: one that closes a moment after it was
+    // accepted must not be seen again and rejected.
+    auto handled = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, active, handled, inspect] {
         if (!*active) {
             timer->deleteLater();
             return;
         }
         QWidget* widget = QApplication::activePopupWidget();
         if (!widget) widget = QApplication::activeModalWidget();
-        if (!widget || !widget->isVisible()) return;
+        if (!widget || !widget->isVisible() || widget == handled->data()) return;
+        *handled = widget;
         ++*seen;
         inspect(widget);
         if (widget->isVisible()) {

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -444,7 +445,10 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(widget);
                 if (!dialog) return;
                 filters = dialog->nameFilters();
-                dialog->selectFile(log);
+                // The dialog takes the file once its folder has been read.
+                dialog->setDirectory(QFileInfo(log).absolutePath());
+                dialog->selectFile(QFileInfo(log).fileName());
+                QTRY_VERIFY_WITH_TIMEOUT(dialog->selectedFiles() == QStringList{log}, 5000);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
             QVERIFY(program.command(kFileOpen));
