@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -445,10 +446,12 @@ private slots:
                 auto* dialog = qobject_cast<QFileDialog*>(widget);
                 if (!dialog) return;
                 filters = dialog->nameFilters();
-                // The dialog takes the file once its folder has been read.
+                // Typed into the file name box, the path does not wait for the
+                // dialog to read the folder.
                 dialog->setDirectory(QFileInfo(log).absolutePath());
-                dialog->selectFile(QFileInfo(log).fileName());
-                QTRY_VERIFY_WITH_TIMEOUT(dialog->selectedFiles() == QStringList{log}, 5000);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(log);
                 QMetaObject::invokeMethod(dialog, "accept");
             });
             QVERIFY(program.command(kFileOpen));
