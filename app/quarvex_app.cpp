@@ -83,7 +83,9 @@ bool CQuarvexApp::openDocumentFile(const QString& path) {
     const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
     QFile file(fullPath);
     QString problem;
+    // Opening a pipe would wait for a writer: only regular files are opened.
     if (info.isDir()) problem = QStringLiteral("It is a folder.");
+    else if (info.exists() && !info.isFile()) problem = QStringLiteral("It is not a regular file.");
     else if (!file.open(QIODevice::ReadOnly)) problem = file.errorString();
     if (!problem.isEmpty()) {
         QMessageBox::warning(m_frame.get(), QLatin1String(kApplicationTitle),

@@ -7,6 +7,9 @@ namespace quarvex {
 
 namespace {
 
+// Rehashed probes before a look-up steps bucket by bucket.
+constexpr int kHashedProbes = 64;
+
 inline unsigned char foldByte(unsigned char b) { return (b >= 'A' && b <= 'Z') ? b + 32 : b; }
 
 // Bytes enter the hash as signed values, folded ones as well: a text stored
@@ -57,12 +60,19 @@ int32_t find(EngineState& state, const unsigned char* start, const unsigned char
     uint32_t h = hashKey<Folded>(start, end);
     table.keyLength = length;
     uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
-    for (;;) {
+    for (int probe = 0;; ++probe) {
         int32_t n = table.buckets[bucket];
         if (n < 0) break;
         if (sameKey<Folded>(table.entries[n], start, length)) return n;
-        h *= 65549u;
-        bucket = h / table.probeDivisor;
+        if (probe < kHashedProbes) {
+            h *= 65549u;
+            bucket = h / table.probeDivisor;
+        } else {
+            // A running value that the rehash maps onto itself (0, for one)
+            // would probe one bucket forever; the table is never more than
+            // half full, so stepping on ends at an empty bucket.
+            bucket = bucket + 1 < static_cast<uint32_t>(table.bucketCount) ? bucket + 1 : 0;
+        }
     }
     table.lastBucket = static_cast<int32_t>(bucket);
     return -1;

@@ -51,16 +51,20 @@ inline void setHidden(EngineState& state, uint8_t bit, bool rule) {
     if (state.filterOn && rule) walk.hidden = static_cast<uint8_t>(walk.hidden | bit);
 }
 
+inline int kindOf(const EngineState& state, int32_t symbol) { return symbol > 0 ? symbolAt(state, symbol).kind : 0; }
+inline bool isTopLevel(int kind) { return kind == kDomType || kind == kCountry; }
+
 void clientAction(EngineState& state, int32_t item) {
     WalkRecord& record = state.walk.current;
     record.client = item;
-    record.domain = linkOf(state, item);
-    record.topLevel = linkOf(state, record.domain);
+    // A client's domain is a domain and its top level a domain type or country;
+    // a name whose domain text was first met as a visitor (www.example.com
+    // after example.com) or a status code does not count for that symbol.
     // A client directly under a top-level name has no domain of its own.
-    if (record.topLevel <= 0) {
-        record.topLevel = record.domain;
-        record.domain = 0;
-    }
+    const int32_t link = linkOf(state, item);
+    record.domain = kindOf(state, link) == kDomain ? link : 0;
+    const int32_t top = record.domain != 0 ? linkOf(state, record.domain) : link;
+    record.topLevel = isTopLevel(kindOf(state, top)) ? top : 0;
     setHidden(state, kHiddenClient,
               isFiltered(state, item) || isFiltered(state, record.domain) ||
                   isFiltered(state, record.topLevel));
@@ -96,7 +100,8 @@ void codeAction(EngineState& state, int32_t item) {
 
 void sourceAction(EngineState& state, int32_t item) {
     state.walk.current.source = item;
-    state.walk.current.newsGroup = linkOf(state, item);
+    const int32_t group = linkOf(state, item);
+    state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
 // End of a record: the work of the walk's mode.
