@@ -17,7 +17,10 @@ std::string filterFilePath(const std::string& logPath);
 void readFilterFile(EngineState& state, const char* logPath);
 // Writes every filtered name, one per CR LF line, through a temporary file
 // renamed over the old one; leaves the file read-only. A failed write leaves
-// the old file as it was.
+// the old file as it was. Lines of the old file that this load has no item
+// for, and any text after a 0x1A, are kept; an unchanged list is not written;
+// a folder, a device, a pipe or an unreadable file under the name is never
+// replaced, nor is a file with more names than the table held.
 void writeFilterFile(EngineState& state);
 
 }  // namespace quarvex
