@@ -99,7 +99,6 @@ void startScanner(EngineState& state) {
     scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
     scan.state = scan.lastState = 0;
     state.bytesScanned = 0;
-    state.input.lineDropped = false;
 }
 
 namespace {
@@ -131,7 +130,6 @@ bool atBufferEnd(EngineState& state) {
     scan.prevEnd = held + 1 + length;
     scan.tokenStart = in.buffer;
     scan.tokenEnd = in.buffer + 1;
-    in.lineDropped = true;
     return false;
 }
 
