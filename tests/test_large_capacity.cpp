@@ -89,7 +89,9 @@ TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {
     const ItemList& list = engine.state.itemList;
     for (int32_t i = 0; i + 1 < n; ++i) {
         ASSERT_GE(list.keys[i], list.keys[i + 1]) << i;
-        if (list.keys[i] == list.keys[i + 1]) ASSERT_LT(list.symbols[i], list.symbols[i + 1]) << i;
+        if (list.keys[i] == list.keys[i + 1]) {
+            ASSERT_LT(list.symbols[i], list.symbols[i + 1]) << i;
+        }
     }
     EXPECT_STREQ(list.sortNames[0], "/f00000");
     EXPECT_STREQ(list.sortNames[6000], "/f00001");

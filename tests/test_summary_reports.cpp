@@ -509,7 +509,7 @@ TEST_F(SummaryTest, RepaintsOnceAfterTheHundredAndFirstItem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.items);
         for (; made < c.items; ++made) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "/r%03d", made);
             item(name, kFile, 1);
         }

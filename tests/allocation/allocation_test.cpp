@@ -10,6 +10,9 @@
 #include "engine/engine.h"
 #include "support/test_support.h"
 
+// The replacements pair malloc with free throughout, which GCC cannot see.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 std::atomic<long> allocations{0};
 }
