@@ -348,12 +348,12 @@ bool CQuarvexView::selectedHistoryItem(NamedItem& item) {
     const int row = reportList()->selectedRow();
     if (row < 0 || row >= m_reportModel->lineCount()) return false;
     const int32_t tag = m_reportModel->tag(row);
-    if (tag != 44 && tag != 14) return false;
+    if (tag != kAccessTag && tag != kHeaderTag) return false;
     m_lineText.assign(m_reportModel->text(row));
     const size_t column = static_cast<size_t>(tag - 1);
     if (column >= m_lineText.size()) return false;
     size_t end;
-    if (tag == 44) {
+    if (tag == kAccessTag) {
         item.reportNumber = 3;
         end = m_lineText.find(' ', column);
     } else if (m_lineText[0] != ' ') {
@@ -421,14 +421,8 @@ void CQuarvexView::viewHistory(bool continuation) {
     m_state.backEnabled = 1;
     m_replay = false;
 
-    QString title;
-    if (m_state.subsetShown)
-        title = QStringLiteral("History for ... %1 ... and ... %2")
-                    .arg(displayText(m_baseItem.name), displayText(m_secondItem.name));
-    else
-        title = QStringLiteral("History for ... %1 ").arg(displayText(m_baseItem.name));
     m_sink.clearReport();
-    setReportCaption(title);
+    setReportCaption(displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr)));
 
     beginProgress();
     {
@@ -472,7 +466,7 @@ void CQuarvexView::viewTracking() {
     m_state.continued = 0;
     m_replay = false;
     m_sink.clearReport();
-    setReportCaption(QStringLiteral("Tracking for ... %1 ").arg(displayText(item.name)));
+    setReportCaption(displayText(trackingTitle(item.name)));
 
     beginProgress();
     {

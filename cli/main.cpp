@@ -86,9 +86,8 @@ int runHistory(EngineState& state, TextSink& sink, const cli::Options& options) 
         reset = false;
     }
     if (options.title) {
-        std::printf("%s\n", options.subsets.empty()
-                                ? ("History for ... " + options.historyItem.name + " ").c_str()
-                                : ("History for ... " + options.historyItem.name + " ... and ... " + last->name).c_str());
+        const std::string* second = options.subsets.empty() ? nullptr : &last->name;
+        std::printf("%s\n", quarvex::historyTitle(options.historyItem.name, second).c_str());
     }
     printLines(sink, options.tags);
     while (options.continueHistory && !sink.lines.empty() && sink.lines.back().text.starts_with("*")) {
@@ -105,7 +104,7 @@ int runTracking(EngineState& state, TextSink& sink, const cli::Options& options)
     if (!knownItem(state, item)) return fail("tracking", item);
     sink.clearReport();
     if (!quarvex::showTracking(state, item.report, item.name.c_str(), 0)) return fail("tracking", item);
-    if (options.title) std::printf("Tracking for ... %s \n", item.name.c_str());
+    if (options.title) std::printf("%s\n", quarvex::trackingTitle(item.name).c_str());
     printLines(sink, options.tags);
     return 0;
 }

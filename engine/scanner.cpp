@@ -10,40 +10,38 @@ namespace quarvex {
 
 namespace {
 
-constexpr std::array<uint8_t, 256> makeClasses() {
-    std::array<uint8_t, 256> c{};
+// The character class of every byte value.
+struct ClassTable {
+    uint8_t of[256];
+};
+
+constexpr ClassTable makeClasses() {
+    ClassTable c{};
     for (int b = 0; b < 256; ++b) {
-        if (b == 0x00 || b == 0x09 || b == 0xFF) c[b] = 12;
-        else if (b == '\n') c[b] = 2;
-        else if (b == 0x1A) c[b] = 1;
-        else if (b < 0x20) c[b] = 3;
-        else if (b == ' ') c[b] = 10;
-        else if (b == '-') c[b] = 0;
-        else if (b == '.') c[b] = 4;
-        else if (b >= '0' && b <= '9') c[b] = 5;
-        else if (b == '?') c[b] = 7;
-        else if (b == '[') c[b] = 8;
-        else if (b == ']') c[b] = 9;
-        else if (b == '"') c[b] = 11;
-        else c[b] = 6;
+        uint8_t& k = c.of[b];
+        if (b == 0x00 || b == 0x09 || b == 0xFF) k = 12;
+        else if (b == '\n') k = 2;
+        else if (b == 0x1A) k = 1;
+        else if (b < 0x20) k = 3;
+        else if (b == ' ') k = 10;
+        else if (b == '-') k = 0;
+        else if (b == '.') k = 4;
+        else if (b >= '0' && b <= '9') k = 5;
+        else if (b == '?') k = 7;
+        else if (b == '[') k = 8;
+        else if (b == ']') k = 9;
+        else if (b == '"') k = 11;
+        else k = 6;
     }
     return c;
 }
-constexpr std::array<uint8_t, 256> kClasses = makeClasses();
+constexpr ClassTable kClasses = makeClasses();
 
 constexpr int8_t X = kNoTransition;
 
 }  // namespace
 
-const uint8_t kScanClassOf[256] = {
-#define Q(i) kClasses[i]
-#define R(i) Q(i), Q(i + 1), Q(i + 2), Q(i + 3), Q(i + 4), Q(i + 5), Q(i + 6), Q(i + 7)
-#define S(i) R(i), R(i + 8), R(i + 16), R(i + 24)
-    S(0), S(32), S(64), S(96), S(128), S(160), S(192), S(224)
-#undef S
-#undef R
-#undef Q
-};
+const uint8_t (&kScanClassOf)[256] = kClasses.of;
 
 namespace {
 // Classes:        -  1A  LF ctl  .  dig oth  ?   [   ]  sp  "  ws
@@ -85,7 +83,7 @@ namespace {
 constexpr std::array<std::array<bool, 256>, kScanStates> makeStays() {
     std::array<std::array<bool, 256>, kScanStates> stays{};
     for (int state = 0; state < kScanStates; ++state)
-        for (int b = 0; b < 256; ++b) stays[state][b] = kScanTransitionsData[state][kClasses[b]] == state;
+        for (int b = 0; b < 256; ++b) stays[state][b] = kScanTransitionsData[state][kClasses.of[b]] == state;
     return stays;
 }
 constexpr auto kStays = makeStays();

@@ -20,7 +20,7 @@ inline constexpr int kScanClasses = 13;
 inline constexpr int kScanStates = 18;
 inline constexpr int8_t kNoTransition = -1;
 inline constexpr int8_t kSkipToken = -2;
-extern const uint8_t kScanClassOf[256];
+extern const uint8_t (&kScanClassOf)[256];
 extern const int8_t (&kScanTransitions)[kScanStates][kScanClasses];
 extern const int8_t kScanAccepts[kScanStates];
 

@@ -132,19 +132,26 @@ int32_t intern(EngineState& state, const unsigned char* start, const unsigned ch
     return n >= 0 ? n : insert(state, start, end, false);
 }
 
-int32_t internRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+namespace {
+
+// The previous symbol when the key is its text, else the interning of the key.
+template <bool Folded>
+int32_t internLike(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
     if (previous > 0 && previous < state.symbols.symbolCount &&
-        sameKey<false>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
+        sameKey<Folded>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
         return previous;
-    return intern(state, start, end);
+    return Folded ? internFolded(state, start, end) : intern(state, start, end);
+}
+
+}  // namespace
+
+int32_t internRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+    return internLike<false>(state, start, end, previous);
 }
 
 int32_t internFoldedRepeated(EngineState& state, const unsigned char* start, const unsigned char* end,
                              int32_t previous) {
-    if (previous > 0 && previous < state.symbols.symbolCount &&
-        sameKey<true>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
-        return previous;
-    return internFolded(state, start, end);
+    return internLike<true>(state, start, end, previous);
 }
 
 int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end) {

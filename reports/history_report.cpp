@@ -10,9 +10,6 @@ namespace quarvex {
 
 namespace {
 
-// Columns (1-based) at which the name a double click refers to begins.
-constexpr int32_t kHeaderTag = 14;
-constexpr int32_t kAccessTag = 44;
 // A stay this long or longer is not shown and ends the visit.
 constexpr int32_t kLongestStay = 900;
 constexpr int32_t kSecondsPerDay = 86400;

@@ -100,6 +100,13 @@ void formatReportTitle(int reportNumber, const char* restriction, char* out, siz
     else std::snprintf(out, size, "%s", kTitles[reportNumber]);
 }
 
+std::string historyTitle(const std::string& base, const std::string* second) {
+    if (second) return "History for ... " + base + " ... and ... " + *second;
+    return "History for ... " + base + " ";
+}
+
+std::string trackingTitle(const std::string& item) { return "Tracking for ... " + item + " "; }
+
 void runReportCommand(EngineState& state, int reportNumber, const char* fileTypeRestriction,
                       const char* domainRestriction) {
     if (reportNumber == 0) {

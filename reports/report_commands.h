@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/engine_state.h"
 
@@ -16,6 +17,10 @@ inline constexpr int kFilterReport = 16;
 void formatReportKind(const EngineState& state, int reportNumber, char* out, size_t size);
 // The title of report n; reports 3, 6 and 7 are filled with their restriction.
 void formatReportTitle(int reportNumber, const char* restriction, char* out, size_t size);
+// The titles of a history ("History for ... %s ", or with the subset's second
+// item "History for ... %s ... and ... %s") and of a tracking.
+std::string historyTitle(const std::string& base, const std::string* second = nullptr);
+std::string trackingTitle(const std::string& item);
 // Runs the report of number n with the view's sort state and restrictions.
 // The caller has cleared the report list and run a pending recount.
 void runReportCommand(EngineState& state, int reportNumber, const char* fileTypeRestriction,
