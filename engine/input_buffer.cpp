@@ -43,9 +43,7 @@ void readBlock(EngineState& state, int64_t n, int64_t k) {
         in.moreToRead = false;
         readError(state);
         // Leave the buffer terminated so nothing reads past the data.
-        in.dataEnd[0] = in.dataEnd[1] = kEndMarker;
-        in.dataLimit = in.dataEnd + 2;
-        in.file.close();
+        markDataEnd(state);
         return;
     }
     in.dataEnd = in.buffer + k + got;
