@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
 
 namespace quarvex::app {
 

@@ -10,7 +10,7 @@
 
 #include "app/commands.h"
 #include "app/recent_files.h"
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 
 namespace quarvex::app {
 

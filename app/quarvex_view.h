@@ -14,7 +14,7 @@
 #include "app/commands.h"
 #include "app/list_sink.h"
 #include "app/position_set.h"
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 
 class QProgressBar;
 

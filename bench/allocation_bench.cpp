@@ -14,8 +14,8 @@
 
 #include "bench_logs.h"
 #include "engine/engine.h"
-#include "reports/report_sink.h"
-#include "reports/text_sink.h"
+#include "output/report_sink.h"
+#include "output/text_sink.h"
 
 // The replacements below pair malloc with free; GCC sees the replaced
 // operator delete inlined next to a new-expression and warns of a mismatch.

@@ -20,8 +20,8 @@
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
-#include "reports/report_sink.h"
-#include "reports/text_sink.h"
+#include "output/report_sink.h"
+#include "output/text_sink.h"
 
 namespace quarvex::bench {
 namespace {

@@ -12,7 +12,7 @@
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
-#include "reports/text_sink.h"
+#include "output/text_sink.h"
 #include "reports/tracking_report.h"
 
 namespace {

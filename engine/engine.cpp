@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/load_state.h"
 #include "engine/capacity.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
@@ -20,13 +21,13 @@ namespace {
 constexpr char kOptionLetters[9] = {'a', 'd', 'e', 'h', 'i', 0, 's', 't', 'v'};
 enum OptionFlag { kOptA, kOptD, kOptE, kOptH, kOptI, kOptSpare, kOptS, kOptT, kOptV };
 
-void readOptions(EngineState& state, int argc, const char* const* argv) {
+void readOptions(LoadState& state, int argc, const char* const* argv) {
     std::memset(state.options, 0, sizeof state.options);
     for (int i = 2; i < argc; ++i) {
         const char letter = argv[i][0];
         const char* found = letter ? static_cast<const char*>(std::memchr(kOptionLetters, letter, sizeof kOptionLetters)) : nullptr;
         if (!found) {
-            setMessage(state, "Invalid option: %s\n", argv[i]);
+            setMessage(state, LoadError::InvalidOption, "Invalid option: %s\n", argv[i]);
             return;
         }
         state.options[found - kOptionLetters] = 1;
@@ -42,10 +43,10 @@ int64_t monotonicMilliseconds() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void start(EngineState& state, int argc, const char* const* argv) {
+void start(LoadState& state, int argc, const char* const* argv) {
     state.filterFile.read = false;
     if (argc < 2) {
-        setMessage(state, "No arguments given to program");
+        setMessage(state, LoadError::NoArguments, "No arguments given to program");
         return;
     }
     readOptions(state, argc, argv);
@@ -56,13 +57,13 @@ void start(EngineState& state, int argc, const char* const* argv) {
     state.ownSiteSource = 0;
     openInput(state, argv[1]);
     if (failed(state)) return;
+    state.tablesLarge = state.largeCapacity;
     const Capacity capacity = capacityFor(state.largeCapacity != 0, state.fileSize);
     startSymbols(state, capacity.symbols);
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
     initHistory(state, capacity.historyItems);
-    sizeItemList(state, capacity.itemList);
     if (failed(state)) return;
     startScanner(state);
     prepareQuerySplitter();
@@ -71,22 +72,22 @@ void start(EngineState& state, int argc, const char* const* argv) {
     startParser(state);
 }
 
-void run(EngineState& state) {
+void run(LoadState& state) {
     parse(state);
     if (failed(state)) return;
     releaseInput(state);
 }
 
-void stop(EngineState& state) {
+void stop(LoadState& state) {
     writeFilterFile(state);
     releaseSymbols(state);
     releaseHistory(state);
     releaseInput(state);
 }
 
-int load(EngineState& state, int argc, const char* const* argv) {
+int load(LoadState& state, int argc, const char* const* argv) {
     const int64_t started = monotonicMilliseconds();
-    state.message[0] = 0;
+    clearMessage(state);
     if (state.loaded) {
         stop(state);
         state.loaded = 0;
@@ -104,13 +105,13 @@ int load(EngineState& state, int argc, const char* const* argv) {
     return 0;
 }
 
-void setLoadTime(EngineState& state, int64_t elapsedMilliseconds) {
+void setLoadTime(LoadState& state, int64_t elapsedMilliseconds) {
     const int64_t hundredths = elapsedMilliseconds * 100 / 1000;
     state.loadSeconds = static_cast<int32_t>(hundredths / 100);
     state.loadHundredths = static_cast<int32_t>(hundredths - 100 * state.loadSeconds);
 }
 
-void unload(EngineState& state) {
+void unload(LoadState& state) {
     if (!state.loaded) return;
     stop(state);
     state.loaded = 0;

@@ -1,21 +1,21 @@
 // Loading a log: the load entry and its start, run and stop stages.
 #pragma once
 
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 
 namespace quarvex {
 
 // argv[1] is the log path; argv[2..] option letters. Success or failure is
 // read from `message` (empty = success). Always returns 0.
-int load(EngineState& state, int argc, const char* const* argv);
-void unload(EngineState& state);
+int load(LoadState& state, int argc, const char* const* argv);
+void unload(LoadState& state);
 
-void start(EngineState& state, int argc, const char* const* argv);
-void run(EngineState& state);
-void stop(EngineState& state);
+void start(LoadState& state, int argc, const char* const* argv);
+void run(LoadState& state);
+void stop(LoadState& state);
 
 // Sets loadSeconds and loadHundredths from a loading time in milliseconds.
-void setLoadTime(EngineState& state, int64_t elapsedMilliseconds);
+void setLoadTime(LoadState& state, int64_t elapsedMilliseconds);
 
 // Milliseconds of a monotonic clock.
 int64_t monotonicMilliseconds();

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/filter_mark.h"
+#include "engine/load_state.h"
 #include "engine/symbol_table.h"
 #include "engine/text_file.h"
 
@@ -120,7 +122,7 @@ std::string filterFilePath(const std::string& logPath) {
     return logPath.substr(0, slash + 1) + kFilterFileName;
 }
 
-void readFilterFile(EngineState& state, const char* logPath) {
+void readFilterFile(LoadState& state, const char* logPath) {
     FilterFileState& filter = state.filterFile;
     filter.path = filterFilePath(logPath);
     filter.read = true;
@@ -157,7 +159,7 @@ void readFilterFile(EngineState& state, const char* logPath) {
     }
 }
 
-void writeFilterFile(EngineState& state) {
+void writeFilterFile(LoadState& state) {
     FilterFileState& filter = state.filterFile;
     if (!filter.read || !state.symbols.entries) return;
 
@@ -175,7 +177,7 @@ void writeFilterFile(EngineState& state) {
     };
     for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
         const Symbol& symbol = symbolAt(state, n);
-        if (symbol.count < 0) add(symbol.name);
+        if (isMarked(symbol.count)) add(symbol.name);
     }
     // Lines of the old file that this load holds no item for stay: lines that
     // are no name, names another program added meanwhile.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <cstdint>
+
 #include "engine/symbols.h"
 
 namespace quarvex::grammar {

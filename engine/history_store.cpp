@@ -2,11 +2,13 @@
 
 #include <new>
 
+#include "engine/filter_mark.h"
+#include "engine/load_state.h"
 #include "engine/symbol_table.h"
 
 namespace quarvex {
 
-void initHistory(EngineState& state, int32_t capacity) {
+void initHistory(LoadState& state, int32_t capacity) {
     HistoryStore& history = state.history;
     history.items.reset(new (std::nothrow) int32_t[capacity]);
     history.capacity = history.items ? capacity : 0;
@@ -14,41 +16,41 @@ void initHistory(EngineState& state, int32_t capacity) {
     state.recordLast = state.last;
 }
 
-void releaseHistory(EngineState& state) {
+void releaseHistory(LoadState& state) {
     state.history.items.reset();
     state.history.capacity = 0;
 }
 
-void appendItem(EngineState& state, int32_t symbol) {
+void appendItem(LoadState& state, int32_t symbol) {
     HistoryStore& history = state.history;
     if (history.itemCount >= history.capacity) {
         // Only reached when the store could not be allocated.
-        setMessage(state, "History space not large enough.");
+        setMessage(state, LoadError::HistoryFull, "History space not large enough.");
         addLine(state, state.message);
         return;
     }
     history.items[history.itemCount] = symbol;
     history.itemCount += 1;
     if (history.itemCount >= history.capacity) {
-        setMessage(state, "History space not large enough.");
+        setMessage(state, LoadError::HistoryFull, "History space not large enough.");
         addLine(state, state.message);
     }
 }
 
-void rollBackRecord(EngineState& state) {
+void rollBackRecord(LoadState& state) {
     state.history.itemCount = state.history.recordStart;
     // The next record compares its fields with the last good record, whose
     // items are the ones the store still holds.
     state.last = state.recordLast;
 }
 
-void recordEndAction(EngineState& state) {
+void recordEndAction(LoadState& state) {
     appendItem(state, state.last.time);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
 }
 
-void loadEndAction(EngineState& state) {
+void loadEndAction(LoadState& state) {
     for (auto& handler : state.walkHandler) handler = kNoAction;
     state.walkHandler[kClient] = kActClient;
     state.walkHandler[kDNS] = kActDNS;
@@ -73,7 +75,7 @@ void loadEndAction(EngineState& state) {
             ownSite = n;
         }
     }
-    if (ownSite != 0) table.entries[ownSite].count = -largest;
+    if (ownSite != 0) table.entries[ownSite].count = marked(largest);
     state.ownSiteSource = ownSite;
 }
 

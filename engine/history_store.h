@@ -2,27 +2,50 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "engine/engine_state.h"
+#include "engine/limits.h"
+#include "engine/symbols.h"
 
 namespace quarvex {
 
-void initHistory(EngineState& state, int32_t capacity = kHistoryLimit);
-void releaseHistory(EngineState& state);
+struct LoadState;
+
+struct HistoryStore {
+    std::unique_ptr<int32_t[]> items;
+    int32_t capacity = 0;
+    int32_t itemCount = 0;
+    int32_t recordStart = 0;
+    int32_t walkStart = 0;
+};
+
+// History actions, by slot number.
+enum WalkAction : int8_t {
+    kNoAction = -1,
+    kActClient = 0,
+    kActCode = 1,
+    kActDNS = 2,
+    kActDate = 3,
+    kActFile = 4,
+    kActSearch = 5,
+    kActSize = 6,
+    kActSource = 7,
+    kActTime = 8,
+    kActUser = 9,
+    kActHour = 10,
+};
+
+void initHistory(LoadState& state, int32_t capacity = kHistoryLimit);
+void releaseHistory(LoadState& state);
 
 // Stores the symbol at itemCount and advances it; fails the load when the store is full.
-void appendItem(EngineState& state, int32_t symbol);
+void appendItem(LoadState& state, int32_t symbol);
 // Discards the items of the record being parsed and its field registers.
-void rollBackRecord(EngineState& state);
+void rollBackRecord(LoadState& state);
 
 // End of a good record: its time item closes it.
-void recordEndAction(EngineState& state);
+void recordEndAction(LoadState& state);
 // End of the load: walk handlers, finalised filter marks, the site's own domain.
-void loadEndAction(EngineState& state);
-
-// A count with the loading mark (sign bit plus n) becomes -n; the negative zero stays.
-inline int64_t finalisedMark(int64_t count) {
-    return (count < 0 && count != kNegativeZero) ? -(count - kNegativeZero) : count;
-}
+void loadEndAction(LoadState& state);
 
 }  // namespace quarvex

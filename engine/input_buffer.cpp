@@ -4,21 +4,23 @@
 #include <cstring>
 #include <new>
 
+#include "engine/load_state.h"
+
 namespace quarvex {
 
 namespace {
 
 constexpr unsigned char kEndMarker = 0x1A;
 
-void readError(EngineState& state) {
+void readError(LoadState& state) {
     addLine(state, " ");
-    setMessage(state, "Read error on file \"%s\".", state.input.fileName.c_str());
+    setMessage(state, LoadError::ReadFailed, "Read error on file \"%s\".", state.input.fileName.c_str());
     addLine(state, state.message);
 }
 
 // Marks the end of the valid data: a sentinel while more is to be read, the
 // two end markers after the last read.
-void markDataEnd(EngineState& state) {
+void markDataEnd(LoadState& state) {
     InputState& in = state.input;
     if (in.moreToRead) {
         in.dataLimit = in.dataEnd - kRefillMargin;
@@ -32,7 +34,7 @@ void markDataEnd(EngineState& state) {
 }
 
 // Reads up to n bytes to buffer + k; sets the data end.
-void readBlock(EngineState& state, int64_t n, int64_t k) {
+void readBlock(LoadState& state, int64_t n, int64_t k) {
     InputState& in = state.input;
     if (n > in.remaining) n = in.remaining;
     int64_t consumed = 0;
@@ -106,27 +108,27 @@ const char* binaryKind(const unsigned char* head, int64_t length) {
     return nullptr;
 }
 
-void setOpenFailureMessage(EngineState& state, const TextFile& file, const char* path) {
+void setOpenFailureMessage(LoadState& state, const TextFile& file, const char* path) {
     switch (file.openFailure()) {
-        case OpenFailure::Folder: setMessage(state, "\"%s\" is a folder, not a log file.", path); return;
-        case OpenFailure::NotRegular: setMessage(state, "\"%s\" is a device or a pipe, not a log file.", path); return;
-        case OpenFailure::NoPermission: setMessage(state, "File \"%s\" cannot be read: permission denied.", path); return;
+        case OpenFailure::Folder: setMessage(state, LoadError::NotALogFile, "\"%s\" is a folder, not a log file.", path); return;
+        case OpenFailure::NotRegular: setMessage(state, LoadError::NotALogFile, "\"%s\" is a device or a pipe, not a log file.", path); return;
+        case OpenFailure::NoPermission: setMessage(state, LoadError::NoPermission, "File \"%s\" cannot be read: permission denied.", path); return;
         case OpenFailure::Other:
-            setMessage(state, "File \"%s\" cannot be opened: %s.", path, std::strerror(file.openError()));
+            setMessage(state, LoadError::OpenFailed, "File \"%s\" cannot be opened: %s.", path, std::strerror(file.openError()));
             return;
         case OpenFailure::Missing:
         case OpenFailure::None: break;
     }
-    setMessage(state, "File \"%s\" does not exist.", path);
+    setMessage(state, LoadError::FileMissing, "File \"%s\" does not exist.", path);
 }
 
 // A file that is not loaded: a blank line and the message on the report list.
-void reportRefusal(EngineState& state) {
+void reportRefusal(LoadState& state) {
     addLine(state, " ");
     addLine(state, state.message);
 }
 
-void shiftRegisters(EngineState& state, int64_t delta) {
+void shiftRegisters(LoadState& state, int64_t delta) {
     ScannerRegisters& scan = state.scan;
     scan.prevStart -= delta;
     scan.prevEnd -= delta;
@@ -137,7 +139,7 @@ void shiftRegisters(EngineState& state, int64_t delta) {
 
 }  // namespace
 
-void openInput(EngineState& state, const char* path) {
+void openInput(LoadState& state, const char* path) {
     InputState& in = state.input;
     in.fileName = path;
     if (!in.file.open(path)) {
@@ -149,7 +151,7 @@ void openInput(EngineState& state, const char* path) {
     if (state.fileSize == 0) {
         in.file.close();
         addLine(state, " ");
-        setMessage(state, "File is empty.");
+        setMessage(state, LoadError::FileEmpty, "File is empty.");
         addLine(state, state.message);
         return;
     }
@@ -162,13 +164,13 @@ void openInput(EngineState& state, const char* path) {
     }
     if (const char* kind = binaryKind(head, headLength)) {
         in.file.close();
-        setMessage(state, "File \"%s\" is %s, not a log file.", path, kind);
+        setMessage(state, LoadError::NotALogFile, "File \"%s\" is %s, not a log file.", path, kind);
         reportRefusal(state);
         return;
     }
     if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && in.file.onlyZeroBytes()) {
         in.file.close();
-        setMessage(state, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
+        setMessage(state, LoadError::NotALogFile, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
         reportRefusal(state);
         return;
     }
@@ -178,7 +180,7 @@ void openInput(EngineState& state, const char* path) {
     in.storage.reset(new (std::nothrow) unsigned char[in.bufferSize]);
     if (!in.storage) {
         in.file.close();
-        setMessage(state, "Not enough memory available for symbol table.");
+        setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
         addLine(state, state.message);
         return;
     }
@@ -189,7 +191,7 @@ void openInput(EngineState& state, const char* path) {
     in.lineStart = in.buffer + 1;
 }
 
-void refillFrom(EngineState& state, unsigned char* keepFrom) {
+void refillFrom(LoadState& state, unsigned char* keepFrom) {
     InputState& in = state.input;
     int64_t keep = in.dataEnd - keepFrom;
     int64_t delta = keepFrom - in.buffer;
@@ -199,7 +201,7 @@ void refillFrom(EngineState& state, unsigned char* keepFrom) {
     readBlock(state, kBlockSize - keep, keep);
 }
 
-void dropLineFrom(EngineState& state, unsigned char* cut, unsigned char* from) {
+void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from) {
     InputState& in = state.input;
     for (;;) {
         auto* newline = static_cast<unsigned char*>(std::memchr(from, '\n', static_cast<size_t>(in.dataEnd - from)));
@@ -223,7 +225,7 @@ void dropLineFrom(EngineState& state, unsigned char* cut, unsigned char* from) {
     }
 }
 
-void releaseInput(EngineState& state) {
+void releaseInput(LoadState& state) {
     InputState& in = state.input;
     in.file.close();
     in.storage.reset();

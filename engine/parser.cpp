@@ -1,5 +1,6 @@
 #include "engine/parser.h"
 
+#include "engine/load_state.h"
 #include "engine/grammar.h"
 #include "engine/history_store.h"
 #include "engine/record_actions.h"
@@ -15,7 +16,7 @@ namespace tables = parser_tables;
 
 enum class Step { Go, BadRecord, Stop };
 
-int runTokenAction(EngineState& state, int token) {
+int runTokenAction(LoadState& state, int token) {
     if (token == kError) return onErrorToken(state, token);
     if (token == kEol) return onLineEnd(state, token);
     return token;
@@ -28,7 +29,7 @@ bool push(ParserState& parser, int16_t value) {
 }
 
 // Reduces production p and every production its goto leads to directly.
-Step reduce(EngineState& state, int p) {
+Step reduce(LoadState& state, int p) {
     ParserState& parser = state.parser;
     for (;;) {
         const grammar::Production& production = kProductions[p];
@@ -56,7 +57,7 @@ Step reduce(EngineState& state, int p) {
 
 // After a syntax error: discards the record and resumes at the next line end.
 // Returns the look-ahead to go on with, or kEof when the input ended.
-int recover(EngineState& state, int token) {
+int recover(LoadState& state, int token) {
     ScannerRegisters& scan = state.scan;
     state.badRecords += 1;
     if (token != kEol && token != kEof) {
@@ -81,16 +82,16 @@ int recover(EngineState& state, int token) {
     return token;
 }
 
-void finish(EngineState& state) { runRecordAction(state, grammar::kLoadEndAction, 1); }
+void finish(LoadState& state) { runRecordAction(state, grammar::kLoadEndAction, 1); }
 
 }  // namespace
 
-void startParser(EngineState& state) {
+void startParser(LoadState& state) {
     state.parser.state = 0;
     state.parser.sp = 0;
 }
 
-void parse(EngineState& state) {
+void parse(LoadState& state) {
     ParserState& parser = state.parser;
     int token = runTokenAction(state, nextToken(state));
     if (failed(state)) return;

@@ -1,12 +1,20 @@
 // The table-driven shift-reduce parser of log records.
 #pragma once
 
-#include "engine/engine_state.h"
+#include "engine/limits.h"
 
 namespace quarvex {
 
-void startParser(EngineState& state);
+struct LoadState;
+
+struct ParserState {
+    int16_t state = 0;
+    int sp = 0;
+    int16_t stack[kParseStackSize] = {};
+};
+
+void startParser(LoadState& state);
 // Parses the whole input; the record actions fill the symbol table and history.
-void parse(EngineState& state);
+void parse(LoadState& state);
 
 }  // namespace quarvex

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/load_state.h"
 #include "engine/history_store.h"
 #include "engine/query_splitter.h"
 #include "engine/symbol_table.h"
@@ -28,7 +29,7 @@ inline bool classify(Symbol& symbol, int kind) {
 
 // The common pattern: no item when the field repeats; otherwise classify
 // (counting the first classification) and append.
-void recordField(EngineState& state, int32_t s, int kind, int32_t& last, bool countFirst = true) {
+void recordField(LoadState& state, int32_t s, int kind, int32_t& last, bool countFirst = true) {
     if (s == last) return;
     Symbol& symbol = symbolAt(state, s);
     if (classify(symbol, kind) && countFirst) symbol.count += 1;
@@ -36,7 +37,7 @@ void recordField(EngineState& state, int32_t s, int kind, int32_t& last, bool co
     last = s;
 }
 
-void recordAbsent(EngineState& state, int kind, int32_t& last) {
+void recordAbsent(LoadState& state, int kind, int32_t& last) {
     int32_t s = state.symbols.placeholders[kind];
     if (s == last) return;
     appendItem(state, s);
@@ -44,7 +45,7 @@ void recordAbsent(EngineState& state, int kind, int32_t& last) {
 }
 
 // Interns `prefix` followed by the dot-separated labels of [start, end) in reverse order.
-int32_t internReversed(EngineState& state, unsigned char prefix, const unsigned char* start,
+int32_t internReversed(LoadState& state, unsigned char prefix, const unsigned char* start,
                        const unsigned char* end) {
     unsigned char* out = state.keyScratch;
     *out++ = prefix;
@@ -67,7 +68,7 @@ inline int topLevelKind(const Symbol& symbol) {
 
 // Opens the user field as one bracketed token: a "[" after the identity token.
 // A line that ends right after its identity field keeps its line end.
-bool openUserField(EngineState& state) {
+bool openUserField(LoadState& state) {
     unsigned char next = *state.scan.tokenEnd;
     unsigned char first = *state.scan.tokenStart;
     if (first == '\n' || first == kEndMarker || next == '\n' || next == kEndMarker) return false;
@@ -75,7 +76,7 @@ bool openUserField(EngineState& state) {
     return true;
 }
 
-void classifyDomain(EngineState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
+void classifyDomain(LoadState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
     const unsigned char* dot = static_cast<const unsigned char*>(
         std::memchr(host + 1, '.', static_cast<size_t>(hostEnd - host - 1)));
     if (!dot) return;
@@ -105,7 +106,7 @@ void classifyDomain(EngineState& state, int32_t client, const unsigned char* hos
 }
 
 struct SearchSplit {
-    EngineState* state;
+    LoadState* state;
     int32_t length = 1;  // the phrase starts with "["
     bool full = false;
     bool anyWord = false;
@@ -113,7 +114,7 @@ struct SearchSplit {
 
 void onSearchWord(void* context, const unsigned char* start, const unsigned char* stop) {
     auto& split = *static_cast<SearchSplit*>(context);
-    EngineState& state = *split.state;
+    LoadState& state = *split.state;
     const int32_t length = static_cast<int32_t>(stop - start);
     // A phrase longer than its buffer ends at the last word that fits with its "]".
     if (split.full || failed(state) || split.length + length + 1 > kPhraseBufferSize) {
@@ -134,7 +135,7 @@ void onSearchWord(void* context, const unsigned char* start, const unsigned char
     split.anyWord = true;
 }
 
-bool searchAllowed(EngineState& state) {
+bool searchAllowed(LoadState& state) {
     const LastValues& last = state.last;
     if (symbolAt(state, last.referrer).count <= 0) return false;
     const Symbol& client = symbolAt(state, last.client);
@@ -155,7 +156,7 @@ int weekday(int year, int month, int day) {
     return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
 }
 
-ActionResult clientHostAction(EngineState& state) {
+ActionResult clientHostAction(LoadState& state) {
     if (!openUserField(state)) return ActionResult::BadRecord;
     Bytes host = state.scan.prevStart;
     Bytes hostEnd = state.scan.prevEnd;
@@ -174,14 +175,14 @@ ActionResult clientHostAction(EngineState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult clientAddressAction(EngineState& state) {
+ActionResult clientAddressAction(LoadState& state) {
     if (!openUserField(state)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.client);
     if (!failed(state)) recordField(state, s, kDNS, state.last.client);
     return ActionResult::Ok;
 }
 
-ActionResult userAction(EngineState& state) {
+ActionResult userAction(LoadState& state) {
     Bytes start = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
     if (end - start < 2 || start[1] == '-') {
@@ -205,7 +206,7 @@ ActionResult userAction(EngineState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult dateAction(EngineState& state) {
+ActionResult dateAction(LoadState& state) {
     Bytes token = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
     if (end - token < 12) return ActionResult::BadRecord;
@@ -261,7 +262,7 @@ ActionResult dateAction(EngineState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult requestAction(EngineState& state) {
+ActionResult requestAction(LoadState& state) {
     Bytes token = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
     if (end - token < 2 || token[1] == '-') {
@@ -299,13 +300,13 @@ ActionResult requestAction(EngineState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult statusAction(EngineState& state) {
+ActionResult statusAction(LoadState& state) {
     int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.status);
     if (!failed(state)) recordField(state, s, kFileCode, state.last.status);
     return ActionResult::Ok;
 }
 
-ActionResult sizeAction(EngineState& state) {
+ActionResult sizeAction(LoadState& state) {
     Bytes token = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
     if (*token == '-') {
@@ -333,7 +334,7 @@ ActionResult sizeAction(EngineState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult referrerAction(EngineState& state, bool empty) {
+ActionResult referrerAction(LoadState& state, bool empty) {
     Bytes token = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
     if (empty || (end - token >= 2 && token[1] == '-') || *state.scan.tokenStart == '\n') {
@@ -379,7 +380,7 @@ ActionResult referrerAction(EngineState& state, bool empty) {
     return ActionResult::Ok;
 }
 
-ActionResult searchAction(EngineState& state, bool empty) {
+ActionResult searchAction(LoadState& state, bool empty) {
     Bytes token = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
     if (empty || *token != '?' || *state.scan.tokenStart == '\n' || end - token < 2) {
@@ -403,7 +404,7 @@ ActionResult searchAction(EngineState& state, bool empty) {
     return ActionResult::Ok;
 }
 
-ActionResult runRecordAction(EngineState& state, grammar::ProductionAction action, int production) {
+ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action, int production) {
     switch (action) {
         case grammar::kClientHostAction: return clientHostAction(state);
         case grammar::kClientAddressAction: return clientAddressAction(state);

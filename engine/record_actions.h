@@ -2,25 +2,33 @@
 // at most one history item.
 #pragma once
 
-#include "engine/engine_state.h"
 #include "engine/grammar.h"
 
 namespace quarvex {
 
+struct LoadState;
+
+// The field registers of the record actions.
+struct LastValues {
+    int32_t client = 0, user = 0, date = 0, hour = 0, file = 0, status = 0,
+            size = 0, referrer = 0, search = 0;
+    int32_t time = 0;  // the record's time symbol
+};
+
 enum class ActionResult { Ok, BadRecord };
 
 // Runs the action of a reduced production (its number tells the empty alternatives apart).
-ActionResult runRecordAction(EngineState& state, grammar::ProductionAction action, int production);
+ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action, int production);
 
-ActionResult clientHostAction(EngineState& state);
-ActionResult clientAddressAction(EngineState& state);
-ActionResult userAction(EngineState& state);
-ActionResult dateAction(EngineState& state);
-ActionResult requestAction(EngineState& state);
-ActionResult statusAction(EngineState& state);
-ActionResult sizeAction(EngineState& state);
-ActionResult referrerAction(EngineState& state, bool empty);
-ActionResult searchAction(EngineState& state, bool empty);
+ActionResult clientHostAction(LoadState& state);
+ActionResult clientAddressAction(LoadState& state);
+ActionResult userAction(LoadState& state);
+ActionResult dateAction(LoadState& state);
+ActionResult requestAction(LoadState& state);
+ActionResult statusAction(LoadState& state);
+ActionResult sizeAction(LoadState& state);
+ActionResult referrerAction(LoadState& state, bool empty);
+ActionResult searchAction(LoadState& state, bool empty);
 
 // Day of the week of a Gregorian date, 0 = Sunday.
 int weekday(int year, int month, int day);

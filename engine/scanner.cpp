@@ -3,8 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "engine/load_state.h"
 #include "engine/input_buffer.h"
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
 
 namespace quarvex {
 
@@ -92,7 +93,7 @@ constexpr auto kStays = makeStays();
 
 bool canStartToken(unsigned char b) { return kScanTransitions[0][kScanClassOf[b]] != kNoTransition; }
 
-void startScanner(EngineState& state) {
+void startScanner(LoadState& state) {
     ScannerRegisters& scan = state.scan;
     scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
     scan.state = scan.lastState = 0;
@@ -104,7 +105,7 @@ namespace {
 // The scan ran into the end of the data read so far. Returns true when the
 // token is to be scanned again after a refill; false when the line was too
 // long to keep and has been dropped (the token is then an <error>).
-bool atBufferEnd(EngineState& state) {
+bool atBufferEnd(LoadState& state) {
     InputState& in = state.input;
     ScannerRegisters& scan = state.scan;
     unsigned char* keepFrom = in.lineStart < scan.prevStart ? in.lineStart : scan.prevStart;
@@ -133,7 +134,7 @@ bool atBufferEnd(EngineState& state) {
 
 }  // namespace
 
-int nextToken(EngineState& state) {
+int nextToken(LoadState& state) {
     ScannerRegisters& scan = state.scan;
     InputState& in = state.input;
     scan.prevStart = scan.tokenStart;
@@ -180,7 +181,7 @@ int nextToken(EngineState& state) {
     return kScanAccepts[current];
 }
 
-int onErrorToken(EngineState& state, int token) {
+int onErrorToken(LoadState& state, int token) {
     ScannerRegisters& scan = state.scan;
     if (scan.tokenEnd == scan.tokenStart) {
         ++scan.tokenEnd;
@@ -189,7 +190,7 @@ int onErrorToken(EngineState& state, int token) {
     return token;
 }
 
-int onLineEnd(EngineState& state, int token) {
+int onLineEnd(LoadState& state, int token) {
     InputState& in = state.input;
     ScannerRegisters& scan = state.scan;
     state.bytesScanned = inputOffset(state, scan.tokenEnd);

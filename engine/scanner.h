@@ -1,17 +1,28 @@
 // The scanning automaton of log text and its per-token actions.
 #pragma once
 
-#include "engine/engine_state.h"
+#include <cstdint>
 
 namespace quarvex {
 
+struct LoadState;
+
+struct ScannerRegisters {
+    unsigned char* tokenStart = nullptr;
+    unsigned char* tokenEnd = nullptr;
+    unsigned char* prevStart = nullptr;
+    unsigned char* prevEnd = nullptr;
+    int state = 0;
+    int lastState = 0;
+};
+
 // Scanner registers at the first byte of the data.
-void startScanner(EngineState& state);
+void startScanner(LoadState& state);
 // Returns the next token number; the previous look-ahead moves to prevStart/prevEnd.
-int nextToken(EngineState& state);
+int nextToken(LoadState& state);
 // Per-token actions: <error> and <eol>. Both return the token unchanged.
-int onErrorToken(EngineState& state, int token);
-int onLineEnd(EngineState& state, int token);
+int onErrorToken(LoadState& state, int token);
+int onLineEnd(LoadState& state, int token);
 // True when byte b can start a token (has a transition from the start state).
 bool canStartToken(unsigned char b);
 

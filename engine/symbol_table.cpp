@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/load_state.h"
+
 namespace quarvex {
 
 namespace {
@@ -54,7 +56,7 @@ bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
 }
 
 template <bool Folded>
-int32_t find(EngineState& state, const unsigned char* start, const unsigned char* end) {
+int32_t find(LoadState& state, const unsigned char* start, const unsigned char* end) {
     SymbolTable& table = state.symbols;
     const int32_t length = static_cast<int32_t>(end - start);
     uint32_t h = hashKey<Folded>(start, end);
@@ -79,16 +81,16 @@ int32_t find(EngineState& state, const unsigned char* start, const unsigned char
 }
 
 // Enters the key at the bucket of the failed lookup that preceded it.
-int32_t insert(EngineState& state, const unsigned char* start, const unsigned char* end, bool folded) {
+int32_t insert(LoadState& state, const unsigned char* start, const unsigned char* end, bool folded) {
     SymbolTable& table = state.symbols;
     const int64_t length = end - start;
     if (table.symbolCount >= table.symbolLimit) {
-        setMessage(state, "Number of symbol names exceeds the limit.");
+        setMessage(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.");
         addLine(state, state.message);
         return 0;
     }
     if (table.nameCursor + length >= table.nameEnd) {
-        setMessage(state, "Symbol name space too small.");
+        setMessage(state, LoadError::NameSpaceFull, "Symbol name space too small.");
         addLine(state, state.message);
         return 0;
     }
@@ -108,7 +110,7 @@ int32_t insert(EngineState& state, const unsigned char* start, const unsigned ch
 }
 
 // Enters a predefined symbol by pointing at its constant text.
-void enterPredefined(EngineState& state, const char* text, int16_t kind, int32_t link) {
+void enterPredefined(LoadState& state, const char* text, int16_t kind, int32_t link) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
     find<false>(state, start, start + std::strlen(text));
     SymbolTable& table = state.symbols;
@@ -119,15 +121,15 @@ void enterPredefined(EngineState& state, const char* text, int16_t kind, int32_t
 
 }  // namespace
 
-int32_t lookup(EngineState& state, const unsigned char* start, const unsigned char* end) {
+int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end) {
     return find<false>(state, start, end);
 }
 
-int32_t lookupFolded(EngineState& state, const unsigned char* start, const unsigned char* end) {
+int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
     return find<true>(state, start, end);
 }
 
-int32_t intern(EngineState& state, const unsigned char* start, const unsigned char* end) {
+int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<false>(state, start, end);
     return n >= 0 ? n : insert(state, start, end, false);
 }
@@ -136,7 +138,7 @@ namespace {
 
 // The previous symbol when the key is its text, else the interning of the key.
 template <bool Folded>
-int32_t internLike(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+int32_t internLike(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
     if (previous > 0 && previous < state.symbols.symbolCount &&
         sameKey<Folded>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
         return previous;
@@ -145,21 +147,21 @@ int32_t internLike(EngineState& state, const unsigned char* start, const unsigne
 
 }  // namespace
 
-int32_t internRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
     return internLike<false>(state, start, end, previous);
 }
 
-int32_t internFoldedRepeated(EngineState& state, const unsigned char* start, const unsigned char* end,
+int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const unsigned char* end,
                              int32_t previous) {
     return internLike<true>(state, start, end, previous);
 }
 
-int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end) {
+int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<true>(state, start, end);
     return n >= 0 ? n : insert(state, start, end, true);
 }
 
-int32_t internRange(EngineState& state, const unsigned char* start, const unsigned char* end) {
+int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end) {
     SymbolTable& table = state.symbols;
     const int32_t keyLength = table.keyLength;
     const int32_t lastBucket = table.lastBucket;
@@ -169,24 +171,24 @@ int32_t internRange(EngineState& state, const unsigned char* start, const unsign
     return n;
 }
 
-int32_t lookupText(EngineState& state, const char* text) {
+int32_t lookupText(LoadState& state, const char* text) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
     return lookup(state, start, start + std::strlen(text));
 }
 
-int32_t internText(EngineState& state, const char* text) {
+int32_t internText(LoadState& state, const char* text) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
     return intern(state, start, start + std::strlen(text));
 }
 
-void startSymbols(EngineState& state, const SymbolCapacity& capacity) {
+void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
     table.symbolCount = 0;
     table.entries.reset(new (std::nothrow) Symbol[capacity.symbols]);
     table.nameSpace.reset(new (std::nothrow) char[capacity.nameSpace]);
     table.buckets.reset(new (std::nothrow) int32_t[capacity.buckets]);
     if (!table.entries || !table.nameSpace || !table.buckets) {
-        setMessage(state, "Not enough memory available for symbol table.");
+        setMessage(state, LoadError::NoMemorySymbols, "Not enough memory available for symbol table.");
         addLine(state, state.message);
         return;
     }
@@ -211,7 +213,7 @@ void startSymbols(EngineState& state, const SymbolCapacity& capacity) {
     table.firstLoaded = table.symbolCount;
 }
 
-void startPlaceholders(EngineState& state) {
+void startPlaceholders(LoadState& state) {
     SymbolTable& table = state.symbols;
     for (int k = 1; k < kGrammarSymbols; ++k) {
         const unsigned char key[2] = {static_cast<unsigned char>(k), '-'};
@@ -228,7 +230,7 @@ void startPlaceholders(EngineState& state) {
     state.last = LastValues{};
 }
 
-void releaseSymbols(EngineState& state) {
+void releaseSymbols(LoadState& state) {
     SymbolTable& table = state.symbols;
     table.entries.reset();
     table.nameSpace.reset();

@@ -2,10 +2,44 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include "engine/engine_state.h"
+#include "engine/filter_mark.h"
+#include "engine/limits.h"
+#include "engine/symbols.h"
 
 namespace quarvex {
+
+struct LoadState;
+
+// One interned text. `count` carries the filter mark in its sign.
+struct Symbol {
+    const char* name;
+    int16_t kind;
+    int16_t spare;
+    int32_t link;
+    int64_t count;
+};
+
+struct SymbolTable {
+    std::unique_ptr<Symbol[]> entries;
+    std::unique_ptr<char[]> nameSpace;
+    std::unique_ptr<int32_t[]> buckets;
+    int32_t symbolLimit = 0;
+    int64_t nameSpaceSize = 0;
+    int32_t bucketCount = 0;
+    uint32_t probeDivisor = 1;
+    int32_t symbolCount = 0;
+    char* nameCursor = nullptr;
+    char* nameEnd = nullptr;
+    int32_t keyLength = 0;
+    int32_t lastBucket = 0;
+    uint32_t lastHash = 0;
+    int32_t firstHour = 0, firstDomType = 0, firstCountry = 0, firstStatus = 0, firstLoaded = 0;
+    int32_t placeholders[kGrammarSymbols] = {};
+    int32_t rootFile = 0;
+    int32_t noFileType = 0;
+};
 
 // Sizes of the tables of one load.
 struct SymbolCapacity {
@@ -15,39 +49,29 @@ struct SymbolCapacity {
 };
 
 // Allocates the tables and enters the 322 predefined symbols.
-void startSymbols(EngineState& state, const SymbolCapacity& capacity = {});
+void startSymbols(LoadState& state, const SymbolCapacity& capacity = {});
 // Enters the 25 placeholders, "/" and "/?".
-void startPlaceholders(EngineState& state);
-void releaseSymbols(EngineState& state);
+void startPlaceholders(LoadState& state);
+void releaseSymbols(LoadState& state);
 
 // Keys are byte ranges [start, end); they are never read beyond `end`.
-int32_t lookup(EngineState& state, const unsigned char* start, const unsigned char* end);
-int32_t lookupFolded(EngineState& state, const unsigned char* start, const unsigned char* end);
-int32_t intern(EngineState& state, const unsigned char* start, const unsigned char* end);
-int32_t internFolded(EngineState& state, const unsigned char* start, const unsigned char* end);
+int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end);
+int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
+int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end);
+int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
 // `intern` for a field that often repeats the previous record's value: the
 // text is compared with that symbol's name before the table is searched.
-int32_t internRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
+int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
 
 // The same for `internFolded`: the previous symbol is what the folded
 // look-up of an equal folded text finds again.
-int32_t internFoldedRepeated(EngineState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
+int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
 
 // Interns a range that is not the current field; leaves the key registers unchanged.
-int32_t internRange(EngineState& state, const unsigned char* start, const unsigned char* end);
+int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end);
 
 // Convenience for NUL-terminated texts.
-int32_t lookupText(EngineState& state, const char* text);
-int32_t internText(EngineState& state, const char* text);
-
-inline Symbol& symbolAt(EngineState& state, int32_t number) {
-    return state.symbols.entries[number];
-}
-inline const Symbol& symbolAt(const EngineState& state, int32_t number) {
-    return state.symbols.entries[number];
-}
-inline int64_t magnitude(int64_t count) {
-    return count == kNegativeZero ? 0 : (count < 0 ? -count : count);
-}
+int32_t lookupText(LoadState& state, const char* text);
+int32_t internText(LoadState& state, const char* text);
 
 }  // namespace quarvex

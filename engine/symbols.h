@@ -51,10 +51,6 @@ inline constexpr int32_t kRootFileSymbol = 347;
 inline constexpr int32_t kNoFileTypeSymbol = 348;
 inline constexpr int32_t kFirstLogSymbol = 349;
 
-// Filter mark: the sign of a count. A filtered symbol that nothing counted
-// holds the "negative zero", the sign bit alone.
-inline constexpr int64_t kNegativeZero = INT64_MIN;
-
 // True when every entry of a constant text table is filled in: a missing
 // initializer would leave a null text at the end of the table.
 template <int N>

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include <cstdint>
 #include <memory>
 
 namespace quarvex {

@@ -3,8 +3,9 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "engine/filter_mark.h"
 #include "engine/symbol_table.h"
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
 #include "reports/summary_reports.h"
 
 namespace quarvex {
@@ -22,10 +23,11 @@ int32_t namedSymbol(EngineState& state, const char* name, int32_t fallbackSymbol
 
 // The filtered items of any kind, keyed by kind; 0 after the limit message.
 int32_t collectFiltered(EngineState& state) {
+    fitItemList(state);
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.count >= 0 || symbol.kind == 0) continue;
+        if (!isMarked(symbol.count) || symbol.kind == 0) continue;
         if (n == state.itemList.capacity) {
             addLine(state, "Too many items ...");
             return 0;
@@ -41,8 +43,7 @@ void addToFilter(EngineState& state, const char* name, int32_t fallbackSymbol) {
     const int32_t s = namedSymbol(state, name, fallbackSymbol);
     if (s < 0) return;
     Symbol& symbol = symbolAt(state, s);
-    // A count of 0 has no sign to carry the mark; a marked count stays as it is.
-    if (symbol.count > 0) symbol.count = -symbol.count;
+    symbol.count = marked(symbol.count);
 }
 
 void removeFromFilter(EngineState& state, const char* name, int32_t fallbackSymbol) {

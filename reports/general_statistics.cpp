@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "engine/symbol_table.h"
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
+#include "reports/number_format.h"
 
 namespace quarvex {
 

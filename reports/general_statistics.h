@@ -1,7 +1,7 @@
 // The general statistics page.
 #pragma once
 
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 
 namespace quarvex {
 

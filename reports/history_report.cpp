@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "engine/symbol_table.h"
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
+#include "reports/number_format.h"
 
 namespace quarvex {
 
@@ -176,6 +177,8 @@ void printPendingAccess(EngineState& state, bool mayStop) {
     writeAccessLine(state);
 }
 
+namespace {
+
 void historyTime(EngineState& state, int32_t index) {
     HistoryWalk& walk = state.walk;
     if (walk.hidden != 0 || !recordMatches(state)) return;
@@ -198,6 +201,10 @@ void finishHistoryWalk(EngineState& state) {
     printPendingAccess(state, false);
 }
 
+constexpr WalkUser kHistoryUser{historyTime, finishHistoryWalk};
+
+}  // namespace
+
 void runHistory(EngineState& state, CriterionField field, const char* name, int32_t fallback,
                 bool resetCriteria) {
     HistoryWalk& walk = state.walk;
@@ -210,7 +217,7 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
     } else {
         startRun(state);
         writeOpening(state);
-        walkHistory(state, state.history.walkStart);
+        walkHistory(state, state.history.walkStart, kHistoryUser);
         finishWalk(state);
         if (!walk.limitReached) writeClosing(state);
     }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 #include "reports/history_walk.h"
 
 namespace quarvex {
@@ -19,9 +19,6 @@ bool showHistory(EngineState& state, int selector, const char* name, int32_t fal
                  bool resetCriteria);
 void runHistory(EngineState& state, CriterionField field, const char* name, int32_t fallback,
                 bool resetCriteria);
-// The Time action in History mode, and the end of a History walk.
-void historyTime(EngineState& state, int32_t index);
-void finishHistoryWalk(EngineState& state);
 // Writes the pending access, under a new visit header when one is due. With
 // mayStop, a header beyond the length limit stops the report instead.
 void printPendingAccess(EngineState& state, bool mayStop);

@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/symbol_table.h"
-#include "reports/history_report.h"
-#include "reports/recount.h"
-#include "reports/tracking_report.h"
+#include "engine/filter_mark.h"
+#include "reports/engine_state.h"
 
 namespace quarvex {
 
@@ -104,15 +102,9 @@ void sourceAction(EngineState& state, int32_t item) {
     state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
-// End of a record: the work of the walk's mode.
+// End of a record: the work of the walk's user.
 void timeAction(EngineState& state, int32_t index) {
-    switch (state.walk.mode) {
-        case kHistoryMode: historyTime(state, index); break;
-        case kTrackingMode: trackingTime(state, index); break;
-        case kRecountHits:
-        case kRecountBytes: recountTime(state, index); break;
-        default: break;
-    }
+    if (state.walk.user) state.walk.user->recordEnd(state, index);
 }
 
 // The length limit stopped the walk at item `index`: remember where and say so.
@@ -193,7 +185,7 @@ int reportNumberOfName(EngineState& state, const char* name) {
 }
 
 bool isFiltered(const EngineState& state, int32_t symbol) {
-    return symbol > 0 && symbolAt(state, symbol).count < 0;
+    return symbol > 0 && isMarked(symbolAt(state, symbol).count);
 }
 
 bool isReal(const EngineState& state, int32_t symbol) {
@@ -223,8 +215,9 @@ void runWalkAction(EngineState& state, int32_t index) {
     }
 }
 
-void walkHistory(EngineState& state, int32_t start) {
+void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {
     HistoryWalk& walk = state.walk;
+    walk.user = &user;
     const int32_t from = walk.resumeIndex != 0 ? walk.resumeIndex : start;
     if (from == state.history.walkStart) {
         walk.current = WalkRecord{};
@@ -244,11 +237,12 @@ void walkHistory(EngineState& state, int32_t start) {
 }
 
 void finishWalk(EngineState& state) {
-    switch (state.walk.mode) {
-        case kHistoryMode: finishHistoryWalk(state); break;
-        case kTrackingMode: finishTrackingWalk(state); break;
-        default: break;
-    }
+    const WalkUser* user = state.walk.user;
+    if (user && user->walkEnd) user->walkEnd(state);
+}
+
+bool walkable(const EngineState& state) {
+    return state.symbols.entries != nullptr && state.history.items != nullptr;
 }
 
 }  // namespace quarvex

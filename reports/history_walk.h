@@ -4,9 +4,62 @@
 
 #include <cstdint>
 
-#include "engine/engine_state.h"
+#include "engine/limits.h"
 
 namespace quarvex {
+
+struct EngineState;
+
+enum WalkMode : int16_t {
+    kRecountHits = 0,
+    kRecountBytes = 1,
+    kHistoryMode = 3,
+    kTrackingMode = 4,
+};
+
+struct WalkRecord {
+    int32_t date = 0, hour = 0, time = 0, client = 0, domain = 0, topLevel = 0, user = 0,
+            file = 0, fileType = 0, code = 0, size = 0, source = 0, newsGroup = 0, search = 0;
+};
+
+struct HistoryCriteria {
+    int32_t date = 0, file = 0, fileType = 0, code = 0, client = 0, domain = 0, domType = 0,
+            country = 0, user = 0, source = 0, newsGroup = 0, search = 0;
+};
+
+struct DayEntry {
+    int32_t date = 0;
+    int64_t count = 0;
+};
+
+// What a walk's user does: the work at the end of each record, and at the end
+// of the walk (none when null). The walk knows its users only through this.
+struct WalkUser {
+    void (*recordEnd)(EngineState& state, int32_t index);
+    void (*walkEnd)(EngineState& state);
+};
+
+struct HistoryWalk {
+    const WalkUser* user = nullptr;
+    int16_t mode = kRecountHits;
+    WalkRecord current;
+    uint8_t hidden = 0;
+    WalkRecord pending;
+    bool hasPending = false;
+    int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;
+    HistoryCriteria criteria;
+    int32_t accessCount = 0;
+    int64_t expectedCount = 0;
+    int32_t linesWritten = 0;
+    bool limitReached = false;
+    int32_t resumeIndex = 0;
+    char line[kHistoryLineSize] = {};
+    // Tracking.
+    DayEntry days[kTrackingDays];
+    int16_t dayRows = 0;
+    int32_t trackDate = 0;
+    int64_t dayTotal = 0;
+};
 
 // The twelve criteria of a history.
 enum CriterionField : int8_t {
@@ -40,15 +93,14 @@ bool isFiltered(const EngineState& state, int32_t symbol);
 bool isReal(const EngineState& state, int32_t symbol);
 
 // A log is loaded: its symbols and history can be walked.
-inline bool walkable(const EngineState& state) {
-    return state.symbols.entries != nullptr && state.history.items != nullptr;
-}
+bool walkable(const EngineState& state);
 
-// Runs the history actions from resumeIndex (when not 0), else from `start`.
-void walkHistory(EngineState& state, int32_t start);
+// Runs the history actions from resumeIndex (when not 0), else from `start`,
+// calling `user` at the end of each record.
+void walkHistory(EngineState& state, int32_t start, const WalkUser& user);
 // Runs the history action of item `index`.
 void runWalkAction(EngineState& state, int32_t index);
-// Ends a walk according to its mode.
+// Ends a walk: the user's end of walk.
 void finishWalk(EngineState& state);
 
 }  // namespace quarvex

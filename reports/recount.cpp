@@ -1,5 +1,6 @@
 #include "reports/recount.h"
 
+#include "engine/filter_mark.h"
 #include "engine/history_store.h"
 #include "engine/symbol_table.h"
 #include "reports/history_walk.h"
@@ -31,8 +32,7 @@ void resetCounts(EngineState& state) {
         Symbol& symbol = symbolAt(state, n);
         if (keepsLoadCount(symbol.kind)) continue;
         if (isGroupKind(symbol.kind)) symbol.link = 0;
-        if (symbol.count > 0) symbol.count = 0;
-        else if (symbol.count < 0) symbol.count = kNegativeZero;
+        symbol.count = zeroKeepingMark(symbol.count);
     }
 }
 
@@ -43,13 +43,27 @@ void finaliseMarks(EngineState& state) {
     }
 }
 
+void recountTime(EngineState& state, int32_t) {
+    const HistoryWalk& walk = state.walk;
+    const WalkRecord& record = walk.current;
+    const int64_t amount = walk.mode == kRecountBytes ? symbolAt(state, record.size).link : 1;
+    // A hidden record counts only for its filtered symbols, so that those still show their own records.
+    const bool hidden = walk.hidden != 0;
+    for (int32_t WalkRecord::*field : kCountedFields) {
+        Symbol& symbol = symbolAt(state, record.*field);
+        if (!hidden || isMarked(symbol.count)) symbol.count += amount;
+    }
+}
+
+constexpr WalkUser kRecountUser{recountTime, nullptr};
+
 void walkCounts(EngineState& state) {
     HistoryWalk& walk = state.walk;
     walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
     walk.limitReached = false;
     walk.resumeIndex = 0;
     walk.hasPending = false;
-    walkHistory(state, state.history.walkStart);
+    walkHistory(state, state.history.walkStart, kRecountUser);
 }
 
 void clearRegisters(EngineState& state) {
@@ -100,18 +114,6 @@ void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
 
 }  // namespace
 
-void recountTime(EngineState& state, int32_t) {
-    const HistoryWalk& walk = state.walk;
-    const WalkRecord& record = walk.current;
-    const int64_t amount = walk.mode == kRecountBytes ? symbolAt(state, record.size).link : 1;
-    // A hidden record counts only for its filtered symbols, so that those still show their own records.
-    const bool hidden = walk.hidden != 0;
-    for (int32_t WalkRecord::*field : kCountedFields) {
-        Symbol& symbol = symbolAt(state, record.*field);
-        if (!hidden || symbol.count < 0) symbol.count += amount;
-    }
-}
-
 void statisticsPass(EngineState& state) {
     clearRegisters(state);
     Symbol& none = symbolAt(state, 0);
@@ -124,7 +126,7 @@ void statisticsPass(EngineState& state) {
         // Days and bytes describe the whole log, whatever the filter hides.
         if (symbol.kind == kDate) state.statDays += 1;
         if (symbol.kind == kSize) state.statBytes += symbol.link * count;
-        if (count == 0 || (state.filterOn && symbol.count < 0)) continue;
+        if (count == 0 || (state.filterOn && isMarked(symbol.count))) continue;
         countSymbol(state, symbol, count);
     }
 }

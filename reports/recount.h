@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 
 namespace quarvex {
 
@@ -11,7 +11,5 @@ void recount(EngineState& state);
 // Fills the statistics registers and the per-group counters from the counts;
 // expects the group links cleared, as recount leaves them before its walk.
 void statisticsPass(EngineState& state);
-// The Time action in the recount modes.
-void recountTime(EngineState& state, int32_t index);
 
 }  // namespace quarvex

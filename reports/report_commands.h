@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 
 namespace quarvex {
 

@@ -4,11 +4,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/filter_mark.h"
+#include "reports/engine_state.h"
 #include "reports/reference_tables.h"
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
+#include "reports/number_format.h"
 
 namespace quarvex {
 
@@ -155,12 +158,27 @@ void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const
     state.itemList.sortNames[i] = sortName;
 }
 
+void sizeItemList(ItemList& list, int32_t entries) {
+    if (list.capacity == entries && list.symbols) return;
+    list.symbols.reset(new (std::nothrow) int32_t[entries]);
+    list.keys.reset(new (std::nothrow) int64_t[entries]);
+    list.sortNames.reset(new (std::nothrow) const char*[entries]);
+    list.capacity = (list.symbols && list.keys && list.sortNames) ? entries : 0;
+}
+
+void fitItemList(EngineState& state) {
+    // A report lists the items of one kind: under the large tables at most every symbol.
+    const int32_t entries = state.tablesLarge ? std::max(kItemListSize, state.symbols.symbolLimit) : kItemListSize;
+    sizeItemList(state.itemList, entries);
+}
+
 int32_t collectAll(EngineState& state, int32_t kind) {
+    fitItemList(state);
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
-        if (state.filterOn && symbol.count < 0) continue;
+        if (state.filterOn && isMarked(symbol.count)) continue;
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
     }
@@ -171,11 +189,12 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int
     const bool restricted = std::strcmp(subKind, "*") != 0;
     // The texts of the sub-kinds list always exist; a missing one matches no group.
     const int32_t target = restricted ? lookupText(state, subKind) : 0;
+    fitItemList(state);
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
-        if (state.filterOn && symbol.count < 1) continue;
+        if (state.filterOn && (isMarked(symbol.count) || symbol.count == 0)) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);
             if (group > 0 && group != target) continue;

@@ -2,10 +2,24 @@
 #pragma once
 
 #include <cstdint>
-
-#include "engine/engine_state.h"
+#include <memory>
 
 namespace quarvex {
+
+struct EngineState;
+
+// Working list of the summary and filter-list reports: parallel arrays.
+struct ItemList {
+    std::unique_ptr<int32_t[]> symbols;
+    std::unique_ptr<int64_t[]> keys;
+    std::unique_ptr<const char*[]> sortNames;
+    int32_t capacity = 0;
+};
+
+// Sizes the item list for the current load: the standard list, or under the
+// large tables one entry per symbol the table can hold.
+void fitItemList(EngineState& state);
+void sizeItemList(ItemList& list, int32_t entries);
 
 // Writes one summary report; the caller has cleared the report list.
 // layout 1: labels left-aligned; layout 2: labels right-aligned.

@@ -5,7 +5,7 @@
 
 #include "engine/symbol_table.h"
 #include "reports/reference_tables.h"
-#include "reports/report_sink.h"
+#include "reports/number_format.h"
 
 namespace quarvex {
 
@@ -113,6 +113,8 @@ void flushDay(EngineState& state) {
     walk.trackDate = walk.current.date;
 }
 
+namespace {
+
 void trackingTime(EngineState& state, int32_t) {
     // Every date change closes a day, whether or not this record is an access of the item.
     flushDay(state);
@@ -126,11 +128,15 @@ void finishTrackingWalk(EngineState& state) {
     flushDay(state);
 }
 
+constexpr WalkUser kTrackingUser{trackingTime, finishTrackingWalk};
+
+}  // namespace
+
 void runTracking(EngineState& state, CriterionField field, const char* name, int32_t fallback) {
     clearCriteria(state);
     criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback);
     startTracking(state.walk);
-    walkHistory(state, state.history.walkStart);
+    walkHistory(state, state.history.walkStart, kTrackingUser);
     finishWalk(state);
     writeTracking(state);
     state.lineBuffer[0] = 0;

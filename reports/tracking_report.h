@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/engine_state.h"
+#include "reports/engine_state.h"
 #include "reports/history_walk.h"
 
 namespace quarvex {
@@ -15,9 +15,6 @@ void runTracking(EngineState& state, CriterionField field, const char* name, int
 // Closes the day being counted when the current record brings another date.
 // When the day table is full, dayRows steps once past it to tell that days were left out.
 void flushDay(EngineState& state);
-// The Time action in Tracking mode, and the end of a Tracking walk.
-void trackingTime(EngineState& state, int32_t index);
-void finishTrackingWalk(EngineState& state);
 // count * kBarLength / max without overflow, for 0 <= count <= max; 0 when max is 0.
 int barLength(int64_t count, int64_t max);
 

@@ -59,14 +59,12 @@ TEST(LargeCapacity, SizesFollowTheFileAndNeverShrinkBelowTheStandardTables) {
     const Capacity big = capacityFor(true, int64_t{470} << 20);
     EXPECT_EQ(big.symbols.symbols, (int64_t{470} << 20) / kLargeBytesPerSymbol);
     EXPECT_EQ(big.symbols.buckets, 2 * big.symbols.symbols);
-    EXPECT_GE(big.itemList, big.symbols.symbols);
     const Capacity huge = capacityFor(true, int64_t{1} << 40);
     EXPECT_LE(huge.symbols.buckets, INT32_MAX);
     EXPECT_LE(huge.historyItems, INT32_MAX);
     const Capacity standard = capacityFor(false, int64_t{470} << 20);
     EXPECT_EQ(standard.symbols.symbols, kSymbolLimit);
     EXPECT_EQ(standard.historyItems, kHistoryLimit);
-    EXPECT_EQ(standard.itemList, kItemListSize);
 }
 
 TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {

@@ -7,7 +7,8 @@
 
 #include "engine/symbol_table.h"
 #include "reports/recount.h"
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
+#include "reports/number_format.h"
 #include "reports/summary_reports.h"
 #include "support/test_support.h"
 

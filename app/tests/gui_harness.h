@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/quarvex_app.h"
-#include "engine/engine_state.h"
-#include "reports/text_sink.h"
+#include "reports/engine_state.h"
+#include "output/text_sink.h"
 
 class QWidget;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
-#include "reports/text_sink.h"
+#include "reports/engine_state.h"
+#include "output/text_sink.h"
 
 namespace quarvex::fuzz {
 

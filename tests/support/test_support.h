@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/engine_state.h"
-#include "reports/text_sink.h"
+#include "reports/engine_state.h"
+#include "output/text_sink.h"
 
 namespace quarvex::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_sink.h"
+#include "output/report_sink.h"
 
 namespace quarvex {
 

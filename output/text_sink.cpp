@@ -1,4 +1,4 @@
-#include "reports/text_sink.h"
+#include "output/text_sink.h"
 
 namespace quarvex {
 

@@ -1,4 +1,4 @@
-#include "reports/report_sink.h"
+#include "reports/number_format.h"
 
 namespace quarvex {
 

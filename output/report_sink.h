@@ -1,4 +1,6 @@
-// The one output interface of the engine and the reports.
+// The one output interface of the engine and the reports: report lines with
+// tags, sub-kinds list entries and the progress position. The front ends bind
+// an implementation; nothing below it knows a window.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +40,5 @@ public:
     void addKind(const char*) override {}
     void setProgress(int) override {}
 };
-
-// The value right-aligned in 13 characters as d,ddd,ddd,ddd with leading zeros
-// and their commas blanked. Values of 10,000,000,000 and more grow to the left.
-// The result lives in one static buffer that each call overwrites.
-const char* formatGrouped(int64_t value);
 
 }  // namespace quarvex

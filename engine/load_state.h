@@ -1,0 +1,93 @@
+// The engine's part of the state: everything a load reads, makes and keeps.
+// Each record is defined by the module that owns it; this header composes them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/filter_file.h"
+#include "engine/history_store.h"
+#include "engine/input_buffer.h"
+#include "engine/limits.h"
+#include "engine/load_error.h"
+#include "engine/parser.h"
+#include "engine/record_actions.h"
+#include "engine/scanner.h"
+#include "engine/symbol_table.h"
+
+namespace quarvex {
+
+class ReportSink;
+
+struct LoadState {
+    // Error text of the engine; the reports' line buffer once a load has finished.
+    char message[kMessageSize] = {};
+    char* const lineBuffer = message;
+    // What failed, beside the text in `message`.
+    LoadError error = LoadError::None;
+
+    int16_t loaded = 0;
+    // Option letters a, d, e, h, i, (spare), s, t, v.
+    unsigned char options[9] = {};
+
+    InputState input;
+    ScannerRegisters scan;
+    SymbolTable symbols;
+    ParserState parser;
+    HistoryStore history;
+    FilterFileState filterFile;
+    LastValues last;
+    // The registers as the last good record left them.
+    LastValues recordLast;
+    WalkAction walkHandler[kGrammarSymbols] = {};
+    // Where the record actions assemble keys that are not in the buffer.
+    unsigned char keyScratch[kBlockSize + kBufferSlack] = {};
+    // The search phrase of the record being parsed.
+    unsigned char phrase[kPhraseBufferSize] = {};
+
+    // Load statistics.
+    std::string logFileName;
+    int64_t fileSize = 0;
+    int32_t lineCount = 0;
+    int32_t badRecords = 0;
+    int64_t bytesScanned = 0;
+    int32_t loadSeconds = 0;
+    int32_t loadHundredths = 0;
+    int64_t symbolSpace = 0;
+    int64_t historySpace = 0;
+    int32_t ownSiteSource = 0;
+
+    // Table sizes of the next load: 0 the standard tables, 1 tables sized from
+    // the log's size. `tablesLarge` is what the current load was made with.
+    int16_t largeCapacity = 0;
+    int16_t tablesLarge = 0;
+
+    ReportSink* sink = nullptr;
+
+    LoadState();
+    LoadState(const LoadState&) = delete;
+    LoadState& operator=(const LoadState&) = delete;
+};
+
+// Writes a message into `message` with printf formatting, cut to the buffer,
+// and records what failed.
+void setMessage(LoadState& state, LoadError error, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+inline bool failed(const LoadState& state) { return state.message[0] != 0; }
+void clearMessage(LoadState& state);
+
+// Appends `text` to the report list through the bound sink.
+void addLine(LoadState& state, const char* text);
+
+inline Symbol& symbolAt(LoadState& state, int32_t number) { return state.symbols.entries[number]; }
+inline const Symbol& symbolAt(const LoadState& state, int32_t number) { return state.symbols.entries[number]; }
+
+// Delivered-data offset of a buffer position.
+inline int64_t inputOffset(const LoadState& state, const unsigned char* p) {
+    return state.input.bufferBase + (p - state.input.buffer);
+}
+
+}  // namespace quarvex

@@ -1,0 +1,9 @@
+#include "reports/report_state.h"
+
+#include "engine/limits.h"
+
+namespace quarvex {
+
+ReportState::ReportState() { sizeItemList(itemList, kItemListSize); }
+
+}  // namespace quarvex

@@ -1,0 +1,52 @@
+// The reports' part of the state: the statistics registers, the replay of the
+// history, the working list, the report settings and the view's mode flags.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/limits.h"
+#include "reports/history_walk.h"
+#include "reports/summary_reports.h"
+
+namespace quarvex {
+
+struct ReportState {
+    // Statistics registers, filled by the statistics pass.
+    int32_t statDays = 0;
+    int64_t statHits = 0;
+    int64_t statBytes = 0;
+    int32_t statFiles = 0, statFileTypes = 0, statCodes = 0, statClients = 0, statDomains = 0,
+            statDomTypes = 0, statCountries = 0, statAddresses = 0, statUsers = 0,
+            statSources = 0, statNewsGroups = 0, statSearches = 0, statKeywords = 0;
+
+    // Where the summary reports format their short texts.
+    char smallBuffer[kSmallBufferSize] = {};
+
+    HistoryWalk walk;
+    ItemList itemList;
+
+    // Report settings.
+    int16_t filterOn = 1;
+    int16_t countBytes = 0;
+    int16_t sortMode = 0;
+    int16_t topSetting = 0;
+    int16_t widthSetting = 40;
+    int16_t variableWidth = 1;
+    int32_t lengthSetting = 10000;
+
+    // View mode flags.
+    int16_t historyShown = 0;
+    int16_t trackingShown = 0;
+    int16_t subsetShown = 0;
+    int16_t backEnabled = 0;
+    int16_t restorePosition = 0;
+    int16_t countsStale = 0;
+    int16_t continued = 0;
+    int32_t lastReportShown = 0;
+
+    ReportState();
+    ReportState(const ReportState&) = delete;
+    ReportState& operator=(const ReportState&) = delete;
+};
+
+}  // namespace quarvex
