@@ -3,15 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "reports/report_table.h"
+
 namespace quarvex::cli {
 
 namespace {
-
-const char* const kReportNames[] = {
-    "general", "days", "hours", "files", "filetypes", "codes", "visitors", "domains", "domtypes",
-    "countries", "unknowns", "usernames", "referrals", "newsgroups", "searches", "keywords", "filter",
-};
-constexpr int kReportNameCount = sizeof kReportNames / sizeof kReportNames[0];
 
 bool parseNumber(const std::string& text, int low, int high, int& out) {
     if (text.empty() || text.size() > 9) return false;
@@ -59,10 +55,8 @@ const char* const kUsage =
 
 int reportNumberOf(const std::string& text) {
     int number = -1;
-    if (parseNumber(text, 0, kReportNameCount - 1, number)) return number;
-    for (int i = 0; i < kReportNameCount; ++i)
-        if (text == kReportNames[i]) return i;
-    return -1;
+    if (parseNumber(text, 0, kReportCount - 1, number)) return number;
+    return reportNamed(text);
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {

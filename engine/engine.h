@@ -1,9 +1,11 @@
 // Loading a log: the load entry and its start, run and stop stages.
 #pragma once
 
-#include "reports/engine_state.h"
+#include <cstdint>
 
 namespace quarvex {
+
+struct LoadState;
 
 // argv[1] is the log path; argv[2..] option letters. Success or failure is
 // read from `message` (empty = success). Always returns 0.

@@ -4,6 +4,7 @@
 
 #include "engine/filter_mark.h"
 #include "reports/engine_state.h"
+#include "reports/report_table.h"
 
 namespace quarvex {
 
@@ -134,41 +135,13 @@ bool recordMatches(const EngineState& state) {
 }
 
 CriterionField historyCriterion(int reportNumber) {
-    switch (reportNumber) {
-        case 1: return kCritDate;
-        case 3: return kCritFile;
-        case 4: return kCritFileType;
-        case 5: return kCritCode;
-        case 6: return kCritClient;
-        case 7: return kCritDomain;
-        case 8: return kCritDomType;
-        case 9: return kCritCountry;
-        case 10: return kCritClient;
-        case 11: return kCritUser;
-        case 12: return kCritSource;
-        case 13: return kCritNewsGroup;
-        case 14: return kCritSearch;
-        default: return kCritNone;
-    }
+    return isReportNumber(reportNumber) ? kReports[reportNumber].criterion : kCritNone;
 }
 
 int reportNumberOfKind(int kind) {
-    switch (kind) {
-        case kDate: return 1;
-        case kFile: return 3;
-        case kFileType: return 4;
-        case kFileCode: return 5;
-        case kClient: return 6;
-        case kDomain: return 7;
-        case kDomType: return 8;
-        case kCountry: return 9;
-        case kDNS: return 10;
-        case kUserName: return 11;
-        case kSource: return 12;
-        case kNewsGroup: return 13;
-        case kSearch: return 14;
-        default: return -1;
-    }
+    for (int n = 0; n < kReportCount; ++n)
+        if (kReports[n].kind == kind && kReports[n].criterion != kCritNone) return n;
+    return -1;
 }
 
 int32_t symbolOfName(EngineState& state, const char* name, int32_t fallback) {

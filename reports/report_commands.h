@@ -7,11 +7,9 @@
 #include <string>
 
 #include "reports/engine_state.h"
+#include "reports/report_table.h"
 
 namespace quarvex {
-
-inline constexpr int kReportCount = 17;
-inline constexpr int kFilterReport = 16;
 
 // The report kinds list entry of report n ("General", "Days\t12", ..., "Filter (ON)").
 void formatReportKind(const EngineState& state, int reportNumber, char* out, size_t size);

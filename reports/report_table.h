@@ -1,0 +1,121 @@
+// The reports, one row each: the only place that lists them. A report's
+// number is its row; the command line, the report commands, the history and
+// tracking commands and the program's kinds list all read this table.
+#pragma once
+
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+#include "engine/symbols.h"
+#include "reports/history_walk.h"
+#include "reports/report_state.h"
+
+namespace quarvex {
+
+// Report numbers, in kinds-list order. The numbers appear in tags, saved list
+// positions and on the command line: append new reports, never renumber.
+enum ReportNumber : int {
+    kGeneralReport = 0,
+    kDaysReport = 1,
+    kHoursReport = 2,
+    kFilesReport = 3,
+    kFileTypesReport = 4,
+    kCodesReport = 5,
+    kVisitorsReport = 6,
+    kDomainsReport = 7,
+    kDomTypesReport = 8,
+    kCountriesReport = 9,
+    kAddressesReport = 10,
+    kUsersReport = 11,
+    kReferralsReport = 12,
+    kNewsGroupsReport = 13,
+    kSearchesReport = 14,
+    kKeywordsReport = 15,
+    kFilterReport = 16,
+};
+
+enum class ReportShape : int8_t {
+    General,     // the general statistics
+    Listed,      // every item of the kind in symbol order (days, hours)
+    Ranked,      // ranked by count, top N, sortable
+    FilterList,  // the filtered items of every kind
+};
+
+// The sub-kinds list a report narrows by.
+enum class SubKinds : int8_t {
+    None,
+    FileTypes,     // the web files, by file type
+    DomainGroups,  // visitors and domains, by domain type or country
+};
+
+struct ReportRow {
+    const char* name;   // on the command line
+    const char* entry;  // in the report kinds list, before its count
+    const char* title;  // a report with sub-kinds has a %s for the chosen one
+    ReportShape shape;
+    int32_t kind;       // the symbols the report lists; 0 for none
+    SubKinds subKinds;
+    bool reversible;    // sorts by reversed host name too
+    CriterionField criterion;  // of its items' histories and trackings
+    // The count of the kinds-list entry: a statistics register, or a fixed count.
+    int32_t ReportState::*statistic;
+    int32_t fixedCount;
+};
+
+inline constexpr ReportRow kReports[] = {
+    {"general", "General", "General Statistics.", ReportShape::General, 0, SubKinds::None, false,
+     kCritNone, nullptr, 0},
+    {"days", "Days", "Daily Access", ReportShape::Listed, kDate, SubKinds::None, false, kCritDate,
+     &ReportState::statDays, 0},
+    {"hours", "Hours", "Hourly Access", ReportShape::Listed, kHour, SubKinds::None, false, kCritNone,
+     nullptr, kHourCount},
+    {"files", "Web Files", "Web File Access for file type of ... %s", ReportShape::Ranked, kFile,
+     SubKinds::FileTypes, false, kCritFile, &ReportState::statFiles, 0},
+    {"filetypes", "File Types", "Web File Type Access", ReportShape::Ranked, kFileType, SubKinds::None,
+     false, kCritFileType, &ReportState::statFileTypes, 0},
+    {"codes", "File Codes", "Web File Access Code", ReportShape::Ranked, kFileCode, SubKinds::None, false,
+     kCritCode, &ReportState::statCodes, 0},
+    {"visitors", "Visitors", "Visitors with Domain type of ... %s", ReportShape::Ranked, kClient,
+     SubKinds::DomainGroups, true, kCritClient, &ReportState::statClients, 0},
+    {"domains", "Domains", "Visitors Domain Names of type ... %s", ReportShape::Ranked, kDomain,
+     SubKinds::DomainGroups, true, kCritDomain, &ReportState::statDomains, 0},
+    {"domtypes", "Dom Types", "Visitor's Domain Type", ReportShape::Ranked, kDomType, SubKinds::None, false,
+     kCritDomType, &ReportState::statDomTypes, 0},
+    {"countries", "Countries", "Visitor's Country", ReportShape::Ranked, kCountry, SubKinds::None, false,
+     kCritCountry, &ReportState::statCountries, 0},
+    {"unknowns", "Unknowns", "Visitors with IP Address only", ReportShape::Ranked, kDNS, SubKinds::None,
+     false, kCritClient, &ReportState::statAddresses, 0},
+    {"usernames", "Usernames", "Visitors who supplied a Username", ReportShape::Ranked, kUserName,
+     SubKinds::None, false, kCritUser, &ReportState::statUsers, 0},
+    {"referrals", "Referrals", "Referring Websites", ReportShape::Ranked, kSource, SubKinds::None, false,
+     kCritSource, &ReportState::statSources, 0},
+    {"newsgroups", "Newsgroup", "Referring Newsgroups", ReportShape::Ranked, kNewsGroup, SubKinds::None,
+     false, kCritNewsGroup, &ReportState::statNewsGroups, 0},
+    {"searches", "Searches", "Search Engine Phrases", ReportShape::Ranked, kSearch, SubKinds::None, false,
+     kCritSearch, &ReportState::statSearches, 0},
+    {"keywords", "Keywords", "Individual Search Keywords", ReportShape::Ranked, kKeyword, SubKinds::None,
+     false, kCritNone, &ReportState::statKeywords, 0},
+    {"filter", "Filter", "Filter List", ReportShape::FilterList, 0, SubKinds::None, false, kCritNone,
+     nullptr, 0},
+};
+
+inline constexpr int kReportCount = static_cast<int>(std::size(kReports));
+
+constexpr bool isReportNumber(int n) { return n >= 0 && n < kReportCount; }
+
+// The row of report n; the general report's for a number outside the table.
+constexpr const ReportRow& reportRow(int n) { return kReports[isReportNumber(n) ? n : kGeneralReport]; }
+
+// The report of a command-line name, -1 when none has it.
+constexpr int reportNamed(std::string_view name) {
+    for (int n = 0; n < kReportCount; ++n)
+        if (name == kReports[n].name) return n;
+    return -1;
+}
+
+static_assert(kReports[kFilesReport].subKinds == SubKinds::FileTypes);
+static_assert(kReports[kFilterReport].shape == ReportShape::FilterList);
+static_assert(reportNamed("keywords") == kKeywordsReport);
+
+}  // namespace quarvex
