@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstring>
 
-#include "engine/load_state.h"
 #include "engine/capacity.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
 #include "engine/input_buffer.h"
+#include "engine/load_state.h"
 #include "engine/parser.h"
 #include "engine/query_splitter.h"
 #include "engine/scanner.h"

@@ -1,8 +1,8 @@
 #include "engine/parser.h"
 
-#include "engine/load_state.h"
 #include "engine/grammar.h"
 #include "engine/history_store.h"
+#include "engine/load_state.h"
 #include "engine/record_actions.h"
 #include "engine/scanner.h"
 #include "parser_tables.inc"

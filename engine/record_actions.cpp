@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/load_state.h"
 #include "engine/history_store.h"
+#include "engine/load_state.h"
 #include "engine/query_splitter.h"
 #include "engine/symbol_table.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "engine/load_state.h"
 #include "engine/input_buffer.h"
+#include "engine/load_state.h"
 #include "output/report_sink.h"
 
 namespace quarvex {

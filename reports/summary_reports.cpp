@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/filter_mark.h"
-#include "reports/engine_state.h"
-#include "reports/reference_tables.h"
 #include "output/report_sink.h"
+#include "reports/engine_state.h"
 #include "reports/number_format.h"
+#include "reports/reference_tables.h"
 
 namespace quarvex {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/symbol_table.h"
-#include "reports/reference_tables.h"
 #include "reports/number_format.h"
+#include "reports/reference_tables.h"
 
 namespace quarvex {
 
