@@ -6,8 +6,13 @@ set(CPACK_PACKAGE_NAME quarvex)
 set(CPACK_PACKAGE_VENDOR Korvane)
 set(CPACK_PACKAGE_CONTACT Korvane)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "web-server access log analyser")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quarvex loads a web-server access log in the Common Logfile Format or its combined form and shows reports of the site's traffic: days, hours, files, status codes, visitors, domains and countries, referrers, search phrases and keywords, with the visit history and daily tracking of any item and a filter. It ships the Qt desktop program quarvex and the command line quarvex-cli.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Quarvex loads a web-server access log in the Common Logfile Format or its
+combined form and shows reports of the site's traffic: days, hours, files,
+status codes, visitors, domains and countries, referrers, search phrases and
+keywords, with the visit history and daily tracking of any item and a filter.
+
+It ships the Qt desktop program quarvex and the command line quarvex-cli.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
