@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (options.help || options.version) {
-        std::fputs(options.help ? cli::kHelp : cli::versionText().c_str(), stdout);
+        const std::string text = options.help ? cli::kHelp : cli::versionText();
+        std::fputs(text.c_str(), stdout);
         return 0;
     }
     static EngineState state;
