@@ -59,7 +59,7 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent), m_list(new QListWidget(
     iconFrame->setPixmap(applicationPixmap(48));
     iconFrame->setFixedSize(60, 60);
     iconFrame->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(QString(), this);
+    auto* text = new QLabel(QStringLiteral("Quarvex version " QUARVEX_VERSION), this);
     text->setObjectName(QStringLiteral("text"));
 
     m_list->setObjectName(QStringLiteral("aboutList"));

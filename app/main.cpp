@@ -1,5 +1,11 @@
 // quarvex: the desktop program.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -9,15 +15,46 @@
 
 namespace {
 
-// --screenshot FILE: once the window is up and the log loaded, save a picture
-// of the window as the screen shows it (its own rendering where the screen
-// cannot be read) and quit.
-QString takeScreenshotOption(QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
-    if (at < 0 || at + 1 >= arguments.size()) return {};
-    const QString path = arguments[at + 1];
-    arguments.remove(at, 2);
-    return path;
+// The program's own options; QApplication has taken Qt's (-platform, ...) already.
+struct CommandLine {
+    QStringList arguments;  // the program name and the log to open, if any
+    QString screenshot;
+};
+
+// Parses the command line; exits after --help and --version (status 0) and
+// after a wrong option (status 2, as quarvex-cli).
+CommandLine parseCommandLine() {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Browse the reports of a web-server access log."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    // --screenshot FILE: once the window is up and the log loaded, save a picture
+    // of the window as the screen shows it (its own rendering where the screen
+    // cannot be read) and quit.
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the window to FILE and quit."),
+                                        QStringLiteral("FILE"));
+    parser.addOption(screenshot);
+    parser.addPositionalArgument(QStringLiteral("LOGFILE"), QStringLiteral("The log to open."), QStringLiteral("[LOGFILE]"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "quarvex: %s\n", qPrintable(parser.errorText()));
+        std::exit(2);
+    }
+    if (parser.isSet(help)) parser.showHelp(0);
+    if (parser.isSet(version)) {
+        std::printf("quarvex %s\nQt %s\n", QUARVEX_VERSION, qVersion());
+        std::exit(0);
+    }
+    return {QStringList{arguments.value(0)} + parser.positionalArguments(), parser.value(screenshot)};
+}
+
+// --help and --version need no display: they run on a plain core application.
+std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
+            if (std::strcmp(argv[i], option) == 0) return std::make_unique<QCoreApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 void saveScreenshot(quarvex::app::CMainFrame* frame, const QString& path) {
@@ -31,11 +68,11 @@ void saveScreenshot(quarvex::app::CMainFrame* frame, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = createApplication(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));
+    const auto [arguments, screenshot] = parseCommandLine();
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvex"));
-    QStringList arguments = QCoreApplication::arguments();
-    const QString screenshot = takeScreenshotOption(arguments);
 
     quarvex::app::CQuarvexApp app;
     if (!app.initInstance(arguments)) {

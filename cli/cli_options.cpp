@@ -1,13 +1,60 @@
 #include "cli/cli_options.h"
 
 #include <cstdlib>
-#include <cstring>
+#include <getopt.h>
 
 #include "reports/report_table.h"
 
 namespace quarvex::cli {
 
 namespace {
+
+// Codes of the long options that have no short form.
+enum LongOnly : int {
+    kOptKinds = 256,
+    kOptWidth,
+    kOptFixedWidth,
+    kOptSort,
+    kOptFilter,
+    kOptLength,
+    kOptSubKind,
+    kOptHistory,
+    kOptSubset,
+    kOptContinue,
+    kOptTracking,
+    kOptAddFilter,
+    kOptRemoveFilter,
+    kOptCapacity,
+    kOptTags,
+};
+
+// A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
+const char kShortOptions[] = ":hVr:n:bt";
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"report", required_argument, nullptr, 'r'},
+    {"kinds", no_argument, nullptr, kOptKinds},
+    {"top", required_argument, nullptr, 'n'},
+    {"width", required_argument, nullptr, kOptWidth},
+    {"fixed-width", no_argument, nullptr, kOptFixedWidth},
+    {"sort", required_argument, nullptr, kOptSort},
+    {"bytes", no_argument, nullptr, 'b'},
+    {"filter", required_argument, nullptr, kOptFilter},
+    {"length", required_argument, nullptr, kOptLength},
+    {"subkind", required_argument, nullptr, kOptSubKind},
+    {"history", required_argument, nullptr, kOptHistory},
+    {"subset", required_argument, nullptr, kOptSubset},
+    {"continue", no_argument, nullptr, kOptContinue},
+    {"tracking", required_argument, nullptr, kOptTracking},
+    {"add-filter", required_argument, nullptr, kOptAddFilter},
+    {"remove-filter", required_argument, nullptr, kOptRemoveFilter},
+    {"capacity", required_argument, nullptr, kOptCapacity},
+    {"title", no_argument, nullptr, 't'},
+    {"tags", no_argument, nullptr, kOptTags},
+    {nullptr, 0, nullptr, 0},
+};
 
 bool parseNumber(const std::string& text, int low, int high, int& out) {
     if (text.empty() || text.size() > 9) return false;
@@ -27,31 +74,161 @@ bool parseItem(const std::string& text, ItemRef& item) {
     return item.report >= 0 && !item.name.empty();
 }
 
+// One of the words of an option's value; its position in `words` is the setting.
+template <size_t N>
+bool parseWord(const std::string& text, const char* const (&words)[N], int& out) {
+    for (size_t i = 0; i < N; ++i)
+        if (text == words[i]) {
+            out = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
+const char* const kSortWords[] = {"off", "on", "reverse"};
+const char* const kOffOn[] = {"off", "on"};
+const char* const kCapacityWords[] = {"standard", "large"};
+
+// The long name of an option, for messages; every short option has one.
+std::string longName(int code) {
+    for (const option& o : kLongOptions)
+        if (o.val == code) return std::string("--") + o.name;
+    return "?";
+}
+
+// The message of an option getopt_long refused: unknown ('?') or without its value (':').
+// `arg` is the argument it stopped at; a short option may sit in a cluster (-bx).
+std::string wrongOption(int code, const std::string& arg) {
+    const bool isLong = arg.starts_with("--");
+    const std::string name = isLong ? arg.substr(0, arg.find('=')) : std::string("-") + static_cast<char>(optopt);
+    if (code == ':') return "option " + name + " needs a value";
+    if (isLong && optopt != 0) return "option " + name + " takes no value";
+    return "unknown option: " + name;
+}
+
+// Sets the option `code` from its value `text`; false when the value is refused.
+bool applyOption(int code, const std::string& text, Options& options) {
+    int word = 0;
+    ItemRef item;
+    switch (code) {
+        case 'h': options.help = true; return true;
+        case 'V': options.version = true; return true;
+        case kOptKinds: options.kinds = true; return true;
+        case kOptFixedWidth: options.fixedWidth = true; return true;
+        case 'b': options.bytes = true; return true;
+        case kOptContinue: options.continueHistory = true; return true;
+        case 't': options.title = true; return true;
+        case kOptTags: options.tags = true; return true;
+        case 'r':
+            options.report = reportNumberOf(text);
+            return options.report >= 0;
+        case 'n': return parseNumber(text, 0, 32767, options.top);
+        case kOptWidth: return parseNumber(text, 30, 80, options.width);
+        case kOptLength: return parseNumber(text, 1000, 30000, options.length);
+        case kOptSort: return parseWord(text, kSortWords, options.sortMode);
+        case kOptFilter:
+            if (!parseWord(text, kOffOn, word)) return false;
+            options.filterOn = word == 1;
+            return true;
+        case kOptCapacity:
+            if (!parseWord(text, kCapacityWords, word)) return false;
+            options.largeCapacity = word == 1;
+            return true;
+        case kOptSubKind: options.subKind = text; return true;
+        case kOptHistory:
+            options.history = true;
+            return parseItem(text, options.historyItem);
+        case kOptSubset:
+            if (!parseItem(text, item)) return false;
+            options.subsets.push_back(item);
+            return true;
+        case kOptTracking:
+            options.tracking = true;
+            return parseItem(text, options.trackingItem);
+        case kOptAddFilter:
+        case kOptRemoveFilter:
+            options.filterChanges.emplace_back(code == kOptAddFilter, text);
+            return true;
+        default: return false;
+    }
+}
+
+bool checkCombination(const Options& options, std::string& error) {
+    if (options.help || options.version) return true;
+    if (options.logPath.empty()) error = "no log file given";
+    else if (!options.subsets.empty() && !options.history) error = "--subset needs --history";
+    else if (options.history && options.tracking) error = "--history and --tracking exclude each other";
+    return error.empty();
+}
+
 }  // namespace
 
-const char* const kUsage =
+const char* const kUsageHint =
     "usage: quarvex-cli [options] LOGFILE\n"
-    "  --report R          report number 0-16 or name (general, days, hours, files, filetypes,\n"
-    "                      codes, visitors, domains, domtypes, countries, unknowns, usernames,\n"
-    "                      referrals, newsgroups, searches, keywords, filter); default general\n"
-    "  --kinds             print the report kinds list instead of a report\n"
-    "  --top N             show only the top N items (0 = all)\n"
-    "  --width N           first column width, 30-80 (default 40)\n"
-    "  --fixed-width       first column always --width wide\n"
-    "  --sort off|on|reverse\n"
-    "  --bytes             count bytes instead of hits\n"
-    "  --filter on|off     (default on)\n"
-    "  --length N          history length limit, 1000-30000 (default 10000)\n"
-    "  --subkind TEXT      file type, domain type or country of reports 3, 6 and 7\n"
-    "  --history R:NAME    history of item NAME of report R\n"
-    "  --subset R:NAME     narrow the history by a second item (repeatable)\n"
-    "  --continue          print the continuations of a history cut by its length limit\n"
-    "  --tracking R:NAME   tracking of item NAME of report R over every day\n"
-    "  --add-filter NAME   put NAME into the filter (repeatable)\n"
-    "  --remove-filter NAME  take NAME out of the filter (repeatable)\n"
-    "  --capacity standard|large  table sizes (default standard)\n"
-    "  --title             print the report's title first\n"
-    "  --tags              print each line as its tag, a tab and the text\n";
+    "Try 'quarvex-cli --help' for more information.\n";
+
+// Where the wrapped list of report names of the help stands.
+constexpr size_t kHelpIndent = 26;
+constexpr size_t kHelpNamesWidth = 78;
+
+const char* const kHelpTemplate =
+    "usage: quarvex-cli [options] LOGFILE\n"
+    "Loads a web-server access log (Common or combined format) and prints one\n"
+    "report, history or tracking as text on standard output.\n"
+    "\n"
+    "  -r, --report R          report number or name (default general):\n"
+    "@REPORTS@\n"
+    "      --kinds             print the report kinds list instead of a report\n"
+    "  -n, --top N             show only the top N items (0 = all)\n"
+    "      --width N           first column width, 30-80 (default 40)\n"
+    "      --fixed-width       first column always --width wide\n"
+    "      --sort off|on|reverse  rank by count, sort by name or by reversed name\n"
+    "  -b, --bytes             count bytes instead of hits\n"
+    "      --filter on|off     hide the items of the filter (default on)\n"
+    "      --length N          history length limit, 1000-30000 (default 10000)\n"
+    "      --subkind TEXT      file type, domain type or country of reports 3, 6, 7\n"
+    "      --history R:NAME    history of item NAME of report R\n"
+    "      --subset R:NAME     narrow the history by a second item (repeatable)\n"
+    "      --continue          print the rest of a history cut by its length limit\n"
+    "      --tracking R:NAME   tracking of item NAME of report R over every day\n"
+    "      --add-filter NAME   put NAME into the filter (repeatable)\n"
+    "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
+    "      --capacity standard|large  table sizes (default standard)\n"
+    "  -t, --title             print the report's title first\n"
+    "      --tags              print each line as its tag, a tab and the text\n"
+    "  -h, --help              print this help and exit\n"
+    "  -V, --version           print the versions of quarvex-cli and its libraries\n"
+    "\n"
+    "A value follows its option as the next argument or after '=' (--top=5).\n"
+    "'--' ends the options. Errors and hints go to standard error.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  the log could not be loaded\n"
+    "  2  the command line is wrong\n"
+    "  3  the item of --history, --subset or --tracking has no history or tracking\n"
+    "  4  not one record of the log is good\n"
+    "  5  the filter list file could not be saved\n";
+
+std::string helpText() {
+    // The report names come from the table of reports, wrapped under the option.
+    std::string names = std::string(kHelpIndent, ' ') + "0-" + std::to_string(kReportCount - 1) + ":";
+    size_t lineStart = 0;
+    for (int n = 0; n < kReportCount; ++n) {
+        const std::string word = std::string(" ") + kReports[n].name + (n + 1 < kReportCount ? "," : "");
+        if (names.size() - lineStart + word.size() > kHelpNamesWidth) {
+            names += "\n";
+            lineStart = names.size();
+            names += std::string(kHelpIndent, ' ');
+            names += word.substr(1);
+        } else {
+            names += word;
+        }
+    }
+    std::string help = kHelpTemplate;
+    help.replace(help.find("@REPORTS@"), 9, names);
+    return help;
+}
 
 int reportNumberOf(const std::string& text) {
     int number = -1;
@@ -60,97 +237,29 @@ int reportNumberOf(const std::string& text) {
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
-    auto value = [&](int& i, const char* option, std::string& out) {
-        if (i + 1 >= argc) {
-            error = std::string("option ") + option + " needs a value";
+    // Start afresh even when argv was parsed before; our own messages replace getopt's.
+    optind = 0;
+    opterr = 0;
+    int code;
+    while ((code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+        if (code == '?' || code == ':') {
+            error = wrongOption(code, argv[optind - 1]);
             return false;
         }
-        out = argv[++i];
-        return true;
-    };
-    auto invalid = [&](const char* option, const std::string& text) {
-        error = std::string("invalid value for ") + option + ": " + text;
-        return false;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string text;
-        if (arg == "--kinds") options.kinds = true;
-        else if (arg == "--fixed-width") options.fixedWidth = true;
-        else if (arg == "--bytes") options.bytes = true;
-        else if (arg == "--continue") options.continueHistory = true;
-        else if (arg == "--title") options.title = true;
-        else if (arg == "--tags") options.tags = true;
-        else if (arg == "--report") {
-            if (!value(i, "--report", text)) return false;
-            options.report = reportNumberOf(text);
-            if (options.report < 0) return invalid("--report", text);
-        } else if (arg == "--top") {
-            if (!value(i, "--top", text)) return false;
-            if (!parseNumber(text, 0, 32767, options.top)) return invalid("--top", text);
-        } else if (arg == "--width") {
-            if (!value(i, "--width", text)) return false;
-            if (!parseNumber(text, 30, 80, options.width)) return invalid("--width", text);
-        } else if (arg == "--length") {
-            if (!value(i, "--length", text)) return false;
-            if (!parseNumber(text, 1000, 30000, options.length)) return invalid("--length", text);
-        } else if (arg == "--sort") {
-            if (!value(i, "--sort", text)) return false;
-            if (text == "off") options.sortMode = 0;
-            else if (text == "on") options.sortMode = 1;
-            else if (text == "reverse") options.sortMode = 2;
-            else return invalid("--sort", text);
-        } else if (arg == "--filter") {
-            if (!value(i, "--filter", text)) return false;
-            if (text == "on") options.filterOn = true;
-            else if (text == "off") options.filterOn = false;
-            else return invalid("--filter", text);
-        } else if (arg == "--capacity") {
-            if (!value(i, "--capacity", text)) return false;
-            if (text == "standard") options.largeCapacity = false;
-            else if (text == "large") options.largeCapacity = true;
-            else return invalid("--capacity", text);
-        } else if (arg == "--subkind") {
-            if (!value(i, "--subkind", options.subKind)) return false;
-        } else if (arg == "--history" || arg == "--subset" || arg == "--tracking") {
-            if (!value(i, arg.c_str(), text)) return false;
-            ItemRef item;
-            if (!parseItem(text, item)) return invalid(arg.c_str(), text);
-            if (arg == "--history") {
-                options.history = true;
-                options.historyItem = item;
-            } else if (arg == "--subset") {
-                options.subsets.push_back(item);
-            } else {
-                options.tracking = true;
-                options.trackingItem = item;
-            }
-        } else if (arg == "--add-filter" || arg == "--remove-filter") {
-            if (!value(i, arg.c_str(), text)) return false;
-            options.filterChanges.emplace_back(arg == "--add-filter", text);
-        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            error = "unknown option: " + arg;
+        const std::string text = optarg ? optarg : "";
+        if (!applyOption(code, text, options)) {
+            error = "invalid value for " + longName(code) + ": " + text;
             return false;
-        } else if (options.logPath.empty()) {
-            options.logPath = arg;
-        } else {
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        if (!options.logPath.empty()) {
             error = "more than one log file given";
             return false;
         }
+        options.logPath = argv[i];
     }
-    if (options.logPath.empty()) {
-        error = "no log file given";
-        return false;
-    }
-    if (!options.subsets.empty() && !options.history) {
-        error = "--subset needs --history";
-        return false;
-    }
-    if (options.history && options.tracking) {
-        error = "--history and --tracking exclude each other";
-        return false;
-    }
-    return true;
+    return checkCombination(options, error);
 }
 
 }  // namespace quarvex::cli

@@ -6,6 +6,11 @@
 
 namespace quarvex::cli {
 
+// Exit statuses of quarvex-cli; the help text and the manual list them all.
+constexpr int kExitLoadFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoItem = 3;
+
 // An item of a report: "R:NAME", R a report number or name.
 struct ItemRef {
     int report = -1;
@@ -14,6 +19,8 @@ struct ItemRef {
 
 struct Options {
     std::string logPath;
+    bool help = false;
+    bool version = false;
     int report = 0;
     bool kinds = false;
     int top = 0;
@@ -41,8 +48,13 @@ struct Options {
 int reportNumberOf(const std::string& text);
 
 // Parses argv; on failure returns false with the reason in `error`.
+// --help and --version succeed without a log file.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-extern const char* const kUsage;
+// The full help text, for standard output.
+// The whole --help text.
+std::string helpText();
+// The one usage line and a pointer to --help, for standard error.
+extern const char* const kUsageHint;
 
 }  // namespace quarvex::cli

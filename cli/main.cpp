@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include "cli/cli_options.h"
+#include "cli/version_text.h"
+#include "engine/capacity.h"
 #include "engine/engine.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
@@ -21,9 +23,9 @@ using quarvex::EngineState;
 using quarvex::TextSink;
 namespace cli = quarvex::cli;
 
-constexpr int kExitLoadFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitNoItem = 3;
+using cli::kExitLoadFailed;
+using cli::kExitNoItem;
+using cli::kExitUsage;
 
 void drawProgress(int position) {
     const int width = 40;
@@ -46,7 +48,9 @@ void recountNow(EngineState& state) {
     state.countsStale = 0;
 }
 
-// The settings of the options, as the view's menus would set them.
+// The settings of the options, as the view's menus would set them. As in the
+// program, filter changes meet the counts of the recount after the load: a name
+// whose records are all bad counts 0 there and takes no mark.
 void applySettings(EngineState& state, const cli::Options& options) {
     state.topSetting = static_cast<int16_t>(options.top);
     state.widthSetting = static_cast<int16_t>(options.width);
@@ -55,6 +59,8 @@ void applySettings(EngineState& state, const cli::Options& options) {
     state.lengthSetting = options.length;
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
+    recountNow(state);
+    if (options.filterChanges.empty()) return;
     for (const auto& [add, name] : options.filterChanges) {
         if (add) quarvex::addToFilter(state, name.c_str(), 0);
         else quarvex::removeFromFilter(state, name.c_str(), 0);
@@ -134,8 +140,13 @@ int main(int argc, char** argv) {
     cli::Options options;
     std::string error;
     if (!cli::parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsage);
+        std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
         return kExitUsage;
+    }
+    if (options.help || options.version) {
+        const std::string text = options.help ? cli::helpText() : cli::versionText();
+        std::fputs(text.c_str(), stdout);
+        return 0;
     }
     static EngineState state;
     TextSink sink;
@@ -149,8 +160,9 @@ int main(int argc, char** argv) {
     if (progress) std::fputs("\r\033[K", stderr);
     sink.onProgress = nullptr;
     if (quarvex::failed(state)) {
-        printLines(sink, options.tags);
         std::fprintf(stderr, "quarvex-cli: %s\n", state.message);
+        if (quarvex::failedOnStandardLimit(state))
+            std::fputs("quarvex-cli: the log is too large for the standard tables: try --capacity large\n", stderr);
         quarvex::unload(state);
         return kExitLoadFailed;
     }

@@ -56,13 +56,13 @@ inline bool isTopLevel(int kind) { return kind == kDomType || kind == kCountry; 
 void clientAction(EngineState& state, int32_t item) {
     WalkRecord& record = state.walk.current;
     record.client = item;
-    // A client's domain is a domain and its top level a domain type or country;
-    // a name whose domain text was first met as a visitor (www.example.com
-    // after example.com) or a status code does not count for that symbol.
-    // A client directly under a top-level name has no domain of its own.
+    // A client's domain is a domain and its top level a domain type or country.
+    // A client directly under a top-level name has no domain of its own. A name
+    // whose domain text was first met as another kind (www.example.com after the
+    // visitor example.com) has no domain, but keeps the top level of that link.
     const int32_t link = linkOf(state, item);
     record.domain = kindOf(state, link) == kDomain ? link : 0;
-    const int32_t top = record.domain != 0 ? linkOf(state, record.domain) : link;
+    const int32_t top = isTopLevel(kindOf(state, link)) ? link : linkOf(state, link);
     record.topLevel = isTopLevel(kindOf(state, top)) ? top : 0;
     setHidden(state, kHiddenClient,
               isFiltered(state, item) || isFiltered(state, record.domain) ||

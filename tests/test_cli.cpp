@@ -27,7 +27,8 @@ std::string quote(const std::string& text) {
 }
 
 CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args) {
-    std::string command = quote(QUARVEX_CLI_PATH);
+    // From the scratch folder, so that relative log names work.
+    std::string command = "cd " + quote(dir.path()) + " && " + quote(QUARVEX_CLI_PATH);
     for (const auto& arg : args) command += " " + quote(arg);
     const std::string out = dir.file("stdout.txt");
     const std::string err = dir.file("stderr.txt");
@@ -48,18 +49,38 @@ std::string sampleLog() {
            logLine("10.0.0.7", "11/Oct/2026:09:00:00 +0100", "GET /index.html HTTP/1.0", "404", "-");
 }
 
-TEST(Cli, LoadFailureExitsOneWithTheEngineLines) {
+TEST(Cli, LoadFailureExitsOneWithTheMessageOnStandardErrorOnly) {
     ScratchDir dir;
     const std::string missing = dir.file("missing.log");
     CliRun run = runCli(dir, {missing});
     EXPECT_EQ(run.status, 1);
-    const std::string message = "File \"" + missing + "\" does not exist.";
-    EXPECT_EQ(run.out, " \n" + message + "\n");
-    EXPECT_NE(run.err.find(message), std::string::npos);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quarvex-cli: File \"" + missing + "\" does not exist.\n");
 
     CliRun empty = runCli(dir, {dir.write("empty.log", "")});
     EXPECT_EQ(empty.status, 1);
-    EXPECT_EQ(empty.out, " \nFile is empty.\n");
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err, "quarvex-cli: File is empty.\n");
+}
+
+// More visitors than the standard symbol table holds: the load fails on a limit
+// that --capacity large lifts, and standard error says so.
+TEST(Cli, AStandardLimitHintsAtTheLargeCapacity) {
+    ScratchDir dir;
+    // A long agent field makes the file large enough for the large tables to hold it.
+    const std::string tail = "\"-\" \"" + std::string(200, 'A') + "\"";
+    std::string log;
+    for (int i = 0; i < 11000; ++i)
+        log += logLine("h" + std::to_string(i) + ".example.com", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0",
+                       "200", "100", tail);
+    const std::string path = dir.write("big.log", log);
+    CliRun standard = runCli(dir, {path});
+    EXPECT_EQ(standard.status, 1);
+    EXPECT_EQ(standard.out, "");
+    EXPECT_NE(standard.err.find("try --capacity large\n"), std::string::npos) << standard.err;
+    CliRun large = runCli(dir, {"--capacity=large", "--report", "domtypes", path});
+    EXPECT_EQ(large.status, 0) << large.err;
+    EXPECT_EQ(large.err, "");
 }
 
 struct UsageCase {
@@ -80,6 +101,7 @@ TEST_P(CliUsage, ExitsTwoWithTheUsageText) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("usage: quarvex-cli"), std::string::npos);
+    EXPECT_NE(run.err.find("--help"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,8 +112,55 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_sort", {"--sort", "sideways", "LOG"}},
                       UsageCase{"item_without_colon", {"--history", "visitors", "LOG"}},
                       UsageCase{"subset_without_history", {"--subset", "3:/a", "LOG"}},
-                      UsageCase{"missing_value", {"LOG", "--top"}}),
+                      UsageCase{"missing_value", {"LOG", "--top"}},
+                      UsageCase{"missing_short_value", {"LOG", "-n"}},
+                      UsageCase{"bad_attached_value", {"--top=many", "LOG"}},
+                      UsageCase{"value_of_a_flag", {"--bytes=1", "LOG"}},
+                      UsageCase{"unknown_short_option", {"-bx", "LOG"}},
+                      UsageCase{"two_logs", {"LOG", "LOG"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
+    ScratchDir dir;
+    for (const char* option : {"--help", "-h"}) {
+        CliRun help = runCli(dir, {option});
+        EXPECT_EQ(help.status, 0) << option;
+        EXPECT_EQ(help.err, "") << option;
+        EXPECT_TRUE(help.out.starts_with("usage: quarvex-cli")) << option;
+        for (const char* line : {"  2  the command line is wrong\n", "  5  the filter list file could not be saved\n"})
+            EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
+    }
+    for (const char* option : {"--version", "-V"}) {
+        CliRun version = runCli(dir, {option, "ignored.log"});
+        EXPECT_EQ(version.status, 0) << option;
+        EXPECT_EQ(version.err, "") << option;
+        EXPECT_TRUE(version.out.starts_with("quarvex-cli " QUARVEX_VERSION "\n")) << version.out;
+        EXPECT_NE(version.out.find("GNU C Library "), std::string::npos) << version.out;
+    }
+}
+
+// Each spelling of the same settings prints the same report.
+TEST(Cli, ShortFormsAttachedValuesAndTheEndOfOptionsAgree) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    dir.write("-a.log", sampleLog());
+    CliRun expected = runCli(dir, {"--report", "files", "--top", "1", "--bytes", "--title", log});
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    ASSERT_NE(expected.out.find("Top 1 items,"), std::string::npos) << expected.out;
+    const std::vector<std::vector<std::string>> spellings = {
+        {"-r", "files", "-n", "1", "-b", "-t", log},
+        {"--report=files", "--top=1", "--bytes", "--title", log},
+        {"-rfiles", "-n1", "-bt", log},
+        {log, "-r", "3", "--top", "1", "-b", "-t"},
+        {"-r", "files", "-n", "1", "-b", "-t", "--", "-a.log"},
+    };
+    for (const auto& args : spellings) {
+        CliRun run = runCli(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, expected.out) << args[0];
+        EXPECT_EQ(run.err, "");
+    }
+}
 
 TEST(Cli, KindsListTheReportsWithTheirCounts) {
     ScratchDir dir;
@@ -144,6 +213,71 @@ TEST(Cli, HistoryOfAVisitor) {
               " \n"
               "/*----------------- End of History Report -----------------*/ \n"
               " \n");
+}
+
+// www.example.com after the visitor example.com, and pc.example.de after the
+// visitor example.de: the later names have no domain, but their top level is
+// that of the earlier visitor.
+std::string visitorsUnderVisitorsLog() {
+    const char* hosts[] = {"example.com", "www.example.com", "www.example.com", "www.example.com",
+                           "example.de", "pc.example.de"};
+    std::string log;
+    int second = 0;
+    for (const char* host : hosts) {
+        const std::string date = second < 3 ? "10/Oct/2026" : "11/Oct/2026";
+        log += logLine(host, date + ":10:00:0" + std::to_string(second) + " +0100",
+                       "GET /p" + std::to_string(second) + ".html HTTP/1.0");
+        ++second;
+    }
+    return log;
+}
+
+struct ReportCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string line;  // a whole line the output holds
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+
+class CliTopLevelOfAVisitorUnderAVisitor : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(CliTopLevelOfAVisitorUnderAVisitor, EveryReportCountsIt) {
+    ScratchDir dir;
+    std::vector<std::string> args = GetParam().args;
+    args.push_back(dir.write("a.log", visitorsUnderVisitorsLog()));
+    CliRun run = runCli(dir, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(("\n" + run.out).find("\n" + GetParam().line + "\n"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, CliTopLevelOfAVisitorUnderAVisitor,
+    ::testing::Values(
+        ReportCase{"domain_types", {"-r", "domtypes"}, " com  US Commercial          4  |" + std::string(30, ']')},
+        ReportCase{"countries", {"-r", "countries"}, " de  Germany          2  |" + std::string(30, ']')},
+        ReportCase{"no_domain", {"-r", "domains"}, " 0 items,             0 hits, filter is on."},
+        ReportCase{"history", {"--history", "domtypes:com"}, "Total number of hits =             4 "},
+        ReportCase{"subset", {"--history", "domtypes:com", "--subset", "visitors:www.example.com"},
+                   "Total number of hits =             3 "},
+        ReportCase{"tracking", {"--tracking", "countries:de"}, " Total                  2 hits"},
+        ReportCase{"sub_kind", {"-r", "visitors", "--subkind", "com"}, " 2 items,             4 hits, filter is on."},
+        ReportCase{"filter_hides_it", {"--add-filter", "com", "-r", "visitors"},
+                   " 2 items,             2 hits, filter is on."},
+        ReportCase{"filter_hides_its_days", {"--add-filter", "de", "-r", "days"},
+                   " 2 items,             4 hits, filter is on."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// bad.example.org has only a bad record: the recount after the load counts it 0,
+// and a name of count 0 takes no filter mark, in the program as here.
+TEST(Cli, FilterChangesMeetTheCountsOfTheFirstRecount) {
+    ScratchDir dir;
+    const std::string log = dir.write(
+        "a.log", logLine("good.example.org", "10/Oct/2026:10:00:00 +0100", "GET /a.html HTTP/1.0") +
+                     "bad.example.org - - [10/Oct/2026:10:00:01 +0100] \"GET /b.html HTTP/1.0\" 200 100 x \"\n");
+    CliRun run = runCli(dir, {"--add-filter", "bad.example.org", "--add-filter", "good.example.org", "-r", "filter", log});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, " \n good.example.org  (1)  \n  \n  \n  \n");
 }
 
 }  // namespace

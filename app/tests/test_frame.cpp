@@ -484,12 +484,14 @@ private slots:
         QVERIFY(program.start());
         QStringList entries;
         QString title;
+        QString version;
         bool okIsDefault = false;
         {
             ModalWatcher watcher([&](QWidget* widget) {
                 auto* box = qobject_cast<CAboutBox*>(widget);
                 if (!box) return;
                 title = box->windowTitle();
+                if (auto* text = box->findChild<QLabel*>(QStringLiteral("text"))) version = text->text();
                 for (int i = 0; i < box->list()->count(); ++i) entries << box->list()->item(i)->text();
                 for (QPushButton* button : box->findChildren<QPushButton*>()) okIsDefault |= button->isDefault();
                 QCOMPARE(box->list()->selectionMode(), QAbstractItemView::NoSelection);
@@ -499,6 +501,7 @@ private slots:
             QCOMPARE(watcher.seen(), 1);
         }
         QCOMPARE(title, QStringLiteral("About Quarvex"));
+        QCOMPARE(version, QStringLiteral("Quarvex version " QUARVEX_VERSION));
         QVERIFY(okIsDefault);
         const QString separator(69, QLatin1Char(' '));
         QCOMPARE(entries.size(), 14);

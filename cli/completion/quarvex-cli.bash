@@ -1,0 +1,50 @@
+# bash completion for quarvex-cli: options, their values, report names and log files.
+
+_quarvex_cli_reports="general days hours files filetypes codes visitors domains domtypes countries
+    unknowns usernames referrals newsgroups searches keywords filter"
+
+_quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
+    --filter --length --subkind --history --subset --continue --tracking --add-filter
+    --remove-filter --capacity --title --tags -h -V -r -n -b -t"
+
+_quarvex_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
+    # bash splits --top=5 into three words: the option, "=" and the value.
+    if [[ $cur == "=" ]]; then
+        cur=""
+    elif [[ $prev == "=" && $COMP_CWORD -ge 2 ]]; then
+        prev=${COMP_WORDS[COMP_CWORD-2]}
+    fi
+    # A report:name item: bash splits it at the colon too.
+    local item=""
+    if [[ $cur == ":" ]]; then
+        item=$prev; cur=""; prev=${COMP_WORDS[COMP_CWORD-2]}
+    elif [[ $prev == ":" && $COMP_CWORD -ge 3 ]]; then
+        item=${COMP_WORDS[COMP_CWORD-2]}; prev=${COMP_WORDS[COMP_CWORD-3]}
+    fi
+    case $prev in
+        -r|--report)
+            COMPREPLY=($(compgen -W "$_quarvex_cli_reports" -- "$cur")); return ;;
+        --sort)
+            COMPREPLY=($(compgen -W "off on reverse" -- "$cur")); return ;;
+        --filter)
+            COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+        --capacity)
+            COMPREPLY=($(compgen -W "standard large" -- "$cur")); return ;;
+        --history|--subset|--tracking)
+            # The report part of R:NAME; the item name is the user's to type.
+            [[ -n $item ]] && return
+            compopt -o nospace 2>/dev/null
+            COMPREPLY=($(compgen -S : -W "$_quarvex_cli_reports" -- "$cur")); return ;;
+        -n|--top|--width|--length|--subkind|--add-filter|--remove-filter)
+            return ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$_quarvex_cli_options" -- "$cur"))
+        return
+    fi
+    compopt -o filenames 2>/dev/null
+    COMPREPLY=($(compgen -f -- "$cur"))
+}
+
+complete -F _quarvex_cli quarvex-cli

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The shell completions of quarvex-cli: the report names they offer are the ones
+# the program takes, in its order, and every value list completes.
+#   tests/completion_test.sh QUARVEX_CLI SOURCE_DIR
+set -uo pipefail
+cli=$1
+completion=$2/cli/completion
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# shellcheck source=../cli/completion/quarvex-cli.bash
+source "$completion/quarvex-cli.bash"
+complete_words() {
+  COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=()
+  _quarvex_cli
+  echo "${COMPREPLY[*]}"
+}
+expect() {
+  local want=$1; shift
+  local got; got=$(complete_words "$@")
+  [[ $got == "$want" ]] || fail "completing '$*': got '$got', want '$want'"
+}
+
+scratch=$(mktemp -d); trap 'rm -rf "$scratch"' EXIT
+log=$scratch/access.log
+echo 'a.example.com - - [10/Oct/2026:13:55:36 +0100] "GET /a.html HTTP/1.0" 200 100' > "$log"
+
+# Each offered name prints the report of its position, and there is none after the last.
+read -r -a names <<< "$(complete_words quarvex-cli --report '')"
+[[ ${#names[@]} -gt 0 ]] || fail "no report names offered"
+for i in "${!names[@]}"; do
+  by_name=$("$cli" --title --report "${names[i]}" "$log") || fail "quarvex-cli refuses report ${names[i]}"
+  by_number=$("$cli" --title --report "$i" "$log")
+  [[ $by_name == "$by_number" ]] || fail "report ${names[i]} is not report $i"
+done
+"$cli" --report "${#names[@]}" "$log" >/dev/null 2>&1
+[[ $? -eq 2 ]] || fail "quarvex-cli takes a report after the ${#names[@]} names offered"
+
+expect "days domains domtypes" quarvex-cli -r d
+expect "days domains domtypes" quarvex-cli --report = d
+expect "visitors:" quarvex-cli --history vis
+expect "" quarvex-cli --history visitors : pc
+expect "reverse" quarvex-cli --sort r
+expect "large" quarvex-cli --capacity = l
+expect "on off" quarvex-cli --filter o
+expect "--subkind --subset" quarvex-cli --sub
+expect "$log" quarvex-cli "$scratch/acc"
+
+# The zsh completion offers the same names.
+zsh_names=$(sed -n '/^reports=(/,/)/p' "$completion/_quarvex-cli" | tr -d '()' | sed 's/reports=//' | xargs)
+[[ $zsh_names == "${names[*]}" ]] || fail "zsh offers '$zsh_names', bash '${names[*]}'"
+if command -v zsh >/dev/null; then
+  zsh -n "$completion/_quarvex-cli" || fail "zsh cannot parse _quarvex-cli"
+fi
+
+[[ $failures -eq 0 ]] && echo "completion: all checks passed"
+exit $((failures > 0))
