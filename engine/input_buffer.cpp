@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "engine/text_file.h"
+
 namespace quarvex {
 
 namespace {
-
-constexpr unsigned char kEndMarker = 0x1A;
 
 void readError(EngineState& state) {
     addLine(state, " ");

@@ -5,6 +5,7 @@
 #include "engine/history_store.h"
 #include "engine/query_splitter.h"
 #include "engine/symbol_table.h"
+#include "engine/text_file.h"
 
 namespace quarvex {
 
@@ -12,7 +13,6 @@ namespace {
 
 using Bytes = unsigned char*;
 
-constexpr unsigned char kEndMarker = 0x1A;
 const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
