@@ -84,7 +84,7 @@ void classifyDomain(EngineState& state, int32_t client, const unsigned char* hos
     symbolAt(state, client).link = d;
     Symbol& domain = symbolAt(state, d);
     if (domain.kind != 0) return;
-    internReversed(state, 0x02, dot + 1, hostEnd);
+    internReversed(state, kReversedDomainPrefix, dot + 1, hostEnd);
     if (failed(state)) return;
     domain.count += 1;
     const unsigned char* last = hostEnd;
@@ -163,7 +163,7 @@ ActionResult clientHostAction(EngineState& state) {
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     Symbol& client = symbolAt(state, s);
     if (classify(client, kClient)) {
-        internReversed(state, 0x01, host, hostEnd);
+        internReversed(state, kReversedVisitorPrefix, host, hostEnd);
         if (failed(state)) return ActionResult::Ok;
         client.count += 1;
         classifyDomain(state, s, host, hostEnd);

@@ -51,6 +51,13 @@ inline constexpr int32_t kRootFileSymbol = 347;
 inline constexpr int32_t kNoFileTypeSymbol = 348;
 inline constexpr int32_t kFirstLogSymbol = 349;
 
+// The first byte of the reversed-name companion that the loader enters right
+// after a new visitor or domain: its labels in reverse order, for the sort by
+// reversed name. The two bytes keep a visitor's and a domain's companions
+// apart; no name the scanner takes from a log starts with a control byte.
+inline constexpr unsigned char kReversedVisitorPrefix = 0x01;
+inline constexpr unsigned char kReversedDomainPrefix = 0x02;
+
 // Filter mark: the sign of a count. A filtered symbol that nothing counted
 // holds the "negative zero", the sign bit alone.
 inline constexpr int64_t kNegativeZero = INT64_MIN;

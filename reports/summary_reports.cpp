@@ -62,7 +62,8 @@ const char* reversedSortName(const EngineState& state, int32_t s) {
     if (next < state.symbols.symbolCount) {
         const Symbol& companion = symbolAt(state, next);
         const unsigned char first = static_cast<unsigned char>(companion.name[0]);
-        if (companion.kind == 0 && (first == 0x01 || first == 0x02)) return companion.name;
+        if (companion.kind == 0 && (first == kReversedVisitorPrefix || first == kReversedDomainPrefix))
+            return companion.name;
     }
     return symbolAt(state, s).name;
 }
@@ -119,7 +120,7 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
         return;
     }
     const int fill = std::max(0, width - labelLength);
-    if (layout == 2) {
+    if (layout == kLabelsRight) {
         formatLine(state, " %*s%s %s  |%.*s", fill, "", label, number, bar, kBar);
     } else {
         formatLine(state, " %s%*s %s  |%.*s", label, fill, "", number, bar, kBar);
@@ -182,15 +183,15 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int
         }
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count),
-                  sortMode == 2 ? reversedSortName(state, s) : symbol.name);
+                  sortMode == kSortByReversedName ? reversedSortName(state, s) : symbol.name);
     }
 
     const int32_t top = state.topSetting;
     if (top != 0 && n > top) {
         // The top items by count, then those in name order.
         sortByKey(state, n);
-        if (sortMode != 0) sortByName(state, top);
-    } else if (sortMode == 0) {
+        if (sortMode != kSortByCount) sortByName(state, top);
+    } else if (sortMode == kSortByCount) {
         sortByKey(state, n);
     } else {
         sortByName(state, n);
