@@ -73,10 +73,8 @@ constexpr bool allFilled(const char* const (&table)[N]) {
 
 // Names of the grammar symbols, by number.
 extern const char* const kGrammarSymbolNames[kGrammarSymbols];
-// Codes of the predefined groups, in table order.
+// Names of the hours, the first predefined group; the codes of the other
+// groups are in engine/reference_codes.h.
 extern const char* const kHourNames[kHourCount];
-extern const char* const kDomTypeCodes[kDomTypeCount];
-extern const char* const kCountryCodes[kCountryCount];
-extern const char* const kStatusCodes[kStatusCount];
 
 }  // namespace quarvex

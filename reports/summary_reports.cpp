@@ -68,10 +68,6 @@ const char* reversedSortName(const EngineState& state, int32_t s) {
     return symbolAt(state, s).name;
 }
 
-const char* weekdayLabel(int32_t weekday) {
-    return weekday >= 0 && weekday < 7 ? kWeekdayLabels[weekday] : "";
-}
-
 // Characters the label adds to the name in the width computation.
 int extraWidth(const Symbol& symbol, int32_t s) {
     if (symbol.kind == kDate) return 3;
@@ -86,7 +82,8 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
     const char* separator = "";
     const char* suffix = "";
     if (symbol.kind == kDate) {
-        suffix = weekdayLabel(symbol.link);
+        const char* label = weekdayLabel(symbol.link);
+        suffix = label ? label : "";
     } else if (isDescribedKind(symbol.kind)) {
         const char* description = describeSymbol(symbol.kind, s);
         separator = description ? "  " : "";

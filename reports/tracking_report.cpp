@@ -47,14 +47,16 @@ const char* countField(const EngineState& state, int64_t count) {
     return (state.countBytes || length < kHitsWidth) ? grouped : grouped + (length - kHitsWidth);
 }
 
-const char* weekdayLabel(const Symbol& date) {
-    return (date.link >= 0 && date.link < 7) ? kWeekdayLabels[date.link] : "   ";
+// A day whose weekday is unknown keeps the column of the label.
+const char* dayLabel(const Symbol& date) {
+    const char* label = weekdayLabel(date.link);
+    return label ? label : "   ";
 }
 
 void writeRow(EngineState& state, const DayEntry& day, int64_t max) {
     const Symbol& date = symbolAt(state, day.date);
     char* text = state.walk.line;
-    std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, weekdayLabel(date));
+    std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, dayLabel(date));
     std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, countField(state, day.count),
                   barLength(day.count, max), kBar);
     addLine(state, state.lineBuffer);
