@@ -186,7 +186,8 @@ void writeFilterFile(EngineState& state) {
     // Nothing changed: the file stays as it is, byte for byte.
     if (old == OldFile::Read && names == std::set<std::string>(oldLines.begin(), oldLines.end())) return;
     // What follows an end marker is no part of the list, but it is kept.
-    if (const size_t marker = raw.find(static_cast<char>(kEndMarker)); marker != std::string::npos) text.append(raw, marker);
+    if (const size_t marker = raw.find(static_cast<char>(kEndMarker)); marker != std::string::npos)
+        text.append(raw, marker);
     replaceFile(filter.path, text);
 }
 

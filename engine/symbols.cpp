@@ -4,20 +4,12 @@
 
 namespace quarvex {
 
-constexpr const char* kGrammarSymbolNames[kGrammarSymbols] = {
-    "<error>", "<eol>", "<eof>", "<word>", "<numb>", "<brackets>", "<query>", "<string>",
-    "{Date}", "{Hour}", "{File}", "{FileType}", "{FileCode}", "{Client}", "{Domain}", "{DomType}",
-    "{Country}", "{DNS}", "{UserName}", "{Source}", "{Search}", "{Keyword}", "{Size}", "{Time}",
-    "{NewsGroup}", "'-'",
-};
-
 constexpr const char* kHourNames[kHourCount] = {
     "00:00", "01:00", "02:00", "03:00", "04:00", "05:00", "06:00", "07:00",
     "08:00", "09:00", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00",
     "16:00", "17:00", "18:00", "19:00", "20:00", "21:00", "22:00", "23:00",
 };
 
-static_assert(allFilled(kGrammarSymbolNames));
 static_assert(allFilled(kHourNames));
 
 // The group boundaries are derived from the table sizes; keep them in step.

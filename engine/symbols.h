@@ -71,8 +71,15 @@ constexpr bool allFilled(const char* const (&table)[N]) {
     return true;
 }
 
-// Names of the grammar symbols, by number.
-extern const char* const kGrammarSymbolNames[kGrammarSymbols];
+// Names of the grammar symbols, by number; the parser-table generator prints
+// them too, so they are constants of this header.
+inline constexpr const char* kGrammarSymbolNames[kGrammarSymbols] = {
+    "<error>", "<eol>", "<eof>", "<word>", "<numb>", "<brackets>", "<query>", "<string>",
+    "{Date}", "{Hour}", "{File}", "{FileType}", "{FileCode}", "{Client}", "{Domain}", "{DomType}",
+    "{Country}", "{DNS}", "{UserName}", "{Source}", "{Search}", "{Keyword}", "{Size}", "{Time}",
+    "{NewsGroup}", "'-'",
+};
+static_assert(allFilled(kGrammarSymbolNames));
 // Names of the hours, the first predefined group; the codes of the other
 // groups are in engine/reference_codes.h.
 extern const char* const kHourNames[kHourCount];
