@@ -18,6 +18,12 @@ struct SymbolCapacity {
 void startSymbols(EngineState& state, const SymbolCapacity& capacity = {});
 // Enters the 25 placeholders, "/" and "/?".
 void startPlaceholders(EngineState& state);
+// True when the symbol is the placeholder of its kind, the "-" of a field a
+// record left empty: it is an item of the history, but no report lists it.
+inline bool isPlaceholder(const EngineState& state, int32_t number) {
+    const int kind = state.symbols.entries[number].kind;
+    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == number;
+}
 void releaseSymbols(EngineState& state);
 
 // Keys are byte ranges [start, end); they are never read beyond `end`.

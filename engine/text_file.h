@@ -34,7 +34,6 @@ public:
     // wait for a writer.
     bool open(const char* path);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
     OpenFailure openFailure() const { return failure_; }
     // The errno of the failed open.
     int openError() const { return error_; }

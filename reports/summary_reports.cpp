@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/symbol_table.h"
+#include "reports/bar_length.h"
 #include "reports/reference_tables.h"
 #include "reports/report_sink.h"
 
@@ -32,10 +33,6 @@ void formatLine(EngineState& state, const char* format, ...) {
 }
 
 bool isDescribedKind(int kind) { return kind == kDomType || kind == kCountry || kind == kFileCode; }
-
-bool isPlaceholder(const EngineState& state, int32_t s, int32_t kind) {
-    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == s;
-}
 
 // Writes the item-limit message; true when no further item may be taken.
 bool itemLimitReached(EngineState& state, int32_t n) {
@@ -91,12 +88,6 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
     }
     const int length = std::snprintf(out, size, "%s%s%s", symbol.name, separator, suffix);
     return std::min(length, static_cast<int>(size) - 1);
-}
-
-// c * 30 / largest without overflow: byte counts reach far beyond 32 bits.
-int barLength(int64_t c, int64_t largest) {
-    const __int128 scaled = static_cast<__int128>(c) * kBarLength / largest;
-    return static_cast<int>(std::clamp<__int128>(scaled, 0, kBarLength));
 }
 
 // One item line: label, number and bar, through lineBuffer. A label longer than
@@ -157,7 +148,7 @@ int32_t collectAll(EngineState& state, int32_t kind) {
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
+        if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && symbol.count < 0) continue;
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
@@ -172,7 +163,7 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
+        if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && symbol.count < 1) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/symbol_table.h"
+#include "reports/bar_length.h"
 #include "reports/reference_tables.h"
 #include "reports/report_sink.h"
 
@@ -91,23 +92,6 @@ void writeTracking(EngineState& state) {
 }
 
 }  // namespace
-
-int barLength(int64_t count, int64_t max) {
-    if (max <= 0 || count <= 0) return 0;
-    // Long multiplication by repeated addition: rest stays below max, so
-    // rest + count (count <= max) never leaves the unsigned 64-bit range.
-    const uint64_t divisor = static_cast<uint64_t>(max);
-    uint64_t rest = 0;
-    int bar = 0;
-    for (int i = 0; i < kBarLength; ++i) {
-        rest += static_cast<uint64_t>(count);
-        if (rest >= divisor) {
-            rest -= divisor;
-            bar += 1;
-        }
-    }
-    return bar;
-}
 
 void flushDay(EngineState& state) {
     HistoryWalk& walk = state.walk;

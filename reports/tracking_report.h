@@ -18,7 +18,5 @@ void flushDay(EngineState& state);
 // The Time action in Tracking mode, and the end of a Tracking walk.
 void trackingTime(EngineState& state, int32_t index);
 void finishTrackingWalk(EngineState& state);
-// count * kBarLength / max without overflow, for 0 <= count <= max; 0 when max is 0.
-int barLength(int64_t count, int64_t max);
 
 }  // namespace quarvex
