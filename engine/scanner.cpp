@@ -129,7 +129,6 @@ bool canStartToken(unsigned char b) { return kScanTransitions[sStart][kScanClass
 void startScanner(EngineState& state) {
     ScannerRegisters& scan = state.scan;
     scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
-    scan.state = scan.lastState = sStart;
     state.bytesScanned = 0;
 }
 
@@ -193,10 +192,7 @@ int nextToken(EngineState& state) {
         if (in.moreToRead && p >= in.dataEnd) {
             // The token may go on in the part of the file not yet read.
             scan.tokenStart = start;
-            if (!atBufferEnd(state)) {
-                scan.lastState = sStart;
-                return kError;
-            }
+            if (!atBufferEnd(state)) return kError;
             if (failed(state)) {
                 scan.tokenEnd = scan.tokenStart;
                 return kEof;
@@ -209,8 +205,6 @@ int nextToken(EngineState& state) {
         break;
     }
     scan.tokenEnd = p;
-    scan.state = sStart;
-    scan.lastState = current;
     return kScanAccepts[current];
 }
 
