@@ -9,9 +9,9 @@
 
 namespace quarvex::scanner {
 
-// The columns of the transition table in engine/scanner.cpp, in this order:
-// if you change the order, grep kScanTransitions and kScanClassOf (the tests
-// check the class numbers).
+// The columns of the transition table in engine/scanner.cpp, in this order.
+// The tables are built from these names; if you change the order, grep
+// kScanClassOf and kScanTransitions for code that reads the numbers.
 enum ByteClass : uint8_t {
     cHyphen,        // "-": a field left empty, or a byte of a word
     cEndMarker,     // kEndMarker: the end of the data

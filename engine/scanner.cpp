@@ -21,7 +21,8 @@ constexpr uint32_t kNameBytes = bit(cHyphen) | bit(cDot) | bit(cDigit) | bit(cOt
 constexpr uint32_t kBracketText = kNameBytes | bit(cQuestion) | bit(cSpace) | bit(cQuote);
 // Inside a string: no "?" (it starts the query part of a request) and no quote.
 constexpr uint32_t kStringText = kNameBytes | bit(cOpenBracket) | bit(cCloseBracket) | bit(cSpace);
-// Between "?" and its quote, and after that quote up to white space.
+// A query's text after its quote, up to white space; before the quote a space
+// may stand in it too.
 constexpr uint32_t kQueryText = kNameBytes | bit(cQuestion) | bit(cOpenBracket) | bit(cCloseBracket);
 
 struct Move {

@@ -20,8 +20,8 @@ namespace scanner {
 
 // The states of the automaton, the rows of its transition table; a token ends
 // where its state has no move on the next byte, and the accept table gives the
-// token of that state. If you change the order, grep kScanTransitions and
-// kScanAccepts (the tests check the state numbers).
+// token of that state. The tables are built from these names; if you change
+// the order, grep kScanTransitions and kScanAccepts for code that reads the numbers.
 enum State : int8_t {
     sStart,           // before the first byte of a token
     sControl,         // a control byte: <error>
