@@ -6,7 +6,9 @@
 namespace quarvex {
 
 // Symbol numbers 0..25: the grammar symbols. Tokens are their terminal numbers,
-// and 8..24 double as the field kinds of classified symbols.
+// and 8..24 double as the field kinds of classified symbols. The numbers are
+// those of every load and of the placeholders; if you change the order, grep
+// kGrammarSymbolNames, grammar::terminalColumn, placeholders[ and walkHandler.
 enum SymbolNumber : int32_t {
     kError = 0,     // <error>
     kEol = 1,       // <eol>
