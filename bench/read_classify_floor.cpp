@@ -1,5 +1,5 @@
 // The read-and-classify floor: reads a file in 64 KiB chunks and looks up one
-// entry of a 256-entry byte class table per byte, summing the classes. No
+// entry of the scanner's byte class table per byte, summing the classes. No
 // program that looks at every byte of a log can be much faster than this.
 //
 // usage: read_classify_floor FILE
@@ -10,31 +10,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/scan_classes.h"
+
 namespace {
 
 constexpr size_t kChunk = 65536;
-
-// Byte classes much like a log scanner's: line end, space, quote, brackets,
-// digits, dot, dash, question mark, controls and the rest.
-struct ClassTable {
-    uint8_t entry[256];
-    ClassTable() {
-        for (int b = 0; b < 256; ++b) {
-            uint8_t c = 6;
-            if (b == '\n') c = 2;
-            else if (b < 0x20) c = 3;
-            else if (b == ' ') c = 10;
-            else if (b == '-') c = 0;
-            else if (b == '.') c = 4;
-            else if (b >= '0' && b <= '9') c = 5;
-            else if (b == '?') c = 7;
-            else if (b == '[') c = 8;
-            else if (b == ']') c = 9;
-            else if (b == '"') c = 11;
-            entry[b] = c;
-        }
-    }
-};
 
 }  // namespace
 
@@ -48,7 +28,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "read_classify_floor: %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
-    static const ClassTable table;
     static unsigned char buffer[kChunk];
     uint64_t sum = 0;
     uint64_t bytes = 0;
@@ -60,7 +39,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (got == 0) break;
-        for (ssize_t i = 0; i < got; ++i) sum += table.entry[buffer[i]];
+        for (ssize_t i = 0; i < got; ++i) sum += quarvex::kScanClassOf[buffer[i]];
         bytes += static_cast<uint64_t>(got);
     }
     ::close(fd);

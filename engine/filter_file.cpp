@@ -20,7 +20,6 @@ namespace quarvex {
 
 namespace {
 
-constexpr char kEndMarker = 0x1A;
 // A filter list file larger than this is no file the writer made: it is left alone.
 constexpr int64_t kLargestFileRead = int64_t{1} << 30;
 
@@ -35,7 +34,7 @@ bool roomFor(const SymbolTable& table, int64_t length) {
 std::vector<std::string> linesOf(const std::string& raw) {
     std::vector<std::string> lines;
     std::string line;
-    const size_t end = std::min(raw.find(kEndMarker), raw.size());
+    const size_t end = std::min(raw.find(static_cast<char>(kEndMarker)), raw.size());
     for (size_t i = 0; i < end; ++i) {
         const char c = raw[i];
         if (c == '\r' && i + 1 < end && raw[i + 1] == '\n') continue;
@@ -189,7 +188,8 @@ void writeFilterFile(LoadState& state) {
     // Nothing changed: the file stays as it is, byte for byte.
     if (old == OldFile::Read && names == std::set<std::string>(oldLines.begin(), oldLines.end())) return;
     // What follows an end marker is no part of the list, but it is kept.
-    if (const size_t marker = raw.find(kEndMarker); marker != std::string::npos) text.append(raw, marker);
+    if (const size_t marker = raw.find(static_cast<char>(kEndMarker)); marker != std::string::npos)
+        text.append(raw, marker);
     replaceFile(filter.path, text);
 }
 

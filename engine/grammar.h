@@ -29,11 +29,18 @@ enum Nonterminal : int16_t {
 };
 inline constexpr int16_t kFirstNonterminal = kStart;
 inline constexpr int kNonterminalCount = 14;
+// Names of the nonterminals, in the order above: if you change the order or
+// add one, change this table and kNonterminalCount with it.
+inline constexpr const char* kNonterminalNames[kNonterminalCount] = {
+    "Start",       "Log",         "Line",      "ClientField",   "UserField",  "DateField",  "RequestField",
+    "RequestText", "StatusField", "SizeField", "ReferrerField", "QueryField", "AgentField", "LineEnd",
+};
+static_assert(kLineEnd == kFirstNonterminal + kNonterminalCount - 1);
+static_assert(allFilled(kNonterminalNames));
 
 // Terminals: the token numbers 0..7 and 25; column 8 of the tables is '-'.
 inline constexpr int kTerminalColumns = 9;
 inline constexpr int terminalColumn(int token) { return token == kHyphen ? 8 : token; }
-inline constexpr bool isTerminal(int16_t symbol) { return symbol < kFirstNonterminal; }
 
 // Record actions run when a production is reduced.
 enum ProductionAction : int8_t {

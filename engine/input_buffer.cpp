@@ -5,12 +5,11 @@
 #include <new>
 
 #include "engine/load_state.h"
+#include "engine/text_file.h"
 
 namespace quarvex {
 
 namespace {
-
-constexpr unsigned char kEndMarker = 0x1A;
 
 void readError(LoadState& state) {
     addLine(state, " ");

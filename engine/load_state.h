@@ -85,6 +85,13 @@ void addLine(LoadState& state, const char* text);
 inline Symbol& symbolAt(LoadState& state, int32_t number) { return state.symbols.entries[number]; }
 inline const Symbol& symbolAt(const LoadState& state, int32_t number) { return state.symbols.entries[number]; }
 
+// True when the symbol is the placeholder of its kind, the "-" of a field a
+// record left empty: it is an item of the history, but no report lists it.
+inline bool isPlaceholder(const LoadState& state, int32_t number) {
+    const int kind = state.symbols.entries[number].kind;
+    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == number;
+}
+
 // Delivered-data offset of a buffer position.
 inline int64_t inputOffset(const LoadState& state, const unsigned char* p) {
     return state.input.bufferBase + (p - state.input.buffer);

@@ -6,6 +6,7 @@
 #include "engine/load_state.h"
 #include "engine/query_splitter.h"
 #include "engine/symbol_table.h"
+#include "engine/text_file.h"
 
 namespace quarvex {
 
@@ -13,7 +14,6 @@ namespace {
 
 using Bytes = unsigned char*;
 
-constexpr unsigned char kEndMarker = 0x1A;
 const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -85,7 +85,7 @@ void classifyDomain(LoadState& state, int32_t client, const unsigned char* host,
     symbolAt(state, client).link = d;
     Symbol& domain = symbolAt(state, d);
     if (domain.kind != 0) return;
-    internReversed(state, 0x02, dot + 1, hostEnd);
+    internReversed(state, kReversedDomainPrefix, dot + 1, hostEnd);
     if (failed(state)) return;
     domain.count += 1;
     const unsigned char* last = hostEnd;
@@ -164,7 +164,7 @@ ActionResult clientHostAction(LoadState& state) {
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     Symbol& client = symbolAt(state, s);
     if (classify(client, kClient)) {
-        internReversed(state, 0x01, host, hostEnd);
+        internReversed(state, kReversedVisitorPrefix, host, hostEnd);
         if (failed(state)) return ActionResult::Ok;
         client.count += 1;
         classifyDomain(state, s, host, hostEnd);

@@ -9,72 +9,107 @@
 
 namespace quarvex {
 
+using namespace scanner;
+
 namespace {
 
-// The character class of every byte value.
-struct ClassTable {
-    uint8_t of[256];
+// Sets of byte classes, as bit masks.
+constexpr uint32_t bit(ByteClass c) { return uint32_t{1} << c; }
+constexpr uint32_t kWhiteSpace = bit(cSpace) | bit(cBlank);
+// The bytes of names, numbers and the texts inside delimiters.
+constexpr uint32_t kNameBytes = bit(cHyphen) | bit(cDot) | bit(cDigit) | bit(cOther);
+// Inside brackets: no bracket; a "[" ends the token, the "]" closes it.
+constexpr uint32_t kBracketText = kNameBytes | bit(cQuestion) | bit(cSpace) | bit(cQuote);
+// Inside a string: no "?" (it starts the query part of a request) and no quote.
+constexpr uint32_t kStringText = kNameBytes | bit(cOpenBracket) | bit(cCloseBracket) | bit(cSpace);
+// A query's text after its quote, up to white space; before the quote a space
+// may stand in it too.
+constexpr uint32_t kQueryText = kNameBytes | bit(cQuestion) | bit(cOpenBracket) | bit(cCloseBracket);
+
+struct Move {
+    State from;
+    uint32_t on;
+    State to;
 };
 
-constexpr ClassTable makeClasses() {
-    ClassTable c{};
-    for (int b = 0; b < 256; ++b) {
-        uint8_t& k = c.of[b];
-        if (b == 0x00 || b == 0x09 || b == 0xFF) k = 12;
-        else if (b == '\n') k = 2;
-        else if (b == 0x1A) k = 1;
-        else if (b < 0x20) k = 3;
-        else if (b == ' ') k = 10;
-        else if (b == '-') k = 0;
-        else if (b == '.') k = 4;
-        else if (b >= '0' && b <= '9') k = 5;
-        else if (b == '?') k = 7;
-        else if (b == '[') k = 8;
-        else if (b == ']') k = 9;
-        else if (b == '"') k = 11;
-        else k = 6;
+// The automaton: the moves of each state on sets of classes. Line feeds, the
+// end marker and other control bytes end every token but a lone one.
+constexpr Move kMoves[] = {
+    {sStart, bit(cHyphen), sHyphen},
+    {sStart, bit(cEndMarker), sEndOfData},
+    {sStart, bit(cLineFeed), sLineEnd},
+    {sStart, bit(cControl), sControl},
+    {sStart, bit(cDigit), sNumber},
+    {sStart, bit(cOther), sWord},
+    {sStart, bit(cQuestion), sQuestion},
+    {sStart, bit(cOpenBracket), sOpenBracket},
+    {sStart, bit(cQuote), sOpenQuote},
+    {sStart, kWhiteSpace, sBlank},
+    {sBlank, kWhiteSpace, sBlank},
+    {sWord, kNameBytes | bit(cQuestion), sWord},
+    // A number is digits with single dots between them; any other name byte makes it a word.
+    {sNumber, bit(cDigit), sNumber},
+    {sNumber, bit(cDot), sNumberDot},
+    {sNumber, bit(cHyphen) | bit(cOther), sWord},
+    {sNumberDot, bit(cDigit), sNumber},
+    {sNumberDot, bit(cHyphen) | bit(cDot) | bit(cOther) | bit(cQuestion), sWord},
+    {sOpenBracket, kBracketText, sInBrackets},
+    {sInBrackets, kBracketText, sInBrackets},
+    {sInBrackets, bit(cCloseBracket), sBracketsClosed},
+    {sOpenQuote, kStringText, sInString},
+    {sInString, kStringText, sInString},
+    {sInString, bit(cQuote), sStringClosed},
+    {sQuestion, kQueryText | bit(cSpace), sQueryText},
+    {sQueryText, kQueryText | bit(cSpace), sQueryText},
+    {sQuestion, bit(cQuote), sQuery},
+    {sQueryText, bit(cQuote), sQuery},
+    {sQuery, kQueryText | bit(cQuote), sQuery},
+};
+
+struct TransitionTable {
+    int8_t next[kScanStates][kScanClasses];
+};
+
+constexpr TransitionTable makeTransitions() {
+    TransitionTable t{};
+    for (auto& row : t.next)
+        for (int8_t& to : row) to = kNoTransition;
+    for (const Move& move : kMoves) {
+        for (int c = 0; c < kScanClasses; ++c) {
+            if ((move.on & (uint32_t{1} << c)) == 0) continue;
+            if (t.next[move.from][c] != kNoTransition) throw "two moves of one state on one class";
+            t.next[move.from][c] = move.to;
+        }
     }
-    return c;
+    return t;
 }
-constexpr ClassTable kClasses = makeClasses();
+constexpr TransitionTable kTransitions = makeTransitions();
 
-constexpr int8_t X = kNoTransition;
+// The token of each state; a state without one gives <error>.
+struct AcceptTable {
+    int8_t token[kScanStates];
+};
+
+constexpr AcceptTable makeAccepts() {
+    AcceptTable a{};
+    for (int8_t& token : a.token) token = kError;
+    a.token[sLineEnd] = kEol;
+    a.token[sEndOfData] = kEof;
+    a.token[sBracketsClosed] = a.token[sInBrackets] = kBrackets;
+    a.token[sStringClosed] = a.token[sInString] = kString;
+    a.token[sBlank] = kSkipToken;
+    a.token[sWord] = a.token[sNumberDot] = kWord;
+    a.token[sNumber] = kNumb;
+    a.token[sQuery] = kQuery;
+    a.token[sHyphen] = kHyphen;
+    return a;
+}
+constexpr AcceptTable kAccepts = makeAccepts();
 
 }  // namespace
 
-const uint8_t (&kScanClassOf)[256] = kClasses.of;
-
-namespace {
-// Classes:        -  1A  LF ctl  .  dig oth  ?   [   ]  sp  "  ws
-constexpr int8_t kScanTransitionsData[kScanStates][kScanClasses] = {
-    /* 0 */ {10, 3, 2, 1, X, 8, 7, 12, 11, X, 6, 13, 6},
-    /* 1 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
-    /* 2 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
-    /* 3 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
-    /* 4 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
-    /* 5 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
-    /* 6 */ {X, X, X, X, X, X, X, X, X, X, 6, X, 6},
-    /* 7 */ {7, X, X, X, 7, 7, 7, 7, X, X, X, X, X},
-    /* 8 */ {7, X, X, X, 14, 8, 7, X, X, X, X, X, X},
-    /* 9 */ {9, X, X, X, 9, 9, 9, 9, 9, 9, X, 9, X},
-    /* 10 */ {X, X, X, X, X, X, X, X, X, X, X, X, X},
-    /* 11 */ {15, X, X, X, 15, 15, 15, 15, X, X, 15, 15, X},
-    /* 12 */ {16, X, X, X, 16, 16, 16, 16, 16, 16, 16, 9, X},
-    /* 13 */ {17, X, X, X, 17, 17, 17, X, 17, 17, 17, X, X},
-    /* 14 */ {7, X, X, X, 7, 8, 7, 7, X, X, X, X, X},
-    /* 15 */ {15, X, X, X, 15, 15, 15, 15, X, 4, 15, 15, X},
-    /* 16 */ {16, X, X, X, 16, 16, 16, 16, 16, 16, 16, 9, X},
-    /* 17 */ {17, X, X, X, 17, 17, 17, X, 17, 17, 17, 5, X},
-};
-}  // namespace
-
-const int8_t (&kScanTransitions)[kScanStates][kScanClasses] = kScanTransitionsData;
-
-// Accepting states give their token; states without a token give <error>.
-const int8_t kScanAccepts[kScanStates] = {
-    kError, kError, kEol, kEof, kBrackets, kString, kSkipToken, kWord, kNumb,
-    kQuery, kHyphen, kError, kError, kError, kWord, kBrackets, kError, kString,
-};
+const int8_t (&kScanTransitions)[kScanStates][kScanClasses] = kTransitions.next;
+const int8_t (&kScanAccepts)[kScanStates] = kAccepts.token;
 
 namespace {
 
@@ -84,19 +119,18 @@ namespace {
 constexpr std::array<std::array<bool, 256>, kScanStates> makeStays() {
     std::array<std::array<bool, 256>, kScanStates> stays{};
     for (int state = 0; state < kScanStates; ++state)
-        for (int b = 0; b < 256; ++b) stays[state][b] = kScanTransitionsData[state][kClasses.of[b]] == state;
+        for (int b = 0; b < 256; ++b) stays[state][b] = kTransitions.next[state][kScanClassOf[b]] == state;
     return stays;
 }
 constexpr auto kStays = makeStays();
 
 }  // namespace
 
-bool canStartToken(unsigned char b) { return kScanTransitions[0][kScanClassOf[b]] != kNoTransition; }
+bool canStartToken(unsigned char b) { return kScanTransitions[sStart][kScanClassOf[b]] != kNoTransition; }
 
 void startScanner(LoadState& state) {
     ScannerRegisters& scan = state.scan;
     scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
-    scan.state = scan.lastState = 0;
     state.bytesScanned = 0;
 }
 
@@ -143,7 +177,7 @@ int nextToken(LoadState& state) {
     int current;
     for (;;) {
         unsigned char* start = p;
-        current = 0;
+        current = sStart;
         for (;;) {
             int next = kScanTransitions[current][kScanClassOf[*p]];
             if (next == kNoTransition) break;
@@ -160,10 +194,7 @@ int nextToken(LoadState& state) {
         if (in.moreToRead && p >= in.dataEnd) {
             // The token may go on in the part of the file not yet read.
             scan.tokenStart = start;
-            if (!atBufferEnd(state)) {
-                scan.lastState = 0;
-                return kError;
-            }
+            if (!atBufferEnd(state)) return kError;
             if (failed(state)) {
                 scan.tokenEnd = scan.tokenStart;
                 return kEof;
@@ -176,8 +207,6 @@ int nextToken(LoadState& state) {
         break;
     }
     scan.tokenEnd = p;
-    scan.state = 0;
-    scan.lastState = current;
     return kScanAccepts[current];
 }
 

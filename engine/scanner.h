@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/scan_classes.h"
+
 namespace quarvex {
 
 struct LoadState;
@@ -26,13 +28,41 @@ int onLineEnd(LoadState& state, int token);
 // True when byte b can start a token (has a transition from the start state).
 bool canStartToken(unsigned char b);
 
+namespace scanner {
+
+// The states of the automaton, the rows of its transition table; a token ends
+// where its state has no move on the next byte, and the accept table gives the
+// token of that state. The tables are built from these names; if you change
+// the order, grep kScanTransitions and kScanAccepts for code that reads the numbers.
+enum State : int8_t {
+    sStart,           // before the first byte of a token
+    sControl,         // a control byte: <error>
+    sLineEnd,         // a line feed: <eol>
+    sEndOfData,       // the end marker: <eof>
+    sBracketsClosed,  // "[", its text and "]": <brackets>
+    sStringClosed,    // a quote, its text and the closing quote: <string>
+    sBlank,           // a run of white space, skipped
+    sWord,            // a name: <word>
+    sNumber,          // digits, with dots between them: <numb>
+    sQuery,           // "?", its text and a quote, and what follows up to white space: <query>
+    sHyphen,          // a lone "-"
+    sOpenBracket,     // "[" alone: <error>
+    sQuestion,        // "?" alone: <error>
+    sOpenQuote,       // a quote alone: <error>
+    sNumberDot,       // a number and a dot: <word> unless a digit follows
+    sInBrackets,      // "[" and text without "]": <brackets>, cut at the line's end
+    sQueryText,       // "?" and text before its quote: <error>
+    sInString,        // a quote and text without the closing quote: <string>, cut before a "?"
+    kStateCount,
+};
+
+}  // namespace scanner
+
 // Automaton tables, for the tests.
-inline constexpr int kScanClasses = 13;
-inline constexpr int kScanStates = 18;
+inline constexpr int kScanStates = scanner::kStateCount;
 inline constexpr int8_t kNoTransition = -1;
 inline constexpr int8_t kSkipToken = -2;
-extern const uint8_t (&kScanClassOf)[256];
 extern const int8_t (&kScanTransitions)[kScanStates][kScanClasses];
-extern const int8_t kScanAccepts[kScanStates];
+extern const int8_t (&kScanAccepts)[kScanStates];
 
 }  // namespace quarvex

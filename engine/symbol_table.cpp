@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/load_state.h"
+#include "engine/reference_codes.h"
 
 namespace quarvex {
 
@@ -205,11 +206,11 @@ void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     table.firstHour = table.symbolCount;
     for (int32_t h = 0; h < kHourCount; ++h) enterPredefined(state, kHourNames[h], kHour, h);
     table.firstDomType = table.symbolCount;
-    for (const char* code : kDomTypeCodes) enterPredefined(state, code, 0, 0);
+    for (const CodeRow& row : kDomTypeRows) enterPredefined(state, row.code, 0, 0);
     table.firstCountry = table.symbolCount;
-    for (const char* code : kCountryCodes) enterPredefined(state, code, 0, 0);
+    for (const CodeRow& row : kCountryRows) enterPredefined(state, row.code, 0, 0);
     table.firstStatus = table.symbolCount;
-    for (const char* code : kStatusCodes) enterPredefined(state, code, 0, 0);
+    for (const CodeRow& row : kStatusRows) enterPredefined(state, row.code, 0, 0);
     table.firstLoaded = table.symbolCount;
 }
 

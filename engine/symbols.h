@@ -6,7 +6,9 @@
 namespace quarvex {
 
 // Symbol numbers 0..25: the grammar symbols. Tokens are their terminal numbers,
-// and 8..24 double as the field kinds of classified symbols.
+// and 8..24 double as the field kinds of classified symbols. The numbers are
+// those of every load and of the placeholders; if you change the order, grep
+// kGrammarSymbolNames, grammar::terminalColumn, placeholders[ and walkHandler.
 enum SymbolNumber : int32_t {
     kError = 0,     // <error>
     kEol = 1,       // <eol>
@@ -51,6 +53,13 @@ inline constexpr int32_t kRootFileSymbol = 347;
 inline constexpr int32_t kNoFileTypeSymbol = 348;
 inline constexpr int32_t kFirstLogSymbol = 349;
 
+// The first byte of the reversed-name companion that the loader enters right
+// after a new visitor or domain: its labels in reverse order, for the sort by
+// reversed name. The two bytes keep a visitor's and a domain's companions
+// apart; no name the scanner takes from a log starts with a control byte.
+inline constexpr unsigned char kReversedVisitorPrefix = 0x01;
+inline constexpr unsigned char kReversedDomainPrefix = 0x02;
+
 // True when every entry of a constant text table is filled in: a missing
 // initializer would leave a null text at the end of the table.
 template <int N>
@@ -60,12 +69,17 @@ constexpr bool allFilled(const char* const (&table)[N]) {
     return true;
 }
 
-// Names of the grammar symbols, by number.
-extern const char* const kGrammarSymbolNames[kGrammarSymbols];
-// Codes of the predefined groups, in table order.
+// Names of the grammar symbols, by number; the parser-table generator prints
+// them too, so they are constants of this header.
+inline constexpr const char* kGrammarSymbolNames[kGrammarSymbols] = {
+    "<error>", "<eol>", "<eof>", "<word>", "<numb>", "<brackets>", "<query>", "<string>",
+    "{Date}", "{Hour}", "{File}", "{FileType}", "{FileCode}", "{Client}", "{Domain}", "{DomType}",
+    "{Country}", "{DNS}", "{UserName}", "{Source}", "{Search}", "{Keyword}", "{Size}", "{Time}",
+    "{NewsGroup}", "'-'",
+};
+static_assert(allFilled(kGrammarSymbolNames));
+// Names of the hours, the first predefined group; the codes of the other
+// groups are in engine/reference_codes.h.
 extern const char* const kHourNames[kHourCount];
-extern const char* const kDomTypeCodes[kDomTypeCount];
-extern const char* const kCountryCodes[kCountryCount];
-extern const char* const kStatusCodes[kStatusCount];
 
 }  // namespace quarvex

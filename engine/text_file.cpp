@@ -11,10 +11,6 @@
 
 namespace quarvex {
 
-namespace {
-constexpr unsigned char kEndMarker = 0x1A;
-}
-
 TextFile::~TextFile() { close(); }
 
 namespace {

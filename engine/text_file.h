@@ -9,6 +9,10 @@
 
 namespace quarvex {
 
+// The byte that ends the data of a text file: nothing after it is read. The
+// input buffer also writes it after the data as the scanner's end sentinel.
+inline constexpr unsigned char kEndMarker = 0x1A;
+
 // Why the last open failed.
 enum class OpenFailure : int8_t {
     None,
@@ -32,7 +36,6 @@ public:
     // wait for a writer.
     bool open(const char* path);
     void close();
-    bool isOpen() const { return fd_ >= 0; }
     OpenFailure openFailure() const { return failure_; }
     // The errno of the failed open.
     int openError() const { return error_; }
@@ -42,7 +45,7 @@ public:
     // many were delivered; 0 at the end of the data, -1 on a read failure.
     // `consumed` receives the raw file bytes taken for them.
     int64_t read(unsigned char* dst, int64_t n, int64_t* consumed = nullptr);
-    // True once a 0x1A byte was met: the data ends there.
+    // True once the end marker was met: the data ends there.
     bool endMarkerSeen() const { return endMarker_; }
 
     // Up to n bytes from the start of the file as they are on disk, without

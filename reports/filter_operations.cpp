@@ -57,7 +57,7 @@ void showFilterList(EngineState& state, int sortMode) {
     state.sink->clearReport();
     addLine(state, " ");
     const int32_t n = collectFiltered(state);
-    if (sortMode == 0) {
+    if (sortMode == kSortByCount) {
         sortByKey(state, n);
     } else {
         sortByName(state, n);

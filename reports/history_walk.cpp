@@ -161,11 +161,7 @@ bool isFiltered(const EngineState& state, int32_t symbol) {
     return symbol > 0 && isMarked(symbolAt(state, symbol).count);
 }
 
-bool isReal(const EngineState& state, int32_t symbol) {
-    if (symbol <= 0) return false;
-    const int kind = symbolAt(state, symbol).kind;
-    return kind <= 0 || kind >= kGrammarSymbols || state.symbols.placeholders[kind] != symbol;
-}
+bool isReal(const EngineState& state, int32_t symbol) { return symbol > 0 && !isPlaceholder(state, symbol); }
 
 void runWalkAction(EngineState& state, int32_t index) {
     const int32_t item = state.history.items[index];

@@ -21,11 +21,6 @@ bool keepsLoadCount(int kind) { return kind == kSize || kind == kTime || kind ==
 // Their link collects minus the number of counted files or domains under them.
 bool isGroupKind(int kind) { return kind == kFileType || kind == kDomType || kind == kCountry; }
 
-bool isPlaceholder(const EngineState& state, int32_t number) {
-    const int kind = symbolAt(state, number).kind;
-    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == number;
-}
-
 // Counts start again from 0; a filtered symbol keeps its mark as the negative zero.
 void resetCounts(EngineState& state) {
     for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {

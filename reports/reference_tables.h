@@ -1,5 +1,6 @@
-// Fixed vocabulary: descriptions of domain types, countries and status codes,
-// and the weekday labels of the daily report.
+// Fixed vocabulary of the reports: the descriptions of domain types, countries
+// and status codes (from the rows of engine/reference_codes.h), and the weekday
+// labels of the daily reports.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,8 @@
 
 namespace quarvex {
 
-extern const char* const kDomainTypeNames[kDomTypeCount];
-extern const char* const kCountryNames[kCountryCount];
-extern const char* const kStatusTexts[kStatusCount];
-extern const char* const kWeekdayLabels[7];
+// The label of a day's weekday (0 = Sunday); nullptr for a weekday outside 0..6.
+const char* weekdayLabel(int32_t weekday);
 
 // The description of a domain type, country or status symbol by its kind and
 // number; nullptr when the symbol lies outside its predefined group.

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/filter_mark.h"
+#include "engine/symbol_table.h"
 #include "output/report_sink.h"
+#include "reports/bar_length.h"
 #include "reports/engine_state.h"
 #include "reports/number_format.h"
 #include "reports/reference_tables.h"
@@ -36,10 +38,6 @@ void formatLine(EngineState& state, const char* format, ...) {
 
 bool isDescribedKind(int kind) { return kind == kDomType || kind == kCountry || kind == kFileCode; }
 
-bool isPlaceholder(const EngineState& state, int32_t s, int32_t kind) {
-    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == s;
-}
-
 // Writes the item-limit message; true when no further item may be taken.
 bool itemLimitReached(EngineState& state, int32_t n) {
     if (n < state.itemList.capacity) return false;
@@ -65,13 +63,10 @@ const char* reversedSortName(const EngineState& state, int32_t s) {
     if (next < state.symbols.symbolCount) {
         const Symbol& companion = symbolAt(state, next);
         const unsigned char first = static_cast<unsigned char>(companion.name[0]);
-        if (companion.kind == 0 && (first == 0x01 || first == 0x02)) return companion.name;
+        if (companion.kind == 0 && (first == kReversedVisitorPrefix || first == kReversedDomainPrefix))
+            return companion.name;
     }
     return symbolAt(state, s).name;
-}
-
-const char* weekdayLabel(int32_t weekday) {
-    return weekday >= 0 && weekday < 7 ? kWeekdayLabels[weekday] : "";
 }
 
 // Characters the label adds to the name in the width computation.
@@ -88,7 +83,8 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
     const char* separator = "";
     const char* suffix = "";
     if (symbol.kind == kDate) {
-        suffix = weekdayLabel(symbol.link);
+        const char* label = weekdayLabel(symbol.link);
+        suffix = label ? label : "";
     } else if (isDescribedKind(symbol.kind)) {
         const char* description = describeSymbol(symbol.kind, s);
         separator = description ? "  " : "";
@@ -96,12 +92,6 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
     }
     const int length = std::snprintf(out, size, "%s%s%s", symbol.name, separator, suffix);
     return std::min(length, static_cast<int>(size) - 1);
-}
-
-// c * 30 / largest without overflow: byte counts reach far beyond 32 bits.
-int barLength(int64_t c, int64_t largest) {
-    const __int128 scaled = static_cast<__int128>(c) * kBarLength / largest;
-    return static_cast<int>(std::clamp<__int128>(scaled, 0, kBarLength));
 }
 
 // One item line: label, number and bar, through lineBuffer. A label longer than
@@ -122,7 +112,7 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
         return;
     }
     const int fill = std::max(0, width - labelLength);
-    if (layout == 2) {
+    if (layout == kLabelsRight) {
         formatLine(state, " %*s%s %s  |%.*s", fill, "", label, number, bar, kBar);
     } else {
         formatLine(state, " %s%*s %s  |%.*s", label, fill, "", number, bar, kBar);
@@ -177,7 +167,7 @@ int32_t collectAll(EngineState& state, int32_t kind) {
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
+        if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && isMarked(symbol.count)) continue;
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
@@ -193,7 +183,7 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int
     int32_t n = 0;
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
+        if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && (isMarked(symbol.count) || symbol.count == 0)) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);
@@ -201,15 +191,15 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int
         }
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count),
-                  sortMode == 2 ? reversedSortName(state, s) : symbol.name);
+                  sortMode == kSortByReversedName ? reversedSortName(state, s) : symbol.name);
     }
 
     const int32_t top = state.topSetting;
     if (top != 0 && n > top) {
         // The top items by count, then those in name order.
         sortByKey(state, n);
-        if (sortMode != 0) sortByName(state, top);
-    } else if (sortMode == 0) {
+        if (sortMode != kSortByCount) sortByName(state, top);
+    } else if (sortMode == kSortByCount) {
         sortByKey(state, n);
     } else {
         sortByName(state, n);

@@ -21,9 +21,22 @@ struct ItemList {
 void fitItemList(EngineState& state);
 void sizeItemList(ItemList& list, int32_t entries);
 
+// How a summary report aligns its labels.
+enum SummaryLayout : int {
+    kLabelsLeft = 1,
+    kLabelsRight = 2,  // the reversed-name sort: names that end alike line up
+};
+
+// The order of a ranked report and of the filter list. The values are those
+// that EngineState::sortMode holds and the settings store.
+enum SortMode : int16_t {
+    kSortByCount = 0,
+    kSortByName = 1,
+    kSortByReversedName = 2,  // visitors and domains by their labels from the right
+};
+
 // Writes one summary report; the caller has cleared the report list.
-// layout 1: labels left-aligned; layout 2: labels right-aligned.
-// sortMode 0 by count, 1 by name, 2 by reversed name; subKind "*" or a group name.
+// layout: a SummaryLayout; sortMode: a SortMode; subKind "*" or a group name.
 void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int sortMode,
                  const char* subKind);
 // The symbols of `kind` in symbol order; returns the number collected

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/symbol_table.h"
+#include "reports/bar_length.h"
 #include "reports/number_format.h"
 #include "reports/reference_tables.h"
 
@@ -47,14 +48,16 @@ const char* countField(const EngineState& state, int64_t count) {
     return (state.countBytes || length < kHitsWidth) ? grouped : grouped + (length - kHitsWidth);
 }
 
-const char* weekdayLabel(const Symbol& date) {
-    return (date.link >= 0 && date.link < 7) ? kWeekdayLabels[date.link] : "   ";
+// A day whose weekday is unknown keeps the column of the label.
+const char* dayLabel(const Symbol& date) {
+    const char* label = weekdayLabel(date.link);
+    return label ? label : "   ";
 }
 
 void writeRow(EngineState& state, const DayEntry& day, int64_t max) {
     const Symbol& date = symbolAt(state, day.date);
     char* text = state.walk.line;
-    std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, weekdayLabel(date));
+    std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, dayLabel(date));
     std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, countField(state, day.count),
                   barLength(day.count, max), kBar);
     addLine(state, state.lineBuffer);
@@ -89,23 +92,6 @@ void writeTracking(EngineState& state) {
 }
 
 }  // namespace
-
-int barLength(int64_t count, int64_t max) {
-    if (max <= 0 || count <= 0) return 0;
-    // Long multiplication by repeated addition: rest stays below max, so
-    // rest + count (count <= max) never leaves the unsigned 64-bit range.
-    const uint64_t divisor = static_cast<uint64_t>(max);
-    uint64_t rest = 0;
-    int bar = 0;
-    for (int i = 0; i < kBarLength; ++i) {
-        rest += static_cast<uint64_t>(count);
-        if (rest >= divisor) {
-            rest -= divisor;
-            bar += 1;
-        }
-    }
-    return bar;
-}
 
 void flushDay(EngineState& state) {
     HistoryWalk& walk = state.walk;

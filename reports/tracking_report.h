@@ -15,7 +15,5 @@ void runTracking(EngineState& state, CriterionField field, const char* name, int
 // Closes the day being counted when the current record brings another date.
 // When the day table is full, dayRows steps once past it to tell that days were left out.
 void flushDay(EngineState& state);
-// count * kBarLength / max without overflow, for 0 <= count <= max; 0 when max is 0.
-int barLength(int64_t count, int64_t max);
 
 }  // namespace quarvex

@@ -7,6 +7,7 @@
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/recount.h"
+#include "reports/summary_reports.h"
 #include "support/test_support.h"
 
 namespace quarvex {
@@ -49,7 +50,7 @@ TEST_F(FilterTest, OwnSiteIsInTheFilterAfterLoad) {
          test::logLine("a.example.com", "01/Mar/2026:10:00:02 +0100", "GET /c.html HTTP/1.0", "200", "100",
                        "\"http://other.example/x.html\" \"Mozilla/4.0\""));
     engine.sink.addLine("an earlier report");
-    EXPECT_EQ(filterList(0), (Lines{" ", " http://www.korvane-example.com  (2)  ", "  ", "  ", "  "}));
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " http://www.korvane-example.com  (2)  ", "  ", "  ", "  "}));
 }
 
 TEST_F(FilterTest, AddedVisitorIsListedWithItsCount) {
@@ -63,10 +64,10 @@ TEST_F(FilterTest, AddedVisitorIsListedWithItsCount) {
     ASSERT_EQ(symbol("alpha.example.com").count, 12);
     addToFilter(engine.state, "alpha.example.com", 0);
     EXPECT_EQ(symbol("alpha.example.com").count, -12);
-    EXPECT_EQ(filterList(0), (Lines{" ", " alpha.example.com  (12)  ", "  ", "  ", "  "}));
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " alpha.example.com  (12)  ", "  ", "  ", "  "}));
 
     removeFromFilter(engine.state, "alpha.example.com", 0);
-    EXPECT_EQ(filterList(0), (Lines{" ", " No items in filter  ", "  ", "  "}));
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " No items in filter  ", "  ", "  "}));
     EXPECT_EQ(symbol("alpha.example.com").count, 12);
 }
 
@@ -75,12 +76,12 @@ TEST_F(FilterTest, SortOffOrdersByKindHighestFirstAndSortOnByName) {
     for (const char* name : {"Beta.example.com", "01/Mar/2026", ".html", "alpha.example.com"})
         addToFilter(engine.state, name, 0);
     // Collected in symbol order: Beta (13), the day (8), .html (11), alpha (13).
-    EXPECT_EQ(filterList(0), (Lines{" ", " Beta.example.com  (1)  ", " alpha.example.com  (1)  ", " .html  (2)  ",
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " Beta.example.com  (1)  ", " alpha.example.com  (1)  ", " .html  (2)  ",
                                     " 01/Mar/2026  (2)  ", "  ", "  ", "  "}));
     const Lines byName = {" ", " .html  (2)  ", " 01/Mar/2026  (2)  ", " alpha.example.com  (1)  ",
                           " Beta.example.com  (1)  ", "  ", "  ", "  "};
-    EXPECT_EQ(filterList(1), byName);
-    EXPECT_EQ(filterList(2), byName);
+    EXPECT_EQ(filterList(kSortByName), byName);
+    EXPECT_EQ(filterList(kSortByReversedName), byName);
 }
 
 TEST_F(FilterTest, AddingAZeroCountLeavesTheItemUnfiltered) {
@@ -88,7 +89,7 @@ TEST_F(FilterTest, AddingAZeroCountLeavesTheItemUnfiltered) {
     symbol("/index.html").count = 0;
     addToFilter(engine.state, "/index.html", 0);
     EXPECT_EQ(symbol("/index.html").count, 0);
-    EXPECT_EQ(filterList(0), (Lines{" ", " No items in filter  ", "  ", "  "}));
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " No items in filter  ", "  ", "  "}));
 }
 
 TEST_F(FilterTest, AddThenRemoveRestoresTheCount) {
@@ -110,7 +111,7 @@ TEST_F(FilterTest, AddThenRemoveRestoresTheCount) {
         // A second add keeps the mark and the magnitude.
         addToFilter(engine.state, "Beta.example.com", 0);
         EXPECT_EQ(symbol("Beta.example.com").count, c.filtered);
-        EXPECT_EQ(filterList(0)[1], c.line);
+        EXPECT_EQ(filterList(kSortByCount)[1], c.line);
         removeFromFilter(engine.state, "Beta.example.com", 0);
         EXPECT_EQ(symbol("Beta.example.com").count, c.count);
         // Removing an unfiltered item changes nothing.
@@ -125,7 +126,7 @@ TEST_F(FilterTest, NegativeZeroIsListedWithZeroAndRemovedToZero) {
     // A name from the filter list file that the log never mentioned has no kind.
     const int32_t unseen = internText(engine.state, "never.seen.example");
     symbolAt(engine.state, unseen).count = kNegativeZero;
-    EXPECT_EQ(filterList(0), (Lines{" ", " /index.html  (0)  ", "  ", "  ", "  "}));
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " /index.html  (0)  ", "  ", "  ", "  "}));
     removeFromFilter(engine.state, "/index.html", 0);
     EXPECT_EQ(symbol("/index.html").count, 0);
 }
@@ -150,7 +151,7 @@ TEST_F(FilterTest, FallbacksThatAreNoItemChangeNothingVisible) {
         SCOPED_TRACE(fallback);
         addToFilter(engine.state, "no such name", fallback);
         EXPECT_EQ(symbolAt(engine.state, 0).count, 0);
-        EXPECT_EQ(filterList(0), (Lines{" ", " No items in filter  ", "  ", "  "}));
+        EXPECT_EQ(filterList(kSortByCount), (Lines{" ", " No items in filter  ", "  ", "  "}));
     }
 }
 
@@ -158,9 +159,9 @@ TEST_F(FilterTest, ListIsTheSameWithTheFilterOff) {
     load(kTwoVisitors);
     addToFilter(engine.state, "alpha.example.com", 0);
     const Lines expected = {" ", " alpha.example.com  (1)  ", "  ", "  ", "  "};
-    EXPECT_EQ(filterList(0), expected);
+    EXPECT_EQ(filterList(kSortByCount), expected);
     engine.state.filterOn = 0;
-    EXPECT_EQ(filterList(0), expected);
+    EXPECT_EQ(filterList(kSortByCount), expected);
 }
 
 TEST_F(FilterTest, TooManyItemsGiveTheMessageAndAnEmptyList) {
@@ -172,13 +173,13 @@ TEST_F(FilterTest, TooManyItemsGiveTheMessageAndAnEmptyList) {
         hidden.kind = kFile;
         hidden.count = -1;
     }
-    const Lines full = filterList(0);
+    const Lines full = filterList(kSortByCount);
     ASSERT_EQ(full.size(), static_cast<size_t>(kItemListSize) + 4);
     EXPECT_EQ(full[1], " /hidden00000  (1)  ");
     EXPECT_EQ(full[kItemListSize + 1], "  ");
 
     addToFilter(engine.state, "alpha.example.com", 0);
-    EXPECT_EQ(filterList(0), (Lines{" ", "Too many items ...", " No items in filter  ", "  ", "  "}));
+    EXPECT_EQ(filterList(kSortByCount), (Lines{" ", "Too many items ...", " No items in filter  ", "  ", "  "}));
 }
 
 }  // namespace

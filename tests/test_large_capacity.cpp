@@ -82,7 +82,7 @@ TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {
     engine.state.largeCapacity = 1;
     ASSERT_EQ(engine.load(dir.write("files.log", log)), "");
     recount(engine.state);
-    const int32_t n = collectRanked(engine.state, kFile, "*", 0);
+    const int32_t n = collectRanked(engine.state, kFile, "*", kSortByCount);
     ASSERT_EQ(n, 12000);
     const ItemList& list = engine.state.itemList;
     for (int32_t i = 0; i + 1 < n; ++i) {
@@ -93,7 +93,7 @@ TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {
     }
     EXPECT_STREQ(list.sortNames[0], "/f00000");
     EXPECT_STREQ(list.sortNames[6000], "/f00001");
-    const int32_t byName = collectRanked(engine.state, kFile, "*", 1);
+    const int32_t byName = collectRanked(engine.state, kFile, "*", kSortByName);
     ASSERT_EQ(byName, 12000);
     for (int32_t i = 0; i + 1 < byName; ++i) ASSERT_LT(compareNames(list.sortNames[i], list.sortNames[i + 1]), 0);
 }

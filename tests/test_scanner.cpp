@@ -82,6 +82,49 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"end_marker_ends_the_data", "a\x1a" "b c d", {kWord}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct ClassCase {
+    const char* name;
+    unsigned char byte;
+    scanner::ByteClass byteClass;
+};
+
+TEST(ScannerTables, BytesFallIntoTheirClasses) {
+    using namespace scanner;
+    const ClassCase cases[] = {
+        {"nul", 0x00, cBlank},          {"tab", '\t', cBlank},
+        {"byte_ff", 0xFF, cBlank},      {"line_feed", '\n', cLineFeed},
+        {"end_marker", kEndMarker, cEndMarker}, {"carriage_return", '\r', cControl},
+        {"unit_separator", 0x1F, cControl}, {"space", ' ', cSpace},
+        {"hyphen", '-', cHyphen},       {"dot", '.', cDot},
+        {"zero", '0', cDigit},          {"nine", '9', cDigit},
+        {"question_mark", '?', cQuestion}, {"open_bracket", '[', cOpenBracket},
+        {"close_bracket", ']', cCloseBracket}, {"quote", '"', cQuote},
+        {"letter", 'a', cOther},        {"slash", '/', cOther},
+        {"delete", 0x7F, cOther},       {"high_byte", 0x80, cOther},
+    };
+    for (const ClassCase& c : cases) EXPECT_EQ(kScanClassOf[c.byte], c.byteClass) << c.name;
+}
+
+// A state that no move reaches is a fault of the automaton's description.
+TEST(ScannerTables, EveryStateIsReachedFromTheStart) {
+    std::vector<bool> reached(kScanStates, false);
+    std::vector<int> queue{scanner::sStart};
+    reached[scanner::sStart] = true;
+    for (size_t i = 0; i < queue.size(); ++i)
+        for (int c = 0; c < kScanClasses; ++c) {
+            const int next = kScanTransitions[queue[i]][c];
+            if (next == kNoTransition || reached[next]) continue;
+            reached[next] = true;
+            queue.push_back(next);
+        }
+    for (int state = 0; state < kScanStates; ++state) EXPECT_TRUE(reached[state]) << "state " << state;
+}
+
+TEST(ScannerTables, NoMoveReturnsToTheStart) {
+    for (int state = 0; state < kScanStates; ++state)
+        for (int c = 0; c < kScanClasses; ++c) EXPECT_NE(kScanTransitions[state][c], scanner::sStart) << state;
+}
+
 TEST(Scanner, CarriageReturnsAreDroppedOnlyBeforeLineFeeds) {
     test::ScratchDir dir;
     std::string path = dir.write("crlf.log", "ab\r\ncd\r\r\n");

@@ -18,7 +18,7 @@ namespace {
 std::string blanks(int n) { return std::string(n, ' '); }
 std::string bar(int n) { return std::string(n, ']'); }
 
-// The name at the start of a layout-1 item line: it ends at the first two blanks.
+// The name at the start of a left-aligned item line: it ends at the first two blanks.
 std::string labelOf(const std::string& line) {
     const size_t end = line.find("  ", 1);
     return line.substr(1, end - 1);
@@ -102,7 +102,7 @@ TEST(FormatGrouped, EachCallOverwritesTheOneBuffer) {
 TEST_F(SummaryTest, CountryReportLineByLine) {
     item("de", kCountry, 1200);
     item("gb", kCountry, 300);
-    showSummary(state, kCountry, true, 1, 0, "*");
+    showSummary(state, kCountry, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> expected = {
         " ",
         " de  Germany" + blanks(12) + " " + "    1,200" + "  |" + bar(30),
@@ -119,11 +119,11 @@ TEST_F(SummaryTest, CountryReportLineByLine) {
 TEST_F(SummaryTest, DescriptionsOfDomainTypesAndStatusCodes) {
     item("com", kDomType, 4);
     item("404", kFileCode, 2);
-    showSummary(state, kDomType, true, 1, 0, "*");
+    showSummary(state, kDomType, true, kLabelsLeft, kSortByCount, "*");
     // "com" + "US Commercial" + 3 gives the width 16; the label is 15 long.
     EXPECT_EQ(lines()[1], " com  US Commercial" + blanks(1) + " " + "        4" + "  |" + bar(30));
     sink.clearReport();
-    showSummary(state, kFileCode, true, 1, 0, "*");
+    showSummary(state, kFileCode, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(lines()[1], " 404  Failure: File not found" + blanks(1) + " " + "        2" + "  |" + bar(30));
 }
 
@@ -134,7 +134,7 @@ TEST_F(SummaryTest, TopSettingShowsTheLargestItemsAndSaysTop) {
         item(name, kFile, i, state.symbols.noFileType);
     }
     state.topSetting = 20;
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> byCount = {
         "/f35", "/f34", "/f33", "/f32", "/f31", "/f30", "/f29", "/f28", "/f27", "/f26",
         "/f25", "/f24", "/f23", "/f22", "/f21", "/f20", "/f19", "/f18", "/f17", "/f16",
@@ -145,7 +145,7 @@ TEST_F(SummaryTest, TopSettingShowsTheLargestItemsAndSaysTop) {
     EXPECT_EQ(lines()[22], " Top 20 items,           510 hits, filter is on.");
 
     sink.clearReport();
-    showSummary(state, kFile, true, 1, 1, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByName, "*");
     const std::vector<std::string> byName = {
         "/f16", "/f17", "/f18", "/f19", "/f20", "/f21", "/f22", "/f23", "/f24", "/f25",
         "/f26", "/f27", "/f28", "/f29", "/f30", "/f31", "/f32", "/f33", "/f34", "/f35",
@@ -163,7 +163,7 @@ TEST_F(SummaryTest, TopAboveTheItemCountShowsAllWithoutTop) {
         item(name, kFile, 1, state.symbols.noFileType);
     }
     state.topSetting = 20;
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(itemLines(lines()).size(), 12u);
     EXPECT_EQ(lines()[14], " 12 items,            12 hits, filter is on.");
 }
@@ -172,7 +172,7 @@ TEST_F(SummaryTest, TopEqualToTheItemCountIsNoCut) {
     item("/x", kFile, 2);
     item("/y", kFile, 1);
     state.topSetting = 2;
-    showSummary(state, kFile, true, 1, 1, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByName, "*");
     EXPECT_EQ(labels(lines()), (std::vector<std::string>{"/x", "/y"}));
     EXPECT_EQ(lines()[4], " 2 items,             3 hits, filter is on.");
 }
@@ -185,7 +185,7 @@ TEST_F(SummaryTest, DailyReportIgnoresTopAndLabelsWeekdays) {
         item(name, kDate, d, (d - 1) % 7);
     }
     state.topSetting = 5;
-    showSummary(state, kDate, false, 1, 0, "*");
+    showSummary(state, kDate, false, kLabelsLeft, kSortByCount, "*");
     const auto all = lines();
     ASSERT_EQ(all.size(), 35u);
     EXPECT_EQ(all[1], " 01/Mar/2026  S" + blanks(0) + " " + "        1" + "  |");
@@ -198,7 +198,7 @@ TEST_F(SummaryTest, HourlyReportListsAllHoursWithZerosAndIgnoresTop) {
     symbolAt(state, kFirstHour + 8).count = 3;
     symbolAt(state, kFirstHour + 9).count = 6;
     state.topSetting = 5;
-    showSummary(state, kHour, false, 1, 0, "*");
+    showSummary(state, kHour, false, kLabelsLeft, kSortByCount, "*");
     const auto all = lines();
     ASSERT_EQ(all.size(), 28u);
     EXPECT_EQ(all[1], " 00:00" + blanks(5) + " " + "        0" + "  |");
@@ -209,7 +209,7 @@ TEST_F(SummaryTest, HourlyReportListsAllHoursWithZerosAndIgnoresTop) {
 }
 
 TEST_F(SummaryTest, EmptyReportHasNoBlankBeforeTheTitle) {
-    showSummary(state, kSearch, true, 1, 0, "*");
+    showSummary(state, kSearch, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(lines(), (std::vector<std::string>{" ", " 0 items,             0 hits, filter is on.", " "}));
 }
 
@@ -219,7 +219,7 @@ TEST_F(SummaryTest, FilteredItemsMissingWithFilterOnAndShownWithFilterOff) {
     item("c.example.com", kClient, 3);
     item("d.example.com", kClient, 0);
     item("e.example.com", kClient, kNegativeZero);
-    showSummary(state, kClient, true, 1, 0, "*");
+    showSummary(state, kClient, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> filterOn = {
         " ",
         " a.example.com" + blanks(0) + " " + "        5" + "  |" + bar(30),
@@ -232,7 +232,7 @@ TEST_F(SummaryTest, FilteredItemsMissingWithFilterOnAndShownWithFilterOff) {
 
     sink.clearReport();
     state.filterOn = 0;
-    showSummary(state, kClient, true, 1, 0, "*");
+    showSummary(state, kClient, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> filterOff = {
         " ",
         " b.example.com" + blanks(0) + " " + "        7" + "  |" + bar(30),
@@ -264,14 +264,14 @@ TEST_F(SummaryTest, PlaceholdersAreNeverListed) {
     item("\"alice\"", kUserName, 1);
     state.filterOn = 0;
     EXPECT_EQ(collectAll(state, kUserName), 1);
-    EXPECT_EQ(collectRanked(state, kUserName, "*", 0), 1);
+    EXPECT_EQ(collectRanked(state, kUserName, "*", kSortByCount), 1);
 }
 
 TEST_F(SummaryTest, EqualCountsComeOutInExchangeOrder) {
     item("/a", kFile, 1);
     item("/b", kFile, 1);
     item("/c", kFile, 2);
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(labels(lines()), (std::vector<std::string>{"/c", "/b", "/a"}));
 }
 
@@ -279,13 +279,13 @@ TEST_F(SummaryTest, NameSortWithoutCutStartsFromSymbolOrder) {
     // Names that compare equal keep the order of collection, not of the counts.
     item("/Index.html", kFile, 1);
     item("/index.html", kFile, 5);
-    showSummary(state, kFile, true, 1, 1, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByName, "*");
     EXPECT_EQ(labels(lines()), (std::vector<std::string>{"/Index.html", "/index.html"}));
     sink.clearReport();
     // Cut by the top setting, the names are sorted after the counts.
     item("/other.html", kFile, 3);
     state.topSetting = 2;
-    showSummary(state, kFile, true, 1, 1, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByName, "*");
     EXPECT_EQ(labels(lines()), (std::vector<std::string>{"/index.html", "/other.html"}));
 }
 
@@ -333,7 +333,7 @@ TEST_F(SummaryTest, LongLabelsAreCutToTheWidthAndTagged) {
     const int32_t longSymbol = item(longName, kFile, 3);
     const int32_t hugeSymbol = item(hugeName, kFile, 2);
     item("/index.html", kFile, 1);
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     ASSERT_EQ(sink.lines.size(), 7u);
     EXPECT_EQ(sink.lines[1].text,
               " /documents/reports/annual/2026/summary-0" + std::string(" ") + "        3" + "  |" + bar(30));
@@ -370,11 +370,11 @@ TEST_F(SummaryTest, ColumnWidthVariableMinimumAndFixedWidth) {
 
 TEST_F(SummaryTest, ShortNamesFillToTheColumnWidth) {
     item("/abc", kFile, 4);
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(lines()[1], " /abc" + blanks(6) + " " + "        4" + "  |" + bar(30));
     sink.clearReport();
     state.variableWidth = 0;
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(lines()[1], " /abc" + blanks(36) + " " + "        4" + "  |" + bar(30));
 }
 
@@ -408,7 +408,7 @@ TEST_F(SummaryTest, LargestCountIsOneWhenAllAreZero) {
 TEST_F(SummaryTest, UnknownCountryIsLabelledUnknown) {
     item("de", kCountry, 2);
     item("zz", kCountry, 4);
-    showSummary(state, kCountry, true, 1, 0, "*");
+    showSummary(state, kCountry, true, kLabelsLeft, kSortByCount, "*");
     EXPECT_EQ(lines()[1], " zz  Unknown" + blanks(1) + " " + "        4" + "  |" + bar(30));
     EXPECT_EQ(lines()[2], " de  Germany" + blanks(1) + " " + "        2" + "  |" + bar(15));
 }
@@ -417,7 +417,7 @@ TEST_F(SummaryTest, KeywordReportInByteModeShowsWideNumbersAndSaysBytes) {
     item("'web'", kKeyword, 2);
     item("'log'", kKeyword, 1);
     state.countBytes = 1;
-    showSummary(state, kKeyword, true, 1, 0, "*");
+    showSummary(state, kKeyword, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> expected = {
         " ",
         " 'web'" + blanks(5) + " " + "            2" + "  |" + bar(30),
@@ -434,7 +434,7 @@ TEST_F(SummaryTest, ByteCountsBeyondThirtyTwoBitsKeepTheirBarsAndTotal) {
     item("/mid", kFile, 5000000000);
     item("/small", kFile, 2147483648);
     state.countBytes = 1;
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> expected = {
         " ",
         " /big" + blanks(6) + " " + "20,000,000,000" + "  |" + bar(30),
@@ -453,12 +453,12 @@ TEST_F(SummaryTest, RestrictionFollowsLinksToTheGroup) {
     item("/a.gif", kFile, 3, gif);
     item("/b.a-long-file-extension", kFile, 2, longType);
     item("/c", kFile, 1, 0);
-    EXPECT_EQ(collectRanked(state, kFile, ".gif", 1), 2);
-    showSummary(state, kFile, true, 1, 1, ".gif");
+    EXPECT_EQ(collectRanked(state, kFile, ".gif", kSortByName), 2);
+    showSummary(state, kFile, true, kLabelsLeft, kSortByName, ".gif");
     EXPECT_EQ(labels(lines()), (std::vector<std::string>{"/a.gif", "/c"}));
     sink.clearReport();
     // A restriction text longer than 15 characters is used whole.
-    showSummary(state, kFile, true, 1, 1, ".a-long-file-extension");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByName, ".a-long-file-extension");
     EXPECT_EQ(labels(lines()), (std::vector<std::string>{"/b.a-long-file-extension", "/c"}));
 
     const int32_t com = lookupText(state, "com");
@@ -485,7 +485,7 @@ TEST_F(SummaryTest, RestrictionFollowsLinksToTheGroup) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.subKind);
         sink.clearReport();
-        showSummary(state, c.kind, true, 1, 0, c.subKind);
+        showSummary(state, c.kind, true, kLabelsLeft, kSortByCount, c.subKind);
         EXPECT_EQ(labels(lines()), c.names);
     }
 }
@@ -516,7 +516,7 @@ TEST_F(SummaryTest, RepaintsOnceAfterTheHundredAndFirstItem) {
         }
         probe.clearReport();
         probe.linesAtRepaint.clear();
-        showSummary(state, kFile, true, 1, 0, "*");
+        showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
         // The leading blank line and the first 101 items are on the list.
         EXPECT_EQ(probe.linesAtRepaint, c.linesAtRepaint);
         EXPECT_EQ(probe.lines.size(), static_cast<size_t>(c.items) + 4);
@@ -537,7 +537,7 @@ TEST_F(SummaryTest, ItemLimitWritesTheMessageAndAnEmptyReport) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"Internal error, more than 10000 items!"}));
 
     sink.clearReport();
-    showSummary(state, kFile, true, 1, 0, "*");
+    showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
     const std::vector<std::string> expected = {
         "Internal error, more than 10000 items!",
         " ",
@@ -615,7 +615,7 @@ TEST_F(LoadedSummaryTest, CountryReportOfALog) {
         " 2 items,         1,500 hits, filter is on.",
         " ",
     };
-    EXPECT_EQ(report(kCountry, 1, 0), expected);
+    EXPECT_EQ(report(kCountry, kLabelsLeft, kSortByCount), expected);
 }
 
 TEST_F(LoadedSummaryTest, ReverseSortGroupsHostsByTheirEndingsRightAligned) {
@@ -632,8 +632,8 @@ TEST_F(LoadedSummaryTest, ReverseSortGroupsHostsByTheirEndingsRightAligned) {
         " 3 items,             3 hits, filter is on.",
         " ",
     };
-    EXPECT_EQ(report(kClient, 2, 2), reversed);
-    EXPECT_EQ(labels(report(kClient, 1, 1)), (std::vector<std::string>{"a.zeta.com", "b.alpha.org", "c.zeta.com"}));
+    EXPECT_EQ(report(kClient, kLabelsRight, kSortByReversedName), reversed);
+    EXPECT_EQ(labels(report(kClient, kLabelsLeft, kSortByName)), (std::vector<std::string>{"a.zeta.com", "b.alpha.org", "c.zeta.com"}));
 }
 
 TEST_F(LoadedSummaryTest, HourlyReportOfMorningTrafficListsEveryHour) {
@@ -641,7 +641,7 @@ TEST_F(LoadedSummaryTest, HourlyReportOfMorningTrafficListsEveryHour) {
                    test::logLine("h.example.com", "01/Mar/2026:10:15:00 +0100", "GET /b.html HTTP/1.0")),
               "");
     engine.sink.clearReport();
-    showSummary(engine.state, kHour, false, 1, 0, "*");
+    showSummary(engine.state, kHour, false, kLabelsLeft, kSortByCount, "*");
     const auto all = engine.lineTexts();
     const std::vector<std::string> hours = {
         "00:00", "01:00", "02:00", "03:00", "04:00", "05:00", "06:00", "07:00", "08:00", "09:00", "10:00", "11:00",
@@ -655,8 +655,8 @@ TEST_F(LoadedSummaryTest, HourlyReportOfMorningTrafficListsEveryHour) {
 
 TEST_F(LoadedSummaryTest, CodesAndCountriesOutsideTheTablesAreUnknown) {
     ASSERT_EQ(load(test::logLine("www.example.zz", "01/Mar/2026:09:00:00 +0100", "GET /a.html HTTP/1.0", "205")), "");
-    EXPECT_EQ(report(kCountry, 1, 0)[1], " zz  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
-    EXPECT_EQ(report(kFileCode, 1, 0)[1], " 205  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
+    EXPECT_EQ(report(kCountry, kLabelsLeft, kSortByCount)[1], " zz  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
+    EXPECT_EQ(report(kFileCode, kLabelsLeft, kSortByCount)[1], " 205  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
 }
 
 TEST_F(LoadedSummaryTest, KeywordsKeepTheirLoadCountsInByteMode) {
@@ -678,7 +678,7 @@ TEST_F(LoadedSummaryTest, KeywordsKeepTheirLoadCountsInByteMode) {
         " 2 items,             3 bytes, filter is on.",
         " ",
     };
-    EXPECT_EQ(report(kKeyword, 1, 0), expected);
+    EXPECT_EQ(report(kKeyword, kLabelsLeft, kSortByCount), expected);
 }
 
 }  // namespace

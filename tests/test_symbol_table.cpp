@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/reference_codes.h"
 #include "engine/symbol_table.h"
+#include "reports/reference_tables.h"
 #include "support/test_support.h"
 
 namespace quarvex {
@@ -51,6 +53,31 @@ TEST_F(SymbolTableTest, PredefinedGroupsHaveFixedNumbers) {
     EXPECT_EQ(lookupText(state, "503"), 321);
     EXPECT_EQ(lookupText(state, "/"), 347);
     EXPECT_EQ(lookupText(state, "/?"), 348);
+}
+
+// Each row's code is the symbol at its place in the group (a repeated code
+// would shift every later number), and that symbol is described by the row's text.
+TEST_F(SymbolTableTest, EveryCodeRowIsTheSymbolItDescribes) {
+    struct Group {
+        const char* name;
+        const CodeRow* rows;
+        int32_t count;
+        int32_t first;
+        int kind;
+    };
+    const Group groups[] = {
+        {"domain types", kDomTypeRows, kDomTypeCount, kFirstDomType, kDomType},
+        {"countries", kCountryRows, kCountryCount, kFirstCountry, kCountry},
+        {"status codes", kStatusRows, kStatusCount, kFirstStatus, kFileCode},
+    };
+    for (const Group& group : groups) {
+        for (int32_t i = 0; i < group.count; ++i) {
+            const CodeRow& row = group.rows[i];
+            EXPECT_EQ(lookupText(state, row.code), group.first + i) << group.name << " " << row.code;
+            EXPECT_STREQ(describeSymbol(group.kind, group.first + i), row.text) << group.name << " " << row.code;
+        }
+        EXPECT_EQ(describeSymbol(group.kind, group.first + group.count), nullptr) << group.name;
+    }
 }
 
 TEST_F(SymbolTableTest, PlaceholdersDisplayAsHyphenAndAreDistinct) {

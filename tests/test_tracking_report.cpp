@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reports/bar_length.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/tracking_report.h"
@@ -173,7 +174,7 @@ TEST_F(TrackingReport, RunsBeyondTheDayTableAreLeftOutAndSaidSo) {
     EXPECT_EQ(lines.back(), " ");
 }
 
-TEST(TrackingBar, IsTheCountScaledToThirtyWithoutOverflow) {
+TEST(BarLength, IsTheCountScaledToThirtyWithoutOverflow) {
     constexpr int64_t kMax = INT64_MAX;
     struct Case {
         int64_t count, max;

@@ -63,33 +63,11 @@ int slotOf(int symbol) {
     return kTerminalColumns + (symbol - grammar::kFirstNonterminal);
 }
 
+// The names the grammar gives its symbols.
 std::string symbolName(int symbol) {
-    switch (symbol) {
-        case quarvex::kError: return "<error>";
-        case quarvex::kEol: return "<eol>";
-        case quarvex::kEof: return "<eof>";
-        case quarvex::kWord: return "<word>";
-        case quarvex::kNumb: return "<numb>";
-        case quarvex::kBrackets: return "<brackets>";
-        case quarvex::kQuery: return "<query>";
-        case quarvex::kString: return "<string>";
-        case quarvex::kHyphen: return "'-'";
-        case grammar::kStart: return "Start";
-        case grammar::kLog: return "Log";
-        case grammar::kLine: return "Line";
-        case grammar::kClientField: return "ClientField";
-        case grammar::kUserField: return "UserField";
-        case grammar::kDateField: return "DateField";
-        case grammar::kRequestField: return "RequestField";
-        case grammar::kRequestText: return "RequestText";
-        case grammar::kStatusField: return "StatusField";
-        case grammar::kSizeField: return "SizeField";
-        case grammar::kReferrerField: return "ReferrerField";
-        case grammar::kQueryField: return "QueryField";
-        case grammar::kAgentField: return "AgentField";
-        case grammar::kLineEnd: return "LineEnd";
-        default: return "symbol " + std::to_string(symbol);
-    }
+    if (isGrammarTerminal(symbol)) return quarvex::kGrammarSymbolNames[symbol];
+    if (isGrammarNonterminal(symbol)) return grammar::kNonterminalNames[symbol - grammar::kFirstNonterminal];
+    return "symbol " + std::to_string(symbol);
 }
 
 std::string slotName(int slot) {
@@ -224,93 +202,102 @@ std::string row(const std::vector<int>& values, int width) {
     return text + "}";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_parser_tables <output path>\n");
-        return 2;
-    }
-    const int startProduction = checkGrammar();
-    if (startProduction == 0) return 1;
-
-    const std::vector<State> states = buildStates(startProduction);
-    const int oldCount = static_cast<int>(states.size());
-
-    // No state may hold two complete items.
+// No state may hold two complete items; true when one does (each is listed).
+bool reportReductionConflicts(const std::vector<State>& states) {
     bool conflicts = false;
-    for (int s = 0; s < oldCount; ++s) {
+    for (size_t s = 0; s < states.size(); ++s) {
         int complete = 0;
         for (const Item& item : states[s].items) complete += isComplete(item) ? 1 : 0;
         if (complete < 2) continue;
         conflicts = true;
-        std::fprintf(stderr, "error: LR(0) state %d needs look-ahead to choose between reductions:\n", s);
+        std::fprintf(stderr, "error: LR(0) state %zu needs look-ahead to choose between reductions:\n", s);
         for (const Item& item : states[s].items) {
             if (isComplete(item)) std::fprintf(stderr, "    %s   (production %d)\n", itemText(item).c_str(), item.production);
         }
     }
-    if (conflicts) return 1;
+    return conflicts;
+}
 
-    // The accepting state: Start -> Log <eof> .
+// The accepting state, Start -> Log <eof> . alone; -1 when there is none.
+int findAcceptState(const std::vector<State>& states, int startProduction) {
     const Item acceptItem{startProduction, production(startProduction).length};
-    int oldAccept = -1;
-    for (int s = 0; s < oldCount; ++s) {
-        if (states[s].items == ItemSet{acceptItem}) oldAccept = s;
+    int accept = -1;
+    for (size_t s = 0; s < states.size(); ++s) {
+        if (states[s].items == ItemSet{acceptItem}) accept = static_cast<int>(s);
     }
-    if (oldAccept < 0) {
-        std::fprintf(stderr, "error: the grammar has no accepting state\n");
-        return 1;
-    }
+    return accept;
+}
 
-    // States that only reduce are folded into the entries leading to them.
-    std::vector<int> newNumber(oldCount, -1);
-    std::vector<int> folded(oldCount, 0);  // production of a folded state
-    std::vector<int> kept;
+// The numbers of the states that stay; states that only reduce are folded
+// into the entries leading to them.
+struct Numbering {
+    std::vector<int> newNumber;  // -1 for a folded state
+    std::vector<int> folded;     // production of a folded state, 0 for a kept one
+    std::vector<int> kept;       // old numbers of the kept states, in new order
+};
+
+Numbering foldReduceOnlyStates(const std::vector<State>& states, int oldAccept) {
+    const int oldCount = static_cast<int>(states.size());
+    Numbering numbering{std::vector<int>(oldCount, -1), std::vector<int>(oldCount, 0), {}};
     for (int s = 0; s < oldCount; ++s) {
         const ItemSet& items = states[s].items;
         if (s != oldAccept && s != 0 && items.size() == 1 && isComplete(items[0])) {
-            folded[s] = items[0].production;
+            numbering.folded[s] = items[0].production;
         } else {
-            newNumber[s] = static_cast<int>(kept.size());
-            kept.push_back(s);
+            numbering.newNumber[s] = static_cast<int>(numbering.kept.size());
+            numbering.kept.push_back(s);
         }
     }
-    const int stateCount = static_cast<int>(kept.size());
-    if (stateCount > INT16_MAX || grammar::kProductionCount > INT16_MAX) {
-        std::fprintf(stderr, "error: %d states do not fit the 16-bit tables\n", stateCount);
-        return 1;
-    }
-    const int acceptState = newNumber[oldAccept];
+    return numbering;
+}
 
+struct Tables {
+    int stateCount = 0;
+    int acceptState = 0;
+    std::vector<std::vector<int>> shift, gotoTable;
+    std::vector<int> defaultReduction;
+};
+
+Tables buildTables(const std::vector<State>& states, const Numbering& numbering, int acceptState) {
     auto entry = [&](int target) {
         if (target < 0) return 0;
-        return folded[target] != 0 ? -folded[target] : newNumber[target];
+        return numbering.folded[target] != 0 ? -numbering.folded[target] : numbering.newNumber[target];
     };
-
-    std::vector<std::vector<int>> shift(stateCount), gotoTable(stateCount);
-    std::vector<int> defaultReduction(stateCount, 0);
-    for (int n = 0; n < stateCount; ++n) {
-        const State& state = states[kept[n]];
-        for (int slot = 0; slot < kTerminalColumns; ++slot) shift[n].push_back(entry(state.next[slot]));
-        for (int slot = kTerminalColumns; slot < kSlotCount; ++slot) gotoTable[n].push_back(entry(state.next[slot]));
+    Tables tables;
+    tables.stateCount = static_cast<int>(numbering.kept.size());
+    tables.acceptState = acceptState;
+    tables.shift.resize(tables.stateCount);
+    tables.gotoTable.resize(tables.stateCount);
+    tables.defaultReduction.assign(tables.stateCount, 0);
+    for (int n = 0; n < tables.stateCount; ++n) {
+        const State& state = states[numbering.kept[n]];
+        for (int slot = 0; slot < kTerminalColumns; ++slot) tables.shift[n].push_back(entry(state.next[slot]));
+        for (int slot = kTerminalColumns; slot < kSlotCount; ++slot) tables.gotoTable[n].push_back(entry(state.next[slot]));
         if (n == acceptState) continue;
         for (const Item& item : state.items) {
-            if (isComplete(item)) defaultReduction[n] = item.production;
+            if (isComplete(item)) tables.defaultReduction[n] = item.production;
         }
     }
+    return tables;
+}
 
-    // Shift/reduce overlaps: the shift wins, the default reduction covers the rest.
-    for (int n = 0; n < stateCount; ++n) {
-        if (defaultReduction[n] == 0) continue;
+// Shift/reduce overlaps: the shift wins, the default reduction covers the rest.
+void noteShiftReduceOverlaps(const Tables& tables) {
+    for (int n = 0; n < tables.stateCount; ++n) {
+        const int reduced = tables.defaultReduction[n];
+        if (reduced == 0) continue;
         std::string shifted;
         for (int slot = 0; slot < kTerminalColumns; ++slot) {
-            if (shift[n][slot] != 0) shifted += " " + slotName(slot);
+            if (tables.shift[n][slot] != 0) shifted += " " + slotName(slot);
         }
         if (shifted.empty()) continue;
-        std::printf("note: state %d shifts%s, otherwise reduces production %d (%s)\n", n, shifted.c_str(),
-                    defaultReduction[n], itemText({defaultReduction[n], production(defaultReduction[n]).length}).c_str());
+        std::printf("note: state %d shifts%s, otherwise reduces production %d (%s)\n", n, shifted.c_str(), reduced,
+                    itemText({reduced, production(reduced).length}).c_str());
     }
+}
 
+// The text of parser_tables.inc.
+std::string tablesText(const Tables& tables, const std::vector<State>& states, const Numbering& numbering) {
     std::ostringstream out;
     out << "// Parser tables of the record grammar. Generated from engine/grammar.h by\n"
            "// tools/make_parser_tables; do not edit.\n"
@@ -322,9 +309,9 @@ int main(int argc, char** argv) {
            "//   < 0 go on directly to reduce production -value.\n"
            "//\n"
            "// States:\n";
-    for (int n = 0; n < stateCount; ++n) {
-        out << "//   " << n << (n == acceptState ? " (accept)" : "") << ":\n";
-        for (const Item& item : states[kept[n]].items) out << "//       " << itemText(item) << "\n";
+    for (int n = 0; n < tables.stateCount; ++n) {
+        out << "//   " << n << (n == tables.acceptState ? " (accept)" : "") << ":\n";
+        for (const Item& item : states[numbering.kept[n]].items) out << "//       " << itemText(item) << "\n";
     }
     out << "#pragma once\n\n"
            "#include <cstdint>\n\n"
@@ -332,33 +319,63 @@ int main(int argc, char** argv) {
            "namespace quarvex::parser_tables {\n\n"
         << "static_assert(grammar::kProductionCount == " << grammar::kProductionCount
         << ", \"the parser tables are out of date\");\n\n"
-        << "inline constexpr int kStateCount = " << stateCount << ";\n"
-        << "inline constexpr int16_t kAcceptState = " << acceptState << ";\n\n";
+        << "inline constexpr int kStateCount = " << tables.stateCount << ";\n"
+        << "inline constexpr int16_t kAcceptState = " << tables.acceptState << ";\n\n";
 
     out << "// Columns:";
     for (int slot = 0; slot < kTerminalColumns; ++slot) out << " " << slotName(slot);
     out << "\ninline constexpr int16_t kShift[kStateCount][grammar::kTerminalColumns] = {\n";
-    for (int n = 0; n < stateCount; ++n) out << "    " << row(shift[n], 3) << ",  // " << n << "\n";
+    for (int n = 0; n < tables.stateCount; ++n) out << "    " << row(tables.shift[n], 3) << ",  // " << n << "\n";
     out << "};\n\n";
 
     out << "inline constexpr int16_t kDefaultReduction[kStateCount] = {\n";
-    for (int n = 0; n < stateCount; ++n) out << "    " << defaultReduction[n] << ",  // " << n << "\n";
+    for (int n = 0; n < tables.stateCount; ++n) out << "    " << tables.defaultReduction[n] << ",  // " << n << "\n";
     out << "};\n\n";
 
     out << "// Columns:";
     for (int slot = kTerminalColumns; slot < kSlotCount; ++slot) out << " " << slotName(slot);
     out << "\ninline constexpr int16_t kGoto[kStateCount][grammar::kNonterminalCount] = {\n";
-    for (int n = 0; n < stateCount; ++n) out << "    " << row(gotoTable[n], 3) << ",  // " << n << "\n";
+    for (int n = 0; n < tables.stateCount; ++n) out << "    " << row(tables.gotoTable[n], 3) << ",  // " << n << "\n";
     out << "};\n\n"
            "}  // namespace quarvex::parser_tables\n";
+    return out.str();
+}
 
-    std::ofstream file(argv[1], std::ios::binary | std::ios::trunc);
-    file << out.str();
+bool writeFile(const char* path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
     file.close();
-    if (!file) {
-        std::fprintf(stderr, "error: cannot write %s\n", argv[1]);
+    if (!file) std::fprintf(stderr, "error: cannot write %s\n", path);
+    return static_cast<bool>(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_parser_tables <output path>\n");
+        return 2;
+    }
+    const int startProduction = checkGrammar();
+    if (startProduction == 0) return 1;
+
+    const std::vector<State> states = buildStates(startProduction);
+    if (reportReductionConflicts(states)) return 1;
+    const int oldAccept = findAcceptState(states, startProduction);
+    if (oldAccept < 0) {
+        std::fprintf(stderr, "error: the grammar has no accepting state\n");
         return 1;
     }
-    std::printf("%d parser states, accept state %d\n", stateCount, acceptState);
+
+    const Numbering numbering = foldReduceOnlyStates(states, oldAccept);
+    const int stateCount = static_cast<int>(numbering.kept.size());
+    if (stateCount > INT16_MAX || grammar::kProductionCount > INT16_MAX) {
+        std::fprintf(stderr, "error: %d states do not fit the 16-bit tables\n", stateCount);
+        return 1;
+    }
+    const Tables tables = buildTables(states, numbering, numbering.newNumber[oldAccept]);
+    noteShiftReduceOverlaps(tables);
+    if (!writeFile(argv[1], tablesText(tables, states, numbering))) return 1;
+    std::printf("%d parser states, accept state %d\n", tables.stateCount, tables.acceptState);
     return 0;
 }

@@ -78,11 +78,6 @@ void recountNow(EngineState& state) {
     check(itemLinks(state) == gLoadLinks, "the recount changed the link of a symbol that is no group");
 }
 
-bool isPlaceholder(const EngineState& state, int32_t s) {
-    const int kind = state.symbols.entries[s].kind;
-    return kind > 0 && kind < kGrammarSymbols && state.symbols.placeholders[kind] == s;
-}
-
 // The first and the last symbol of each history kind.
 std::vector<int32_t> pickItems(const EngineState& state) {
     std::vector<int32_t> items;
