@@ -14,8 +14,6 @@ struct ScannerRegisters {
     unsigned char* tokenEnd = nullptr;
     unsigned char* prevStart = nullptr;
     unsigned char* prevEnd = nullptr;
-    int state = 0;
-    int lastState = 0;
 };
 
 // Scanner registers at the first byte of the data.
