@@ -710,7 +710,7 @@ void CQuarvexView::onRemoveFromFilter() {
     m_reportModel->remove(row);
     reportList()->selectRow(-1);
     m_state.countsStale = 1;
-    showFilterList(m_state, m_state.sortMode);
+    showFilterList(m_state, static_cast<SortMode>(m_state.sortMode));
     m_sink.finish();
 }
 

@@ -53,7 +53,7 @@ void removeFromFilter(EngineState& state, const char* name, int32_t fallbackSymb
     symbol.count = magnitude(symbol.count);
 }
 
-void showFilterList(EngineState& state, int sortMode) {
+void showFilterList(EngineState& state, SortMode sortMode) {
     state.sink->clearReport();
     addLine(state, " ");
     const int32_t n = collectFiltered(state);

@@ -10,6 +10,6 @@ namespace quarvex {
 void addToFilter(EngineState& state, const char* name, int32_t fallbackSymbol);
 void removeFromFilter(EngineState& state, const char* name, int32_t fallbackSymbol);
 // sortMode: a SortMode (reports/summary_reports.h); both name orders list by name.
-void showFilterList(EngineState& state, int sortMode);
+void showFilterList(EngineState& state, SortMode sortMode);
 
 }  // namespace quarvex

@@ -45,12 +45,14 @@ void runReportCommand(EngineState& state, int reportNumber, const char* fileType
     const ReportRow& row = kReports[reportNumber];
     switch (row.shape) {
         case ReportShape::General: showGeneralStatistics(state); return;
-        case ReportShape::FilterList: showFilterList(state, state.sortMode); return;
-        case ReportShape::Listed: showSummary(state, row.kind, false, 1, 0, "*"); return;
+        case ReportShape::FilterList: showFilterList(state, static_cast<SortMode>(state.sortMode)); return;
+        case ReportShape::Listed: showSummary(state, row.kind, false, kLabelsLeft, kSortByCount, "*"); return;
         case ReportShape::Ranked: break;
     }
-    const int sortMode = (!row.reversible && state.sortMode == 2) ? 1 : state.sortMode;
-    const int layout = (row.reversible && sortMode == 2) ? 2 : 1;
+    // Only host names have labels to reverse; any other report sorts by name instead.
+    const SortMode chosen = static_cast<SortMode>(state.sortMode);
+    const SortMode sortMode = (!row.reversible && chosen == kSortByReversedName) ? kSortByName : chosen;
+    const SummaryLayout layout = sortMode == kSortByReversedName ? kLabelsRight : kLabelsLeft;
     const char* subKind = "*";
     if (row.subKinds == SubKinds::FileTypes) subKind = fileTypeRestriction;
     if (row.subKinds == SubKinds::DomainGroups) subKind = domainRestriction;

@@ -175,7 +175,7 @@ int32_t collectAll(EngineState& state, int32_t kind) {
     return n;
 }
 
-int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int sortMode) {
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode) {
     const bool restricted = std::strcmp(subKind, "*") != 0;
     // The texts of the sub-kinds list always exist; a missing one matches no group.
     const int32_t target = restricted ? lookupText(state, subKind) : 0;
@@ -283,7 +283,7 @@ int64_t largestCount(const EngineState& state, int32_t n) {
     return largest == 0 ? 1 : largest;
 }
 
-void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int sortMode,
+void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout layout, SortMode sortMode,
                  const char* subKind) {
     const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode) : collectAll(state, kind);
     const int width = columnWidth(state, n);

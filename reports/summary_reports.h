@@ -37,14 +37,14 @@ enum SortMode : int16_t {
 
 // Writes one summary report; the caller has cleared the report list.
 // layout: a SummaryLayout; sortMode: a SortMode; subKind "*" or a group name.
-void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int sortMode,
+void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout layout, SortMode sortMode,
                  const char* subKind);
 // The symbols of `kind` in symbol order; returns the number collected
 // (0 after the item-limit message).
 int32_t collectAll(EngineState& state, int32_t kind);
 // The counted symbols of `kind` within subKind, ranked and sorted; returns the
 // number collected, which may exceed the number the top setting shows.
-int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, int sortMode);
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode);
 // Exchange sorts over the first m entries of the item list; their tie order is
 // part of the output.
 void sortByKey(EngineState& state, int32_t m);

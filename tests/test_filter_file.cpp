@@ -36,7 +36,7 @@ bool isReadOnly(const std::string& path) {
 
 std::vector<std::string> filterListOf(Engine& engine) {
     engine.sink.clearReport();
-    showFilterList(engine.state, 0);
+    showFilterList(engine.state, kSortByCount);
     return engine.lineTexts();
 }
 

@@ -30,7 +30,7 @@ protected:
         EXPECT_GT(s, 0) << name;
         return symbolAt(engine.state, s > 0 ? s : 0);
     }
-    std::vector<std::string> filterList(int sortMode) {
+    std::vector<std::string> filterList(SortMode sortMode) {
         engine.state.lineBuffer[0] = 'x';
         showFilterList(engine.state, sortMode);
         EXPECT_EQ(engine.state.lineBuffer[0], 0);

@@ -590,7 +590,7 @@ protected:
         if (message.empty()) recount(engine.state);
         return message;
     }
-    std::vector<std::string> report(int32_t kind, int layout, int sortMode) {
+    std::vector<std::string> report(int32_t kind, SummaryLayout layout, SortMode sortMode) {
         engine.sink.clearReport();
         showSummary(engine.state, kind, true, layout, sortMode, "*");
         return engine.lineTexts();
