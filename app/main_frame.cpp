@@ -57,8 +57,20 @@ void CMainFrame::preCreateWindow() {
                         settings.value(QStringLiteral("CY"), h * 6 / 8).toInt());
     m_fontSize = settings.value(QStringLiteral("FONT"), kDefaultFontSize).toInt();
     settings.endGroup();
+    // The frame is not known before the window manager has framed the window:
+    // place the client over the whole rectangle now and take the frame off
+    // once it shows (fitFrameToPlacement).
     move(m_placement.topLeft());
     resize(m_placement.size());
+}
+
+void CMainFrame::fitFrameToPlacement() {
+    if (m_placed || !isVisible()) return;
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    if (frameExtra.isNull()) return;
+    m_placed = true;
+    resize(m_placement.size() - frameExtra);
+    if (frameGeometry().topLeft() != m_placement.topLeft()) move(m_placement.topLeft());
 }
 
 void CMainFrame::onCreate() {
@@ -231,11 +243,21 @@ void CMainFrame::refreshIndicators() {
 }
 
 bool CMainFrame::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        setMessageText(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
+    switch (event->type()) {
+        case QEvent::StatusTip:
+            setMessageText(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        // On X11 the frame becomes known with the move or resize that framing the window causes.
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize: {
+            const bool handled = QMainWindow::event(event);
+            fitFrameToPlacement();
+            return handled;
+        }
+        default:
+            return QMainWindow::event(event);
     }
-    return QMainWindow::event(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -271,15 +293,6 @@ void CMainFrame::destroyWindow() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     destroyWindow();
     event->accept();
-}
-
-void CMainFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_placed) return;
-    m_placed = true;
-    // The stored size is the outer rectangle; take off what the window manager adds.
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    if (frameExtra.width() > 0 || frameExtra.height() > 0) resize(m_placement.size() - frameExtra);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
