@@ -50,8 +50,8 @@ int SelectList::topRow() {
 
 void SelectList::setTopRow(int row) {
     layoutNow();
-    if (row < 0 || row >= count()) return;
-    verticalScrollBar()->setValue(row);
+    if (row >= count()) return;
+    verticalScrollBar()->setValue(qMax(row, 0));
 }
 
 void SelectList::layoutNow() { executeDelayedItemsLayout(); }

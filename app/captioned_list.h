@@ -25,7 +25,8 @@ public:
     int selectedRow() const;
     // Selects a row (scrolling it into view); -1 or a row out of range clears the selection.
     void selectRow(int row);
-    // The first visible row (0 for an empty list), and scrolling a row to the top.
+    // The first visible row (0 for an empty list), and scrolling a row to the
+    // top; -1 (no saved row) scrolls to the first row.
     int topRow();
     void setTopRow(int row);
     // Lays out pending rows now, so positions and scroll ranges are current.

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/captioned_list.h"
@@ -162,7 +163,6 @@ void CQuarvexView::createLists() {
     m_subKindsPane->setCaption(QStringLiteral("Types"));
     m_reportPane->setCaption(QString());
     m_reportPane->list()->setFont(m_reportFont);
-    m_subKindsSelection = -1;
     // New lists show nothing: the next report fills its sub-kinds list.
     m_state.lastReportShown = -1;
     placeLists();
@@ -177,7 +177,6 @@ void CQuarvexView::destroyLists() {
     m_kindsModel->clear();
     m_subKindsModel->clear();
     m_reportModel->clear();
-    m_subKindsSelection = -1;
     m_listsCreated = false;
 }
 
@@ -206,9 +205,39 @@ void CQuarvexView::endProgress() {
     delete m_progress;
 }
 
-void CQuarvexView::recountNow() {
+void CQuarvexView::recountIfStale() {
+    if (!m_state.countsStale) return;
     recount(m_state);
     fillReportKinds();
+    m_state.countsStale = 0;
+}
+
+void CQuarvexView::unfilterFilteredItem() {
+    if (m_reportNumber != kFilterReport || !m_state.filterOn) return;
+    m_state.filterOn = 0;
+    m_state.countsStale = 1;
+    recountIfStale();
+}
+
+bool CQuarvexView::canNavigate() const { return !failed(m_state) && !m_logPath.isEmpty() && m_listsCreated; }
+
+void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run) {
+    m_sink.clearReport();
+    setReportCaption(title);
+    beginProgress();
+    {
+        WaitCursor wait;
+        run();
+        m_sink.finish();
+        // Back returns to the saved line; anything else starts at the top of the new report.
+        showPosition(reportList(), m_state.restorePosition ? saved : ListPosition());
+    }
+    endProgress();
+}
+
+void CQuarvexView::showPosition(SelectList* list, const ListPosition& position) {
+    list->setTopRow(position.top);
+    list->selectRow(position.selection);
 }
 
 void CQuarvexView::fillReportKinds() {
@@ -275,8 +304,10 @@ void CQuarvexView::closeLog() {
 
 void CQuarvexView::showCurrentReport() {
     m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
-    if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
-    if (m_state.countsStale) recountNow();
+    if (!canNavigate()) return;
+    // The sub-kinds list is refilled after a recount.
+    const bool stale = m_state.countsStale;
+    recountIfStale();
     m_subKindsPane->setCaption(QStringLiteral("Types"));
     m_sink.clearReport();
     const std::string& restriction =
@@ -289,32 +320,25 @@ void CQuarvexView::showCurrentReport() {
                      m_positions.domainRestriction.c_str());
     m_sink.finish();
 
-    const bool refill = m_state.countsStale || m_replay || m_resized;
+    const bool refill = stale || m_replay || m_resized;
     SelectList* kinds = subKindsList();
     if (m_reportNumber == 3) {
         if (refill || m_state.lastReportShown != 3) {
             fillFileTypes(m_state);
-            kinds->selectRow(m_positions.fileTypePosition.selection);
-            kinds->setTopRow(m_positions.fileTypePosition.top);
-            m_subKindsSelection = m_positions.fileTypePosition.selection;
+            showPosition(kinds, m_positions.fileTypePosition);
         }
     } else if (m_reportNumber == 6 || m_reportNumber == 7) {
         if (refill || (m_state.lastReportShown != 6 && m_state.lastReportShown != 7)) {
             fillDomainGroups(m_state);
-            kinds->selectRow(m_positions.domainPosition.selection);
-            kinds->setTopRow(m_positions.domainPosition.top);
-            m_subKindsSelection = m_positions.domainPosition.selection;
+            showPosition(kinds, m_positions.domainPosition);
         }
     } else {
         m_sink.clearKinds();
-        m_subKindsSelection = -1;
     }
 
     m_state.lastReportShown = m_reportNumber;
-    reportList()->setTopRow(m_positions.savedTop[m_reportNumber]);
-    reportList()->selectRow(m_positions.savedSelection[m_reportNumber]);
+    showPosition(reportList(), {m_positions.savedSelection[m_reportNumber], m_positions.savedTop[m_reportNumber]});
     m_positions.historyPosition = m_positions.trackingPosition = ListPosition();
-    m_state.countsStale = 0;
     m_resized = false;
     m_replay = false;
 }
@@ -374,11 +398,8 @@ bool CQuarvexView::selectedHistoryItem(NamedItem& item) {
 
 void CQuarvexView::viewHistory(bool continuation) {
     if (!continuation) m_state.continued = 0;
-    if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
-    if (m_state.countsStale) {
-        recountNow();
-        m_state.countsStale = 0;
-    }
+    if (!canNavigate()) return;
+    recountIfStale();
     if (m_replay) {
         if (m_state.subsetShown) {
             m_resetCriteria = false;
@@ -411,40 +432,23 @@ void CQuarvexView::viewHistory(bool continuation) {
         m_secondItem = item;
         m_resetCriteria = true;
         m_baseItem = m_secondItem;
-        if (m_reportNumber == kFilterReport && m_state.filterOn) {
-            // A filtered item's history is shown with the filter off.
-            m_state.filterOn = 0;
-            m_state.countsStale = 1;
-            recountNow();
-        }
+        unfilterFilteredItem();
     }
     m_state.backEnabled = 1;
     m_replay = false;
 
-    m_sink.clearReport();
-    setReportCaption(displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr)));
-
-    beginProgress();
-    {
-        WaitCursor wait;
+    const QString title =
+        displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr));
+    runNavigation(title, m_positions.historyPosition, [this] {
         if (showHistory(m_state, m_secondItem.reportNumber, m_secondItem.name.c_str(), m_secondItem.symbol,
                         m_resetCriteria))
             m_state.historyShown = 1;
-        m_sink.finish();
-        if (m_state.restorePosition) {
-            reportList()->setTopRow(m_positions.historyPosition.top);
-            reportList()->selectRow(m_positions.historyPosition.selection);
-        }
-    }
-    endProgress();
+    });
 }
 
 void CQuarvexView::viewTracking() {
-    if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
-    if (m_state.countsStale) {
-        recountNow();
-        m_state.countsStale = 0;
-    }
+    if (!canNavigate()) return;
+    recountIfStale();
     NamedItem item;
     if (m_replay) {
         item = m_trackedItem;
@@ -457,33 +461,18 @@ void CQuarvexView::viewTracking() {
     if (!m_replay) {
         m_trackedItem = item;
         m_state.backEnabled = 1;
-        if (m_reportNumber == kFilterReport && m_state.filterOn) {
-            m_state.filterOn = 0;
-            m_state.countsStale = 1;
-            recountNow();
-        }
+        unfilterFilteredItem();
     }
     m_state.continued = 0;
     m_replay = false;
-    m_sink.clearReport();
-    setReportCaption(displayText(trackingTitle(item.name)));
-
-    beginProgress();
-    {
-        WaitCursor wait;
+    runNavigation(displayText(trackingTitle(item.name)), m_positions.trackingPosition, [this, &item] {
         if (showTracking(m_state, item.reportNumber, item.name.c_str(), item.symbol)) {
             m_state.historyShown = 0;
             m_state.trackingShown = 1;
         }
         if (!m_state.historyShown) m_state.subsetShown = 0;
-        m_sink.finish();
-        if (m_state.restorePosition) {
-            reportList()->setTopRow(m_positions.trackingPosition.top);
-            reportList()->selectRow(m_positions.trackingPosition.selection);
-        }
-        m_positions.historyPosition = ListPosition();
-    }
-    endProgress();
+    });
+    m_positions.historyPosition = ListPosition();
 }
 
 void CQuarvexView::swapPositions(bool newFilterOn) {
@@ -521,7 +510,6 @@ void CQuarvexView::onReportKindSelected(int row) {
 }
 
 void CQuarvexView::onSubKindSelected(int row) {
-    m_subKindsSelection = row;
     if (row >= 0 && row < m_subKindsModel->count()) {
         const ListPosition position{row, subKindsList()->topRow()};
         const std::string restriction = restrictionOf(m_subKindsModel->entry(row));
@@ -746,7 +734,6 @@ void CQuarvexView::reflowAfterResize() {
     reportList()->setFont(m_reportFont);
     reportList()->viewport()->repaint();
     m_subKindsModel->clear();
-    m_subKindsSelection = -1;
     subKindsList()->viewport()->repaint();
     m_resized = true;
     emit stateChanged();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "app/commands.h"
@@ -59,14 +60,10 @@ public:
     const QString& logPath() const { return m_logPath; }
     int reportNumber() const { return m_reportNumber; }
     int fontSize() const { return m_fontSize; }
-    bool resized() const { return m_resized; }
     bool listsShown() const { return m_listsCreated; }
     const QFont& reportFont() const { return m_reportFont; }
-    const QFont& dialogFont() const { return m_dialogFont; }
     const PositionSet& positions() const { return m_positions; }
     const NamedItem& baseItem() const { return m_baseItem; }
-    const NamedItem& secondItem() const { return m_secondItem; }
-    const NamedItem& trackedItem() const { return m_trackedItem; }
     CaptionedList* reportKindsPane() const { return m_kindsPane; }
     CaptionedList* subKindsPane() const { return m_subKindsPane; }
     CaptionedList* reportPane() const { return m_reportPane; }
@@ -122,7 +119,17 @@ private:
     void placeLists();
     void keepVisibleLines();
     void setReportCaption(const QString& caption);
-    void recountNow();
+    // Runs the recount a change of the filter or the counts left pending, and
+    // refills the report kinds list with the new counts.
+    void recountIfStale();
+    // A filtered item's history and tracking are shown with the filter off.
+    void unfilterFilteredItem();
+    // A log is shown and loaded without failure: the reports can run.
+    bool canNavigate() const;
+    // Runs a history or a tracking under `title` with the progress bar, then
+    // shows its saved position when Back asked for it, else its top.
+    void runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run);
+    static void showPosition(SelectList* list, const ListPosition& position);
     void beginProgress();
     void endProgress();
     QFont makeReportFont() const;
@@ -149,7 +156,6 @@ private:
     int m_fontSize = 80;
     bool m_replay = false;
     bool m_resized = false;
-    int m_subKindsSelection = -1;
     std::string m_lineText;
     NamedItem m_trackedItem;
     NamedItem m_baseItem;

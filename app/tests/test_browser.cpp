@@ -382,6 +382,34 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), next);
         QVERIFY(s.program.reportLines() != cut);
         QCOMPARE(s.program.reportLines().at(1).text, std::string(" Continued from previous history report ... "));
+        // The continuation starts at its top although the limit line was at the bottom of the list.
+        QCOMPARE(s.program.topLine(), 0);
+    }
+
+    void aNewReportStartsAtItsTopAndBackAtTheSavedLine() {
+        Session s;
+        QVERIFY(s.openGenerated(2000, 300));
+        s.program.selectReport(3);
+        const int lines = int(s.program.reportLines().size());
+        QVERIFY(lines > 250);
+        // A line near the end: clicking it scrolls the list far down.
+        const int line = lines - 5;
+        s.program.clickLine(line);
+        const int scrolled = s.program.topLine();
+        QVERIFY(scrolled > 100);
+
+        s.program.doubleClickLine(line);
+        QVERIFY(s.program.engine().historyShown);
+        QCOMPARE(s.program.topLine(), 0);
+        QCOMPARE(s.program.selectedLine(), -1);
+
+        QVERIFY(s.program.command(kBack));
+        QCOMPARE(s.program.topLine(), scrolled);
+        QCOMPARE(s.program.selectedLine(), line);
+
+        // Another summary report, never shown before, starts at its top as well.
+        s.program.selectReport(6);
+        QCOMPARE(s.program.topLine(), 0);
     }
 
     void enableRulesFollowTheReportShown() {
