@@ -23,6 +23,7 @@
 #include "app/quarvex_doc.h"
 #include "app/report_list_model.h"
 #include "app/profile.h"
+#include "app/report_font.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
 #include "reports/filter_operations.h"
@@ -44,8 +45,6 @@ constexpr int kKindsExtra = 11;
 // Tab stops of the report kinds list and the sub-kinds list, in dialog units.
 constexpr int kKindsTabStop = 43;
 constexpr int kSubKindsTabStop = 35;
-
-constexpr char kFixedFace[] = "Courier New";
 
 bool oneOf(int value, std::initializer_list<int> set) {
     for (int v : set)
@@ -127,14 +126,8 @@ int CQuarvexView::dialogUnitsX(int units) const {
 }
 
 QFont CQuarvexView::makeReportFont() const {
-    QString family = QString::fromLatin1(kFixedFace);
-    if (!QFontDatabase::hasFamily(family)) family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    QFont font(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
     // Sizes come from the profile; one that makes no font falls back to the default.
-    font.setPointSizeF((m_fontSize > 0 ? m_fontSize : 80) / 10.0);
-    return font;
+    return chooseReportFont((m_fontSize > 0 ? m_fontSize : 80) / 10.0);
 }
 
 // ---- Lists -----------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
 #include "app/report_list_model.h"
+#include "app/report_font.h"
 #include "gui_harness.h"
 #include "reports/filter_operations.h"
 #include "reports/report_commands.h"
@@ -138,10 +139,37 @@ private slots:
         QVERIFY(s.open(QStringLiteral("fixture.log")));
         const QFont font = s.program.view()->reportList()->font();
         QCOMPARE(font.pointSizeF(), 8.0);
-        QVERIFY(QFontInfo(font).fixedPitch());
-        if (QFontDatabase::hasFamily(QStringLiteral("Courier New"))) QCOMPARE(font.family(), QStringLiteral("Courier New"));
-        else QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QVERIFY2(hasEqualAdvances(font), qPrintable(QFontInfo(font).family()));
+        // The first candidate installed whose glyphs advance alike.
+        QString expected;
+        for (const QString& family : reportFontCandidates())
+            if (expected.isEmpty() && QFontDatabase::hasFamily(family) && hasEqualAdvances(QFont(family))) expected = family;
+        if (!expected.isEmpty()) QCOMPARE(font.family(), expected);
+        // Run by each-monospaced-font: the one face left is the one taken.
+        const QString only = qEnvironmentVariable("QUARVEX_ONLY_MONOSPACED_FACE");
+        // (A face installed twice is named with its foundry: "Nimbus Mono PS [urw]".)
+        if (!only.isEmpty()) QVERIFY2(QFontInfo(font).family().startsWith(only), qPrintable(QFontInfo(font).family()));
         QVERIFY(s.program.view()->reportList()->uniformItemSizes());
+    }
+
+    void equalAdvancesTellMonospacedFromProportionalFaces_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("monospaced");
+        const std::pair<const char*, bool> faces[] = {
+            {"DejaVu Sans Mono", true}, {"Liberation Mono", true}, {"Noto Sans Mono", true}, {"Noto Mono", true},
+            {"Courier New", true},      {"DejaVu Sans", false},    {"Liberation Sans", false},
+        };
+        for (const auto& [family, monospaced] : faces)
+            if (QFontDatabase::hasFamily(QLatin1String(family))) QTest::newRow(family) << QString::fromLatin1(family) << monospaced;
+    }
+    void equalAdvancesTellMonospacedFromProportionalFaces() {
+        QFETCH(QString, family);
+        QFETCH(bool, monospaced);
+        for (const double points : {7.0, 8.0, 12.0}) {
+            QFont font(family);
+            font.setPointSizeF(points);
+            QCOMPARE(hasEqualAdvances(font), monospaced);
+        }
     }
 
     void subKindsRestrictTheReportWithTheirWholeName() {
