@@ -24,6 +24,32 @@ SelectList::SelectList(QWidget* parent) : QListView(parent), m_delegate(new List
     setWordWrap(false);
 }
 
+void SelectList::setModel(QAbstractItemModel* model) {
+    if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
+    QListView::setModel(model);
+    remeasure();
+    if (!model) return;
+    // Rows come one at a time: each is measured once, as it arrives.
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measureRows(first, last); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { measureRows(from.row(), to.row()); });
+    connect(model, &QAbstractItemModel::modelReset, this, &SelectList::remeasure);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &SelectList::remeasure);
+}
+
+void SelectList::measureRows(int first, int last) {
+    if (m_delegate->tabStop() <= 0) return;
+    for (int row = first; row <= last; ++row)
+        m_delegate->measureRow(model()->index(row, 0).data(Qt::DisplayRole).toString(), font());
+    viewport()->update();
+}
+
+void SelectList::remeasure() {
+    m_delegate->forgetRows();
+    if (model()) measureRows(0, count() - 1);
+}
+
 int SelectList::count() const { return model() ? model()->rowCount() : 0; }
 
 int SelectList::selectedRow() const {

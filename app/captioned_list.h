@@ -19,6 +19,8 @@ public:
     explicit SelectList(QWidget* parent = nullptr);
 
     ListBoxDelegate* rowDelegate() const { return m_delegate; }
+    // Also keeps the delegate's measures of the rows up to date.
+    void setModel(QAbstractItemModel* model) override;
 
     int count() const;
     // The selected row, -1 when none.
@@ -48,6 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void measureRows(int first, int last);
+    void remeasure();
+
     ListBoxDelegate* m_delegate;
 };
 

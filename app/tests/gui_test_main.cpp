@@ -11,6 +11,7 @@ int runFrameTests(int argc, char** argv);
 int runBrowserTests(int argc, char** argv);
 int runSettingsTests(int argc, char** argv);
 int runGeometryTests(int argc, char** argv);
+int runListTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     failures += runFrameTests(argc, argv);
     failures += runBrowserTests(argc, argv);
     failures += runSettingsTests(argc, argv);
+    failures += runListTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
