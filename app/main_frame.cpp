@@ -202,6 +202,9 @@ void CMainFrame::updateRecentFileItems() {
 }
 
 void CMainFrame::dispatch(int id) {
+    // The status text of the item that started the command is done with, also
+    // for Back on the menu bar, which closes no menu that would restore it.
+    setMessageText(QString());
     if (CQuarvexView::handlesCommand(id)) m_view->onCommand(id);
     else if (CQuarvexApp::handlesCommand(id)) m_app.onCommand(id);
     updateCommands();

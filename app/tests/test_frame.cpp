@@ -111,6 +111,22 @@ private slots:
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
+    void backOnTheMenuBarRestoresReadyAfterItsStatusText() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        program.selectReport(6);
+        program.doubleClickLine(program.lineOf("pc1.example.de"));
+        QVERIFY(program.enabled(kBack));
+        QMenuBar* bar = program.frame()->menuBar();
+        const QPoint back = bar->actionGeometry(program.frame()->action(kBack)).center();
+        QTest::mouseMove(bar, back);
+        QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Go Back to previous report. "));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, back);
+        QVERIFY(!program.engine().historyShown);
+        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+    }
+
     void menuBarInItsOrder() {
         Program program;
         QVERIFY(program.start());
