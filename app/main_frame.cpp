@@ -215,7 +215,9 @@ void CMainFrame::updateCommands() {
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         const int id = it.key();
         CommandState command;
-        if (CQuarvexView::handlesCommand(id)) m_view->updateCommand(id, command);
+        // While a log loads, the Cancel button is the only command.
+        if (m_view->loading()) command.enabled = false;
+        else if (CQuarvexView::handlesCommand(id)) m_view->updateCommand(id, command);
         else if (CQuarvexApp::handlesCommand(id)) m_app.updateCommand(id, command);
         else command.enabled = false;
         QAction* action = it.value();
@@ -294,6 +296,13 @@ void CMainFrame::destroyWindow() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_view->loading()) {
+        // The window closes once the cancelled load has let go of the engine.
+        m_view->cancelLoad();
+        connect(m_view, &CQuarvexView::loadEnded, this, &QWidget::close, Qt::SingleShotConnection);
+        event->ignore();
+        return;
+    }
     destroyWindow();
     event->accept();
 }
@@ -313,7 +322,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    if (m_view->loading() || urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
     activateWindow();
     // A single-document program: the first file dropped is opened.

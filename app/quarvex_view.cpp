@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QResizeEvent>
 #include <QSettings>
 #include <QStatusBar>
@@ -178,15 +180,25 @@ void CQuarvexView::setReportCaption(const QString& caption) {
     m_reportPane->captionLabel()->repaint();
 }
 
-void CQuarvexView::beginProgress() {
+void CQuarvexView::beginProgress(bool cancellable) {
     endProgress();
     QStatusBar* bar = m_frame->statusBar();
+    QRect place = m_frame->messagePane()->geometry();
+    if (cancellable) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+        m_cancel->setObjectName(QStringLiteral("cancelLoad"));
+        const int width = m_cancel->sizeHint().width();
+        m_cancel->setGeometry(place.right() - width + 1, place.top(), width, place.height());
+        place.setRight(place.right() - width - 2);
+        connect(m_cancel, &QPushButton::clicked, this, &CQuarvexView::cancelLoad);
+        m_cancel->show();
+    }
     m_progress = new QProgressBar(bar);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_progress->setGeometry(m_frame->messagePane()->geometry());
+    m_progress->setGeometry(place);
     m_progress->show();
     m_progress->raise();
     m_progress->repaint();
@@ -196,7 +208,10 @@ void CQuarvexView::beginProgress() {
 void CQuarvexView::endProgress() {
     m_sink.setProgressBar(nullptr);
     delete m_progress;
+    delete m_cancel;
 }
+
+void CQuarvexView::cancelLoad() { m_loader.cancel(); }
 
 void CQuarvexView::recountIfStale() {
     if (!m_state.countsStale) return;
@@ -259,17 +274,31 @@ void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
     m_state.ownSiteSource = 0;
     m_state.countsStale = 1;
-    WaitCursor wait;
     m_frame->setWindowTitle(m_logPath);
-    m_frame->repaint();
     resetPositions();
     m_reportFont = makeReportFont();
+    // Empty lists of the new log replace the old report before the load starts.
     createLists();
-    beginProgress();
-    const QByteArray path = QFile::encodeName(m_logPath);
-    const char* arguments[] = {"quarvex", path.constData()};
-    load(m_state, 2, arguments);
+    setListsEnabled(false);
+    beginProgress(true);
+    emit stateChanged();
+    LogLoader::Outcome outcome;
+    {
+        const QScopedValueRollback busy(m_loading, true);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        outcome = m_loader.run(m_state, QFile::encodeName(m_logPath), m_sink);
+        QApplication::restoreOverrideCursor();
+    }
+    setListsEnabled(true);
     m_sink.finish();
+    if (outcome == LogLoader::Outcome::Cancelled) {
+        // The old log went when the load began: nothing is loaded now.
+        endProgress();
+        closeLog();
+        m_frame->setIdleText(QStringLiteral("Loading cancelled: no log is open."));
+        emit loadEnded();
+        return;
+    }
     m_frame->setIdleText(failedOnStandardLimit(m_state)
                              ? QStringLiteral("This log is too large for the standard tables: "
                                               "choose File > Large logs and open it again.")
@@ -280,6 +309,11 @@ void CQuarvexView::loadLog() {
         fillReportKinds();
     }
     endProgress();
+    emit loadEnded();
+}
+
+void CQuarvexView::setListsEnabled(bool enabled) {
+    for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->setEnabled(enabled);
 }
 
 void CQuarvexView::closeLog() {
@@ -546,7 +580,7 @@ void CQuarvexView::onReportLineDoubleClicked() {
 
 void CQuarvexView::contextMenuEvent(QContextMenuEvent* event) {
     SelectList* list = reportList();
-    if (!m_listsCreated || !list->isVisible()) return;
+    if (m_loading || !m_listsCreated || !list->isVisible()) return;
     const QPoint point = list->viewport()->mapFromGlobal(event->globalPos());
     if (point.x() <= 0 || point.y() <= 0) return;
     const int row = list->rowAt(point);
@@ -600,6 +634,11 @@ void CQuarvexView::onCommand(int id) {
 }
 
 void CQuarvexView::updateCommand(int id, CommandState& command) const {
+    // The engine state is the loader's until the load ends.
+    if (m_loading) {
+        command.enabled = false;
+        return;
+    }
     const EngineState& s = m_state;
     const int n = m_reportNumber;
     switch (id) {

@@ -14,10 +14,12 @@
 
 #include "app/commands.h"
 #include "app/list_sink.h"
+#include "app/log_loader.h"
 #include "app/position_set.h"
 #include "engine/engine_state.h"
 
 class QProgressBar;
+class QPushButton;
 
 namespace quarvex::app {
 
@@ -36,8 +38,12 @@ public:
 
     // Document cycle.
     void onInitialUpdate(const CQuarvexDoc& document);
+    // Loads the log off the window's thread; returns when the load has ended.
     void loadLog();
     void closeLog();
+    // A load is running: the engine state is not the window's to read.
+    bool loading() const { return m_loading; }
+    void cancelLoad();
 
     // Report browser operations.
     void showCurrentReport();
@@ -82,6 +88,8 @@ public:
 signals:
     // A notification changed what the commands' update rules look at.
     void stateChanged();
+    // A load has ended, completed, failed or cancelled.
+    void loadEnded();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -119,6 +127,7 @@ private:
     void placeLists();
     void keepVisibleLines();
     void setReportCaption(const QString& caption);
+    void setListsEnabled(bool enabled);
     // Runs the recount a change of the filter or the counts left pending, and
     // refills the report kinds list with the new counts.
     void recountIfStale();
@@ -130,7 +139,8 @@ private:
     // shows its saved position when Back asked for it, else its top.
     void runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run);
     static void showPosition(SelectList* list, const ListPosition& position);
-    void beginProgress();
+    // The progress bar in the status bar, with a Cancel button for a load.
+    void beginProgress(bool cancellable = false);
     void endProgress();
     QFont makeReportFont() const;
     int dialogUnitsX(int units) const;
@@ -146,6 +156,9 @@ private:
     ReportListModel* m_reportModel;
     ListSink m_sink;
     QPointer<QProgressBar> m_progress;
+    QPointer<QPushButton> m_cancel;
+    LogLoader m_loader;
+    bool m_loading = false;
     bool m_listsCreated = false;
 
     QFont m_dialogFont;

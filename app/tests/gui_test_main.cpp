@@ -12,6 +12,7 @@ int runBrowserTests(int argc, char** argv);
 int runSettingsTests(int argc, char** argv);
 int runGeometryTests(int argc, char** argv);
 int runListTests(int argc, char** argv);
+int runLoadingTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     failures += runBrowserTests(argc, argv);
     failures += runSettingsTests(argc, argv);
     failures += runListTests(argc, argv);
+    failures += runLoadingTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -331,7 +331,7 @@ private slots:
         QVERIFY(!program.engine().loaded);
     }
 
-    void progressBarCoversTheMessagePaneWhileLoading() {
+    void progressBarAndCancelCoverTheMessagePaneWhileLoading() {
         LogFolder folder;
         const QString log = folder.write(QStringLiteral("big.log"), generatedLog(20000, 50));
         Program program;
@@ -339,12 +339,15 @@ private slots:
         struct Watch : QObject {
             QRect messageRect;
             QRect barRect;
+            QRect cancelRect;
             QList<int> painted;
             bool eventFilter(QObject* object, QEvent* event) override {
                 if (event->type() == QEvent::Paint) {
                     if (auto* bar = qobject_cast<QProgressBar*>(object)) {
                         if (painted.isEmpty() || painted.last() != bar->value()) painted << bar->value();
                         barRect = bar->geometry();
+                    } else if (object->objectName() == QLatin1String("cancelLoad")) {
+                        cancelRect = static_cast<QWidget*>(object)->geometry();
                     }
                 }
                 return false;
@@ -358,7 +361,11 @@ private slots:
         QVERIFY2(watch.painted.size() > 3, qPrintable(QString::number(watch.painted.size())));
         QVERIFY(std::is_sorted(watch.painted.begin(), watch.painted.end()));
         QVERIFY(watch.painted.last() >= 90);
-        QCOMPARE(watch.barRect, watch.messageRect);
+        // The bar fills the message pane but for the Cancel button at its right.
+        QCOMPARE(watch.barRect.left(), watch.messageRect.left());
+        QCOMPARE(watch.barRect.top(), watch.messageRect.top());
+        QVERIFY(watch.barRect.right() < watch.cancelRect.left());
+        QCOMPARE(watch.cancelRect.right(), watch.messageRect.right());
         QVERIFY(!program.view()->progressBar());
         QVERIFY(program.frame()->statusBar()->findChildren<QProgressBar*>().isEmpty());
     }
