@@ -742,31 +742,11 @@ void CQuarvexView::resizeEvent(QResizeEvent* event) {
     if (event->oldSize().isValid() && event->oldSize() != event->size()) reflowAfterResize();
 }
 
-void CQuarvexView::keepVisibleLines() {
-    SelectList* list = reportList();
-    const int first = list->topRow();
-    std::vector<std::pair<std::string, int32_t>> kept;
-    size_t bytes = 0;
-    for (int row = first; row < m_reportModel->lineCount() && static_cast<int>(kept.size()) < kKeptLines; ++row) {
-        const std::string_view text = m_reportModel->text(row);
-        // Each kept line takes its text and a terminating zero.
-        if (bytes + text.size() + 1 > static_cast<size_t>(kKeptBytes)) break;
-        bytes += text.size() + 1;
-        kept.emplace_back(std::string(text), m_reportModel->tag(row));
-    }
-    m_reportModel->clear();
-    for (const auto& [text, tag] : kept) m_reportModel->append(text, tag);
-    m_reportModel->publish();
-}
-
 void CQuarvexView::reflowAfterResize() {
     placeLists();
     if (m_logPath.isEmpty() || !m_listsCreated) return;
-    keepVisibleLines();
-    reportList()->setFont(m_reportFont);
-    reportList()->viewport()->repaint();
-    m_subKindsModel->clear();
-    subKindsList()->viewport()->repaint();
+    // The lists hold every line: a new size only shows more or fewer of them.
+    // Refresh stays offered after a resize; it runs the report again.
     m_resized = true;
     emit stateChanged();
 }

@@ -54,7 +54,7 @@ public:
     void swapPositions(bool newFilterOn);
     void resetPositions();
     void applyFont();
-    // Keeps the visible lines in lists re-made for the new size (a resize, or a restore from minimised).
+    // Fits the lists to a new size (a resize, or a restore from minimised); they keep their lines.
     void reflowAfterResize();
 
     // Commands routed to the view.
@@ -80,10 +80,6 @@ public:
     const KindsListModel& reportKinds() const { return *m_kindsModel; }
     const KindsListModel& subKinds() const { return *m_subKindsModel; }
     QProgressBar* progressBar() const { return m_progress; }
-
-    // Lines a resize keeps, and the bytes they may take together.
-    static constexpr int kKeptLines = 100;
-    static constexpr int kKeptBytes = 10000;
 
 signals:
     // A notification changed what the commands' update rules look at.
@@ -125,7 +121,6 @@ private:
     void createLists();
     void destroyLists();
     void placeLists();
-    void keepVisibleLines();
     void setReportCaption(const QString& caption);
     void setListsEnabled(bool enabled);
     // Runs the recount a change of the filter or the counts left pending, and

@@ -613,63 +613,64 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), s.reference.history(16, "http://www.fixture-site.example", 0, true));
     }
 
-    void resizeKeepsAtMostAHundredLinesAndEnablesRefresh() {
+    void resizeKeepsTheWholeReportAndOffersRefresh() {
         Session s;
         QVERIFY(s.openGenerated(2000, 300));
         s.program.selectReport(3);
         const Lines full = s.program.reportLines();
+        const QStringList types = s.program.subKinds();
         QVERIFY(full.size() > 250);
+        QVERIFY(!types.isEmpty());
         s.program.view()->reportList()->setTopRow(20);
         QCOMPARE(s.program.topLine(), 20);
         QVERIFY(!s.program.enabled(kRefresh));
-        s.program.frame()->resize(s.program.frame()->size() + QSize(60, 40));
-        const Lines kept = s.program.reportLines();
-        QCOMPARE(int(kept.size()), CQuarvexView::kKeptLines);
-        COMPARE_LINES(kept, Lines(full.begin() + 20, full.begin() + 20 + CQuarvexView::kKeptLines));
-        QVERIFY(s.program.subKinds().isEmpty());
-        QCOMPARE(s.program.view()->reportPane()->geometry().right(), s.program.view()->width() - 1);
-        QCOMPARE(s.program.view()->subKindsPane()->geometry().bottom(), s.program.view()->height() - 1);
-        QVERIFY(s.program.enabled(kRefresh));
-
+        for (const QSize change : {QSize(60, 40), QSize(-90, -70)}) {
+            s.program.frame()->resize(s.program.frame()->size() + change);
+            COMPARE_LINES(s.program.reportLines(), full);
+            QCOMPARE(s.program.subKinds(), types);
+            QCOMPARE(s.program.topLine(), 20);
+            QCOMPARE(s.program.view()->reportPane()->geometry().right(), s.program.view()->width() - 1);
+            QCOMPARE(s.program.view()->subKindsPane()->geometry().bottom(), s.program.view()->height() - 1);
+            QVERIFY(s.program.enabled(kRefresh));
+        }
         QVERIFY(s.program.command(kRefresh));
         COMPARE_LINES(s.program.reportLines(), full);
-        QVERIFY(!s.program.subKinds().isEmpty());
+        QCOMPARE(s.program.subKinds(), types);
         QVERIFY(!s.program.enabled(kRefresh));
     }
 
-    void resizeKeepsTheLinesWithinTenThousandBytes() {
+    void resizeKeepsLongLinesWhole() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
         // A report of long lines, written through the view's sink.
         quarvex::ReportSink& sink = *s.program.engine().sink;
         sink.clearReport();
+        Lines written;
         const std::string text(199, 'x');
-        for (int i = 0; i < 80; ++i) sink.addTaggedLine((" " + std::to_string(i) + text).c_str(), i);
+        for (int i = 0; i < 80; ++i) {
+            written.push_back({" " + std::to_string(i) + text, i});
+            sink.addTaggedLine(written.back().text.c_str(), i);
+        }
         sink.repaint();
         s.program.frame()->resize(s.program.frame()->size() - QSize(30, 30));
-        const Lines kept = s.program.reportLines();
-        size_t bytes = 0;
-        for (const Line& line : kept) bytes += line.text.size() + 1;
-        QVERIFY(bytes <= size_t(CQuarvexView::kKeptBytes));
-        QVERIFY(bytes + kept.back().text.size() + 1 > size_t(CQuarvexView::kKeptBytes));
-        QCOMPARE(kept.front().tag, 0);
-        QCOMPARE(kept.back().tag, int(kept.size()) - 1);
+        COMPARE_LINES(s.program.reportLines(), written);
     }
 
-    void restoringAMinimisedWindowIsAResize() {
+    void maximisingMinimisingAndRestoringKeepTheReport() {
         Session s;
         QVERIFY(s.openGenerated(2000, 300));
         s.program.selectReport(3);
-        QVERIFY(s.program.reportLines().size() > 150);
+        const Lines full = s.program.reportLines();
+        QVERIFY(full.size() > 150);
         s.program.frame()->showMinimized();
         s.program.frame()->showNormal();
-        QVERIFY(int(s.program.reportLines().size()) <= CQuarvexView::kKeptLines);
-        QVERIFY(s.program.subKinds().isEmpty());
-        QVERIFY(s.program.enabled(kRefresh));
-        // Any report fills the lists again.
-        s.program.selectReport(3);
-        COMPARE_LINES(s.program.reportLines(), s.reference.report(3));
+        COMPARE_LINES(s.program.reportLines(), full);
         QVERIFY(!s.program.subKinds().isEmpty());
+        QVERIFY(s.program.enabled(kRefresh));
+        s.program.frame()->showMaximized();
+        COMPARE_LINES(s.program.reportLines(), full);
+        s.program.frame()->showNormal();
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(3));
     }
 
     void countSettingRecountsOnlyWhenItChanges() {
