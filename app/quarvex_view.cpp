@@ -11,6 +11,7 @@
 #include <QScopedValueRollback>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 
 #include <cstring>
@@ -75,13 +76,21 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     : QWidget(frame),
       m_state(state),
       m_frame(frame),
-      m_kindsPane(new CaptionedList(this)),
-      m_subKindsPane(new CaptionedList(this)),
-      m_reportPane(new CaptionedList(this)),
+      m_splitter(new QSplitter(Qt::Horizontal, this)),
+      m_leftColumn(new QWidget(m_splitter)),
+      m_kindsPane(new CaptionedList(m_leftColumn)),
+      m_subKindsPane(new CaptionedList(m_leftColumn)),
+      m_reportPane(new CaptionedList(m_splitter)),
       m_kindsModel(new KindsListModel(false, this)),
       m_subKindsModel(new KindsListModel(true, this)),
       m_reportModel(new ReportListModel(this)) {
     setObjectName(QStringLiteral("reportView"));
+    // The user may move the border between the left lists and the report.
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setHandleWidth(1);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(1, 1);
+    m_leftColumn->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
@@ -135,7 +144,16 @@ QFont CQuarvexView::makeReportFont() const {
 // ---- Lists -----------------------------------------------------------------
 
 void CQuarvexView::placeLists() {
-    const int width = this->width(), height = this->height();
+    m_splitter->setGeometry(rect());
+    if (!m_splitterPlaced && width() > kKindsRight + 1) {
+        m_splitterPlaced = true;
+        m_splitter->setSizes({kKindsRight, width() - kKindsRight - 1});
+    }
+    placeLeftColumn();
+}
+
+void CQuarvexView::placeLeftColumn() {
+    const int width = m_leftColumn->width(), height = m_leftColumn->height();
     const int entry = ListBoxDelegate::rowHeight(m_dialogFont);
     // The report kinds list holds its 17 entries without scrolling: it is
     // 18 entries + 11 pixels high, of which the caption bar takes what the
@@ -145,9 +163,13 @@ void CQuarvexView::placeLists() {
     const int border = 2 * m_kindsPane->frameWidth();
     const int caption = qMax(entry, kindsBottom - border - (kKindsEntries - 1) * entry);
     for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->setCaptionHeight(caption);
-    m_kindsPane->setGeometry(0, 0, kKindsRight, kindsBottom);
-    m_subKindsPane->setGeometry(0, kindsBottom + 1, kKindsRight, qMax(0, height - kindsBottom - 1));
-    m_reportPane->setGeometry(kKindsRight + 1, 0, qMax(0, width - kKindsRight - 1), height);
+    m_kindsPane->setGeometry(0, 0, width, kindsBottom);
+    m_subKindsPane->setGeometry(0, kindsBottom + 1, width, qMax(0, height - kindsBottom - 1));
+}
+
+bool CQuarvexView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_leftColumn && event->type() == QEvent::Resize) placeLeftColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CQuarvexView::createLists() {
@@ -161,14 +183,14 @@ void CQuarvexView::createLists() {
     // New lists show nothing: the next report fills its sub-kinds list.
     m_state.lastReportShown = -1;
     placeLists();
-    for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->show();
+    m_splitter->show();
     m_listsCreated = true;
     m_sink.bind(m_reportModel, m_reportPane->list(), m_subKindsModel);
     m_state.sink = &m_sink;
 }
 
 void CQuarvexView::destroyLists() {
-    for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->hide();
+    m_splitter->hide();
     m_kindsModel->clear();
     m_subKindsModel->clear();
     m_reportModel->clear();

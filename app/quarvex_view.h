@@ -20,6 +20,7 @@
 
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 
 namespace quarvex::app {
 
@@ -89,6 +90,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -121,6 +123,7 @@ private:
     void createLists();
     void destroyLists();
     void placeLists();
+    void placeLeftColumn();
     void setReportCaption(const QString& caption);
     void setListsEnabled(bool enabled);
     // Runs the recount a change of the filter or the counts left pending, and
@@ -143,6 +146,10 @@ private:
     EngineState& m_state;
     CMainFrame* m_frame;
 
+    QSplitter* m_splitter;
+    // Holds the report kinds list above the sub-kinds list.
+    QWidget* m_leftColumn;
+    bool m_splitterPlaced = false;
     CaptionedList* m_kindsPane;
     CaptionedList* m_subKindsPane;
     CaptionedList* m_reportPane;

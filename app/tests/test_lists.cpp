@@ -1,6 +1,7 @@
 // The left lists as they are drawn: the counts of every entry in one column
 // measured from the font, and cut names shown whole as a tooltip.
 #include <QHelpEvent>
+#include <QSplitter>
 #include <QTest>
 #include <QToolTip>
 
@@ -77,6 +78,23 @@ private slots:
         QVERIFY(column + metrics.horizontalAdvance(entry.section(QLatin1Char('\t'), 1)) <= types->rowRect(cut).width());
         for (int row = 0; row < types->count(); ++row)
             if (nameFits(types, row)) QCOMPARE(tooltipOf(types, row), QString());
+    }
+
+    void theBorderBetweenTheLeftListsAndTheReportMoves() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        program.selectReport(3);
+        const Lines report = program.reportLines();
+        auto* splitter = program.view()->findChild<QSplitter*>(QStringLiteral("splitter"));
+        QVERIFY(splitter);
+        QCOMPARE(program.view()->reportKindsPane()->width(), 130);
+        splitter->setSizes({220, program.view()->width() - 221});
+        QCOMPARE(program.view()->reportKindsPane()->width(), 220);
+        QCOMPARE(program.view()->subKindsPane()->width(), 220);
+        QCOMPARE(program.view()->reportPane()->geometry().left(), 221);
+        QCOMPARE(program.view()->reportPane()->geometry().right(), program.view()->width() - 1);
+        QCOMPARE(program.reportLines(), report);
     }
 };
 
