@@ -67,7 +67,8 @@ void ListBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 QSize ListBoxDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QFontMetrics metrics(option.font);
     const QString text = index.data(Qt::DisplayRole).toString();
-    return QSize(metrics.horizontalAdvance(text) + m_tabStop + 2 * kMargin, metrics.height());
+    const int width = qMax(metrics.horizontalAdvance(text), m_widestRow * metrics.horizontalAdvance(QLatin1Char('0')));
+    return QSize(width + m_tabStop + 2 * kMargin, metrics.height());
 }
 
 bool ListBoxDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -21,6 +21,10 @@ public:
     void setTabStop(int pixels) { m_tabStop = pixels; }
     int tabStop() const { return m_tabStop; }
 
+    // Rows of a fixed-pitch font: the length of the widest row in characters,
+    // which gives the width the list scrolls over.
+    void setWidestRow(int characters) { m_widestRow = characters; }
+
     // Widths of the names and numbers of the rows the list holds, in `font`.
     void forgetRows();
     void measureRow(const QString& text, const QFont& font);
@@ -42,6 +46,7 @@ private:
     int m_tabStop = 0;
     int m_widestName = 0;
     int m_widestNumber = 0;
+    int m_widestRow = 0;
 };
 
 }  // namespace quarvex::app

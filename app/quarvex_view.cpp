@@ -101,6 +101,9 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_kindsPane->list()->setModel(m_kindsModel);
     m_subKindsPane->list()->setModel(m_subKindsModel);
     m_reportPane->list()->setModel(m_reportModel);
+    // Report lines are never cut: wider ones scroll sideways.
+    m_reportPane->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_reportPane->list()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     m_dialogFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     m_dialogFont.setPointSize(8);

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+
 namespace quarvex::app {
 
 QString displayText(std::string_view bytes) {
@@ -27,6 +29,7 @@ void ReportListModel::clear() {
     m_lines.clear();
     m_pool.clear();
     m_published = 0;
+    m_widest = 0;
     endResetModel();
 }
 
@@ -34,6 +37,7 @@ void ReportListModel::store(Line& line, std::string_view text) {
     line.offset = m_pool.size();
     line.length = static_cast<uint32_t>(text.size());
     m_pool.append(text);
+    m_widest = std::max(m_widest, text.size());
 }
 
 void ReportListModel::append(std::string_view text, int32_t tag) {

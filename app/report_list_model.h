@@ -37,6 +37,8 @@ public:
     int lineCount() const { return static_cast<int>(m_lines.size()); }
     std::string_view text(int index) const;
     int32_t tag(int index) const;
+    // Bytes of the longest line since the last clear.
+    size_t widestLine() const { return m_widest; }
 
 private:
     struct Line {
@@ -49,6 +51,7 @@ private:
     std::vector<Line> m_lines;
     std::string m_pool;
     int m_published = 0;
+    size_t m_widest = 0;
 };
 
 }  // namespace quarvex::app

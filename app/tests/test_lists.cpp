@@ -1,12 +1,16 @@
 // The left lists as they are drawn: the counts of every entry in one column
 // measured from the font, and cut names shown whole as a tooltip.
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
+
 #include "app/captioned_list.h"
 #include "app/list_delegate.h"
+#include "app/main_frame.h"
 #include "app/quarvex_view.h"
 #include "gui_harness.h"
 
@@ -95,6 +99,23 @@ private slots:
         QCOMPARE(program.view()->reportPane()->geometry().left(), 221);
         QCOMPARE(program.view()->reportPane()->geometry().right(), program.view()->width() - 1);
         QCOMPARE(program.reportLines(), report);
+    }
+
+    void reportLinesWiderThanThePaneScrollSideways() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        program.selectReport(3);
+        SelectList* report = program.view()->reportList();
+        size_t widest = 0;
+        for (const Line& line : program.reportLines()) widest = std::max(widest, line.text.size());
+        const int needed = int(widest) * QFontMetrics(report->font()).horizontalAdvance(QLatin1Char('0'));
+        // Narrower than the widest line, then wide enough for it.
+        program.frame()->resize(130 + needed / 2, program.frame()->height());
+        QTRY_VERIFY(report->horizontalScrollBar()->isVisible());
+        QVERIFY(report->horizontalScrollBar()->maximum() + report->viewport()->width() >= needed);
+        program.frame()->resize(130 + needed + 80, program.frame()->height());
+        QTRY_VERIFY(!report->horizontalScrollBar()->isVisible());
     }
 };
 
