@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "app/list_delegate.h"
 
 namespace quarvex::app {
@@ -54,8 +56,19 @@ int SelectList::count() const { return model() ? model()->rowCount() : 0; }
 
 int SelectList::selectedRow() const {
     if (!selectionModel()) return -1;
+    // Of several selected rows (Select All, a shift click) the current one counts.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current)) return current.row();
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QList<int> SelectList::selectedRows() const {
+    QList<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void SelectList::selectRow(int row) {
@@ -124,6 +137,11 @@ void SelectList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SelectList::keyPressEvent(QKeyEvent* event) {
+    // Enter on a line does what a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selectedRow() >= 0) {
+        emit userDoubleClicked();
+        return;
+    }
     const int before = selectedRow();
     QListView::keyPressEvent(event);
     const int after = selectedRow();

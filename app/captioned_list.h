@@ -23,8 +23,10 @@ public:
     void setModel(QAbstractItemModel* model) override;
 
     int count() const;
-    // The selected row, -1 when none.
+    // The selected row (the current one of several), -1 when none.
     int selectedRow() const;
+    // Every selected row, in order.
+    QList<int> selectedRows() const;
     // Selects a row (scrolling it into view); -1 or a row out of range clears the selection.
     void selectRow(int row);
     // The first visible row (0 for an empty list), and scrolling a row to the
@@ -41,6 +43,7 @@ public:
 signals:
     // The user selected a row (also by clicking the selected row again).
     void userSelected(int row);
+    // A double click, or Enter on a selected row.
     void userDoubleClicked();
 
 protected:

@@ -150,6 +150,11 @@ void CMainFrame::createMenus() {
     file->addAction(createAction(kAppExit));
     watchMenu(file);
 
+    addMenu("&Edit", editMenu());
+    m_actions.value(kEditCopy)->setShortcut(QKeySequence::Copy);
+    m_actions.value(kEditSelectAll)->setShortcut(QKeySequence::SelectAll);
+    m_actions.value(kEditFind)->setShortcut(QKeySequence::Find);
+    m_actions.value(kEditFindNext)->setShortcut(QKeySequence::FindNext);
     addMenu("F&ont", fontMenu());
     addMenu("&Width", widthMenu());
     addMenu("&Length", lengthMenu());

@@ -1,6 +1,7 @@
 #include "app/quarvex_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/captioned_list.h"
+#include "app/find_bar.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
 #include "app/main_frame.h"
@@ -83,7 +85,8 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
       m_reportPane(new CaptionedList(m_splitter)),
       m_kindsModel(new KindsListModel(false, this)),
       m_subKindsModel(new KindsListModel(true, this)),
-      m_reportModel(new ReportListModel(this)) {
+      m_reportModel(new ReportListModel(this)),
+      m_findBar(new FindBar(this)) {
     setObjectName(QStringLiteral("reportView"));
     // The user may move the border between the left lists and the report.
     m_splitter->setObjectName(QStringLiteral("splitter"));
@@ -101,6 +104,15 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_kindsPane->list()->setModel(m_kindsModel);
     m_subKindsPane->list()->setModel(m_subKindsModel);
     m_reportPane->list()->setModel(m_reportModel);
+    // Several lines may be selected for copying; the current one is the line the commands take.
+    m_reportPane->list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_findBar->hide();
+    connect(m_findBar, &FindBar::textEdited, this, [this] { findFrom(reportList()->selectedRow()); });
+    connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::onFindNext);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        placeLists();
+        reportList()->setFocus();
+    });
     // Report lines are never cut: wider ones scroll sideways.
     m_reportPane->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_reportPane->list()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -147,7 +159,13 @@ QFont CQuarvexView::makeReportFont() const {
 // ---- Lists -----------------------------------------------------------------
 
 void CQuarvexView::placeLists() {
-    m_splitter->setGeometry(rect());
+    QRect lists = rect();
+    if (m_findBar->isVisibleTo(this)) {
+        const int height = m_findBar->sizeHint().height();
+        lists.setBottom(lists.bottom() - height);
+        m_findBar->setGeometry(0, lists.bottom() + 1, width(), height);
+    }
+    m_splitter->setGeometry(lists);
     if (!m_splitterPlaced && width() > kKindsRight + 1) {
         m_splitterPlaced = true;
         m_splitter->setSizes({kKindsRight, width() - kKindsRight - 1});
@@ -633,6 +651,10 @@ bool CQuarvexView::handlesCommand(int id) {
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
+        case kEditCopy:
+        case kEditSelectAll:
+        case kEditFind:
+        case kEditFindNext:
             return true;
         default:
             return findCommand(id) && findCommand(id)->checkable;
@@ -649,6 +671,10 @@ void CQuarvexView::onCommand(int id) {
         case kRefresh: onRefresh(); break;
         case kBack: onBack(); break;
         case kFileClose: closeLog(); break;
+        case kEditCopy: onCopy(); break;
+        case kEditSelectAll: reportList()->selectAll(); break;
+        case kEditFind: onFind(); break;
+        case kEditFindNext: onFindNext(); break;
         // Reports are read on screen: the printing commands do nothing.
         case kFilePrint:
         case kFilePrintPreview:
@@ -679,6 +705,12 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kRefresh: command.enabled = m_resized; break;
         case kBack: command.enabled = s.backEnabled; break;
         case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
+        case kEditCopy: command.enabled = m_listsCreated && reportList()->selectedRow() >= 0; break;
+        case kEditSelectAll:
+        case kEditFind: command.enabled = m_listsCreated && m_reportModel->rowCount() > 0; break;
+        case kEditFindNext:
+            command.enabled = m_listsCreated && m_reportModel->rowCount() > 0 && !m_findBar->text().isEmpty();
+            break;
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
@@ -757,6 +789,48 @@ void CQuarvexView::onRemoveFromFilter() {
     m_state.countsStale = 1;
     showFilterList(m_state, m_state.sortMode);
     m_sink.finish();
+}
+
+// ---- Copy and find --------------------------------------------------------------
+
+void CQuarvexView::onCopy() {
+    QString text;
+    for (int row : reportList()->selectedRows()) text += displayText(m_reportModel->text(row)) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void CQuarvexView::onFind() {
+    m_findBar->open();
+    placeLists();
+    showFindMatches();
+}
+
+void CQuarvexView::onFindNext() {
+    if (m_findBar->text().isEmpty()) {
+        onFind();
+        return;
+    }
+    findFrom(reportList()->selectedRow() + 1);
+}
+
+void CQuarvexView::findFrom(int row) {
+    const QByteArray needle = m_findBar->text().toUtf8();
+    const int found = m_reportModel->findFrom(std::string_view(needle.constData(), needle.size()), row);
+    if (found >= 0) {
+        reportList()->selectRow(found);
+        reportList()->scrollTo(m_reportModel->index(found), QAbstractItemView::PositionAtCenter);
+        // As if the user had selected the line: the commands take it.
+        savePosition();
+    }
+    showFindMatches();
+    emit stateChanged();
+}
+
+void CQuarvexView::showFindMatches() {
+    const QByteArray needle = m_findBar->text().toUtf8();
+    const ReportListModel::Matches found =
+        m_reportModel->matches(std::string_view(needle.constData(), needle.size()), reportList()->selectedRow());
+    m_findBar->showMatches(found.place > 0 ? found.place : -1, found.total);
 }
 
 // ---- Resize --------------------------------------------------------------------

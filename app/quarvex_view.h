@@ -27,6 +27,7 @@ namespace quarvex::app {
 class CMainFrame;
 class CQuarvexDoc;
 class CaptionedList;
+class FindBar;
 class KindsListModel;
 class ReportListModel;
 class SelectList;
@@ -81,6 +82,7 @@ public:
     const KindsListModel& reportKinds() const { return *m_kindsModel; }
     const KindsListModel& subKinds() const { return *m_subKindsModel; }
     QProgressBar* progressBar() const { return m_progress; }
+    FindBar* findBar() const { return m_findBar; }
 
 signals:
     // A notification changed what the commands' update rules look at.
@@ -108,6 +110,14 @@ private:
     void onRefresh();
     void onAddToFilter();
     void onRemoveFromFilter();
+
+    // The Edit menu: copy of the selected lines, and finding a text.
+    void onCopy();
+    void onFind();
+    void onFindNext();
+    // Selects the first line from `row` on (going round) that holds the find text.
+    void findFrom(int row);
+    void showFindMatches();
 
     // The settings menus (view_settings.cpp); false when the id is not one of them.
     bool onSettingsCommand(int id);
@@ -156,6 +166,7 @@ private:
     KindsListModel* m_kindsModel;
     KindsListModel* m_subKindsModel;
     ReportListModel* m_reportModel;
+    FindBar* m_findBar;
     ListSink m_sink;
     QPointer<QProgressBar> m_progress;
     QPointer<QPushButton> m_cancel;

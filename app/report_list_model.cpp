@@ -76,6 +76,41 @@ void ReportListModel::publish() {
     endInsertRows();
 }
 
+namespace {
+
+unsigned char foldedByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+bool holds(std::string_view text, std::string_view needle) {
+    return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                       [](char a, char b) { return foldedByte(a) == foldedByte(b); }) != text.end();
+}
+
+}  // namespace
+
+ReportListModel::Matches ReportListModel::matches(std::string_view needle, int row) const {
+    Matches result;
+    if (needle.empty()) return result;
+    for (int i = 0; i < m_published; ++i) {
+        if (!holds(text(i), needle)) continue;
+        ++result.total;
+        if (i == row) result.place = result.total;
+    }
+    return result;
+}
+
+int ReportListModel::findFrom(std::string_view needle, int from) const {
+    if (needle.empty() || m_published == 0) return -1;
+    const int start = from < 0 || from >= m_published ? 0 : from;
+    for (int n = 0; n < m_published; ++n) {
+        const int row = (start + n) % m_published;
+        if (holds(text(row), needle)) return row;
+    }
+    return -1;
+}
+
 std::string_view ReportListModel::text(int index) const {
     const Line& line = m_lines[index];
     return std::string_view(m_pool).substr(line.offset, line.length);

@@ -13,6 +13,7 @@ int runSettingsTests(int argc, char** argv);
 int runGeometryTests(int argc, char** argv);
 int runListTests(int argc, char** argv);
 int runLoadingTests(int argc, char** argv);
+int runEditTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -29,5 +30,6 @@ int main(int argc, char** argv) {
     failures += runSettingsTests(argc, argv);
     failures += runListTests(argc, argv);
     failures += runLoadingTests(argc, argv);
+    failures += runEditTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -132,16 +132,22 @@ private slots:
         QVERIFY(program.start());
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
-        QCOMPARE(titles, (QStringList{"&File", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort", "F&ilter",
-                                      "<- &Back", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort",
+                                      "F&ilter", "<- &Back", "&Help"}));
         // Back is a command of the bar itself, not a menu.
-        QAction* back = program.frame()->menuBar()->actions().at(8);
+        QAction* back = program.frame()->menuBar()->actions().at(9);
         QVERIFY(!back->menu());
         QCOMPARE(back, program.frame()->action(kBack));
         QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
                  (QStringList{"&Open ...", "&Close ...", "&Large logs", "-", "Recent File", "-", "E&xit "}));
+        QCOMPARE(menuTexts(program.frame()->menu("Edit")),
+                 (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next"}));
+        QCOMPARE(program.frame()->action(kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(program.frame()->action(kEditSelectAll)->shortcut(), QKeySequence(QKeySequence::SelectAll));
+        QCOMPARE(program.frame()->action(kEditFind)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(program.frame()->action(kEditFindNext)->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(menuTexts(program.frame()->menu("Font")),
                  (QStringList{"7 point", "8 point", "9 point", "10 point", "11 point", "12 point"}));
         QCOMPARE(menuTexts(program.frame()->menu("Width")),
