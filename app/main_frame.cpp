@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -130,6 +131,15 @@ QMenu* CMainFrame::addMenu(const char* title, std::span<const int> items) {
     return menu;
 }
 
+void CMainFrame::markExclusive(QMenu* menu, int except) {
+    // The update rules set the marks; the group only draws them as radio marks
+    // and may leave none set.
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->data().toInt() != except) group->addAction(action);
+}
+
 QMenu* CMainFrame::menu(const QString& title) const {
     return menuBar()->findChild<QMenu*>(title, Qt::FindDirectChildrenOnly);
 }
@@ -156,11 +166,12 @@ void CMainFrame::createMenus() {
     m_actions.value(kEditFind)->setShortcut(QKeySequence::Find);
     m_actions.value(kEditFindNext)->setShortcut(QKeySequence::FindNext);
     addMenu("F&ont", fontMenu());
-    addMenu("&Width", widthMenu());
-    addMenu("&Length", lengthMenu());
-    addMenu("&Top", topMenu());
-    addMenu("&Count", countMenu());
-    addMenu("&Sort", sortMenu());
+    // Menus of exclusive choices show radio marks; Variable is a switch of its own.
+    markExclusive(addMenu("&Width", widthMenu()), kWidthVariable);
+    markExclusive(addMenu("&Length", lengthMenu()));
+    markExclusive(addMenu("&Top", topMenu()));
+    markExclusive(addMenu("&Count", countMenu()));
+    markExclusive(addMenu("&Sort", sortMenu()));
     addMenu("F&ilter", filterMenu());
     // Back is a command of the menu bar itself.
     menuBar()->addAction(createAction(kBack));

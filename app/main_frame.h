@@ -73,6 +73,8 @@ private:
     QAction* createAction(int id);
     QMenu* addMenu(const char* title, std::span<const int> items);
     void watchMenu(QMenu* menu);
+    // Groups the items of a menu of exclusive choices (all but `except`).
+    void markExclusive(QMenu* menu, int except = 0);
     void updateRecentFileItems();
 
     CQuarvexApp& m_app;

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QActionGroup>
 #include <QTest>
 
 #include "app/about_box.h"
@@ -125,6 +126,27 @@ private slots:
         QTest::mouseClick(bar, Qt::LeftButton, {}, back);
         QVERIFY(!program.engine().historyShown);
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+    }
+
+    void exclusiveChoicesShowRadioMarks() {
+        Program program;
+        QVERIFY(program.start());
+        const std::pair<const char*, QList<int>> menus[] = {
+            {"Width", {kWidth30, kWidth40, kWidth50, kWidth60, kWidth70, kWidth80}},
+            {"Length", {kLength1000, kLength2000, kLength5000, kLength10000, kLength20000, kLength30000}},
+            {"Top", {kTop20, kTop30, kTop40, kTop50, kTop100, kTop200, kTopAll}},
+            {"Count", {kCountHits, kCountBytes}},
+            {"Sort", {kSortOff, kSortOn, kSortReverse}},
+        };
+        for (const auto& [title, items] : menus) {
+            QActionGroup* group = program.frame()->action(items.first())->actionGroup();
+            QVERIFY2(group && group->isExclusive(), title);
+            QCOMPARE(group->actions().size(), items.size());
+            for (int id : items) QCOMPARE(program.frame()->action(id)->actionGroup(), group);
+        }
+        // Variable width is a switch beside the widths, and the font menu may have no mark at all.
+        QVERIFY(!program.frame()->action(kWidthVariable)->actionGroup());
+        QVERIFY(!program.frame()->action(kFont8)->actionGroup());
     }
 
     void menuBarInItsOrder() {
