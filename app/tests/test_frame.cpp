@@ -535,12 +535,14 @@ private slots:
         QVERIFY(program.start());
         QStringList entries;
         QString title;
+        QString versions;
         bool okIsDefault = false;
         {
             ModalWatcher watcher([&](QWidget* widget) {
                 auto* box = qobject_cast<CAboutBox*>(widget);
                 if (!box) return;
                 title = box->windowTitle();
+                versions = box->findChild<QLabel*>(QStringLiteral("text"))->text();
                 for (int i = 0; i < box->list()->count(); ++i) entries << box->list()->item(i)->text();
                 for (QPushButton* button : box->findChildren<QPushButton*>()) okIsDefault |= button->isDefault();
                 QCOMPARE(box->list()->selectionMode(), QAbstractItemView::NoSelection);
@@ -551,6 +553,10 @@ private slots:
         }
         QCOMPARE(title, QStringLiteral("About Quarvex"));
         QVERIFY(okIsDefault);
+        // The version of the build and of the Qt the program runs on.
+        const QStringList versionLines = versions.split(QLatin1Char('\n'));
+        QCOMPARE(versionLines.value(0), QStringLiteral("Quarvex " QUARVEX_VERSION));
+        QVERIFY2(versionLines.value(1).startsWith(QStringLiteral("Qt %1").arg(QLatin1String(qVersion()))), qPrintable(versions));
         const QString separator(69, QLatin1Char(' '));
         QCOMPARE(entries.size(), 14);
         QCOMPARE(entries[0], separator);
