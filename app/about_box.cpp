@@ -63,7 +63,7 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent), m_list(new QListWidget(
     auto* iconFrame = new QLabel(this);
     iconFrame->setObjectName(QStringLiteral("icon"));
     iconFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    iconFrame->setPixmap(applicationPixmap(48));
+    iconFrame->setPixmap(applicationPixmap(48, devicePixelRatioF()));
     iconFrame->setFixedSize(60, 60);
     iconFrame->setAlignment(Qt::AlignCenter);
     auto* text = new QLabel(versionText(), this);

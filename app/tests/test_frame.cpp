@@ -536,6 +536,7 @@ private slots:
         QStringList entries;
         QString title;
         QString versions;
+        bool iconSharp = false;
         bool okIsDefault = false;
         {
             ModalWatcher watcher([&](QWidget* widget) {
@@ -543,6 +544,10 @@ private slots:
                 if (!box) return;
                 title = box->windowTitle();
                 versions = box->findChild<QLabel*>(QStringLiteral("text"))->text();
+                // The icon is drawn for the screen's pixels (two per pixel in the run at 2x).
+                const QPixmap icon = box->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
+                iconSharp = icon.devicePixelRatio() == box->devicePixelRatioF() &&
+                            icon.width() == qRound(48 * box->devicePixelRatioF());
                 for (int i = 0; i < box->list()->count(); ++i) entries << box->list()->item(i)->text();
                 for (QPushButton* button : box->findChildren<QPushButton*>()) okIsDefault |= button->isDefault();
                 QCOMPARE(box->list()->selectionMode(), QAbstractItemView::NoSelection);
@@ -553,6 +558,7 @@ private slots:
         }
         QCOMPARE(title, QStringLiteral("About Quarvex"));
         QVERIFY(okIsDefault);
+        QVERIFY(iconSharp);
         // The version of the build and of the Qt the program runs on.
         const QStringList versionLines = versions.split(QLatin1Char('\n'));
         QCOMPARE(versionLines.value(0), QStringLiteral("Quarvex " QUARVEX_VERSION));
