@@ -6,18 +6,19 @@
 
 #include "app/main_frame.h"
 #include "app/quarvex_app.h"
+#include "app/quarvex_view.h"
 
 namespace {
 
-// --screenshot FILE: once the window is up and the log loaded, save a picture
-// of the window as the screen shows it (its own rendering where the screen
-// cannot be read) and quit.
-QString takeScreenshotOption(QStringList& arguments) {
-    const qsizetype at = arguments.indexOf(QStringLiteral("--screenshot"));
+// --screenshot FILE [--report N]: once the window is up and the log loaded
+// (and report N chosen), save a picture of the window as the screen shows it
+// (its own rendering where the screen cannot be read) and quit.
+QString takeOption(QStringList& arguments, const QString& name) {
+    const qsizetype at = arguments.indexOf(name);
     if (at < 0 || at + 1 >= arguments.size()) return {};
-    const QString path = arguments[at + 1];
+    const QString value = arguments[at + 1];
     arguments.remove(at, 2);
-    return path;
+    return value;
 }
 
 void saveScreenshot(quarvex::app::CMainFrame* frame, const QString& path) {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvex"));
     QStringList arguments = QCoreApplication::arguments();
-    const QString screenshot = takeScreenshotOption(arguments);
+    const QString screenshot = takeOption(arguments, QStringLiteral("--screenshot"));
+    const QString report = takeOption(arguments, QStringLiteral("--report"));
 
     quarvex::app::CQuarvexApp app;
     if (!app.initInstance(arguments)) {
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!screenshot.isEmpty()) {
+        if (!report.isEmpty()) app.mainFrame()->view()->selectReport(report.toInt());
         QTimer::singleShot(1500, &app, [&app, screenshot] {
             saveScreenshot(app.mainFrame(), screenshot);
             app.mainFrame()->close();

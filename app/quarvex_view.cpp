@@ -127,7 +127,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_reportFont = makeReportFont();
     m_reportPane->list()->setFont(m_reportFont);
 
-    connect(m_kindsPane->list(), &SelectList::userSelected, this, &CQuarvexView::onReportKindSelected);
+    connect(m_kindsPane->list(), &SelectList::userSelected, this, &CQuarvexView::selectReport);
     connect(m_subKindsPane->list(), &SelectList::userSelected, this, &CQuarvexView::onSubKindSelected);
     connect(m_reportPane->list(), &SelectList::userSelected, this, &CQuarvexView::onReportLineSelected);
     connect(m_reportPane->list(), &SelectList::userDoubleClicked, this, &CQuarvexView::onReportLineDoubleClicked);
@@ -572,9 +572,10 @@ void CQuarvexView::applyFont() {
 
 // ---- Notifications -------------------------------------------------------------
 
-void CQuarvexView::onReportKindSelected(int row) {
+void CQuarvexView::selectReport(int row) {
     if (m_resized) m_replay = true;
     m_reportNumber = row;
+    reportKindsList()->selectRow(row);
     showCurrentReport();
     emit stateChanged();
 }

@@ -48,6 +48,8 @@ public:
     void cancelLoad();
 
     // Report browser operations.
+    // What a selection of entry `row` in the report kinds list does.
+    void selectReport(int row);
     void showCurrentReport();
     void fillReportKinds();
     void viewHistory(bool continuation = false);
@@ -97,7 +99,6 @@ protected:
 
 private:
     // Notifications of the lists.
-    void onReportKindSelected(int row);
     void onSubKindSelected(int row);
     void onReportLineSelected();
     void onReportLineDoubleClicked();
