@@ -1,8 +1,11 @@
 // A load runs off the window's thread: the window paints and answers during
 // it, and Cancel (or closing the window) ends it with no half log left.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 
@@ -46,7 +49,20 @@ QPushButton* cancelButton(Program& program) {
 class LoadingTests : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_log = m_folder.write(QStringLiteral("long.log"), generatedLog(150000, 500)); }
+    // QUARVEX_LONG_LOG names a log to use instead, such as the 2,000,000-line
+    // benchmark log (bench/compare --large writes it), loaded with File >
+    // Large logs; it is copied, as the engine writes its filter list beside the log.
+    void initTestCase() {
+        const QString given = qEnvironmentVariable("QUARVEX_LONG_LOG");
+        if (given.isEmpty()) m_log = m_folder.write(QStringLiteral("long.log"), generatedLog(150000, 500));
+        else if (QFile::copy(given, m_folder.path(QStringLiteral("long.log")))) m_log = m_folder.path(QStringLiteral("long.log"));
+        QVERIFY(!m_log.isEmpty());
+    }
+    void init() {
+        profile()->clear();
+        if (qEnvironmentVariableIsSet("QUARVEX_LONG_LOG")) profile()->setValue("Settings/LARGE", 1);
+        profile()->sync();
+    }
 
     void cancelLeavesNoLogAndSaysSo() {
         LogFolder folder;
@@ -55,15 +71,18 @@ private slots:
         QVERIFY(program.start({first}));
         QVERIFY(program.engine().loaded);
         DuringLoad during;
+        QElapsedTimer clicked;
         bool commandsOff = false;
         during.act = [&] {
             // The window answers: the commands wait, the Cancel button works.
             commandsOff = !program.enabled(kFileOpen) && !program.enabled(kFileClose) && !program.enabled(kHistory);
             QVERIFY(cancelButton(program));
             cancelButton(program)->click();
+            clicked.start();
         };
         qApp->installEventFilter(&during);
         QVERIFY(program.app().openDocumentFile(m_log));
+        qInfo("the load ended %lld ms after Cancel; the window painted %d times", clicked.elapsed(), during.viewPaints);
         qApp->removeEventFilter(&during);
         QVERIFY(during.acted);
         QVERIFY(commandsOff);
