@@ -73,9 +73,12 @@ private slots:
         DuringLoad during;
         QElapsedTimer clicked;
         bool commandsOff = false;
+        bool oldReportGone = false;
         during.act = [&] {
             // The window answers: the commands wait, the Cancel button works.
             commandsOff = !program.enabled(kFileOpen) && !program.enabled(kFileClose) && !program.enabled(kHistory);
+            // The lists of the new log, empty yet, have replaced the old report.
+            oldReportGone = program.reportLines().empty() && program.reportKinds().isEmpty();
             QVERIFY(cancelButton(program));
             cancelButton(program)->click();
             clicked.start();
@@ -86,6 +89,7 @@ private slots:
         qApp->removeEventFilter(&during);
         QVERIFY(during.acted);
         QVERIFY(commandsOff);
+        QVERIFY(oldReportGone);
         QVERIFY2(during.viewPaints > 0, "the window did not paint during the load");
 
         // Nothing is loaded, the window shows no lists, and the status bar says so.
