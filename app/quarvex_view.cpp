@@ -212,6 +212,7 @@ void CQuarvexView::createLists() {
 
 void CQuarvexView::destroyLists() {
     m_splitter->hide();
+    m_findBar->hide();
     m_kindsModel->clear();
     m_subKindsModel->clear();
     m_reportModel->clear();
