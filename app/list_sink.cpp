@@ -23,6 +23,9 @@ void ListSink::finish() { publish(); }
 
 void ListSink::clearReport() {
     if (m_report) m_report->clear();
+    // A new report starts at its top, also at the repaint a long report makes
+    // while it is written, before the view restores a saved position.
+    if (m_reportList) m_reportList->scrollToTop();
 }
 
 void ListSink::addLine(const char* text) {

@@ -440,6 +440,30 @@ private slots:
         QCOMPARE(s.program.topLine(), 0);
     }
 
+    void aLongHistoryOfTheLastLineStartsAtItsTop() {
+        // Many visitors of one hit, and one of many hits that sorts last: its
+        // history is longer than the first part a history shows at once.
+        QByteArray log;
+        for (int i = 0; i < 300; ++i)
+            log += "v" + QByteArray::number(1000 + i) + ".example.com - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n";
+        for (int i = 0; i < 400; ++i)
+            log += "zz.example.com - - [10/Oct/2026:13:" + QByteArray::number(10 + i % 50) +
+                   ":00 +0100] \"GET /p" + QByteArray::number(i) + ".html HTTP/1.0\" 200 1\n";
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.write(QStringLiteral("visitors.log"), log)}));
+        program.selectReport(6);
+        QVERIFY(program.command(kSortOn));
+        const int last = program.lineOf("zz.example.com");
+        QVERIFY(last > 250);
+        program.clickLine(last);
+        QVERIFY(program.topLine() > 200);
+        program.doubleClickLine(last);
+        QCOMPARE(program.reportCaption(), QStringLiteral("History for ... zz.example.com "));
+        QVERIFY(program.reportLines().size() > 400);
+        QCOMPARE(program.topLine(), 0);
+    }
+
     void enableRulesFollowTheReportShown() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
