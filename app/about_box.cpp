@@ -46,6 +46,13 @@ QStringList CAboutBox::entries() {
     };
 }
 
+QString CAboutBox::versionText() {
+    QString text = QStringLiteral("Quarvex " QUARVEX_VERSION "\nQt %1").arg(QLatin1String(qVersion()));
+    // A program built against another Qt than it runs on says so.
+    if (QLatin1String(qVersion()) != QLatin1String(QT_VERSION_STR)) text += QStringLiteral(" (built with " QT_VERSION_STR ")");
+    return text;
+}
+
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent), m_list(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("About Quarvex"));
     setObjectName(QStringLiteral("aboutBox"));
@@ -56,11 +63,13 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent), m_list(new QListWidget(
     auto* iconFrame = new QLabel(this);
     iconFrame->setObjectName(QStringLiteral("icon"));
     iconFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    iconFrame->setPixmap(applicationPixmap(48));
+    iconFrame->setPixmap(applicationPixmap(48, devicePixelRatioF()));
     iconFrame->setFixedSize(60, 60);
     iconFrame->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(QStringLiteral("Quarvex version " QUARVEX_VERSION), this);
+    auto* text = new QLabel(versionText(), this);
     text->setObjectName(QStringLiteral("text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_list->setObjectName(QStringLiteral("aboutList"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);

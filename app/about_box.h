@@ -1,5 +1,5 @@
-// The About box: the program icon, an OK button and the list of what the
-// program does.
+// The About box: the program icon, the version of the program and of the
+// libraries it runs on, an OK button and the list of what the program does.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +16,8 @@ public:
 
     // The entries of the list, in order.
     static QStringList entries();
+    // "Quarvex 1.0" and the Qt it runs on (and was built with), one per line.
+    static QString versionText();
     QListWidget* list() const { return m_list; }
 
 private:

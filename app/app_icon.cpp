@@ -6,13 +6,14 @@
 
 namespace quarvex::app {
 
-QPixmap applicationPixmap(int size) {
-    QPixmap pixmap(size, size);
+QPixmap applicationPixmap(int size, qreal pixelRatio) {
+    const int pixels = qRound(size * pixelRatio);
+    QPixmap pixmap(pixels, pixels);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     // Drawn on a 64-unit grid, as the SVG.
-    painter.scale(size / 64.0, size / 64.0);
+    painter.scale(pixels / 64.0, pixels / 64.0);
 
     QPainterPath tile;
     tile.addRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
@@ -37,12 +38,15 @@ QPixmap applicationPixmap(int size) {
     }
     painter.setBrush(QColor(0x1c, 0x3f, 0x73));
     painter.drawRect(QRectF(16, 50, 32, 1.6));
+    painter.end();
+    pixmap.setDevicePixelRatio(pixelRatio);
     return pixmap;
 }
 
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(applicationPixmap(size));
+    // The large sizes serve the small ones on a screen of two or three device pixels per pixel.
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(applicationPixmap(size));
     return icon;
 }
 

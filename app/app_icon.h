@@ -7,6 +7,8 @@
 namespace quarvex::app {
 
 QIcon applicationIcon();
-QPixmap applicationPixmap(int size);
+// The icon `size` logical pixels wide, drawn for a screen of `pixelRatio`
+// device pixels per logical pixel, so that it stays sharp on a HiDPI screen.
+QPixmap applicationPixmap(int size, qreal pixelRatio = 1.0);
 
 }  // namespace quarvex::app

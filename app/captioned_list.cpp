@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "app/list_delegate.h"
 
 namespace quarvex::app {
@@ -24,12 +26,49 @@ SelectList::SelectList(QWidget* parent) : QListView(parent), m_delegate(new List
     setWordWrap(false);
 }
 
+void SelectList::setModel(QAbstractItemModel* model) {
+    if (this->model()) disconnect(this->model(), nullptr, this, nullptr);
+    QListView::setModel(model);
+    remeasure();
+    if (!model) return;
+    // Rows come one at a time: each is measured once, as it arrives.
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measureRows(first, last); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { measureRows(from.row(), to.row()); });
+    connect(model, &QAbstractItemModel::modelReset, this, &SelectList::remeasure);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &SelectList::remeasure);
+}
+
+void SelectList::measureRows(int first, int last) {
+    if (m_delegate->tabStop() <= 0) return;
+    for (int row = first; row <= last; ++row)
+        m_delegate->measureRow(model()->index(row, 0).data(Qt::DisplayRole).toString(), font());
+    viewport()->update();
+}
+
+void SelectList::remeasure() {
+    m_delegate->forgetRows();
+    if (model()) measureRows(0, count() - 1);
+}
+
 int SelectList::count() const { return model() ? model()->rowCount() : 0; }
 
 int SelectList::selectedRow() const {
     if (!selectionModel()) return -1;
+    // Of several selected rows (Select All, a shift click) the current one counts.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && selectionModel()->isSelected(current)) return current.row();
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QList<int> SelectList::selectedRows() const {
+    QList<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void SelectList::selectRow(int row) {
@@ -50,8 +89,8 @@ int SelectList::topRow() {
 
 void SelectList::setTopRow(int row) {
     layoutNow();
-    if (row < 0 || row >= count()) return;
-    verticalScrollBar()->setValue(row);
+    if (row >= count()) return;
+    verticalScrollBar()->setValue(qMax(row, 0));
 }
 
 void SelectList::layoutNow() { executeDelayedItemsLayout(); }
@@ -98,6 +137,11 @@ void SelectList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void SelectList::keyPressEvent(QKeyEvent* event) {
+    // Enter on a line does what a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selectedRow() >= 0) {
+        emit userDoubleClicked();
+        return;
+    }
     const int before = selectedRow();
     QListView::keyPressEvent(event);
     const int after = selectedRow();

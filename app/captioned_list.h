@@ -19,13 +19,18 @@ public:
     explicit SelectList(QWidget* parent = nullptr);
 
     ListBoxDelegate* rowDelegate() const { return m_delegate; }
+    // Also keeps the delegate's measures of the rows up to date.
+    void setModel(QAbstractItemModel* model) override;
 
     int count() const;
-    // The selected row, -1 when none.
+    // The selected row (the current one of several), -1 when none.
     int selectedRow() const;
+    // Every selected row, in order.
+    QList<int> selectedRows() const;
     // Selects a row (scrolling it into view); -1 or a row out of range clears the selection.
     void selectRow(int row);
-    // The first visible row (0 for an empty list), and scrolling a row to the top.
+    // The first visible row (0 for an empty list), and scrolling a row to the
+    // top; -1 (no saved row) scrolls to the first row.
     int topRow();
     void setTopRow(int row);
     // Lays out pending rows now, so positions and scroll ranges are current.
@@ -38,6 +43,7 @@ public:
 signals:
     // The user selected a row (also by clicking the selected row again).
     void userSelected(int row);
+    // A double click, or Enter on a selected row.
     void userDoubleClicked();
 
 protected:
@@ -47,6 +53,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void measureRows(int first, int last);
+    void remeasure();
+
     ListBoxDelegate* m_delegate;
 };
 

@@ -13,6 +13,10 @@ constexpr CommandInfo kCommands[] = {
     {kFilePrintSetup, "Print Set&up...", "Change the printer and printing options", 0, false},
     {kFilePrint, "&Print...", "Print the active Report.", 0, false},
     {kFilePrintPreview, "Print Pre&view", "Display full pages.", 0, false},
+    {kEditCopy, "&Copy", "Copy the selected lines of the report.", 0, false},
+    {kEditSelectAll, "Select &All", "Select every line of the report.", 0, false},
+    {kEditFind, "&Find ...", "Find a text in the report.", 0, false},
+    {kEditFindNext, "Find &Next", "Find the next line with the text.", 0, false},
     {kAppAbout, "&About Quarvex", "Display program information, version number and copyright", 0, false},
     {kAppExit, "E&xit ", "Quit the Quarvex program.", 0, false},
     {kFileLargeLogs, "&Large logs", "Size the tables from the log file, so that logs of millions of lines load.", 0,
@@ -68,6 +72,7 @@ constexpr CommandInfo kCommands[] = {
     {kFilterOn, "O&n", "Turn On the data Filter.", 1, true},
 };
 
+constexpr int kEditItems[] = {kEditCopy, kEditSelectAll, 0, kEditFind, kEditFindNext};
 constexpr int kFontItems[] = {kFont7, kFont8, kFont9, kFont10, kFont11, kFont12};
 constexpr int kWidthItems[] = {kWidthVariable, 0, kWidth30, kWidth40, kWidth50, kWidth60, kWidth70, kWidth80};
 constexpr int kLengthItems[] = {kLength1000, kLength2000, kLength5000, kLength10000, kLength20000, kLength30000};
@@ -87,6 +92,7 @@ const CommandInfo* findCommand(int id) {
 
 std::span<const CommandInfo> allCommands() { return kCommands; }
 
+std::span<const int> editMenu() { return kEditItems; }
 std::span<const int> fontMenu() { return kFontItems; }
 std::span<const int> widthMenu() { return kWidthItems; }
 std::span<const int> lengthMenu() { return kLengthItems; }

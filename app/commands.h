@@ -15,6 +15,10 @@ enum CommandId : int {
     kFilePrintPreview = 57609,
     kFileMruFirst = 57616,
     kFileMruLast = 57621,
+    kEditCopy = 57634,
+    kEditFind = 57636,
+    kEditFindNext = 57637,
+    kEditSelectAll = 57642,
     kAppAbout = 57664,
     kAppExit = 57665,
     // Table sizes for logs of millions of lines.
@@ -97,6 +101,7 @@ const CommandInfo* findCommand(int id);
 std::span<const CommandInfo> allCommands();
 
 // The items of each settings menu, in menu order; 0 stands for a separator.
+std::span<const int> editMenu();
 std::span<const int> fontMenu();
 std::span<const int> widthMenu();
 std::span<const int> lengthMenu();

@@ -2,6 +2,7 @@
 
 #include "app/captioned_list.h"
 #include "app/kinds_list_model.h"
+#include "app/list_delegate.h"
 #include "app/report_list_model.h"
 
 namespace quarvex::app {
@@ -12,12 +13,19 @@ void ListSink::bind(ReportListModel* report, SelectList* reportList, KindsListMo
     m_kinds = kinds;
 }
 
-void ListSink::finish() {
-    if (m_report) m_report->publish();
+void ListSink::publish() {
+    if (!m_report) return;
+    if (m_reportList) m_reportList->rowDelegate()->setWidestRow(static_cast<int>(m_report->widestLine()));
+    m_report->publish();
 }
+
+void ListSink::finish() { publish(); }
 
 void ListSink::clearReport() {
     if (m_report) m_report->clear();
+    // A new report starts at its top, also at the repaint a long report makes
+    // while it is written, before the view restores a saved position.
+    if (m_reportList) m_reportList->scrollToTop();
 }
 
 void ListSink::addLine(const char* text) {
@@ -34,7 +42,7 @@ void ListSink::replaceLine(int index, const char* text) {
 
 void ListSink::repaint() {
     if (!m_report) return;
-    m_report->publish();
+    publish();
     if (m_reportList) {
         m_reportList->layoutNow();
         m_reportList->viewport()->repaint();

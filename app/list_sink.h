@@ -33,6 +33,9 @@ public:
     static ReportSink& detached();
 
 private:
+    // Announces the lines written so far, with the width they need.
+    void publish();
+
     ReportListModel* m_report = nullptr;
     SelectList* m_reportList = nullptr;
     KindsListModel* m_kinds = nullptr;

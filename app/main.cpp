@@ -12,6 +12,7 @@
 
 #include "app/main_frame.h"
 #include "app/quarvex_app.h"
+#include "app/quarvex_view.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ namespace {
 struct CommandLine {
     QStringList arguments;  // the program name and the log to open, if any
     QString screenshot;
+    int report = -1;  // the report to show in the screenshot
 };
 
 // Parses the command line; exits after --help and --version (status 0) and
@@ -28,13 +30,17 @@ CommandLine parseCommandLine() {
     parser.setApplicationDescription(QStringLiteral("Browse the reports of a web-server access log."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    // --screenshot FILE: once the window is up and the log loaded, save a picture
-    // of the window as the screen shows it (its own rendering where the screen
-    // cannot be read) and quit.
+    // --screenshot FILE [--report N]: once the window is up and the log loaded
+    // (and report N chosen), save a picture of the window as the screen shows it
+    // (its own rendering where the screen cannot be read) and quit.
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the window to FILE and quit."),
                                         QStringLiteral("FILE"));
+    const QCommandLineOption report(QStringLiteral("report"),
+                                    QStringLiteral("With --screenshot: the report number to show."),
+                                    QStringLiteral("N"));
     parser.addOption(screenshot);
+    parser.addOption(report);
     parser.addPositionalArgument(QStringLiteral("LOGFILE"), QStringLiteral("The log to open."), QStringLiteral("[LOGFILE]"));
     const QStringList arguments = QCoreApplication::arguments();
     if (!parser.parse(arguments)) {
@@ -46,7 +52,8 @@ CommandLine parseCommandLine() {
         std::printf("quarvex %s\nQt %s\n", QUARVEX_VERSION, qVersion());
         std::exit(0);
     }
-    return {QStringList{arguments.value(0)} + parser.positionalArguments(), parser.value(screenshot)};
+    return {QStringList{arguments.value(0)} + parser.positionalArguments(), parser.value(screenshot),
+            parser.isSet(report) ? parser.value(report).toInt() : -1};
 }
 
 // --help and --version need no display: they run on a plain core application.
@@ -70,7 +77,7 @@ void saveScreenshot(quarvex::app::CMainFrame* frame, const QString& path) {
 int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> application = createApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));
-    const auto [arguments, screenshot] = parseCommandLine();
+    const auto [arguments, screenshot, report] = parseCommandLine();
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvex"));
 
@@ -80,6 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!screenshot.isEmpty()) {
+        if (report >= 0) app.mainFrame()->view()->selectReport(report);
         QTimer::singleShot(1500, &app, [&app, screenshot] {
             saveScreenshot(app.mainFrame(), screenshot);
             app.mainFrame()->close();

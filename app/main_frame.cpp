@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -57,8 +58,20 @@ void CMainFrame::preCreateWindow() {
                         settings.value(QStringLiteral("CY"), h * 6 / 8).toInt());
     m_fontSize = settings.value(QStringLiteral("FONT"), kDefaultFontSize).toInt();
     settings.endGroup();
+    // The frame is not known before the window manager has framed the window:
+    // place the client over the whole rectangle now and take the frame off
+    // once it shows (fitFrameToPlacement).
     move(m_placement.topLeft());
     resize(m_placement.size());
+}
+
+void CMainFrame::fitFrameToPlacement() {
+    if (m_placed || !isVisible()) return;
+    const QSize frameExtra = frameGeometry().size() - geometry().size();
+    if (frameExtra.isNull()) return;
+    m_placed = true;
+    resize(m_placement.size() - frameExtra);
+    if (frameGeometry().topLeft() != m_placement.topLeft()) move(m_placement.topLeft());
 }
 
 void CMainFrame::onCreate() {
@@ -118,6 +131,15 @@ QMenu* CMainFrame::addMenu(const char* title, std::span<const int> items) {
     return menu;
 }
 
+void CMainFrame::markExclusive(QMenu* menu, int except) {
+    // The update rules set the marks; the group only draws them as radio marks
+    // and may leave none set.
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->data().toInt() != except) group->addAction(action);
+}
+
 QMenu* CMainFrame::menu(const QString& title) const {
     return menuBar()->findChild<QMenu*>(title, Qt::FindDirectChildrenOnly);
 }
@@ -138,12 +160,18 @@ void CMainFrame::createMenus() {
     file->addAction(createAction(kAppExit));
     watchMenu(file);
 
+    addMenu("&Edit", editMenu());
+    m_actions.value(kEditCopy)->setShortcut(QKeySequence::Copy);
+    m_actions.value(kEditSelectAll)->setShortcut(QKeySequence::SelectAll);
+    m_actions.value(kEditFind)->setShortcut(QKeySequence::Find);
+    m_actions.value(kEditFindNext)->setShortcut(QKeySequence::FindNext);
     addMenu("F&ont", fontMenu());
-    addMenu("&Width", widthMenu());
-    addMenu("&Length", lengthMenu());
-    addMenu("&Top", topMenu());
-    addMenu("&Count", countMenu());
-    addMenu("&Sort", sortMenu());
+    // Menus of exclusive choices show radio marks; Variable is a switch of its own.
+    markExclusive(addMenu("&Width", widthMenu()), kWidthVariable);
+    markExclusive(addMenu("&Length", lengthMenu()));
+    markExclusive(addMenu("&Top", topMenu()));
+    markExclusive(addMenu("&Count", countMenu()));
+    markExclusive(addMenu("&Sort", sortMenu()));
     addMenu("F&ilter", filterMenu());
     // Back is a command of the menu bar itself.
     menuBar()->addAction(createAction(kBack));
@@ -190,6 +218,9 @@ void CMainFrame::updateRecentFileItems() {
 }
 
 void CMainFrame::dispatch(int id) {
+    // The status text of the item that started the command is done with, also
+    // for Back on the menu bar, which closes no menu that would restore it.
+    setMessageText(QString());
     if (CQuarvexView::handlesCommand(id)) m_view->onCommand(id);
     else if (CQuarvexApp::handlesCommand(id)) m_app.onCommand(id);
     updateCommands();
@@ -200,7 +231,9 @@ void CMainFrame::updateCommands() {
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         const int id = it.key();
         CommandState command;
-        if (CQuarvexView::handlesCommand(id)) m_view->updateCommand(id, command);
+        // While a log loads, the Cancel button is the only command.
+        if (m_view->loading()) command.enabled = false;
+        else if (CQuarvexView::handlesCommand(id)) m_view->updateCommand(id, command);
         else if (CQuarvexApp::handlesCommand(id)) m_app.updateCommand(id, command);
         else command.enabled = false;
         QAction* action = it.value();
@@ -231,11 +264,21 @@ void CMainFrame::refreshIndicators() {
 }
 
 bool CMainFrame::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        setMessageText(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
+    switch (event->type()) {
+        case QEvent::StatusTip:
+            setMessageText(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        // On X11 the frame becomes known with the move or resize that framing the window causes.
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize: {
+            const bool handled = QMainWindow::event(event);
+            fitFrameToPlacement();
+            return handled;
+        }
+        default:
+            return QMainWindow::event(event);
     }
-    return QMainWindow::event(event);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -269,17 +312,15 @@ void CMainFrame::destroyWindow() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_view->loading()) {
+        // The window closes once the cancelled load has let go of the engine.
+        m_view->cancelLoad();
+        connect(m_view, &CQuarvexView::loadEnded, this, &QWidget::close, Qt::SingleShotConnection);
+        event->ignore();
+        return;
+    }
     destroyWindow();
     event->accept();
-}
-
-void CMainFrame::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_placed) return;
-    m_placed = true;
-    // The stored size is the outer rectangle; take off what the window manager adds.
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    if (frameExtra.width() > 0 || frameExtra.height() > 0) resize(m_placement.size() - frameExtra);
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -297,7 +338,7 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 
 void CMainFrame::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    if (m_view->loading() || urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
     activateWindow();
     // A single-document program: the first file dropped is opened.

@@ -60,18 +60,21 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void preCreateWindow();
+    // Once the window manager's frame is known, gives the frame the stored outer rectangle.
+    void fitFrameToPlacement();
     void onCreate();
     void createMenus();
     QAction* createAction(int id);
     QMenu* addMenu(const char* title, std::span<const int> items);
     void watchMenu(QMenu* menu);
+    // Groups the items of a menu of exclusive choices (all but `except`).
+    void markExclusive(QMenu* menu, int except = 0);
     void updateRecentFileItems();
 
     CQuarvexApp& m_app;
@@ -84,6 +87,7 @@ private:
     QLabel* m_indicators[3] = {};
     int m_fontSize = 80;
     QRect m_placement;
+    // The frame has been fitted to m_placement (the window manager framed the window).
     bool m_placed = false;
     bool m_destroyed = false;
 };

@@ -1,20 +1,26 @@
 #include "app/quarvex_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QSplitter>
 #include <QStatusBar>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "app/captioned_list.h"
+#include "app/find_bar.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
 #include "app/main_frame.h"
@@ -22,6 +28,7 @@
 #include "app/quarvex_doc.h"
 #include "app/report_list_model.h"
 #include "app/profile.h"
+#include "app/report_font.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
 #include "reports/filter_operations.h"
@@ -43,8 +50,6 @@ constexpr int kKindsExtra = 11;
 // Tab stops of the report kinds list and the sub-kinds list, in dialog units.
 constexpr int kKindsTabStop = 43;
 constexpr int kSubKindsTabStop = 35;
-
-constexpr char kFixedFace[] = "Courier New";
 
 bool oneOf(int value, std::initializer_list<int> set) {
     for (int v : set)
@@ -73,13 +78,22 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     : QWidget(frame),
       m_state(state),
       m_frame(frame),
-      m_kindsPane(new CaptionedList(this)),
-      m_subKindsPane(new CaptionedList(this)),
-      m_reportPane(new CaptionedList(this)),
+      m_splitter(new QSplitter(Qt::Horizontal, this)),
+      m_leftColumn(new QWidget(m_splitter)),
+      m_kindsPane(new CaptionedList(m_leftColumn)),
+      m_subKindsPane(new CaptionedList(m_leftColumn)),
+      m_reportPane(new CaptionedList(m_splitter)),
       m_kindsModel(new KindsListModel(false, this)),
       m_subKindsModel(new KindsListModel(true, this)),
-      m_reportModel(new ReportListModel(this)) {
+      m_reportModel(new ReportListModel(this)),
+      m_findBar(new FindBar(this)) {
     setObjectName(QStringLiteral("reportView"));
+    // The user may move the border between the left lists and the report.
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setHandleWidth(1);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(1, 1);
+    m_leftColumn->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
@@ -90,6 +104,18 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_kindsPane->list()->setModel(m_kindsModel);
     m_subKindsPane->list()->setModel(m_subKindsModel);
     m_reportPane->list()->setModel(m_reportModel);
+    // Several lines may be selected for copying; the current one is the line the commands take.
+    m_reportPane->list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_findBar->hide();
+    connect(m_findBar, &FindBar::textEdited, this, [this] { findFrom(reportList()->selectedRow()); });
+    connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::onFindNext);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        placeLists();
+        reportList()->setFocus();
+    });
+    // Report lines are never cut: wider ones scroll sideways.
+    m_reportPane->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_reportPane->list()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     m_dialogFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     m_dialogFont.setPointSize(8);
@@ -101,7 +127,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_reportFont = makeReportFont();
     m_reportPane->list()->setFont(m_reportFont);
 
-    connect(m_kindsPane->list(), &SelectList::userSelected, this, &CQuarvexView::onReportKindSelected);
+    connect(m_kindsPane->list(), &SelectList::userSelected, this, &CQuarvexView::selectReport);
     connect(m_subKindsPane->list(), &SelectList::userSelected, this, &CQuarvexView::onSubKindSelected);
     connect(m_reportPane->list(), &SelectList::userSelected, this, &CQuarvexView::onReportLineSelected);
     connect(m_reportPane->list(), &SelectList::userDoubleClicked, this, &CQuarvexView::onReportLineDoubleClicked);
@@ -126,20 +152,29 @@ int CQuarvexView::dialogUnitsX(int units) const {
 }
 
 QFont CQuarvexView::makeReportFont() const {
-    QString family = QString::fromLatin1(kFixedFace);
-    if (!QFontDatabase::hasFamily(family)) family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    QFont font(family);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
     // Sizes come from the profile; one that makes no font falls back to the default.
-    font.setPointSizeF((m_fontSize > 0 ? m_fontSize : 80) / 10.0);
-    return font;
+    return chooseReportFont((m_fontSize > 0 ? m_fontSize : 80) / 10.0);
 }
 
 // ---- Lists -----------------------------------------------------------------
 
 void CQuarvexView::placeLists() {
-    const int width = this->width(), height = this->height();
+    QRect lists = rect();
+    if (m_findBar->isVisibleTo(this)) {
+        const int height = m_findBar->sizeHint().height();
+        lists.setBottom(lists.bottom() - height);
+        m_findBar->setGeometry(0, lists.bottom() + 1, width(), height);
+    }
+    m_splitter->setGeometry(lists);
+    if (!m_splitterPlaced && width() > kKindsRight + 1) {
+        m_splitterPlaced = true;
+        m_splitter->setSizes({kKindsRight, width() - kKindsRight - 1});
+    }
+    placeLeftColumn();
+}
+
+void CQuarvexView::placeLeftColumn() {
+    const int width = m_leftColumn->width(), height = m_leftColumn->height();
     const int entry = ListBoxDelegate::rowHeight(m_dialogFont);
     // The report kinds list holds its 17 entries without scrolling: it is
     // 18 entries + 11 pixels high, of which the caption bar takes what the
@@ -149,9 +184,13 @@ void CQuarvexView::placeLists() {
     const int border = 2 * m_kindsPane->frameWidth();
     const int caption = qMax(entry, kindsBottom - border - (kKindsEntries - 1) * entry);
     for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->setCaptionHeight(caption);
-    m_kindsPane->setGeometry(0, 0, kKindsRight, kindsBottom);
-    m_subKindsPane->setGeometry(0, kindsBottom + 1, kKindsRight, qMax(0, height - kindsBottom - 1));
-    m_reportPane->setGeometry(kKindsRight + 1, 0, qMax(0, width - kKindsRight - 1), height);
+    m_kindsPane->setGeometry(0, 0, width, kindsBottom);
+    m_subKindsPane->setGeometry(0, kindsBottom + 1, width, qMax(0, height - kindsBottom - 1));
+}
+
+bool CQuarvexView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_leftColumn && event->type() == QEvent::Resize) placeLeftColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CQuarvexView::createLists() {
@@ -162,22 +201,21 @@ void CQuarvexView::createLists() {
     m_subKindsPane->setCaption(QStringLiteral("Types"));
     m_reportPane->setCaption(QString());
     m_reportPane->list()->setFont(m_reportFont);
-    m_subKindsSelection = -1;
     // New lists show nothing: the next report fills its sub-kinds list.
     m_state.lastReportShown = -1;
     placeLists();
-    for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->show();
+    m_splitter->show();
     m_listsCreated = true;
     m_sink.bind(m_reportModel, m_reportPane->list(), m_subKindsModel);
     m_state.sink = &m_sink;
 }
 
 void CQuarvexView::destroyLists() {
-    for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->hide();
+    m_splitter->hide();
+    m_findBar->hide();
     m_kindsModel->clear();
     m_subKindsModel->clear();
     m_reportModel->clear();
-    m_subKindsSelection = -1;
     m_listsCreated = false;
 }
 
@@ -186,15 +224,25 @@ void CQuarvexView::setReportCaption(const QString& caption) {
     m_reportPane->captionLabel()->repaint();
 }
 
-void CQuarvexView::beginProgress() {
+void CQuarvexView::beginProgress(bool cancellable) {
     endProgress();
     QStatusBar* bar = m_frame->statusBar();
+    QRect place = m_frame->messagePane()->geometry();
+    if (cancellable) {
+        m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+        m_cancel->setObjectName(QStringLiteral("cancelLoad"));
+        const int width = m_cancel->sizeHint().width();
+        m_cancel->setGeometry(place.right() - width + 1, place.top(), width, place.height());
+        place.setRight(place.right() - width - 2);
+        connect(m_cancel, &QPushButton::clicked, this, &CQuarvexView::cancelLoad);
+        m_cancel->show();
+    }
     m_progress = new QProgressBar(bar);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
-    m_progress->setGeometry(m_frame->messagePane()->geometry());
+    m_progress->setGeometry(place);
     m_progress->show();
     m_progress->raise();
     m_progress->repaint();
@@ -204,11 +252,44 @@ void CQuarvexView::beginProgress() {
 void CQuarvexView::endProgress() {
     m_sink.setProgressBar(nullptr);
     delete m_progress;
+    delete m_cancel;
 }
 
-void CQuarvexView::recountNow() {
+void CQuarvexView::cancelLoad() { m_loader.cancel(); }
+
+void CQuarvexView::recountIfStale() {
+    if (!m_state.countsStale) return;
     recount(m_state);
     fillReportKinds();
+    m_state.countsStale = 0;
+}
+
+void CQuarvexView::unfilterFilteredItem() {
+    if (m_reportNumber != kFilterReport || !m_state.filterOn) return;
+    m_state.filterOn = 0;
+    m_state.countsStale = 1;
+    recountIfStale();
+}
+
+bool CQuarvexView::canNavigate() const { return !failed(m_state) && !m_logPath.isEmpty() && m_listsCreated; }
+
+void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run) {
+    m_sink.clearReport();
+    setReportCaption(title);
+    beginProgress();
+    {
+        WaitCursor wait;
+        run();
+        m_sink.finish();
+        // Back returns to the saved line; anything else starts at the top of the new report.
+        showPosition(reportList(), m_state.restorePosition ? saved : ListPosition());
+    }
+    endProgress();
+}
+
+void CQuarvexView::showPosition(SelectList* list, const ListPosition& position) {
+    list->setTopRow(position.top);
+    list->selectRow(position.selection);
 }
 
 void CQuarvexView::fillReportKinds() {
@@ -237,17 +318,31 @@ void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
     m_state.ownSiteSource = 0;
     m_state.countsStale = 1;
-    WaitCursor wait;
     m_frame->setWindowTitle(m_logPath);
-    m_frame->repaint();
     resetPositions();
     m_reportFont = makeReportFont();
+    // Empty lists of the new log replace the old report before the load starts.
     createLists();
-    beginProgress();
-    const QByteArray path = QFile::encodeName(m_logPath);
-    const char* arguments[] = {"quarvex", path.constData()};
-    load(m_state, 2, arguments);
+    setListsEnabled(false);
+    beginProgress(true);
+    emit stateChanged();
+    LogLoader::Outcome outcome;
+    {
+        const QScopedValueRollback busy(m_loading, true);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        outcome = m_loader.run(m_state, QFile::encodeName(m_logPath), m_sink);
+        QApplication::restoreOverrideCursor();
+    }
+    setListsEnabled(true);
     m_sink.finish();
+    if (outcome == LogLoader::Outcome::Cancelled) {
+        // The old log went when the load began: nothing is loaded now.
+        endProgress();
+        closeLog();
+        m_frame->setIdleText(QStringLiteral("Loading cancelled: no log is open."));
+        emit loadEnded();
+        return;
+    }
     m_frame->setIdleText(failedOnStandardLimit(m_state)
                              ? QStringLiteral("This log is too large for the standard tables: "
                                               "choose File > Large logs and open it again.")
@@ -258,6 +353,11 @@ void CQuarvexView::loadLog() {
         fillReportKinds();
     }
     endProgress();
+    emit loadEnded();
+}
+
+void CQuarvexView::setListsEnabled(bool enabled) {
+    for (CaptionedList* pane : {m_kindsPane, m_subKindsPane, m_reportPane}) pane->setEnabled(enabled);
 }
 
 void CQuarvexView::closeLog() {
@@ -275,8 +375,10 @@ void CQuarvexView::closeLog() {
 
 void CQuarvexView::showCurrentReport() {
     m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
-    if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
-    if (m_state.countsStale) recountNow();
+    if (!canNavigate()) return;
+    // The sub-kinds list is refilled after a recount.
+    const bool stale = m_state.countsStale;
+    recountIfStale();
     m_subKindsPane->setCaption(QStringLiteral("Types"));
     m_sink.clearReport();
     const std::string& restriction =
@@ -289,32 +391,25 @@ void CQuarvexView::showCurrentReport() {
                      m_positions.domainRestriction.c_str());
     m_sink.finish();
 
-    const bool refill = m_state.countsStale || m_replay || m_resized;
+    const bool refill = stale || m_replay || m_resized;
     SelectList* kinds = subKindsList();
     if (m_reportNumber == 3) {
         if (refill || m_state.lastReportShown != 3) {
             fillFileTypes(m_state);
-            kinds->selectRow(m_positions.fileTypePosition.selection);
-            kinds->setTopRow(m_positions.fileTypePosition.top);
-            m_subKindsSelection = m_positions.fileTypePosition.selection;
+            showPosition(kinds, m_positions.fileTypePosition);
         }
     } else if (m_reportNumber == 6 || m_reportNumber == 7) {
         if (refill || (m_state.lastReportShown != 6 && m_state.lastReportShown != 7)) {
             fillDomainGroups(m_state);
-            kinds->selectRow(m_positions.domainPosition.selection);
-            kinds->setTopRow(m_positions.domainPosition.top);
-            m_subKindsSelection = m_positions.domainPosition.selection;
+            showPosition(kinds, m_positions.domainPosition);
         }
     } else {
         m_sink.clearKinds();
-        m_subKindsSelection = -1;
     }
 
     m_state.lastReportShown = m_reportNumber;
-    reportList()->setTopRow(m_positions.savedTop[m_reportNumber]);
-    reportList()->selectRow(m_positions.savedSelection[m_reportNumber]);
+    showPosition(reportList(), {m_positions.savedSelection[m_reportNumber], m_positions.savedTop[m_reportNumber]});
     m_positions.historyPosition = m_positions.trackingPosition = ListPosition();
-    m_state.countsStale = 0;
     m_resized = false;
     m_replay = false;
 }
@@ -374,11 +469,8 @@ bool CQuarvexView::selectedHistoryItem(NamedItem& item) {
 
 void CQuarvexView::viewHistory(bool continuation) {
     if (!continuation) m_state.continued = 0;
-    if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
-    if (m_state.countsStale) {
-        recountNow();
-        m_state.countsStale = 0;
-    }
+    if (!canNavigate()) return;
+    recountIfStale();
     if (m_replay) {
         if (m_state.subsetShown) {
             m_resetCriteria = false;
@@ -411,40 +503,23 @@ void CQuarvexView::viewHistory(bool continuation) {
         m_secondItem = item;
         m_resetCriteria = true;
         m_baseItem = m_secondItem;
-        if (m_reportNumber == kFilterReport && m_state.filterOn) {
-            // A filtered item's history is shown with the filter off.
-            m_state.filterOn = 0;
-            m_state.countsStale = 1;
-            recountNow();
-        }
+        unfilterFilteredItem();
     }
     m_state.backEnabled = 1;
     m_replay = false;
 
-    m_sink.clearReport();
-    setReportCaption(displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr)));
-
-    beginProgress();
-    {
-        WaitCursor wait;
+    const QString title =
+        displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr));
+    runNavigation(title, m_positions.historyPosition, [this] {
         if (showHistory(m_state, m_secondItem.reportNumber, m_secondItem.name.c_str(), m_secondItem.symbol,
                         m_resetCriteria))
             m_state.historyShown = 1;
-        m_sink.finish();
-        if (m_state.restorePosition) {
-            reportList()->setTopRow(m_positions.historyPosition.top);
-            reportList()->selectRow(m_positions.historyPosition.selection);
-        }
-    }
-    endProgress();
+    });
 }
 
 void CQuarvexView::viewTracking() {
-    if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
-    if (m_state.countsStale) {
-        recountNow();
-        m_state.countsStale = 0;
-    }
+    if (!canNavigate()) return;
+    recountIfStale();
     NamedItem item;
     if (m_replay) {
         item = m_trackedItem;
@@ -457,33 +532,18 @@ void CQuarvexView::viewTracking() {
     if (!m_replay) {
         m_trackedItem = item;
         m_state.backEnabled = 1;
-        if (m_reportNumber == kFilterReport && m_state.filterOn) {
-            m_state.filterOn = 0;
-            m_state.countsStale = 1;
-            recountNow();
-        }
+        unfilterFilteredItem();
     }
     m_state.continued = 0;
     m_replay = false;
-    m_sink.clearReport();
-    setReportCaption(displayText(trackingTitle(item.name)));
-
-    beginProgress();
-    {
-        WaitCursor wait;
+    runNavigation(displayText(trackingTitle(item.name)), m_positions.trackingPosition, [this, &item] {
         if (showTracking(m_state, item.reportNumber, item.name.c_str(), item.symbol)) {
             m_state.historyShown = 0;
             m_state.trackingShown = 1;
         }
         if (!m_state.historyShown) m_state.subsetShown = 0;
-        m_sink.finish();
-        if (m_state.restorePosition) {
-            reportList()->setTopRow(m_positions.trackingPosition.top);
-            reportList()->selectRow(m_positions.trackingPosition.selection);
-        }
-        m_positions.historyPosition = ListPosition();
-    }
-    endProgress();
+    });
+    m_positions.historyPosition = ListPosition();
 }
 
 void CQuarvexView::swapPositions(bool newFilterOn) {
@@ -513,15 +573,15 @@ void CQuarvexView::applyFont() {
 
 // ---- Notifications -------------------------------------------------------------
 
-void CQuarvexView::onReportKindSelected(int row) {
+void CQuarvexView::selectReport(int row) {
     if (m_resized) m_replay = true;
     m_reportNumber = row;
+    reportKindsList()->selectRow(row);
     showCurrentReport();
     emit stateChanged();
 }
 
 void CQuarvexView::onSubKindSelected(int row) {
-    m_subKindsSelection = row;
     if (row >= 0 && row < m_subKindsModel->count()) {
         const ListPosition position{row, subKindsList()->topRow()};
         const std::string restriction = restrictionOf(m_subKindsModel->entry(row));
@@ -565,7 +625,7 @@ void CQuarvexView::onReportLineDoubleClicked() {
 
 void CQuarvexView::contextMenuEvent(QContextMenuEvent* event) {
     SelectList* list = reportList();
-    if (!m_listsCreated || !list->isVisible()) return;
+    if (m_loading || !m_listsCreated || !list->isVisible()) return;
     const QPoint point = list->viewport()->mapFromGlobal(event->globalPos());
     if (point.x() <= 0 || point.y() <= 0) return;
     const int row = list->rowAt(point);
@@ -593,6 +653,10 @@ bool CQuarvexView::handlesCommand(int id) {
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
+        case kEditCopy:
+        case kEditSelectAll:
+        case kEditFind:
+        case kEditFindNext:
             return true;
         default:
             return findCommand(id) && findCommand(id)->checkable;
@@ -609,6 +673,10 @@ void CQuarvexView::onCommand(int id) {
         case kRefresh: onRefresh(); break;
         case kBack: onBack(); break;
         case kFileClose: closeLog(); break;
+        case kEditCopy: onCopy(); break;
+        case kEditSelectAll: reportList()->selectAll(); break;
+        case kEditFind: onFind(); break;
+        case kEditFindNext: onFindNext(); break;
         // Reports are read on screen: the printing commands do nothing.
         case kFilePrint:
         case kFilePrintPreview:
@@ -619,6 +687,11 @@ void CQuarvexView::onCommand(int id) {
 }
 
 void CQuarvexView::updateCommand(int id, CommandState& command) const {
+    // The engine state is the loader's until the load ends.
+    if (m_loading) {
+        command.enabled = false;
+        return;
+    }
     const EngineState& s = m_state;
     const int n = m_reportNumber;
     switch (id) {
@@ -634,6 +707,12 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kRefresh: command.enabled = m_resized; break;
         case kBack: command.enabled = s.backEnabled; break;
         case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
+        case kEditCopy: command.enabled = m_listsCreated && reportList()->selectedRow() >= 0; break;
+        case kEditSelectAll:
+        case kEditFind: command.enabled = m_listsCreated && m_reportModel->rowCount() > 0; break;
+        case kEditFindNext:
+            command.enabled = m_listsCreated && m_reportModel->rowCount() > 0 && !m_findBar->text().isEmpty();
+            break;
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
@@ -714,6 +793,48 @@ void CQuarvexView::onRemoveFromFilter() {
     m_sink.finish();
 }
 
+// ---- Copy and find --------------------------------------------------------------
+
+void CQuarvexView::onCopy() {
+    QString text;
+    for (int row : reportList()->selectedRows()) text += displayText(m_reportModel->text(row)) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void CQuarvexView::onFind() {
+    m_findBar->open();
+    placeLists();
+    showFindMatches();
+}
+
+void CQuarvexView::onFindNext() {
+    if (m_findBar->text().isEmpty()) {
+        onFind();
+        return;
+    }
+    findFrom(reportList()->selectedRow() + 1);
+}
+
+void CQuarvexView::findFrom(int row) {
+    const QByteArray needle = m_findBar->text().toUtf8();
+    const int found = m_reportModel->findFrom(std::string_view(needle.constData(), needle.size()), row);
+    if (found >= 0) {
+        reportList()->selectRow(found);
+        reportList()->scrollTo(m_reportModel->index(found), QAbstractItemView::PositionAtCenter);
+        // As if the user had selected the line: the commands take it.
+        savePosition();
+    }
+    showFindMatches();
+    emit stateChanged();
+}
+
+void CQuarvexView::showFindMatches() {
+    const QByteArray needle = m_findBar->text().toUtf8();
+    const ReportListModel::Matches found =
+        m_reportModel->matches(std::string_view(needle.constData(), needle.size()), reportList()->selectedRow());
+    m_findBar->showMatches(found.place > 0 ? found.place : -1, found.total);
+}
+
 // ---- Resize --------------------------------------------------------------------
 
 void CQuarvexView::resizeEvent(QResizeEvent* event) {
@@ -722,32 +843,11 @@ void CQuarvexView::resizeEvent(QResizeEvent* event) {
     if (event->oldSize().isValid() && event->oldSize() != event->size()) reflowAfterResize();
 }
 
-void CQuarvexView::keepVisibleLines() {
-    SelectList* list = reportList();
-    const int first = list->topRow();
-    std::vector<std::pair<std::string, int32_t>> kept;
-    size_t bytes = 0;
-    for (int row = first; row < m_reportModel->lineCount() && static_cast<int>(kept.size()) < kKeptLines; ++row) {
-        const std::string_view text = m_reportModel->text(row);
-        // Each kept line takes its text and a terminating zero.
-        if (bytes + text.size() + 1 > static_cast<size_t>(kKeptBytes)) break;
-        bytes += text.size() + 1;
-        kept.emplace_back(std::string(text), m_reportModel->tag(row));
-    }
-    m_reportModel->clear();
-    for (const auto& [text, tag] : kept) m_reportModel->append(text, tag);
-    m_reportModel->publish();
-}
-
 void CQuarvexView::reflowAfterResize() {
     placeLists();
     if (m_logPath.isEmpty() || !m_listsCreated) return;
-    keepVisibleLines();
-    reportList()->setFont(m_reportFont);
-    reportList()->viewport()->repaint();
-    m_subKindsModel->clear();
-    m_subKindsSelection = -1;
-    subKindsList()->viewport()->repaint();
+    // The lists hold every line: a new size only shows more or fewer of them.
+    // Refresh stays offered after a resize; it runs the report again.
     m_resized = true;
     emit stateChanged();
 }

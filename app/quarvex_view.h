@@ -9,20 +9,25 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 #include "app/commands.h"
 #include "app/list_sink.h"
+#include "app/log_loader.h"
 #include "app/position_set.h"
 #include "reports/engine_state.h"
 
 class QProgressBar;
+class QPushButton;
+class QSplitter;
 
 namespace quarvex::app {
 
 class CMainFrame;
 class CQuarvexDoc;
 class CaptionedList;
+class FindBar;
 class KindsListModel;
 class ReportListModel;
 class SelectList;
@@ -35,10 +40,16 @@ public:
 
     // Document cycle.
     void onInitialUpdate(const CQuarvexDoc& document);
+    // Loads the log off the window's thread; returns when the load has ended.
     void loadLog();
     void closeLog();
+    // A load is running: the engine state is not the window's to read.
+    bool loading() const { return m_loading; }
+    void cancelLoad();
 
     // Report browser operations.
+    // What a selection of entry `row` in the report kinds list does.
+    void selectReport(int row);
     void showCurrentReport();
     void fillReportKinds();
     void viewHistory(bool continuation = false);
@@ -47,7 +58,7 @@ public:
     void swapPositions(bool newFilterOn);
     void resetPositions();
     void applyFont();
-    // Keeps the visible lines in lists re-made for the new size (a resize, or a restore from minimised).
+    // Fits the lists to a new size (a resize, or a restore from minimised); they keep their lines.
     void reflowAfterResize();
 
     // Commands routed to the view.
@@ -59,14 +70,10 @@ public:
     const QString& logPath() const { return m_logPath; }
     int reportNumber() const { return m_reportNumber; }
     int fontSize() const { return m_fontSize; }
-    bool resized() const { return m_resized; }
     bool listsShown() const { return m_listsCreated; }
     const QFont& reportFont() const { return m_reportFont; }
-    const QFont& dialogFont() const { return m_dialogFont; }
     const PositionSet& positions() const { return m_positions; }
     const NamedItem& baseItem() const { return m_baseItem; }
-    const NamedItem& secondItem() const { return m_secondItem; }
-    const NamedItem& trackedItem() const { return m_trackedItem; }
     CaptionedList* reportKindsPane() const { return m_kindsPane; }
     CaptionedList* subKindsPane() const { return m_subKindsPane; }
     CaptionedList* reportPane() const { return m_reportPane; }
@@ -77,22 +84,21 @@ public:
     const KindsListModel& reportKinds() const { return *m_kindsModel; }
     const KindsListModel& subKinds() const { return *m_subKindsModel; }
     QProgressBar* progressBar() const { return m_progress; }
-
-    // Lines a resize keeps, and the bytes they may take together.
-    static constexpr int kKeptLines = 100;
-    static constexpr int kKeptBytes = 10000;
+    FindBar* findBar() const { return m_findBar; }
 
 signals:
     // A notification changed what the commands' update rules look at.
     void stateChanged();
+    // A load has ended, completed, failed or cancelled.
+    void loadEnded();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Notifications of the lists.
-    void onReportKindSelected(int row);
     void onSubKindSelected(int row);
     void onReportLineSelected();
     void onReportLineDoubleClicked();
@@ -105,6 +111,14 @@ private:
     void onRefresh();
     void onAddToFilter();
     void onRemoveFromFilter();
+
+    // The Edit menu: copy of the selected lines, and finding a text.
+    void onCopy();
+    void onFind();
+    void onFindNext();
+    // Selects the first line from `row` on (going round) that holds the find text.
+    void findFrom(int row);
+    void showFindMatches();
 
     // The settings menus (view_settings.cpp); false when the id is not one of them.
     bool onSettingsCommand(int id);
@@ -120,10 +134,22 @@ private:
     void createLists();
     void destroyLists();
     void placeLists();
-    void keepVisibleLines();
+    void placeLeftColumn();
     void setReportCaption(const QString& caption);
-    void recountNow();
-    void beginProgress();
+    void setListsEnabled(bool enabled);
+    // Runs the recount a change of the filter or the counts left pending, and
+    // refills the report kinds list with the new counts.
+    void recountIfStale();
+    // A filtered item's history and tracking are shown with the filter off.
+    void unfilterFilteredItem();
+    // A log is shown and loaded without failure: the reports can run.
+    bool canNavigate() const;
+    // Runs a history or a tracking under `title` with the progress bar, then
+    // shows its saved position when Back asked for it, else its top.
+    void runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run);
+    static void showPosition(SelectList* list, const ListPosition& position);
+    // The progress bar in the status bar, with a Cancel button for a load.
+    void beginProgress(bool cancellable = false);
     void endProgress();
     QFont makeReportFont() const;
     int dialogUnitsX(int units) const;
@@ -131,14 +157,22 @@ private:
     EngineState& m_state;
     CMainFrame* m_frame;
 
+    QSplitter* m_splitter;
+    // Holds the report kinds list above the sub-kinds list.
+    QWidget* m_leftColumn;
+    bool m_splitterPlaced = false;
     CaptionedList* m_kindsPane;
     CaptionedList* m_subKindsPane;
     CaptionedList* m_reportPane;
     KindsListModel* m_kindsModel;
     KindsListModel* m_subKindsModel;
     ReportListModel* m_reportModel;
+    FindBar* m_findBar;
     ListSink m_sink;
     QPointer<QProgressBar> m_progress;
+    QPointer<QPushButton> m_cancel;
+    LogLoader m_loader;
+    bool m_loading = false;
     bool m_listsCreated = false;
 
     QFont m_dialogFont;
@@ -149,7 +183,6 @@ private:
     int m_fontSize = 80;
     bool m_replay = false;
     bool m_resized = false;
-    int m_subKindsSelection = -1;
     std::string m_lineText;
     NamedItem m_trackedItem;
     NamedItem m_baseItem;

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+
 namespace quarvex::app {
 
 QString displayText(std::string_view bytes) {
@@ -27,6 +29,7 @@ void ReportListModel::clear() {
     m_lines.clear();
     m_pool.clear();
     m_published = 0;
+    m_widest = 0;
     endResetModel();
 }
 
@@ -34,6 +37,7 @@ void ReportListModel::store(Line& line, std::string_view text) {
     line.offset = m_pool.size();
     line.length = static_cast<uint32_t>(text.size());
     m_pool.append(text);
+    m_widest = std::max(m_widest, text.size());
 }
 
 void ReportListModel::append(std::string_view text, int32_t tag) {
@@ -70,6 +74,41 @@ void ReportListModel::publish() {
     beginInsertRows(QModelIndex(), m_published, total - 1);
     m_published = total;
     endInsertRows();
+}
+
+namespace {
+
+unsigned char foldedByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+bool holds(std::string_view text, std::string_view needle) {
+    return std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                       [](char a, char b) { return foldedByte(a) == foldedByte(b); }) != text.end();
+}
+
+}  // namespace
+
+ReportListModel::Matches ReportListModel::matches(std::string_view needle, int row) const {
+    Matches result;
+    if (needle.empty()) return result;
+    for (int i = 0; i < m_published; ++i) {
+        if (!holds(text(i), needle)) continue;
+        ++result.total;
+        if (i == row) result.place = result.total;
+    }
+    return result;
+}
+
+int ReportListModel::findFrom(std::string_view needle, int from) const {
+    if (needle.empty() || m_published == 0) return -1;
+    const int start = from < 0 || from >= m_published ? 0 : from;
+    for (int n = 0; n < m_published; ++n) {
+        const int row = (start + n) % m_published;
+        if (holds(text(row), needle)) return row;
+    }
+    return -1;
 }
 
 std::string_view ReportListModel::text(int index) const {

@@ -37,6 +37,17 @@ public:
     int lineCount() const { return static_cast<int>(m_lines.size()); }
     std::string_view text(int index) const;
     int32_t tag(int index) const;
+    // Lines that hold `needle`, letters A-Z matched in either case: how many
+    // there are, and the 1-based place of line `row` among them (0: it holds none).
+    struct Matches {
+        int total = 0;
+        int place = 0;
+    };
+    Matches matches(std::string_view needle, int row) const;
+    // The first line from `from` on, going round past the end, that holds `needle`; -1 when none.
+    int findFrom(std::string_view needle, int from) const;
+    // Bytes of the longest line since the last clear.
+    size_t widestLine() const { return m_widest; }
 
 private:
     struct Line {
@@ -49,6 +60,7 @@ private:
     std::vector<Line> m_lines;
     std::string m_pool;
     int m_published = 0;
+    size_t m_widest = 0;
 };
 
 }  // namespace quarvex::app

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QPointer>
 #include <QTimer>
@@ -89,6 +90,28 @@ void Program::stop() {
     if (frame()) frame()->close();
     m_app->exitInstance();
     m_app.reset();
+}
+
+QSettings* profile() {
+    static QSettings* settings = nullptr;
+    delete settings;
+    settings = new QSettings(QStringLiteral("Korvane"), QStringLiteral("Quarvex"));
+    return settings;
+}
+
+QRect storedPlacement() {
+    QSettings* settings = profile();
+    return QRect(settings->value("Settings/X").toInt(), settings->value("Settings/Y").toInt(),
+                 settings->value("Settings/CX").toInt(), settings->value("Settings/CY").toInt());
+}
+
+void storePlacement(const QRect& outer) {
+    QSettings* settings = profile();
+    settings->setValue("Settings/X", outer.x());
+    settings->setValue("Settings/Y", outer.y());
+    settings->setValue("Settings/CX", outer.width());
+    settings->setValue("Settings/CY", outer.height());
+    settings->sync();
 }
 
 void placeWindow(QWidget* window, const QRect& outer) {

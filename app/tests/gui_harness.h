@@ -17,6 +17,7 @@
 #include "reports/engine_state.h"
 #include "output/text_sink.h"
 
+class QSettings;
 class QWidget;
 
 namespace quarvex::app {
@@ -54,6 +55,11 @@ private:
 // A log of `lines` records: one visitor walking over many files for the long
 // histories, with a few other visitors, over several days.
 QByteArray generatedLog(int lines, int files);
+
+// The program's profile, read afresh; and the window placement stored in it.
+QSettings* profile();
+QRect storedPlacement();
+void storePlacement(const QRect& outer);
 
 // Gives a top-level window the outer rectangle `outer`, frame included.
 void placeWindow(QWidget* window, const QRect& outer);

@@ -1,5 +1,6 @@
 // Runs the GUI test classes with the settings in a temporary folder, so that
-// no test reads or writes the user's own settings.
+// no test reads or writes the user's own settings. QUARVEX_GUI_SUITE=geometry
+// runs only the window placement tests (the run under a real X server).
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
@@ -9,6 +10,10 @@
 int runFrameTests(int argc, char** argv);
 int runBrowserTests(int argc, char** argv);
 int runSettingsTests(int argc, char** argv);
+int runGeometryTests(int argc, char** argv);
+int runListTests(int argc, char** argv);
+int runLoadingTests(int argc, char** argv);
+int runEditTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -18,9 +23,13 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuration.path());
-    int failures = 0;
+    int failures = runGeometryTests(argc, argv);
+    if (qgetenv("QUARVEX_GUI_SUITE") == "geometry") return failures == 0 ? 0 : 1;
     failures += runFrameTests(argc, argv);
     failures += runBrowserTests(argc, argv);
     failures += runSettingsTests(argc, argv);
+    failures += runListTests(argc, argv);
+    failures += runLoadingTests(argc, argv);
+    failures += runEditTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
 #include "app/report_list_model.h"
+#include "app/report_font.h"
 #include "gui_harness.h"
 #include "reports/filter_operations.h"
 #include "reports/report_commands.h"
@@ -138,10 +139,37 @@ private slots:
         QVERIFY(s.open(QStringLiteral("fixture.log")));
         const QFont font = s.program.view()->reportList()->font();
         QCOMPARE(font.pointSizeF(), 8.0);
-        QVERIFY(QFontInfo(font).fixedPitch());
-        if (QFontDatabase::hasFamily(QStringLiteral("Courier New"))) QCOMPARE(font.family(), QStringLiteral("Courier New"));
-        else QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        QVERIFY2(hasEqualAdvances(font), qPrintable(QFontInfo(font).family()));
+        // The first candidate installed whose glyphs advance alike.
+        QString expected;
+        for (const QString& family : reportFontCandidates())
+            if (expected.isEmpty() && QFontDatabase::hasFamily(family) && hasEqualAdvances(QFont(family))) expected = family;
+        if (!expected.isEmpty()) QCOMPARE(font.family(), expected);
+        // Run by each-monospaced-font: the one face left is the one taken.
+        const QString only = qEnvironmentVariable("QUARVEX_ONLY_MONOSPACED_FACE");
+        // (A face installed twice is named with its foundry: "Nimbus Mono PS [urw]".)
+        if (!only.isEmpty()) QVERIFY2(QFontInfo(font).family().startsWith(only), qPrintable(QFontInfo(font).family()));
         QVERIFY(s.program.view()->reportList()->uniformItemSizes());
+    }
+
+    void equalAdvancesTellMonospacedFromProportionalFaces_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("monospaced");
+        const std::pair<const char*, bool> faces[] = {
+            {"DejaVu Sans Mono", true}, {"Liberation Mono", true}, {"Noto Sans Mono", true}, {"Noto Mono", true},
+            {"Courier New", true},      {"DejaVu Sans", false},    {"Liberation Sans", false},
+        };
+        for (const auto& [family, monospaced] : faces)
+            if (QFontDatabase::hasFamily(QLatin1String(family))) QTest::newRow(family) << QString::fromLatin1(family) << monospaced;
+    }
+    void equalAdvancesTellMonospacedFromProportionalFaces() {
+        QFETCH(QString, family);
+        QFETCH(bool, monospaced);
+        for (const double points : {7.0, 8.0, 12.0}) {
+            QFont font(family);
+            font.setPointSizeF(points);
+            QCOMPARE(hasEqualAdvances(font), monospaced);
+        }
     }
 
     void subKindsRestrictTheReportWithTheirWholeName() {
@@ -382,6 +410,58 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), next);
         QVERIFY(s.program.reportLines() != cut);
         QCOMPARE(s.program.reportLines().at(1).text, std::string(" Continued from previous history report ... "));
+        // The continuation starts at its top although the limit line was at the bottom of the list.
+        QCOMPARE(s.program.topLine(), 0);
+    }
+
+    void aNewReportStartsAtItsTopAndBackAtTheSavedLine() {
+        Session s;
+        QVERIFY(s.openGenerated(2000, 300));
+        s.program.selectReport(3);
+        const int lines = int(s.program.reportLines().size());
+        QVERIFY(lines > 250);
+        // A line near the end: clicking it scrolls the list far down.
+        const int line = lines - 5;
+        s.program.clickLine(line);
+        const int scrolled = s.program.topLine();
+        QVERIFY(scrolled > 100);
+
+        s.program.doubleClickLine(line);
+        QVERIFY(s.program.engine().historyShown);
+        QCOMPARE(s.program.topLine(), 0);
+        QCOMPARE(s.program.selectedLine(), -1);
+
+        QVERIFY(s.program.command(kBack));
+        QCOMPARE(s.program.topLine(), scrolled);
+        QCOMPARE(s.program.selectedLine(), line);
+
+        // Another summary report, never shown before, starts at its top as well.
+        s.program.selectReport(6);
+        QCOMPARE(s.program.topLine(), 0);
+    }
+
+    void aLongHistoryOfTheLastLineStartsAtItsTop() {
+        // Many visitors of one hit, and one of many hits that sorts last: its
+        // history is longer than the first part a history shows at once.
+        QByteArray log;
+        for (int i = 0; i < 300; ++i)
+            log += "v" + QByteArray::number(1000 + i) + ".example.com - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n";
+        for (int i = 0; i < 400; ++i)
+            log += "zz.example.com - - [10/Oct/2026:13:" + QByteArray::number(10 + i % 50) +
+                   ":00 +0100] \"GET /p" + QByteArray::number(i) + ".html HTTP/1.0\" 200 1\n";
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.write(QStringLiteral("visitors.log"), log)}));
+        program.selectReport(6);
+        QVERIFY(program.command(kSortOn));
+        const int last = program.lineOf("zz.example.com");
+        QVERIFY(last > 250);
+        program.clickLine(last);
+        QVERIFY(program.topLine() > 200);
+        program.doubleClickLine(last);
+        QCOMPARE(program.reportCaption(), QStringLiteral("History for ... zz.example.com "));
+        QVERIFY(program.reportLines().size() > 400);
+        QCOMPARE(program.topLine(), 0);
     }
 
     void enableRulesFollowTheReportShown() {
@@ -557,63 +637,64 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), s.reference.history(16, "http://www.fixture-site.example", 0, true));
     }
 
-    void resizeKeepsAtMostAHundredLinesAndEnablesRefresh() {
+    void resizeKeepsTheWholeReportAndOffersRefresh() {
         Session s;
         QVERIFY(s.openGenerated(2000, 300));
         s.program.selectReport(3);
         const Lines full = s.program.reportLines();
+        const QStringList types = s.program.subKinds();
         QVERIFY(full.size() > 250);
+        QVERIFY(!types.isEmpty());
         s.program.view()->reportList()->setTopRow(20);
         QCOMPARE(s.program.topLine(), 20);
         QVERIFY(!s.program.enabled(kRefresh));
-        s.program.frame()->resize(s.program.frame()->size() + QSize(60, 40));
-        const Lines kept = s.program.reportLines();
-        QCOMPARE(int(kept.size()), CQuarvexView::kKeptLines);
-        COMPARE_LINES(kept, Lines(full.begin() + 20, full.begin() + 20 + CQuarvexView::kKeptLines));
-        QVERIFY(s.program.subKinds().isEmpty());
-        QCOMPARE(s.program.view()->reportPane()->geometry().right(), s.program.view()->width() - 1);
-        QCOMPARE(s.program.view()->subKindsPane()->geometry().bottom(), s.program.view()->height() - 1);
-        QVERIFY(s.program.enabled(kRefresh));
-
+        for (const QSize change : {QSize(60, 40), QSize(-90, -70)}) {
+            s.program.frame()->resize(s.program.frame()->size() + change);
+            COMPARE_LINES(s.program.reportLines(), full);
+            QCOMPARE(s.program.subKinds(), types);
+            QCOMPARE(s.program.topLine(), 20);
+            QCOMPARE(s.program.view()->reportPane()->geometry().right(), s.program.view()->width() - 1);
+            QCOMPARE(s.program.view()->subKindsPane()->geometry().bottom(), s.program.view()->height() - 1);
+            QVERIFY(s.program.enabled(kRefresh));
+        }
         QVERIFY(s.program.command(kRefresh));
         COMPARE_LINES(s.program.reportLines(), full);
-        QVERIFY(!s.program.subKinds().isEmpty());
+        QCOMPARE(s.program.subKinds(), types);
         QVERIFY(!s.program.enabled(kRefresh));
     }
 
-    void resizeKeepsTheLinesWithinTenThousandBytes() {
+    void resizeKeepsLongLinesWhole() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
         // A report of long lines, written through the view's sink.
         quarvex::ReportSink& sink = *s.program.engine().sink;
         sink.clearReport();
+        Lines written;
         const std::string text(199, 'x');
-        for (int i = 0; i < 80; ++i) sink.addTaggedLine((" " + std::to_string(i) + text).c_str(), i);
+        for (int i = 0; i < 80; ++i) {
+            written.push_back({" " + std::to_string(i) + text, i});
+            sink.addTaggedLine(written.back().text.c_str(), i);
+        }
         sink.repaint();
         s.program.frame()->resize(s.program.frame()->size() - QSize(30, 30));
-        const Lines kept = s.program.reportLines();
-        size_t bytes = 0;
-        for (const Line& line : kept) bytes += line.text.size() + 1;
-        QVERIFY(bytes <= size_t(CQuarvexView::kKeptBytes));
-        QVERIFY(bytes + kept.back().text.size() + 1 > size_t(CQuarvexView::kKeptBytes));
-        QCOMPARE(kept.front().tag, 0);
-        QCOMPARE(kept.back().tag, int(kept.size()) - 1);
+        COMPARE_LINES(s.program.reportLines(), written);
     }
 
-    void restoringAMinimisedWindowIsAResize() {
+    void maximisingMinimisingAndRestoringKeepTheReport() {
         Session s;
         QVERIFY(s.openGenerated(2000, 300));
         s.program.selectReport(3);
-        QVERIFY(s.program.reportLines().size() > 150);
+        const Lines full = s.program.reportLines();
+        QVERIFY(full.size() > 150);
         s.program.frame()->showMinimized();
         s.program.frame()->showNormal();
-        QVERIFY(int(s.program.reportLines().size()) <= CQuarvexView::kKeptLines);
-        QVERIFY(s.program.subKinds().isEmpty());
-        QVERIFY(s.program.enabled(kRefresh));
-        // Any report fills the lists again.
-        s.program.selectReport(3);
-        COMPARE_LINES(s.program.reportLines(), s.reference.report(3));
+        COMPARE_LINES(s.program.reportLines(), full);
         QVERIFY(!s.program.subKinds().isEmpty());
+        QVERIFY(s.program.enabled(kRefresh));
+        s.program.frame()->showMaximized();
+        COMPARE_LINES(s.program.reportLines(), full);
+        s.program.frame()->showNormal();
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(3));
     }
 
     void countSettingRecountsOnlyWhenItChanges() {

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QActionGroup>
 #include <QTest>
 
 #include "app/about_box.h"
@@ -111,21 +112,64 @@ private slots:
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
+    void backOnTheMenuBarRestoresReadyAfterItsStatusText() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        program.selectReport(6);
+        program.doubleClickLine(program.lineOf("pc1.example.de"));
+        QVERIFY(program.enabled(kBack));
+        QMenuBar* bar = program.frame()->menuBar();
+        const QPoint back = bar->actionGeometry(program.frame()->action(kBack)).center();
+        QTest::mouseMove(bar, back);
+        QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Go Back to previous report. "));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, back);
+        QVERIFY(!program.engine().historyShown);
+        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+    }
+
+    void exclusiveChoicesShowRadioMarks() {
+        Program program;
+        QVERIFY(program.start());
+        const std::pair<const char*, QList<int>> menus[] = {
+            {"Width", {kWidth30, kWidth40, kWidth50, kWidth60, kWidth70, kWidth80}},
+            {"Length", {kLength1000, kLength2000, kLength5000, kLength10000, kLength20000, kLength30000}},
+            {"Top", {kTop20, kTop30, kTop40, kTop50, kTop100, kTop200, kTopAll}},
+            {"Count", {kCountHits, kCountBytes}},
+            {"Sort", {kSortOff, kSortOn, kSortReverse}},
+        };
+        for (const auto& [title, items] : menus) {
+            QActionGroup* group = program.frame()->action(items.first())->actionGroup();
+            QVERIFY2(group && group->isExclusive(), title);
+            QCOMPARE(group->actions().size(), items.size());
+            for (int id : items) QCOMPARE(program.frame()->action(id)->actionGroup(), group);
+        }
+        // Variable width is a switch beside the widths, and the font menu may have no mark at all.
+        QVERIFY(!program.frame()->action(kWidthVariable)->actionGroup());
+        QVERIFY(!program.frame()->action(kFont8)->actionGroup());
+    }
+
     void menuBarInItsOrder() {
         Program program;
         QVERIFY(program.start());
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
-        QCOMPARE(titles, (QStringList{"&File", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort", "F&ilter",
-                                      "<- &Back", "&Help"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort",
+                                      "F&ilter", "<- &Back", "&Help"}));
         // Back is a command of the bar itself, not a menu.
-        QAction* back = program.frame()->menuBar()->actions().at(8);
+        QAction* back = program.frame()->menuBar()->actions().at(9);
         QVERIFY(!back->menu());
         QCOMPARE(back, program.frame()->action(kBack));
         QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
                  (QStringList{"&Open ...", "&Close ...", "&Large logs", "-", "Recent File", "-", "E&xit "}));
+        QCOMPARE(menuTexts(program.frame()->menu("Edit")),
+                 (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next"}));
+        QCOMPARE(program.frame()->action(kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
+        QCOMPARE(program.frame()->action(kEditSelectAll)->shortcut(), QKeySequence(QKeySequence::SelectAll));
+        QCOMPARE(program.frame()->action(kEditFind)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(program.frame()->action(kEditFindNext)->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(menuTexts(program.frame()->menu("Font")),
                  (QStringList{"7 point", "8 point", "9 point", "10 point", "11 point", "12 point"}));
         QCOMPARE(menuTexts(program.frame()->menu("Width")),
@@ -315,7 +359,7 @@ private slots:
         QVERIFY(!program.engine().loaded);
     }
 
-    void progressBarCoversTheMessagePaneWhileLoading() {
+    void progressBarAndCancelCoverTheMessagePaneWhileLoading() {
         LogFolder folder;
         const QString log = folder.write(QStringLiteral("big.log"), generatedLog(20000, 50));
         Program program;
@@ -323,12 +367,15 @@ private slots:
         struct Watch : QObject {
             QRect messageRect;
             QRect barRect;
+            QRect cancelRect;
             QList<int> painted;
             bool eventFilter(QObject* object, QEvent* event) override {
                 if (event->type() == QEvent::Paint) {
                     if (auto* bar = qobject_cast<QProgressBar*>(object)) {
                         if (painted.isEmpty() || painted.last() != bar->value()) painted << bar->value();
                         barRect = bar->geometry();
+                    } else if (object->objectName() == QLatin1String("cancelLoad")) {
+                        cancelRect = static_cast<QWidget*>(object)->geometry();
                     }
                 }
                 return false;
@@ -342,7 +389,11 @@ private slots:
         QVERIFY2(watch.painted.size() > 3, qPrintable(QString::number(watch.painted.size())));
         QVERIFY(std::is_sorted(watch.painted.begin(), watch.painted.end()));
         QVERIFY(watch.painted.last() >= 90);
-        QCOMPARE(watch.barRect, watch.messageRect);
+        // The bar fills the message pane but for the Cancel button at its right.
+        QCOMPARE(watch.barRect.left(), watch.messageRect.left());
+        QCOMPARE(watch.barRect.top(), watch.messageRect.top());
+        QVERIFY(watch.barRect.right() < watch.cancelRect.left());
+        QCOMPARE(watch.cancelRect.right(), watch.messageRect.right());
         QVERIFY(!program.view()->progressBar());
         QVERIFY(program.frame()->statusBar()->findChildren<QProgressBar*>().isEmpty());
     }
@@ -484,14 +535,19 @@ private slots:
         QVERIFY(program.start());
         QStringList entries;
         QString title;
-        QString version;
+        QString versions;
+        bool iconSharp = false;
         bool okIsDefault = false;
         {
             ModalWatcher watcher([&](QWidget* widget) {
                 auto* box = qobject_cast<CAboutBox*>(widget);
                 if (!box) return;
                 title = box->windowTitle();
-                if (auto* text = box->findChild<QLabel*>(QStringLiteral("text"))) version = text->text();
+                versions = box->findChild<QLabel*>(QStringLiteral("text"))->text();
+                // The icon is drawn for the screen's pixels (two per pixel in the run at 2x).
+                const QPixmap icon = box->findChild<QLabel*>(QStringLiteral("icon"))->pixmap();
+                iconSharp = icon.devicePixelRatio() == box->devicePixelRatioF() &&
+                            icon.width() == qRound(48 * box->devicePixelRatioF());
                 for (int i = 0; i < box->list()->count(); ++i) entries << box->list()->item(i)->text();
                 for (QPushButton* button : box->findChildren<QPushButton*>()) okIsDefault |= button->isDefault();
                 QCOMPARE(box->list()->selectionMode(), QAbstractItemView::NoSelection);
@@ -501,8 +557,12 @@ private slots:
             QCOMPARE(watcher.seen(), 1);
         }
         QCOMPARE(title, QStringLiteral("About Quarvex"));
-        QCOMPARE(version, QStringLiteral("Quarvex version " QUARVEX_VERSION));
         QVERIFY(okIsDefault);
+        QVERIFY(iconSharp);
+        // The version of the build and of the Qt the program runs on.
+        const QStringList versionLines = versions.split(QLatin1Char('\n'));
+        QCOMPARE(versionLines.value(0), QStringLiteral("Quarvex " QUARVEX_VERSION));
+        QVERIFY2(versionLines.value(1).startsWith(QStringLiteral("Qt %1").arg(QLatin1String(qVersion()))), qPrintable(versions));
         const QString separator(69, QLatin1Char(' '));
         QCOMPARE(entries.size(), 14);
         QCOMPARE(entries[0], separator);

@@ -16,23 +16,6 @@
 using namespace quarvex::app;
 using namespace quarvex::app::test;
 
-namespace {
-
-QSettings* profile() {
-    static QSettings* settings = nullptr;
-    delete settings;
-    settings = new QSettings(QStringLiteral("Korvane"), QStringLiteral("Quarvex"));
-    return settings;
-}
-
-QRect storedPlacement() {
-    QSettings* settings = profile();
-    return QRect(settings->value("Settings/X").toInt(), settings->value("Settings/Y").toInt(),
-                 settings->value("Settings/CX").toInt(), settings->value("Settings/CY").toInt());
-}
-
-}  // namespace
-
 class SettingsTests : public QObject {
     Q_OBJECT
 private slots:

@@ -1,0 +1,38 @@
+// The bar below the report that Find opens: the text to find, how many
+// lines of the report hold it, and a button that hides the bar. Enter and F3
+// go to the next line with the text; Escape hides the bar.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace quarvex::app {
+
+class FindBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FindBar(QWidget* parent = nullptr);
+
+    QString text() const;
+    QLineEdit* edit() const { return m_edit; }
+    // Shows the bar with its text selected, ready for typing.
+    void open();
+    // "3 of 12 lines", "No line holds the text", or nothing for an empty text.
+    void showMatches(int current, int total);
+
+signals:
+    void textEdited(const QString& text);
+    void findNext();
+    void closed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLineEdit* m_edit;
+    QLabel* m_matches;
+};
+
+}  // namespace quarvex::app
