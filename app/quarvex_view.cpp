@@ -45,17 +45,11 @@ namespace {
 // Geometry of the lists, in view pixels.
 constexpr int kKindsRight = 130;
 constexpr int kKindsFirstBottom = 299;
-constexpr int kKindsEntries = 18;
+constexpr int kKindsEntries = kReportCount + 1;
 constexpr int kKindsExtra = 11;
 // Tab stops of the report kinds list and the sub-kinds list, in dialog units.
 constexpr int kKindsTabStop = 43;
 constexpr int kSubKindsTabStop = 35;
-
-bool oneOf(int value, std::initializer_list<int> set) {
-    for (int v : set)
-        if (v == value) return true;
-    return false;
-}
 
 // The restriction an entry of the sub-kinds list names: its text up to the
 // first tab, searched from the second character.
@@ -382,7 +376,7 @@ void CQuarvexView::showCurrentReport() {
     m_subKindsPane->setCaption(QStringLiteral("Types"));
     m_sink.clearReport();
     const std::string& restriction =
-        m_reportNumber == 3 ? m_positions.fileTypeRestriction : m_positions.domainRestriction;
+        subKindsOf(m_reportNumber) == SubKinds::FileTypes ? m_positions.fileTypeRestriction : m_positions.domainRestriction;
     // Room for the whole restriction: a title never cuts it.
     std::vector<char> title(restriction.size() + kSmallBufferSize);
     formatReportTitle(m_reportNumber, restriction.c_str(), title.data(), title.size());
@@ -393,13 +387,15 @@ void CQuarvexView::showCurrentReport() {
 
     const bool refill = stale || m_replay || m_resized;
     SelectList* kinds = subKindsList();
-    if (m_reportNumber == 3) {
-        if (refill || m_state.lastReportShown != 3) {
+    const SubKinds subKinds = subKindsOf(m_reportNumber);
+    const bool sameSubKinds = subKindsOf(m_state.lastReportShown) == subKinds;
+    if (subKinds == SubKinds::FileTypes) {
+        if (refill || !sameSubKinds) {
             fillFileTypes(m_state);
             showPosition(kinds, m_positions.fileTypePosition);
         }
-    } else if (m_reportNumber == 6 || m_reportNumber == 7) {
-        if (refill || (m_state.lastReportShown != 6 && m_state.lastReportShown != 7)) {
+    } else if (subKinds == SubKinds::DomainGroups) {
+        if (refill || !sameSubKinds) {
             fillDomainGroups(m_state);
             showPosition(kinds, m_positions.domainPosition);
         }
@@ -449,17 +445,17 @@ bool CQuarvexView::selectedHistoryItem(NamedItem& item) {
     if (column >= m_lineText.size()) return false;
     size_t end;
     if (tag == kAccessTag) {
-        item.reportNumber = 3;
+        item.reportNumber = kFilesReport;
         end = m_lineText.find(' ', column);
     } else if (m_lineText[0] != ' ') {
-        item.reportNumber = 6;
+        item.reportNumber = kVisitorsReport;
         end = m_lineText.find(' ', column);
     } else if (m_lineText[column] == '[') {
-        item.reportNumber = 14;
+        item.reportNumber = kSearchesReport;
         end = m_lineText.find(']', column);
         if (end != std::string::npos) ++end;
     } else {
-        item.reportNumber = 12;
+        item.reportNumber = kReferralsReport;
         end = m_lineText.find(' ', column);
     }
     item.name = m_lineText.substr(column, end == std::string::npos ? std::string::npos : end - column);
@@ -491,7 +487,7 @@ void CQuarvexView::viewHistory(bool continuation) {
     } else if (m_state.trackingShown) {
         NamedItem item;
         if (!selectedSummaryItem(item)) return;
-        item.reportNumber = 1;
+        item.reportNumber = kDaysReport;
         m_secondItem = item;
         m_resetCriteria = false;
         m_state.subsetShown = 1;
@@ -585,10 +581,10 @@ void CQuarvexView::onSubKindSelected(int row) {
     if (row >= 0 && row < m_subKindsModel->count()) {
         const ListPosition position{row, subKindsList()->topRow()};
         const std::string restriction = restrictionOf(m_subKindsModel->entry(row));
-        if (m_reportNumber == 3) {
+        if (subKindsOf(m_reportNumber) == SubKinds::FileTypes) {
             m_positions.fileTypePosition = position;
             m_positions.fileTypeRestriction = restriction;
-        } else if (m_reportNumber == 6 || m_reportNumber == 7) {
+        } else if (subKindsOf(m_reportNumber) == SubKinds::DomainGroups) {
             m_positions.domainPosition = position;
             m_positions.domainRestriction = restriction;
         }
@@ -616,7 +612,7 @@ void CQuarvexView::onReportLineDoubleClicked() {
             m_state.subsetShown = 0;
             viewHistory();
         }
-    } else if (!oneOf(m_reportNumber, {0, 2, 15})) {
+    } else if (hasItemHistory(m_reportNumber)) {
         m_state.subsetShown = 0;
         viewHistory();
     }
@@ -695,13 +691,13 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
     const EngineState& s = m_state;
     const int n = m_reportNumber;
     switch (id) {
-        case kHistory: command.enabled = !oneOf(n, {0, 2, 15}); break;
+        case kHistory: command.enabled = hasItemHistory(n); break;
         case kSubset: command.enabled = s.historyShown && !s.subsetShown; break;
-        case kTracking: command.enabled = s.historyShown || (!s.trackingShown && !oneOf(n, {0, 1, 2, 15})); break;
+        case kTracking: command.enabled = s.historyShown || (!s.trackingShown && hasItemTracking(n)); break;
         case kAddToFilter:
             // While a tracking is shown the rule decides nothing: the item stays enabled.
             if (s.historyShown) command.enabled = true;
-            else if (!s.trackingShown) command.enabled = !oneOf(n, {0, 1, 2, 15, 16});
+            else if (!s.trackingShown) command.enabled = hasFilterableItems(n);
             break;
         case kRemoveFromFilter: command.enabled = !s.historyShown && !s.trackingShown && n == kFilterReport; break;
         case kRefresh: command.enabled = m_resized; break;

@@ -114,6 +114,23 @@ constexpr int reportNamed(std::string_view name) {
     return -1;
 }
 
+// The sub-kinds list of report n.
+constexpr SubKinds subKindsOf(int n) { return isReportNumber(n) ? kReports[n].subKinds : SubKinds::None; }
+
+// The items of report n have a history: by the report's criterion, or in the
+// filter list by the kind of each item.
+constexpr bool hasItemHistory(int n) {
+    return isReportNumber(n) && (kReports[n].criterion != kCritNone || kReports[n].shape == ReportShape::FilterList);
+}
+
+// The items of report n have a tracking: each row of the daily report is a day already.
+constexpr bool hasItemTracking(int n) { return hasItemHistory(n) && kReports[n].criterion != kCritDate; }
+
+// The items of report n can be put into the filter from the report.
+constexpr bool hasFilterableItems(int n) {
+    return isReportNumber(n) && kReports[n].shape == ReportShape::Ranked && kReports[n].criterion != kCritNone;
+}
+
 static_assert(kReports[kFilesReport].subKinds == SubKinds::FileTypes);
 static_assert(kReports[kFilterReport].shape == ReportShape::FilterList);
 static_assert(reportNamed("keywords") == kKeywordsReport);
