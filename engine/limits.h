@@ -43,6 +43,11 @@ inline constexpr int kSmallBufferSize = 256;
 inline constexpr int kHistoryLineSize = 1024;
 inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
+// Count columns: the grouped form of a count (d,ddd,ddd,ddd), and the last
+// characters of it that hits use in summary and tracking lines. A report with
+// a larger count widens its whole column.
+inline constexpr int kGroupedWidth = 13;
+inline constexpr int kHitsWidth = 9;
 
 // Large capacity: the same tables sized once per load from the file's size.
 // A symbol per this many bytes of log: room for logs where nearly every

@@ -1,5 +1,6 @@
 #include "reports/general_statistics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -20,9 +21,9 @@ void writeText(EngineState& state, const char* format, const char* text) {
     addLine(state, state.lineBuffer);
 }
 
-// A line whose one number is in the grouped 13-character form.
-void writeNumber(EngineState& state, const char* format, int64_t value) {
-    writeText(state, format, formatGrouped(value));
+// A line whose one number is in the grouped form, in the report's number column.
+void writeNumber(EngineState& state, const char* format, int64_t value, int width) {
+    writeText(state, format, formatCount(value, width));
 }
 
 // The own site's name without its scheme prefix; a name too short to carry
@@ -72,46 +73,51 @@ void showGeneralStatistics(EngineState& state) {
     addLine(state, kRule);
     addLine(state, " ");
 
-    writeNumber(state, " File size:              %s bytes", state.fileSize);
-    writeNumber(state, " No. of records:         %s records", state.lineCount);
-    writeNumber(state, " No. bad records:        %s records", state.badRecords);
+    const int64_t hundredths = loadTime(state);
+    const int64_t byteRate = state.fileSize / hundredths * 100;
+    // Every number shares one column: the largest of them sets its width.
+    const int width = countColumnWidth(
+        kGroupedWidth, std::max({state.fileSize, byteRate, state.symbolSpace, state.historySpace, state.statBytes,
+                                 state.statHits}));
+    writeNumber(state, " File size:              %s bytes", state.fileSize, width);
+    writeNumber(state, " No. of records:         %s records", state.lineCount, width);
+    writeNumber(state, " No. bad records:        %s records", state.badRecords, width);
     addLine(state, " ");
     if (state.badRecords > state.lineCount / 2) {
         addLine(state, " WARNING: This file format is not recognized by Quarvex.");
         addLine(state, " ");
     }
 
-    const int64_t hundredths = loadTime(state);
     std::snprintf(state.lineBuffer, kMessageSize, " Loading time:        %s.%02d seconds",
-                  formatGrouped(state.loadSeconds), static_cast<int>(state.loadHundredths));
+                  formatCount(state.loadSeconds, width), static_cast<int>(state.loadHundredths));
     addLine(state, state.lineBuffer);
-    writeNumber(state, " Rate:                   %s bytes/sec", state.fileSize / hundredths * 100);
+    writeNumber(state, " Rate:                   %s bytes/sec", byteRate, width);
     addLine(state, " ");
 
-    writeNumber(state, " Symbol names:           %s ", state.symbols.symbolCount);
-    writeNumber(state, " Symbol space:           %s bytes", state.symbolSpace);
+    writeNumber(state, " Symbol names:           %s ", state.symbols.symbolCount, width);
+    writeNumber(state, " Symbol space:           %s bytes", state.symbolSpace, width);
     addLine(state, " ");
-    writeNumber(state, " History items:          %s ", int64_t{state.history.itemCount} - 1);
-    writeNumber(state, " History space:          %s bytes", state.historySpace);
+    writeNumber(state, " History items:          %s ", int64_t{state.history.itemCount} - 1, width);
+    writeNumber(state, " History space:          %s bytes", state.historySpace, width);
     addLine(state, kRule);
     addLine(state, " ");
 
     const int64_t days = state.statDays == 0 ? 1 : state.statDays;
-    writeNumber(state, " Total no. of days:      %s ", state.statDays);
-    writeNumber(state, " Total bytes trans:      %s bytes", state.statBytes);
-    writeNumber(state, " Rate:                   %s bytes/day", state.statBytes / days);
+    writeNumber(state, " Total no. of days:      %s ", state.statDays, width);
+    writeNumber(state, " Total bytes trans:      %s bytes", state.statBytes, width);
+    writeNumber(state, " Rate:                   %s bytes/day", state.statBytes / days, width);
     addLine(state, " ");
 
     if (state.countBytes) {
-        writeNumber(state, " No. of bytes:           %s * ", state.statHits);
-        writeNumber(state, " Rate:                   %s bytes/day * ", state.statHits / days);
+        writeNumber(state, " No. of bytes:           %s * ", state.statHits, width);
+        writeNumber(state, " Rate:                   %s bytes/day * ", state.statHits / days, width);
     } else {
-        writeNumber(state, " No. of hits:            %s * ", state.statHits);
-        writeNumber(state, " Rate:                   %s hits/day * ", state.statHits / days);
+        writeNumber(state, " No. of hits:            %s * ", state.statHits, width);
+        writeNumber(state, " Rate:                   %s hits/day * ", state.statHits / days, width);
     }
     addLine(state, " ");
 
-    for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.format, state.*figure.value);
+    for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.format, state.*figure.value, width);
     addLine(state, kRule);
     addLine(state, " ");
 

@@ -1,5 +1,9 @@
 #include "reports/number_format.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 namespace quarvex {
 
 const char* formatGrouped(int64_t value) {
@@ -23,6 +27,22 @@ const char* formatGrouped(int64_t value) {
         *--out = digits[i];
     }
     while (out > result) *--out = ' ';
+    return result;
+}
+
+int countColumnWidth(int base, int64_t largest) {
+    const char* grouped = formatGrouped(largest);
+    while (*grouped == ' ') ++grouped;
+    return std::max(base, static_cast<int>(std::strlen(grouped)));
+}
+
+const char* formatCount(int64_t value, int width) {
+    static char result[48];
+    const char* grouped = formatGrouped(value);
+    const int length = static_cast<int>(std::strlen(grouped));
+    // The grouped form is blanks before the digits: a narrower column drops blanks.
+    if (length >= width) return grouped + (length - width);
+    std::snprintf(result, sizeof result, "%*s", width, grouped);
     return result;
 }
 

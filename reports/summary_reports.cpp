@@ -96,13 +96,12 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
 
 // One item line: label, number and bar, through lineBuffer. A label longer than
 // the width setting is cut and the line carries the symbol as its tag.
-void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, int width, int layout) {
+void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, int width, int numberWidth,
+                   SummaryLayout layout) {
     char label[kMessageSize];
     const int labelLength = buildLabel(state, s, label, sizeof label);
     const int bar = barLength(c, largest);
-    const char* number = formatGrouped(c);
-    // Hits use the last nine characters of the grouped form.
-    if (!state.countBytes) number += std::strlen(number) - 9;
+    const char* number = formatCount(c, numberWidth);
 
     const int cut = std::clamp<int>(state.widthSetting, 0, static_cast<int>(sizeof label) - 1);
     if (labelLength > cut) {
@@ -288,6 +287,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
     const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode) : collectAll(state, kind);
     const int width = columnWidth(state, n);
     const int64_t largest = largestCount(state, n);
+    const int numberWidth = countColumnWidth(state.countBytes ? kGroupedWidth : kHitsWidth, largest);
     // Days and hours are always listed in full.
     const int32_t limit = (kind == kDate || kind == kHour) ? 0 : state.topSetting;
 
@@ -298,7 +298,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
         const int32_t s = state.itemList.symbols[i];
         const int64_t c = magnitude(symbolAt(state, s).count);
         total += c;
-        writeItemLine(state, s, c, largest, width, layout);
+        writeItemLine(state, s, c, largest, width, numberWidth, layout);
         if (i == kRepaintIndex) state.sink->repaint();
     }
     if (total != 0) addLine(state, " ");

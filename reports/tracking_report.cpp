@@ -15,7 +15,6 @@ namespace {
 constexpr char kBar[kBarLength + 1] = "##############################";
 static_assert(sizeof kBar == kBarLength + 1);
 // Hit counts use the last nine characters of the grouped number.
-constexpr size_t kHitsWidth = 9;
 // "Total" padded to the width of a row text: the date (11) and its weekday label (3).
 constexpr int kTotalPadding = 9;
 
@@ -41,12 +40,6 @@ void startTracking(HistoryWalk& walk) {
     walk.linesWritten = 0;
 }
 
-// The count in the width of the count mode: 13 characters for bytes, 9 for hits.
-const char* countField(const EngineState& state, int64_t count) {
-    const char* grouped = formatGrouped(count);
-    const size_t length = std::strlen(grouped);
-    return (state.countBytes || length < kHitsWidth) ? grouped : grouped + (length - kHitsWidth);
-}
 
 // A day whose weekday is unknown keeps the column of the label.
 const char* dayLabel(const Symbol& date) {
@@ -54,18 +47,18 @@ const char* dayLabel(const Symbol& date) {
     return label ? label : "   ";
 }
 
-void writeRow(EngineState& state, const DayEntry& day, int64_t max) {
+void writeRow(EngineState& state, const DayEntry& day, int64_t max, int numberWidth) {
     const Symbol& date = symbolAt(state, day.date);
     char* text = state.walk.line;
     std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, dayLabel(date));
-    std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, countField(state, day.count),
+    std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, formatCount(day.count, numberWidth),
                   barLength(day.count, max), kBar);
     addLine(state, state.lineBuffer);
 }
 
-void writeTotal(EngineState& state, int64_t sum) {
+void writeTotal(EngineState& state, int64_t sum, int numberWidth) {
     std::snprintf(state.lineBuffer, kMessageSize, " %s%*s %s %s", "Total", kTotalPadding, "",
-                  countField(state, sum), state.countBytes ? "bytes" : "hits");
+                  formatCount(sum, numberWidth), state.countBytes ? "bytes" : "hits");
     addLine(state, state.lineBuffer);
 }
 
@@ -75,14 +68,14 @@ void writeTracking(EngineState& state) {
     int64_t max = 0;
     for (int r = 0; r < rows; ++r)
         if (walk.days[r].count > max) max = walk.days[r].count;
-    addLine(state, " ");
     int64_t sum = 0;
-    for (int r = 0; r < rows; ++r) {
-        writeRow(state, walk.days[r], max);
-        sum += walk.days[r].count;
-    }
+    for (int r = 0; r < rows; ++r) sum += walk.days[r].count;
+    // The total shares the column of the days: the widest number sets it.
+    const int numberWidth = countColumnWidth(state.countBytes ? kGroupedWidth : kHitsWidth, sum);
     addLine(state, " ");
-    writeTotal(state, sum);
+    for (int r = 0; r < rows; ++r) writeRow(state, walk.days[r], max, numberWidth);
+    addLine(state, " ");
+    writeTotal(state, sum, numberWidth);
     if (walk.dayRows > kTrackingDays) {
         std::snprintf(state.lineBuffer, kMessageSize,
                       " * Only the first %d days are listed; the total counts them alone. ", kTrackingDays);
