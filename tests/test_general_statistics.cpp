@@ -185,7 +185,8 @@ TEST_F(GeneralStatisticsTest, ByteRateDividesFirstInSixtyFourBits) {
         {1000000, 2, 50, "            2.50", "      400,000"},
         {999, 0, 7, "            0.07", "       14,200"},  // 999 / 7 = 142
         {5000000000, 1, 0, "            1.00", "5,000,000,000"},
-        {3000000000, 0, 1, "            0.01", "300,000,000,000"},
+        // A rate that needs more room widens the column, the loading time's too.
+        {3000000000, 0, 1, "              0.01", "300,000,000,000"},
         {100, 1234, 5, "        1,234.05", "            0"},
     };
     for (const auto& c : cases) {
@@ -231,9 +232,10 @@ TEST_F(GeneralStatisticsTest, ValuesBeyondThirtyTwoBitsAreShownWhole) {
     state.fileSize = 6000000000;
     state.statBytes = 12000000000;
     const auto lines = show();
-    EXPECT_EQ(lines[4], " File size:              " "6,000,000,000" " bytes");
+    // The widest figure widens the column of all of them.
+    EXPECT_EQ(lines[4], " File size:              " " 6,000,000,000" " bytes");
     EXPECT_EQ(lines[19], " Total bytes trans:      " "12,000,000,000" " bytes");
-    EXPECT_EQ(lines[20], " Rate:                   " "3,000,000,000" " bytes/day");
+    EXPECT_EQ(lines[20], " Rate:                   " " 3,000,000,000" " bytes/day");
 }
 
 TEST_F(GeneralStatisticsTest, VeryLongLogFileNameIsCutToTheLineBuffer) {

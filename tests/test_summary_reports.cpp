@@ -438,8 +438,9 @@ TEST_F(SummaryTest, ByteCountsBeyondThirtyTwoBitsKeepTheirBarsAndTotal) {
     const std::vector<std::string> expected = {
         " ",
         " /big" + blanks(6) + " " + "20,000,000,000" + "  |" + bar(30),
-        " /mid" + blanks(6) + " " + "5,000,000,000" + "  |" + bar(7),
-        " /small" + blanks(4) + " " + "2,147,483,648" + "  |" + bar(3),
+        // The widest count widens the column of every line.
+        " /mid" + blanks(6) + " " + " 5,000,000,000" + "  |" + bar(7),
+        " /small" + blanks(4) + " " + " 2,147,483,648" + "  |" + bar(3),
         " ",
         " 3 items, 27,147,483,648 bytes, filter is on.",
         " ",
