@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/limits.h"
 #include "engine/symbols.h"
@@ -53,6 +55,7 @@ struct InputState {
     int64_t remaining = 0;               // file bytes not yet requested
     int64_t bufferBase = 0;              // delivered bytes before buffer + 1
     bool moreToRead = false;
+    int progress = -1;                   // the position last posted
     // The last token shifted before a dropped line, with the byte before it.
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;
@@ -82,9 +85,33 @@ struct HistoryStore {
     int32_t walkStart = 0;
 };
 
+// The steps of saving the filter list file at which the fault-injection
+// hook is called: before taking the lock, after reading the file under it,
+// after merging this load's changes, and before renaming the written
+// temporary file over the old one.
+enum class FilterFileStep : int8_t { Locking, Read, Merged, Rename };
+
+// Names put into the filter and taken out of it whose save failed; they come
+// back when a log of the same folder is loaded again.
+struct UnsavedFilterChanges {
+    std::string path;
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+};
+
 struct FilterFileState {
-    std::string path;   // the log's folder followed by "Quarvex.dat"
-    bool read = false;  // this load got as far as reading the file
+    std::string path;    // the log's folder followed by "Quarvex.dat"
+    bool read = false;   // this load got as far as reading the file
+    bool isLog = false;  // the log is the file itself: neither read nor written
+    // Symbols the file marked when it was read: what the load's own changes
+    // are measured against.
+    std::vector<int32_t> marked;
+    // Why the last save failed; empty after a save that succeeded.
+    std::string saveError;
+    UnsavedFilterChanges unsaved;
+    // Fault-injection seam of the save: a non-zero result is taken as the
+    // errno of a failure at that step.
+    std::function<int(FilterFileStep)> hook;
 };
 
 // The field registers of the record actions.

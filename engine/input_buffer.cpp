@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "reports/report_sink.h"
+
 namespace quarvex {
 
 namespace {
@@ -31,6 +33,18 @@ void markDataEnd(EngineState& state) {
     }
 }
 
+// Moves the progress with the bytes read, so that a file of few long lines
+// shows it as well as one of many short ones; posted when it changes.
+void postProgress(EngineState& state) {
+    InputState& in = state.input;
+    if (state.fileSize <= 0) return;
+    // 64-bit product: the bytes read times 101 stay far inside the range for any file.
+    const int position = static_cast<int>((state.fileSize - in.remaining) * 101 / state.fileSize);
+    if (position == in.progress) return;
+    in.progress = position;
+    state.sink->setProgress(position);
+}
+
 // Reads up to n bytes to buffer + k; sets the data end.
 void readBlock(EngineState& state, int64_t n, int64_t k) {
     InputState& in = state.input;
@@ -51,6 +65,7 @@ void readBlock(EngineState& state, int64_t n, int64_t k) {
     if (ended || in.remaining < 0) in.remaining = 0;
     in.moreToRead = in.remaining > 0;
     markDataEnd(state);
+    postProgress(state);
 }
 
 // Files a user opens by mistake, told by their first bytes. A log line starts
@@ -185,6 +200,7 @@ void openInput(EngineState& state, const char* path) {
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = -1;  // buffer + 1 is offset 0 of the data
+    in.progress = -1;
     readBlock(state, block, 1);
     in.lineStart = in.buffer + 1;
 }

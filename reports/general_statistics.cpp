@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/filter_file.h"
 #include "engine/symbol_table.h"
 #include "reports/report_sink.h"
 
@@ -68,6 +69,7 @@ void showGeneralStatistics(EngineState& state) {
     }
     addLine(state, " ");
     writeText(state, " Log file:     %s ", state.logFileName.c_str());
+    if (const char* notice = filterFileNotice(state)) writeText(state, " %s", notice);
     addLine(state, kRule);
     addLine(state, " ");
 

@@ -147,14 +147,16 @@ INSTANTIATE_TEST_SUITE_P(Standard, LoadLimits, ::testing::ValuesIn(kLoadLimits),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A filter list file with more names than the symbol table holds: the load
-// fails on the limit once the log adds its own names, and the file keeps all of them.
+// fails naming the file and its size, and the file keeps all of them.
 TEST(FilterListLimits, MoreNamesThanTheTableHoldsAreAllKept) {
     ScratchDir dir;
     std::string names;
     for (int i = 0; i < 20001; ++i) names += "/old/page-" + std::to_string(i) + ".html\r\n";
     const std::string filterPath = dir.write("Quarvex.dat", names);
     Engine engine;
-    EXPECT_EQ(engine.load(dir.write("access.log", goodLog())), "Number of symbol names exceeds the limit.");
+    EXPECT_EQ(engine.load(dir.write("access.log", goodLog())),
+              "The filter list file \"" + filterPath + "\" (" + std::to_string(names.size()) +
+                  " bytes) holds more names than the tables take.");
     ScratchDir other;
     ASSERT_EQ(engine.load(other.write("good.log", goodLog())), "");
     EXPECT_EQ(readFile(filterPath), names);

@@ -109,25 +109,33 @@ TEST(FilterFile, EachFolderKeepsItsOwnFileAndAFailedLoadTouchesNone) {
     EXPECT_EQ(readFile(second.file("Quarvex.dat")), "") << "the second log had no filtered names";
 }
 
-TEST(FilterFile, AFolderOrALinkNamedLikeTheFileIsNeverWrittenThrough) {
+// A list shared through symbolic links stays shared: the target is replaced
+// in its own folder, also when it is read-only, and the link stays a link.
+TEST(FilterFile, ALinkIsWrittenThroughAndAFolderIsNeverReplaced) {
     ScratchDir dir;
     ScratchDir outside;
-    const std::string target = outside.write("elsewhere.txt", "keep me\r\n");
+    const std::string target = outside.write("shared.dat", "keep me\r\n");
+    chmod(target.c_str(), 0444);
     fs::create_symlink(target, dir.file("Quarvex.dat"));
     {
         Engine engine;
         ASSERT_EQ(engine.load(dir.write("access.log", referredLog())), "");
         EXPECT_EQ(lookupText(engine.state, "keep me"), 349) << "the link is read like a file";
     }
-    EXPECT_EQ(readFile(target), "keep me\r\n");
-    EXPECT_FALSE(fs::is_symlink(dir.file("Quarvex.dat")));
-    EXPECT_EQ(readFile(dir.file("Quarvex.dat")), "keep me\r\nhttp://www.own.example\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.file("Quarvex.dat")));
+    EXPECT_EQ(readFile(target), "keep me\r\nhttp://www.own.example\r\n");
+    EXPECT_TRUE(isReadOnly(target));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1)
+        << "no temporary file is left beside the target";
 
     ScratchDir folder;
     fs::create_directory(folder.file("Quarvex.dat"));
     {
         Engine engine;
         ASSERT_EQ(engine.load(folder.write("access.log", referredLog())), "");
+        EXPECT_FALSE(writeFilterFile(engine.state));
+        EXPECT_EQ(engine.state.filterFile.saveError, "The filter list file \"" + folder.file("Quarvex.dat") +
+                                                         "\" could not be saved: a folder has its name.");
     }
     EXPECT_TRUE(fs::is_directory(folder.file("Quarvex.dat")));
     int leftovers = 0;
