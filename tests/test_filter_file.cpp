@@ -2,6 +2,7 @@
 // when the log is released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/filter_file.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
+#include "reports/general_statistics.h"
 #include "reports/recount.h"
 #include "support/test_support.h"
 
@@ -142,6 +144,54 @@ TEST(FilterFile, ALinkIsWrittenThroughAndAFolderIsNeverReplaced) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++leftovers;
     EXPECT_EQ(leftovers, 2) << "no temporary file is left behind";
 }
+
+// A log that is the filter list file itself, by its name or through a hard
+// or symbolic link, is loaded whole and without a filter, and is never written.
+struct SelfCase {
+    const char* name;
+    // Makes the log in the folder and returns the path to load.
+    std::string (*make)(const ScratchDir& dir, const std::string& log);
+};
+
+const SelfCase kSelfCases[] = {
+    {"named_like_the_file", [](const ScratchDir& d, const std::string& log) { return d.write("Quarvex.dat", log); }},
+    {"hard_link_to_it",
+     [](const ScratchDir& d, const std::string& log) {
+         const std::string path = d.write("access.log", log);
+         fs::create_hard_link(path, d.file("Quarvex.dat"));
+         return path;
+     }},
+    {"symbolic_link_to_it",
+     [](const ScratchDir& d, const std::string& log) {
+         const std::string path = d.write("access.log", log);
+         fs::create_symlink(path, d.file("Quarvex.dat"));
+         return path;
+     }},
+};
+
+class LogThatIsTheFilterFile : public ::testing::TestWithParam<SelfCase> {};
+
+TEST_P(LogThatIsTheFilterFile, LoadsEveryRecordAndStaysByteIdentical) {
+    ScratchDir dir;
+    const std::string log = referredLog() + referredLog();
+    const std::string path = GetParam().make(dir, log);
+    {
+        Engine engine;
+        ASSERT_EQ(engine.load(path), "");
+        EXPECT_EQ(engine.state.lineCount, 4);
+        EXPECT_EQ(engine.state.badRecords, 0);
+        recount(engine.state);
+        addToFilter(engine.state, "/a.html", 0);
+        showGeneralStatistics(engine.state);
+        const std::vector<std::string> lines = engine.lineTexts();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(" ") + filterFileNotice(engine.state)), lines.end());
+    }
+    EXPECT_EQ(readFile(dir.file("Quarvex.dat")), log);
+    EXPECT_EQ(readFile(path), log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LogThatIsTheFilterFile, ::testing::ValuesIn(kSelfCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterFile, LogPathsOfAnyLengthWork) {
     ScratchDir dir;
