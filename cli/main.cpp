@@ -1,4 +1,5 @@
 // quarvex-cli: loads one log and prints a report, a history or a tracking as text.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "cli/cli_options.h"
 #include "engine/engine.h"
+#include "engine/filter_file.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
@@ -24,6 +26,7 @@ namespace cli = quarvex::cli;
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoItem = 3;
+constexpr int kExitSaveFailed = 5;
 
 void drawProgress(int position) {
     const int width = 40;
@@ -35,6 +38,8 @@ void drawProgress(int position) {
 
 void printLines(const TextSink& sink, bool tags) {
     for (const auto& line : sink.lines) {
+        // A reader that closed the output (head, a pager) ends the output.
+        if (std::ferror(stdout)) return;
         if (tags) std::printf("%d\t", line.tag);
         std::fputs(line.text.c_str(), stdout);
         std::fputc('\n', stdout);
@@ -60,6 +65,14 @@ void applySettings(EngineState& state, const cli::Options& options) {
         else quarvex::removeFromFilter(state, name.c_str(), 0);
     }
     recountNow(state);
+}
+
+// Saves the filter changes before anything is printed, so that a reader
+// that stops reading early loses none of them.
+int saveFilterChanges(EngineState& state) {
+    if (quarvex::writeFilterFile(state)) return 0;
+    std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.saveError.c_str());
+    return kExitSaveFailed;
 }
 
 bool knownItem(EngineState& state, const cli::ItemRef& item) {
@@ -137,6 +150,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsage);
         return kExitUsage;
     }
+    // A closed output is seen as EPIPE on the write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     static EngineState state;
     TextSink sink;
     const bool progress = isatty(STDERR_FILENO);
@@ -154,13 +169,15 @@ int main(int argc, char** argv) {
         quarvex::unload(state);
         return kExitLoadFailed;
     }
+    if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     sink.clearReport();
     applySettings(state, options);
+    const int saved = saveFilterChanges(state);
     int status;
     if (options.history) status = runHistory(state, sink, options);
     else if (options.tracking) status = runTracking(state, sink, options);
     else status = runReport(state, sink, options);
     std::fflush(stdout);
     quarvex::unload(state);
-    return status;
+    return status != 0 ? status : saved;
 }

@@ -310,17 +310,21 @@ bool writeFilterFile(EngineState& state) {
     filter.saveError.clear();
     if (!filter.read || filter.isLog || !state.symbols.entries) return true;
     FilterChanges changes = ownChanges(state);
-    // The marks belong to the tables the release frees.
-    filter.marked = std::vector<int32_t>();
     // A load that changed nothing leaves whatever is under the name alone;
     // a missing file is created.
     struct stat info {};
-    if (changes.empty() && ::lstat(filter.path.c_str(), &info) == 0) return true;
-    const std::string why = saveChanges(state, targetOf(filter.path), changes);
-    if (why.empty()) return true;
-    filter.saveError = "The filter list file \"" + filter.path + "\" could not be saved: " + why + ".";
-    filter.unsaved = {filter.path, std::move(changes.added), std::move(changes.removed)};
-    return false;
+    const bool saved = (changes.empty() && ::lstat(filter.path.c_str(), &info) == 0) ||
+                       (filter.saveError = saveChanges(state, targetOf(filter.path), changes)).empty();
+    if (!saved) {
+        filter.saveError = "The filter list file \"" + filter.path + "\" could not be saved: " + filter.saveError + ".";
+        filter.unsaved = {filter.path, std::move(changes.added), std::move(changes.removed)};
+        return false;
+    }
+    // What is saved is what the next save of this load is measured against.
+    filter.marked.clear();
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n)
+        if (symbolAt(state, n).count < 0) filter.marked.push_back(n);
+    return true;
 }
 
 }  // namespace quarvex
