@@ -3,12 +3,18 @@
 // loads that hold a log while another program changes the file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/filter_file.h"
+#include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/recount.h"
 #include "support/test_support.h"
@@ -16,6 +22,7 @@
 namespace quarvex {
 namespace {
 
+namespace fs = std::filesystem;
 using test::Engine;
 using test::logLine;
 using test::readFile;
@@ -141,6 +148,87 @@ TEST(FilterFileSharing, AHolderThatChangedNothingUndoesNoOtherChange) {
     EXPECT_EQ(changed, "/b-old.html\r\nkeep.example\r\n/index.html\r\n");
     unload(holder.state);
     EXPECT_EQ(readFile(dir.file("Quarvex.dat")), changed);
+}
+
+// A save that fails at a step (a full disk at the write, a failed rename, a
+// lock that cannot be taken): the reason is told, the old file keeps its
+// bytes and inode, no temporary file is left, and the changes come back with
+// the next load of the folder, whose release saves them.
+struct FailedStep {
+    const char* name;
+    FilterFileStep step;
+    int error;
+};
+
+const FailedStep kFailedSteps[] = {
+    {"lock", FilterFileStep::Locking, ENOLCK},
+    {"read", FilterFileStep::Read, EIO},
+    {"full_disk", FilterFileStep::Merged, ENOSPC},
+    {"rename", FilterFileStep::Rename, EXDEV},
+};
+
+class FailedSaves : public ::testing::TestWithParam<FailedStep> {};
+
+TEST_P(FailedSaves, TellTheReasonKeepTheFileAndKeepTheChanges) {
+    const FailedStep& c = GetParam();
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", sharedLog());
+    const std::string file = dir.write("Quarvex.dat", kOldFile);
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    Engine engine;
+    ASSERT_EQ(engine.load(log), "");
+    recount(engine.state);
+    addToFilter(engine.state, "/favicon.ico", 0);
+    removeFromFilter(engine.state, "/a-old.html", 0);
+    engine.state.filterFile.hook = [&](FilterFileStep step) { return step == c.step ? c.error : 0; };
+    EXPECT_FALSE(writeFilterFile(engine.state));
+    EXPECT_EQ(engine.state.filterFile.saveError,
+              "The filter list file \"" + file + "\" could not be saved: " + std::strerror(c.error) + ".");
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(file), kOldFile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << "no temporary left";
+
+    // Loading the folder's log again shows the unsaved changes; its release saves them.
+    engine.state.filterFile.hook = nullptr;
+    ASSERT_EQ(engine.load(log), "");
+    EXPECT_LT(symbolAt(engine.state, lookupText(engine.state, "/favicon.ico")).count, 0);
+    EXPECT_GE(symbolAt(engine.state, lookupText(engine.state, "/a-old.html")).count, 0);
+    unload(engine.state);
+    EXPECT_EQ(engine.state.filterFile.saveError, "");
+    EXPECT_EQ(readFile(file), "/b-old.html\r\nkeep.example\r\n/favicon.ico\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailedSaves, ::testing::ValuesIn(kFailedSteps),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Temporary files of a writer killed before its rename are removed by the
+// next write in the folder when they are an hour old; others stay.
+TEST(FilterFileSharing, StaleTemporariesOfTheWriterAreRemoved) {
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", sharedLog());
+    dir.write("Quarvex.dat", kOldFile);
+    const std::string stale = dir.write("Quarvex.dat.Ab3xYz", "half");
+    const std::string fresh = dir.write("Quarvex.dat.Qw9Rt2", "half");
+    const std::string foreign = dir.write("Quarvex.dat.bak", "mine");
+    fs::create_directory(dir.file("Quarvex.dat.Zz0Zz0"));
+    const time_t old = time(nullptr) - 2 * 3600;
+    for (const std::string& path : {stale, foreign, dir.file("Quarvex.dat.Zz0Zz0")}) {
+        const struct timespec times[2] = {{old, 0}, {old, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    {
+        Engine engine;
+        ASSERT_EQ(engine.load(log), "");
+        recount(engine.state);
+        addToFilter(engine.state, "/favicon.ico", 0);
+    }
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh)) << "younger than an hour";
+    EXPECT_TRUE(fs::exists(foreign)) << "no temporary name of the writer";
+    EXPECT_TRUE(fs::is_directory(dir.file("Quarvex.dat.Zz0Zz0"))) << "no regular file";
 }
 
 }  // namespace
