@@ -182,6 +182,7 @@ int32_t internText(EngineState& state, const char* text) {
 void startSymbols(EngineState& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
     table.symbolCount = 0;
+    table.wideSizes.clear();
     table.entries.reset(new (std::nothrow) Symbol[capacity.symbols]);
     table.nameSpace.reset(new (std::nothrow) char[capacity.nameSpace]);
     table.buckets.reset(new (std::nothrow) int32_t[capacity.buckets]);

@@ -46,6 +46,21 @@ inline Symbol& symbolAt(EngineState& state, int32_t number) {
 inline const Symbol& symbolAt(const EngineState& state, int32_t number) {
     return state.symbols.entries[number];
 }
+// The bytes of a {Size} symbol: its link holds them, or for a size beyond
+// the 32-bit range the negated place, from 1, of its entry in `wideSizes`.
+inline int64_t sizeOf(const EngineState& state, int32_t symbol) {
+    const int32_t link = symbolAt(state, symbol).link;
+    return link >= 0 ? link : state.symbols.wideSizes[static_cast<size_t>(-static_cast<int64_t>(link) - 1)].bytes;
+}
+// Sums and products of byte counts stop at the largest 64-bit value.
+inline int64_t saturatedSum(int64_t a, int64_t b) {
+    int64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? INT64_MAX : sum;
+}
+inline int64_t saturatedProduct(int64_t a, int64_t b) {
+    int64_t product;
+    return __builtin_mul_overflow(a, b, &product) ? INT64_MAX : product;
+}
 inline int64_t magnitude(int64_t count) {
     return count == kNegativeZero ? 0 : (count < 0 ? -count : count);
 }

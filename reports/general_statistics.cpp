@@ -58,6 +58,18 @@ int64_t loadTime(EngineState& state) {
     return hundredths;
 }
 
+// Records whose size was beyond the 64-bit range and counted as its largest value.
+int64_t clampedSizeRecords(const EngineState& state) {
+    int64_t records = 0;
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+        const Symbol& symbol = symbolAt(state, n);
+        if (symbol.kind == kSize && symbol.link < 0 &&
+            state.symbols.wideSizes[static_cast<size_t>(-static_cast<int64_t>(symbol.link) - 1)].clamped)
+            records += magnitude(symbol.count);
+    }
+    return records;
+}
+
 }  // namespace
 
 void showGeneralStatistics(EngineState& state) {
@@ -100,6 +112,9 @@ void showGeneralStatistics(EngineState& state) {
     const int64_t days = state.statDays == 0 ? 1 : state.statDays;
     writeNumber(state, " Total no. of days:      %s ", state.statDays);
     writeNumber(state, " Total bytes trans:      %s bytes", state.statBytes);
+    if (const int64_t clamped = clampedSizeRecords(state); clamped > 0)
+        writeNumber(state, " Sizes above 2^63-1:     %s records, counted as 9,223,372,036,854,775,807 bytes",
+                    clamped);
     writeNumber(state, " Rate:                   %s bytes/day", state.statBytes / days);
     addLine(state, " ");
 

@@ -103,7 +103,7 @@ void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
 void recountTime(EngineState& state, int32_t) {
     const HistoryWalk& walk = state.walk;
     const WalkRecord& record = walk.current;
-    const int64_t amount = walk.mode == kRecountBytes ? symbolAt(state, record.size).link : 1;
+    const int64_t amount = walk.mode == kRecountBytes ? sizeOf(state, record.size) : 1;
     // A hidden record counts only for its filtered symbols, so that those still show their own records.
     const bool hidden = walk.hidden != 0;
     for (int32_t WalkRecord::*field : kCountedFields) {
@@ -123,7 +123,7 @@ void statisticsPass(EngineState& state) {
         const int64_t count = magnitude(symbol.count);
         // Days and bytes describe the whole log, whatever the filter hides.
         if (symbol.kind == kDate) state.statDays += 1;
-        if (symbol.kind == kSize) state.statBytes += symbol.link * count;
+        if (symbol.kind == kSize) state.statBytes = saturatedSum(state.statBytes, saturatedProduct(sizeOf(state, n), count));
         if (count == 0 || (state.filterOn && symbol.count < 0)) continue;
         countSymbol(state, symbol, count);
     }

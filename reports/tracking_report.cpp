@@ -118,7 +118,7 @@ void trackingTime(EngineState& state, int32_t) {
     flushDay(state);
     HistoryWalk& walk = state.walk;
     if (walk.hidden != 0 || !recordMatches(state)) return;
-    walk.dayTotal += state.countBytes ? symbolAt(state, walk.current.size).link : 1;
+    walk.dayTotal = saturatedSum(walk.dayTotal, state.countBytes ? sizeOf(state, walk.current.size) : 1);
 }
 
 void finishTrackingWalk(EngineState& state) {

@@ -148,6 +148,29 @@ TEST(Cli, HistoryOfAVisitor) {
               " \n");
 }
 
+// Responses beyond the 32-bit range are counted exactly in every report.
+TEST(Cli, FiveGigabyteResponsesAreCountedExactly) {
+    ScratchDir dir;
+    const std::string log = dir.write(
+        "big.log", logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /big.iso HTTP/1.0", "200", "5000000000") +
+                       logLine("pc2.example.de", "10/Oct/2026:14:55:36 +0100", "GET /big.iso HTTP/1.0", "200", "5000000000") +
+                       logLine("pc2.example.de", "11/Oct/2026:09:00:00 +0100", "GET /dvd.iso HTTP/1.0", "200", "1442450945"));
+    auto has = [](const CliRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; };
+    const CliRun general = runCli(dir, {log});
+    EXPECT_TRUE(has(general, " Total bytes trans:      11,442,450,945 bytes")) << general.out;
+    EXPECT_FALSE(has(general, "Sizes above")) << "nothing was clamped";
+    const CliRun bytes = runCli(dir, {"--bytes", log});
+    EXPECT_TRUE(has(bytes, " No. of bytes:           11,442,450,945 * ")) << bytes.out;
+    const CliRun files = runCli(dir, {"--bytes", "--report", "files", log});
+    EXPECT_TRUE(has(files, " /big.iso   10,000,000,000  |")) << files.out;
+    EXPECT_TRUE(has(files, "11,442,450,945 bytes")) << files.out;
+    const CliRun days = runCli(dir, {"--bytes", "--report", "days", log});
+    EXPECT_TRUE(has(days, "10,000,000,000")) << days.out;
+    EXPECT_TRUE(has(days, "1,442,450,945")) << days.out;
+    const CliRun tracking = runCli(dir, {"--bytes", "--tracking", "files:/big.iso", log});
+    EXPECT_TRUE(has(tracking, "10,000,000,000")) << tracking.out;
+}
+
 // A log with enough files that its files report fills more than a pipe holds.
 std::string manyFilesLog() {
     std::string log;
