@@ -43,6 +43,7 @@ struct Writer {
     pid_t pid = -1;
     int steps = -1;  // the child reports each step here
     int go = -1;     // and waits for a byte here
+    bool held = false;
 
     void start(const std::string& log, const char* add, const char* remove) {
         int up[2], down[2];
@@ -76,15 +77,19 @@ struct Writer {
     void runTo(FilterFileStep step) {
         char got = -1;
         while (read(steps, &got, 1) == 1) {
+            held = true;
             if (got == static_cast<char>(step)) return;
             release();
         }
         FAIL() << "the writer ended before step " << static_cast<int>(step);
     }
-    void release() { ASSERT_EQ(write(go, "g", 1), 1); }
+    void release() {
+        held = false;
+        ASSERT_EQ(write(go, "g", 1), 1);
+    }
     // Lets the child finish and returns its exit status.
     int finish() {
-        release();
+        if (held) release();
         char got;
         while (read(steps, &got, 1) == 1) release();
         int status = 0;
