@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/captioned_list.h"
+#include "app/filter_save_notice.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
 #include "app/main_frame.h"
@@ -258,12 +259,15 @@ void CQuarvexView::loadLog() {
         fillReportKinds();
     }
     endProgress();
+    // The release of the log before may have failed to save its filter.
+    tellFailedFilterSave(this, m_state);
 }
 
 void CQuarvexView::closeLog() {
     if (m_logPath.isEmpty()) return;
     destroyLists();
     unload(m_state);
+    tellFailedFilterSave(this, m_state);
     m_logPath.clear();
     m_frame->app().document().onNewDocument();
     m_frame->updateTitle(QString());
