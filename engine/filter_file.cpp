@@ -29,11 +29,6 @@ namespace {
 // The random part of a temporary name as mkstemp makes it.
 constexpr size_t kTemporarySuffixLength = 6;
 
-// True when the name, a line of the file, can be entered without failing the load.
-bool roomFor(const SymbolTable& table, int64_t length) {
-    return table.symbolCount < table.symbolLimit && table.nameCursor + length < table.nameEnd;
-}
-
 const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // True when both paths name one file, also through links.
@@ -43,30 +38,21 @@ bool sameFile(const char* a, const char* b) {
            first.st_ino == second.st_ino;
 }
 
-// The file's name as a filtered symbol, entered when the load has none yet;
-// -1 when the name cannot be any item's (a zero byte in it, a grammar
-// symbol's name) or the tables have no room left, which sets `full`.
-int32_t symbolOfName(EngineState& state, std::string_view name, bool& full) {
+// The file's name as a symbol, entered when the load has none yet; -1 when
+// the name cannot be any item's (a zero byte in it, a grammar symbol's
+// name) or the tables have no room left, which fails the load.
+int32_t symbolOfName(EngineState& state, std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
     const unsigned char* start = bytesOf(name);
     int32_t s = lookup(state, start, start + name.size());
     if (s < 0) {
-        if (!roomFor(state.symbols, static_cast<int64_t>(name.size()))) {
-            full = true;
-            return -1;
-        }
         s = intern(state, start, start + name.size());
         if (failed(state)) return -1;
+        FilterFileState& filter = state.filterFile;
+        filter.namesEntered += 1;
+        filter.nameBytesEntered += static_cast<int64_t>(name.size()) + 1;
     }
     return s >= kGrammarSymbols ? s : -1;
-}
-
-void failForSize(EngineState& state, const std::string& path) {
-    struct stat info {};
-    const long long size = ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : 0;
-    setMessage(state, "The filter list file \"%s\" (%lld bytes) holds more names than the tables take.", path.c_str(),
-               size);
-    addLine(state, state.message);
 }
 
 enum class OldFile { Missing, Read, Untouchable };
@@ -267,6 +253,9 @@ void readFilterFile(EngineState& state, const char* logPath) {
     filter.read = true;
     filter.isLog = sameFile(logPath, filter.path.c_str());
     filter.marked.clear();
+    filter.namesEntered = 0;
+    filter.nameBytesEntered = 0;
+    filter.fileBytes = 0;
     if (filter.isLog) {
         addLine(state, " ");
         addLine(state, filterFileNotice(state));
@@ -279,24 +268,23 @@ void readFilterFile(EngineState& state, const char* logPath) {
     std::string raw;
     std::string why;
     const bool readable = readOldFile(filter.path, raw, why) == OldFile::Read;
-    bool full = false;
+    filter.fileBytes = static_cast<int64_t>(raw.size());
     for (const std::string& name : readable ? filterLinesOf(raw) : std::vector<std::string>{}) {
-        const int32_t s = symbolOfName(state, name, full);
-        if (full || failed(state)) break;
-        if (s < 0) continue;
-        filter.marked.push_back(s);
-        if (!unsavedRemovals.count(name)) symbolAt(state, s).count = kNegativeZero;
+        const int32_t s = symbolOfName(state, name);
+        if (s >= 0) {
+            filter.marked.push_back(s);
+            if (!unsavedRemovals.count(name)) symbolAt(state, s).count = kNegativeZero;
+        }
+        if (failed(state)) break;
     }
     // Names whose addition was not saved are this load's own additions again.
     for (const std::string& name : unsaved.added) {
-        if (full || failed(state)) break;
-        const int32_t s = symbolOfName(state, name, full);
+        if (failed(state)) break;
+        const int32_t s = symbolOfName(state, name);
         if (s >= 0) symbolAt(state, s).count = kNegativeZero;
     }
-    if (full) {
-        filter.read = false;
-        failForSize(state, filter.path);
-    }
+    // A file the tables cannot take whole is never written by this load.
+    if (failed(state)) filter.read = false;
 }
 
 const char* filterFileNotice(const EngineState& state) {

@@ -78,18 +78,30 @@ int32_t find(EngineState& state, const unsigned char* start, const unsigned char
     return -1;
 }
 
+// A full table: when the filter list file's names took half of it or more,
+// the file is what does not fit, and the message names it and its length.
+void failOnFullTable(EngineState& state, const char* message, bool filterFileTookHalf) {
+    const FilterFileState& filter = state.filterFile;
+    if (filterFileTookHalf && filter.namesEntered > 0)
+        setMessage(state, "The filter list file \"%s\" (%lld bytes) holds more names than the tables take.",
+                   filter.path.c_str(), static_cast<long long>(filter.fileBytes));
+    else
+        setMessage(state, "%s", message);
+    addLine(state, state.message);
+}
+
 // Enters the key at the bucket of the failed lookup that preceded it.
 int32_t insert(EngineState& state, const unsigned char* start, const unsigned char* end, bool folded) {
     SymbolTable& table = state.symbols;
     const int64_t length = end - start;
+    const FilterFileState& filter = state.filterFile;
     if (table.symbolCount >= table.symbolLimit) {
-        setMessage(state, "Number of symbol names exceeds the limit.");
-        addLine(state, state.message);
+        failOnFullTable(state, "Number of symbol names exceeds the limit.",
+                        int64_t{filter.namesEntered} * 2 >= table.symbolLimit);
         return 0;
     }
     if (table.nameCursor + length >= table.nameEnd) {
-        setMessage(state, "Symbol name space too small.");
-        addLine(state, state.message);
+        failOnFullTable(state, "Symbol name space too small.", filter.nameBytesEntered * 2 >= table.nameSpaceSize);
         return 0;
     }
     int32_t n = table.symbolCount;

@@ -74,7 +74,7 @@ void countInGroup(EngineState& state, int32_t group) {
 // Adds a symbol that is counted under the filter to the registers of its kind.
 void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
     switch (symbol.kind) {
-        case kDate: state.statHits += count; break;
+        case kDate: state.statHits = saturatedSum(state.statHits, count); break;
         case kFile:
             state.statFiles += 1;
             countInGroup(state, symbol.link);
@@ -98,6 +98,13 @@ void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
     }
 }
 
+// Adds to a count and keeps its filter mark: a filtered count is the
+// negative zero plus its value. Either stops at the largest value it holds.
+void addToCount(int64_t& count, int64_t amount) {
+    if (count >= 0) count = saturatedSum(count, amount);
+    else count = amount >= -1 - count ? -1 : count + amount;
+}
+
 }  // namespace
 
 void recountTime(EngineState& state, int32_t) {
@@ -108,7 +115,7 @@ void recountTime(EngineState& state, int32_t) {
     const bool hidden = walk.hidden != 0;
     for (int32_t WalkRecord::*field : kCountedFields) {
         Symbol& symbol = symbolAt(state, record.*field);
-        if (!hidden || symbol.count < 0) symbol.count += amount;
+        if (!hidden || symbol.count < 0) addToCount(symbol.count, amount);
     }
 }
 

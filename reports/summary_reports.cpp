@@ -288,7 +288,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int 
     for (; i < n && (limit == 0 || i < limit); ++i) {
         const int32_t s = state.itemList.symbols[i];
         const int64_t c = magnitude(symbolAt(state, s).count);
-        total += c;
+        total = saturatedSum(total, c);
         writeItemLine(state, s, c, largest, width, layout);
         if (i == kRepaintIndex) state.sink->repaint();
     }

@@ -76,7 +76,7 @@ void writeTracking(EngineState& state) {
     int64_t sum = 0;
     for (int r = 0; r < rows; ++r) {
         writeRow(state, walk.days[r], max);
-        sum += walk.days[r].count;
+        sum = saturatedSum(sum, walk.days[r].count);
     }
     addLine(state, " ");
     writeTotal(state, sum);

@@ -575,6 +575,25 @@ const Finding kFixedFindings[] = {
              }
          EXPECT_EQ(referrers, 1);
      }},
+    // A size beyond 2^63-1 is counted as that value; counting it by bytes
+    // added it to counts that already held it, past the 64-bit range.
+    {"clamped_size_counted_by_bytes", "fuzz_log_file",
+     "www.example.com - - [10/Oct/2026:13:55:36 +0100] \"GET /big.iso HTTP/1.0\" 200 99999999999999999999\n"
+     "www.example.com - - [10/Oct/2026:13:55:37 +0100] \"GET /big.iso HTTP/1.0\" 200 99999999999999999999\n",
+     "",
+     [](Engine& engine, const ScratchDir&) {
+         engine.state.countBytes = 1;
+         for (bool filtered : {false, true}) {
+             if (filtered) addToFilter(engine.state, "/big.iso", 0);
+             engine.state.filterOn = 0;
+             recount(engine.state);
+             const Symbol& file = symbolAt(engine.state, lookupText(engine.state, "/big.iso"));
+             EXPECT_EQ(file.count < 0, filtered) << "the filter mark stays";
+             EXPECT_EQ(magnitude(file.count), INT64_MAX);
+             EXPECT_EQ(engine.state.statHits, INT64_MAX);
+             EXPECT_EQ(engine.state.statBytes, INT64_MAX);
+         }
+     }},
 };
 
 const Finding kReportedFindings[] = {
