@@ -187,7 +187,7 @@ TEST_P(FailedSaves, TellTheReasonKeepTheFileAndKeepTheChanges) {
     addToFilter(engine.state, "/favicon.ico", 0);
     removeFromFilter(engine.state, "/a-old.html", 0);
     engine.state.filterFile.hook = [&](FilterFileStep step) { return step == c.step ? c.error : 0; };
-    EXPECT_FALSE(writeFilterFile(engine.state));
+    unload(engine.state);
     EXPECT_EQ(engine.state.filterFile.saveError,
               "The filter list file \"" + file + "\" could not be saved: " + std::strerror(c.error) + ".");
     struct stat after {};
@@ -199,8 +199,13 @@ TEST_P(FailedSaves, TellTheReasonKeepTheFileAndKeepTheChanges) {
     // Loading the folder's log again shows the unsaved changes; its release saves them.
     engine.state.filterFile.hook = nullptr;
     ASSERT_EQ(engine.load(log), "");
-    EXPECT_LT(symbolAt(engine.state, lookupText(engine.state, "/favicon.ico")).count, 0);
-    EXPECT_GE(symbolAt(engine.state, lookupText(engine.state, "/a-old.html")).count, 0);
+    EXPECT_EQ(readFile(file), kOldFile) << "not saved before the release";
+    const int32_t added = lookupText(engine.state, "/favicon.ico");
+    const int32_t removed = lookupText(engine.state, "/a-old.html");
+    ASSERT_GE(added, 0);
+    ASSERT_GE(removed, 0);
+    EXPECT_LT(symbolAt(engine.state, added).count, 0);
+    EXPECT_GE(symbolAt(engine.state, removed).count, 0);
     unload(engine.state);
     EXPECT_EQ(engine.state.filterFile.saveError, "");
     EXPECT_EQ(readFile(file), "/b-old.html\r\nkeep.example\r\n/favicon.ico\r\n");
