@@ -171,6 +171,17 @@ TEST(Cli, FiveGigabyteResponsesAreCountedExactly) {
     EXPECT_TRUE(has(tracking, "10,000,000,000")) << tracking.out;
 }
 
+TEST(Cli, ALogThatIsItsOwnFilterFileIsSaidOnStandardErrorAndKept) {
+    ScratchDir dir;
+    const std::string log = dir.write("Quarvex.dat", sampleLog());
+    const CliRun run = runCli(dir, {"--add-filter", "/about.html", log});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "quarvex-cli: The log file is its own filter list file Quarvex.dat: it was loaded without a "
+                       "filter.\n");
+    EXPECT_NE(run.out.find("No. of records:                     3 records"), std::string::npos) << run.out;
+    EXPECT_EQ(test::readFile(log), sampleLog());
+}
+
 // A log with enough files that its files report fills more than a pipe holds.
 std::string manyFilesLog() {
     std::string log;
