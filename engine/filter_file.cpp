@@ -301,10 +301,10 @@ bool writeFilterFile(EngineState& state) {
     // A load that changed nothing leaves whatever is under the name alone;
     // a missing file is created.
     struct stat info {};
-    const bool saved = (changes.empty() && ::lstat(filter.path.c_str(), &info) == 0) ||
-                       (filter.saveError = saveChanges(state, targetOf(filter.path), changes)).empty();
-    if (!saved) {
-        filter.saveError = "The filter list file \"" + filter.path + "\" could not be saved: " + filter.saveError + ".";
+    const bool nothingToSave = changes.empty() && ::lstat(filter.path.c_str(), &info) == 0;
+    const std::string why = nothingToSave ? std::string() : saveChanges(state, targetOf(filter.path), changes);
+    if (!why.empty()) {
+        filter.saveError = "The filter list file \"" + filter.path + "\" could not be saved: " + why + ".";
         filter.unsaved = {filter.path, std::move(changes.added), std::move(changes.removed)};
         return false;
     }
