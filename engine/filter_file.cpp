@@ -26,9 +26,6 @@ namespace quarvex {
 
 namespace {
 
-// The random part of a temporary name as mkstemp makes it.
-constexpr size_t kTemporarySuffixLength = 6;
-
 const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
 // True when both paths name one file, also through links.

@@ -1,6 +1,7 @@
 // Every fixed size of the system, in one place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarvex {
@@ -62,5 +63,7 @@ inline constexpr int64_t kLargestFilterFile = int64_t{1} << 30;
 // A temporary file of the filter list writer older than this was left by a
 // writer that was killed: the next write in its folder removes it.
 inline constexpr int64_t kStaleTemporarySeconds = 3600;
+// The random part of those temporary names, as mkstemp makes it ("XXXXXX").
+inline constexpr size_t kTemporarySuffixLength = 6;
 
 }  // namespace quarvex
