@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include "app/about_box.h"
+#include "app/filter_save_notice.h"
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/quarvex_doc.h"
@@ -69,6 +70,7 @@ int CQuarvexApp::exitInstance() {
     if (m_exited) return 0;
     m_exited = true;
     unload(*m_engine);
+    tellFailedFilterSave(m_frame.get(), *m_engine);
     writeRecentFiles();
     return 0;
 }

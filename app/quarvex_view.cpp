@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/captioned_list.h"
+#include "app/filter_save_notice.h"
 #include "app/find_bar.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
@@ -347,6 +348,8 @@ void CQuarvexView::loadLog() {
         fillReportKinds();
     }
     endProgress();
+    // The release of the log before may have failed to save its filter.
+    tellFailedFilterSave(this, m_state);
     emit loadEnded();
 }
 
@@ -358,6 +361,7 @@ void CQuarvexView::closeLog() {
     if (m_logPath.isEmpty()) return;
     destroyLists();
     unload(m_state);
+    tellFailedFilterSave(this, m_state);
     m_logPath.clear();
     m_frame->app().document().onNewDocument();
     m_frame->updateTitle(QString());

@@ -10,6 +10,7 @@ namespace quarvex::cli {
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoItem = 3;
+constexpr int kExitSaveFailed = 5;
 
 // An item of a report: "R:NAME", R a report number or name.
 struct ItemRef {

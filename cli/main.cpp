@@ -1,4 +1,5 @@
 // quarvex-cli: loads one log and prints a report, a history or a tracking as text.
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "cli/version_text.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
+#include "engine/filter_file.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
@@ -26,6 +28,7 @@ namespace cli = quarvex::cli;
 using cli::kExitLoadFailed;
 using cli::kExitNoItem;
 using cli::kExitUsage;
+using cli::kExitSaveFailed;
 
 void drawProgress(int position) {
     const int width = 40;
@@ -37,6 +40,8 @@ void drawProgress(int position) {
 
 void printLines(const TextSink& sink, bool tags) {
     for (const auto& line : sink.lines) {
+        // A reader that closed the output (head, a pager) ends the output.
+        if (std::ferror(stdout)) return;
         if (tags) std::printf("%d\t", line.tag);
         std::fputs(line.text.c_str(), stdout);
         std::fputc('\n', stdout);
@@ -66,6 +71,14 @@ void applySettings(EngineState& state, const cli::Options& options) {
         else quarvex::removeFromFilter(state, name.c_str(), 0);
     }
     recountNow(state);
+}
+
+// Saves the filter changes before anything is printed, so that a reader
+// that stops reading early loses none of them.
+int saveFilterChanges(EngineState& state) {
+    if (quarvex::writeFilterFile(state)) return 0;
+    std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.saveError.c_str());
+    return kExitSaveFailed;
 }
 
 bool knownItem(EngineState& state, const cli::ItemRef& item) {
@@ -143,6 +156,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
         return kExitUsage;
     }
+    // A closed output is seen as EPIPE on the write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     if (options.help || options.version) {
         const std::string text = options.help ? cli::helpText() : cli::versionText();
         std::fputs(text.c_str(), stdout);
@@ -166,13 +181,15 @@ int main(int argc, char** argv) {
         quarvex::unload(state);
         return kExitLoadFailed;
     }
+    if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     sink.clearReport();
     applySettings(state, options);
+    const int saved = saveFilterChanges(state);
     int status;
     if (options.history) status = runHistory(state, sink, options);
     else if (options.tracking) status = runTracking(state, sink, options);
     else status = runReport(state, sink, options);
     std::fflush(stdout);
     quarvex::unload(state);
-    return status;
+    return status != 0 ? status : saved;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/saturating.h"
+
 namespace quarvex {
 
 inline constexpr int64_t kNegativeZero = INT64_MIN;
@@ -29,6 +31,13 @@ constexpr int64_t zeroKeepingMark(int64_t count) { return isMarked(count) ? kNeg
 // A count with the loading mark (sign bit plus n) becomes -n; the negative zero stays.
 constexpr int64_t finalisedMark(int64_t count) {
     return (count < 0 && count != kNegativeZero) ? -(count - kNegativeZero) : count;
+}
+
+// Adds to a count and keeps its filter mark: a marked count (during a count)
+// is the negative zero plus its value. Either stops at the largest value it holds.
+inline void addToCount(int64_t& count, int64_t amount) {
+    if (count >= 0) count = saturatedSum(count, amount);
+    else count = amount >= -1 - count ? -1 : count + amount;
 }
 
 }  // namespace quarvex

@@ -6,6 +6,7 @@
 
 #include "engine/load_state.h"
 #include "engine/text_file.h"
+#include "output/report_sink.h"
 
 namespace quarvex {
 
@@ -32,6 +33,18 @@ void markDataEnd(LoadState& state) {
     }
 }
 
+// Moves the progress with the bytes read, so that a file of few long lines
+// shows it as well as one of many short ones; posted when it changes.
+void postProgress(LoadState& state) {
+    InputState& in = state.input;
+    if (state.fileSize <= 0) return;
+    // 64-bit product: the bytes read times 101 stay far inside the range for any file.
+    const int position = static_cast<int>((state.fileSize - in.remaining) * 101 / state.fileSize);
+    if (position == in.progress) return;
+    in.progress = position;
+    state.sink->setProgress(position);
+}
+
 // Reads up to n bytes to buffer + k; sets the data end.
 void readBlock(LoadState& state, int64_t n, int64_t k) {
     InputState& in = state.input;
@@ -52,6 +65,7 @@ void readBlock(LoadState& state, int64_t n, int64_t k) {
     if (ended || in.remaining < 0) in.remaining = 0;
     in.moreToRead = in.remaining > 0;
     markDataEnd(state);
+    postProgress(state);
 }
 
 // Files a user opens by mistake, told by their first bytes. A log line starts
@@ -186,6 +200,7 @@ void openInput(LoadState& state, const char* path) {
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = -1;  // buffer + 1 is offset 0 of the data
+    in.progress = -1;
     readBlock(state, block, 1);
     in.lineStart = in.buffer + 1;
 }

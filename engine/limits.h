@@ -1,6 +1,7 @@
 // Every fixed size of the system, in one place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quarvex {
@@ -61,7 +62,13 @@ inline constexpr int64_t kLargeBytesPerItem = 4;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 
-// Progress is posted every this many lines.
-inline constexpr int32_t kProgressLines = 100;
+// A filter list file larger than this is no file the writer made: it is
+// neither read nor replaced, and no longer list is written.
+inline constexpr int64_t kLargestFilterFile = int64_t{1} << 30;
+// A temporary file of the filter list writer older than this was left by a
+// writer that was killed: the next write in its folder removes it.
+inline constexpr int64_t kStaleTemporarySeconds = 3600;
+// The random part of those temporary names, as mkstemp makes it ("XXXXXX").
+inline constexpr size_t kTemporarySuffixLength = 6;
 
 }  // namespace quarvex

@@ -85,6 +85,13 @@ void addLine(LoadState& state, const char* text);
 inline Symbol& symbolAt(LoadState& state, int32_t number) { return state.symbols.entries[number]; }
 inline const Symbol& symbolAt(const LoadState& state, int32_t number) { return state.symbols.entries[number]; }
 
+// The bytes of a {Size} symbol: its link holds them, or for a size beyond
+// the 32-bit range the negated place, from 1, of its entry in `wideSizes`.
+inline int64_t sizeOf(const LoadState& state, int32_t symbol) {
+    const int32_t link = symbolAt(state, symbol).link;
+    return link >= 0 ? link : state.symbols.wideSizes[static_cast<size_t>(-static_cast<int64_t>(link) - 1)].bytes;
+}
+
 // True when the symbol is the placeholder of its kind, the "-" of a field a
 // record left empty: it is an item of the history, but no report lists it.
 inline bool isPlaceholder(const LoadState& state, int32_t number) {

@@ -319,16 +319,19 @@ ActionResult sizeAction(LoadState& state) {
     Symbol& size = symbolAt(state, s);
     size.count += 1;
     if (classify(size, kSize)) {
-        // Sizes beyond the 32-bit range are clamped to its largest value.
+        // Sizes beyond the 64-bit range are clamped to its largest value.
         int64_t value = 0;
-        for (Bytes p = token; p < end && isDigit(*p); ++p) {
-            value = value * 10 + (*p - '0');
-            if (value > INT32_MAX) {
-                value = INT32_MAX;
-                break;
-            }
+        bool clamped = false;
+        for (Bytes p = token; p < end && isDigit(*p) && !clamped; ++p)
+            clamped = __builtin_mul_overflow(value, 10, &value) || __builtin_add_overflow(value, *p - '0', &value);
+        if (clamped) value = INT64_MAX;
+        if (value <= INT32_MAX) {
+            size.link = static_cast<int32_t>(value);
+        } else {
+            // Once per distinct size: the symbol keeps the place of its wide entry.
+            state.symbols.wideSizes.push_back({value, clamped});
+            size.link = -static_cast<int32_t>(state.symbols.wideSizes.size());
         }
-        size.link = static_cast<int32_t>(value);
     }
     recordField(state, s, kSize, state.last.size, false);
     return ActionResult::Ok;

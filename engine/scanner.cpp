@@ -224,10 +224,6 @@ int onLineEnd(LoadState& state, int token) {
     ScannerRegisters& scan = state.scan;
     state.bytesScanned = inputOffset(state, scan.tokenEnd);
     state.lineCount += 1;
-    if (state.lineCount % kProgressLines == 0 && state.fileSize > 0) {
-        // 64-bit product: bytesScanned * 101 stays far inside the range for any file.
-        state.sink->setProgress(static_cast<int>(state.bytesScanned * 101 / state.fileSize));
-    }
     if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
     in.lineStart = scan.tokenEnd;
     return token;

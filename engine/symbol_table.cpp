@@ -81,18 +81,30 @@ int32_t find(LoadState& state, const unsigned char* start, const unsigned char* 
     return -1;
 }
 
+// A full table: when the filter list file's names took half of it or more,
+// the file is what does not fit, and the message names it and its length.
+void failOnFullTable(LoadState& state, LoadError error, const char* message, bool filterFileTookHalf) {
+    const FilterFileState& filter = state.filterFile;
+    if (filterFileTookHalf && filter.namesEntered > 0)
+        setMessage(state, error, "The filter list file \"%s\" (%lld bytes) holds more names than the tables take.",
+                   filter.path.c_str(), static_cast<long long>(filter.fileBytes));
+    else
+        setMessage(state, error, "%s", message);
+    addLine(state, state.message);
+}
+
 // Enters the key at the bucket of the failed lookup that preceded it.
 int32_t insert(LoadState& state, const unsigned char* start, const unsigned char* end, bool folded) {
     SymbolTable& table = state.symbols;
     const int64_t length = end - start;
+    const FilterFileState& filter = state.filterFile;
     if (table.symbolCount >= table.symbolLimit) {
-        setMessage(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.");
-        addLine(state, state.message);
+        failOnFullTable(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.",
+                        int64_t{filter.namesEntered} * 2 >= table.symbolLimit);
         return 0;
     }
     if (table.nameCursor + length >= table.nameEnd) {
-        setMessage(state, LoadError::NameSpaceFull, "Symbol name space too small.");
-        addLine(state, state.message);
+        failOnFullTable(state, LoadError::NameSpaceFull, "Symbol name space too small.", filter.nameBytesEntered * 2 >= table.nameSpaceSize);
         return 0;
     }
     int32_t n = table.symbolCount;
@@ -185,6 +197,7 @@ int32_t internText(LoadState& state, const char* text) {
 void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
     table.symbolCount = 0;
+    table.wideSizes.clear();
     table.entries.reset(new (std::nothrow) Symbol[capacity.symbols]);
     table.nameSpace.reset(new (std::nothrow) char[capacity.nameSpace]);
     table.buckets.reset(new (std::nothrow) int32_t[capacity.buckets]);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/filter_mark.h"
 #include "engine/limits.h"
@@ -21,8 +22,16 @@ struct Symbol {
     int64_t count;
 };
 
+// A response size beyond the 32-bit range of a symbol's link.
+struct WideSize {
+    int64_t bytes;
+    bool clamped;  // the log's number was larger still than 2^63-1
+};
+
 struct SymbolTable {
     std::unique_ptr<Symbol[]> entries;
+    // Sizes that do not fit a link, one per distinct size text.
+    std::vector<WideSize> wideSizes;
     std::unique_ptr<char[]> nameSpace;
     std::unique_ptr<int32_t[]> buckets;
     int32_t symbolLimit = 0;

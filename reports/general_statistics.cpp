@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/filter_file.h"
 #include "engine/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
@@ -59,6 +60,18 @@ int64_t loadTime(EngineState& state) {
     return hundredths;
 }
 
+// Records whose size was beyond the 64-bit range and counted as its largest value.
+int64_t clampedSizeRecords(const EngineState& state) {
+    int64_t records = 0;
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+        const Symbol& symbol = symbolAt(state, n);
+        if (symbol.kind == kSize && symbol.link < 0 &&
+            state.symbols.wideSizes[static_cast<size_t>(-static_cast<int64_t>(symbol.link) - 1)].clamped)
+            records += magnitude(symbol.count);
+    }
+    return records;
+}
+
 }  // namespace
 
 void showGeneralStatistics(EngineState& state) {
@@ -70,6 +83,7 @@ void showGeneralStatistics(EngineState& state) {
     }
     addLine(state, " ");
     writeText(state, " Log file:     %s ", state.logFileName.c_str());
+    if (const char* notice = filterFileNotice(state)) writeText(state, " %s", notice);
     addLine(state, kRule);
     addLine(state, " ");
 
@@ -105,6 +119,9 @@ void showGeneralStatistics(EngineState& state) {
     const int64_t days = state.statDays == 0 ? 1 : state.statDays;
     writeNumber(state, " Total no. of days:      %s ", state.statDays, width);
     writeNumber(state, " Total bytes trans:      %s bytes", state.statBytes, width);
+    if (const int64_t clamped = clampedSizeRecords(state); clamped > 0)
+        writeNumber(state, " Sizes above 2^63-1:     %s records, counted as 9,223,372,036,854,775,807 bytes",
+                    clamped, width);
     writeNumber(state, " Rate:                   %s bytes/day", state.statBytes / days, width);
     addLine(state, " ");
 

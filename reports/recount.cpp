@@ -41,12 +41,12 @@ void finaliseMarks(EngineState& state) {
 void recountTime(EngineState& state, int32_t) {
     const HistoryWalk& walk = state.walk;
     const WalkRecord& record = walk.current;
-    const int64_t amount = walk.mode == kRecountBytes ? symbolAt(state, record.size).link : 1;
+    const int64_t amount = walk.mode == kRecountBytes ? sizeOf(state, record.size) : 1;
     // A hidden record counts only for its filtered symbols, so that those still show their own records.
     const bool hidden = walk.hidden != 0;
     for (int32_t WalkRecord::*field : kCountedFields) {
         Symbol& symbol = symbolAt(state, record.*field);
-        if (!hidden || isMarked(symbol.count)) symbol.count += amount;
+        if (!hidden || isMarked(symbol.count)) addToCount(symbol.count, amount);
     }
 }
 
@@ -83,7 +83,7 @@ void countInGroup(EngineState& state, int32_t group) {
 // Adds a symbol that is counted under the filter to the registers of its kind.
 void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
     switch (symbol.kind) {
-        case kDate: state.statHits += count; break;
+        case kDate: state.statHits = saturatedSum(state.statHits, count); break;
         case kFile:
             state.statFiles += 1;
             countInGroup(state, symbol.link);
@@ -120,7 +120,7 @@ void statisticsPass(EngineState& state) {
         const int64_t count = magnitude(symbol.count);
         // Days and bytes describe the whole log, whatever the filter hides.
         if (symbol.kind == kDate) state.statDays += 1;
-        if (symbol.kind == kSize) state.statBytes += symbol.link * count;
+        if (symbol.kind == kSize) state.statBytes = saturatedSum(state.statBytes, saturatedProduct(sizeOf(state, n), count));
         if (count == 0 || (state.filterOn && isMarked(symbol.count))) continue;
         countSymbol(state, symbol, count);
     }

@@ -297,7 +297,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
     for (; i < n && (limit == 0 || i < limit); ++i) {
         const int32_t s = state.itemList.symbols[i];
         const int64_t c = magnitude(symbolAt(state, s).count);
-        total += c;
+        total = saturatedSum(total, c);
         writeItemLine(state, s, c, largest, width, numberWidth, layout);
         if (i == kRepaintIndex) state.sink->repaint();
     }

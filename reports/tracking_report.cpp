@@ -69,7 +69,7 @@ void writeTracking(EngineState& state) {
     for (int r = 0; r < rows; ++r)
         if (walk.days[r].count > max) max = walk.days[r].count;
     int64_t sum = 0;
-    for (int r = 0; r < rows; ++r) sum += walk.days[r].count;
+    for (int r = 0; r < rows; ++r) sum = saturatedSum(sum, walk.days[r].count);
     // The total shares the column of the days: the widest number sets it.
     const int numberWidth = countColumnWidth(state.countBytes ? kGroupedWidth : kHitsWidth, sum);
     addLine(state, " ");
@@ -99,7 +99,7 @@ void trackingTime(EngineState& state, int32_t) {
     flushDay(state);
     HistoryWalk& walk = state.walk;
     if (walk.hidden != 0 || !recordMatches(state)) return;
-    walk.dayTotal += state.countBytes ? symbolAt(state, walk.current.size).link : 1;
+    walk.dayTotal = saturatedSum(walk.dayTotal, state.countBytes ? sizeOf(state, walk.current.size) : 1);
 }
 
 void finishTrackingWalk(EngineState& state) {

@@ -146,19 +146,40 @@ TEST_P(LoadLimits, GiveTheirMessageAndLeaveTheFilterListFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Standard, LoadLimits, ::testing::ValuesIn(kLoadLimits),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A filter list file with more names than the symbol table holds: the load
-// fails on the limit once the log adds its own names, and the file keeps all of them.
-TEST(FilterListLimits, MoreNamesThanTheTableHoldsAreAllKept) {
+// A filter list file that takes most of the symbol table, alone or with the
+// log's own names: the load fails naming the file and its size, not the log,
+// and the file keeps all of its names.
+struct FilterListLimit {
+    const char* name;
+    int fileNames;
+    int logPages;
+};
+
+const FilterListLimit kFilterListLimits[] = {
+    {"more_names_than_the_table_holds", 20001, 0},
+    {"the_log_no_longer_fits", 15000, 6000},
+};
+
+class FilterListLimits : public ::testing::TestWithParam<FilterListLimit> {};
+
+TEST_P(FilterListLimits, NameTheFileAndKeepAllItsNames) {
+    const FilterListLimit& c = GetParam();
     ScratchDir dir;
     std::string names;
-    for (int i = 0; i < 20001; ++i) names += "/old/page-" + std::to_string(i) + ".html\r\n";
+    for (int i = 0; i < c.fileNames; ++i) names += "/old/page-" + std::to_string(i) + ".html\r\n";
     const std::string filterPath = dir.write("Quarvex.dat", names);
     Engine engine;
-    EXPECT_EQ(engine.load(dir.write("access.log", goodLog())), "Number of symbol names exceeds the limit.");
+    const std::string log = c.logPages > 0 ? crawlLog(c.logPages) : goodLog();
+    EXPECT_EQ(engine.load(dir.write("access.log", log)),
+              "The filter list file \"" + filterPath + "\" (" + std::to_string(names.size()) +
+                  " bytes) holds more names than the tables take.");
     ScratchDir other;
     ASSERT_EQ(engine.load(other.write("good.log", goodLog())), "");
     EXPECT_EQ(readFile(filterPath), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FilterListLimits, ::testing::ValuesIn(kFilterListLimits),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // Limits of the reports: a line on the report list, the other reports go on.

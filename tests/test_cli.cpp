@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "support/test_support.h"
@@ -279,6 +281,131 @@ TEST(Cli, FilterChangesMeetTheCountsOfTheFirstRecount) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, " \n good.example.org  (1)  \n  \n  \n  \n");
 }
+
+
+// Responses beyond the 32-bit range are counted exactly in every report.
+TEST(Cli, FiveGigabyteResponsesAreCountedExactly) {
+    ScratchDir dir;
+    const std::string log = dir.write(
+        "big.log", logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /big.iso HTTP/1.0", "200", "5000000000") +
+                       logLine("pc2.example.de", "10/Oct/2026:14:55:36 +0100", "GET /big.iso HTTP/1.0", "200", "5000000000") +
+                       logLine("pc2.example.de", "11/Oct/2026:09:00:00 +0100", "GET /dvd.iso HTTP/1.0", "200", "1442450945"));
+    auto has = [](const CliRun& run, const std::string& text) { return run.out.find(text) != std::string::npos; };
+    const CliRun general = runCli(dir, {log});
+    EXPECT_TRUE(has(general, " Total bytes trans:      11,442,450,945 bytes")) << general.out;
+    EXPECT_FALSE(has(general, "Sizes above")) << "nothing was clamped";
+    const CliRun bytes = runCli(dir, {"--bytes", log});
+    EXPECT_TRUE(has(bytes, " No. of bytes:           11,442,450,945 * ")) << bytes.out;
+    const CliRun files = runCli(dir, {"--bytes", "--report", "files", log});
+    EXPECT_TRUE(has(files, " /big.iso   10,000,000,000  |")) << files.out;
+    EXPECT_TRUE(has(files, "11,442,450,945 bytes")) << files.out;
+    const CliRun days = runCli(dir, {"--bytes", "--report", "days", log});
+    EXPECT_TRUE(has(days, "10,000,000,000")) << days.out;
+    EXPECT_TRUE(has(days, "1,442,450,945")) << days.out;
+    const CliRun tracking = runCli(dir, {"--bytes", "--tracking", "files:/big.iso", log});
+    EXPECT_TRUE(has(tracking, "10,000,000,000")) << tracking.out;
+}
+
+TEST(Cli, ALogThatIsItsOwnFilterFileIsSaidOnStandardErrorAndKept) {
+    ScratchDir dir;
+    const std::string log = dir.write("Quarvex.dat", sampleLog());
+    const CliRun run = runCli(dir, {"--add-filter", "/about.html", log});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "quarvex-cli: The log file is its own filter list file Quarvex.dat: it was loaded without a "
+                       "filter.\n");
+    EXPECT_NE(run.out.find("No. of records:                     3 records"), std::string::npos) << run.out;
+    EXPECT_EQ(test::readFile(log), sampleLog());
+}
+
+// A log with enough files that its files report fills more than a pipe holds.
+std::string manyFilesLog() {
+    std::string log;
+    for (int i = 0; i < 3000; ++i)
+        log += logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /page" + std::to_string(i) + ".html HTTP/1.0");
+    return log + logLine("pc1.example.de", "10/Oct/2026:13:55:37 +0100", "GET /favicon.ico HTTP/1.0");
+}
+
+TEST(Cli, AReaderThatStopsEarlyLosesNoFilterChangeAndSeesNoError) {
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", manyFilesLog());
+    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --report files --add-filter /favicon.ico " +
+                                quote(log) + " 2>" + quote(dir.file("stderr.txt")) + "; echo $? >" +
+                                quote(dir.file("status.txt")) + ") | head -1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(test::readFile(dir.file("status.txt")), "0\n");
+    EXPECT_EQ(test::readFile(dir.file("stderr.txt")), "");
+    EXPECT_EQ(test::readFile(dir.file("Quarvex.dat")), "/favicon.ico\r\n");
+}
+
+// A filter list file that cannot be saved: exit status 5 with the reason on
+// standard error, the report still printed, and the old file unchanged.
+// Permission cases run as the user nobody, since root ignores permission bits.
+struct SaveFailure {
+    const char* name;
+    void (*make)(const ScratchDir& dir);
+    bool asNobody;
+    const char* reason;
+};
+
+const SaveFailure kSaveFailures[] = {
+    {"read_only_folder", [](const ScratchDir& d) { chmod(d.path().c_str(), 0555); }, true, "Permission denied"},
+    {"unreadable_file",
+     [](const ScratchDir& d) {
+         d.write("Quarvex.dat", "/old.html\r\n");
+         chmod(d.file("Quarvex.dat").c_str(), 0);
+     },
+     true, "Permission denied"},
+    {"folder_under_the_name", [](const ScratchDir& d) { mkdir(d.file("Quarvex.dat").c_str(), 0755); }, false,
+     "a folder has its name"},
+    {"fifo_under_the_name", [](const ScratchDir& d) { mkfifo(d.file("Quarvex.dat").c_str(), 0644); }, false,
+     "it is a device or a pipe"},
+};
+
+class CliSaveFailures : public ::testing::TestWithParam<SaveFailure> {};
+
+TEST_P(CliSaveFailures, ExitFiveWithTheReasonAndKeepTheOldFile) {
+    const SaveFailure& c = GetParam();
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", sampleLog());
+    chmod(dir.path().c_str(), 0755);
+    chmod(log.c_str(), 0644);
+    c.make(dir);
+    struct stat before {};
+    const bool existed = lstat(dir.file("Quarvex.dat").c_str(), &before) == 0;
+    std::vector<std::string> args = {"--add-filter", "/about.html", log};
+    if (c.asNobody) {
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", QUARVEX_CLI_PATH});
+        args.insert(args.begin(), "/usr/bin/setpriv");
+    }
+    const CliRun run = c.asNobody ? [&] {
+        // setpriv runs the program; runCli quotes the first word as the program.
+        std::string command;
+        for (const auto& arg : args) command += (command.empty() ? "" : " ") + quote(arg);
+        command += " >" + quote(dir.file("out.txt")) + " 2>" + quote(dir.file("err.txt")) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(dir.file("out.txt")),
+                      test::readFile(dir.file("err.txt"))};
+    }()
+                                  : runCli(dir, args);
+    chmod(dir.path().c_str(), 0755);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.err, "quarvex-cli: The filter list file \"" + dir.file("Quarvex.dat") + "\" could not be saved: " +
+                           c.reason + ".\n");
+    EXPECT_NE(run.out.find("Log file:"), std::string::npos) << "the report is printed";
+    struct stat after {};
+    ASSERT_EQ(lstat(dir.file("Quarvex.dat").c_str(), &after) == 0, existed);
+    if (existed) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+    }
+    if (c.name == std::string("unreadable_file")) {
+        chmod(dir.file("Quarvex.dat").c_str(), 0644);
+        EXPECT_EQ(test::readFile(dir.file("Quarvex.dat")), "/old.html\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSaveFailures, ::testing::ValuesIn(kSaveFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quarvex

@@ -2,6 +2,7 @@
 // when the log is released.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/filter_file.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
+#include "reports/general_statistics.h"
 #include "reports/recount.h"
 #include "support/test_support.h"
 
@@ -109,31 +111,87 @@ TEST(FilterFile, EachFolderKeepsItsOwnFileAndAFailedLoadTouchesNone) {
     EXPECT_EQ(readFile(second.file("Quarvex.dat")), "") << "the second log had no filtered names";
 }
 
-TEST(FilterFile, AFolderOrALinkNamedLikeTheFileIsNeverWrittenThrough) {
+// A list shared through symbolic links stays shared: the target is replaced
+// in its own folder, also when it is read-only, and the link stays a link.
+TEST(FilterFile, ALinkIsWrittenThroughAndAFolderIsNeverReplaced) {
     ScratchDir dir;
     ScratchDir outside;
-    const std::string target = outside.write("elsewhere.txt", "keep me\r\n");
+    const std::string target = outside.write("shared.dat", "keep me\r\n");
+    chmod(target.c_str(), 0444);
     fs::create_symlink(target, dir.file("Quarvex.dat"));
     {
         Engine engine;
         ASSERT_EQ(engine.load(dir.write("access.log", referredLog())), "");
         EXPECT_EQ(lookupText(engine.state, "keep me"), 349) << "the link is read like a file";
     }
-    EXPECT_EQ(readFile(target), "keep me\r\n");
-    EXPECT_FALSE(fs::is_symlink(dir.file("Quarvex.dat")));
-    EXPECT_EQ(readFile(dir.file("Quarvex.dat")), "keep me\r\nhttp://www.own.example\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir.file("Quarvex.dat")));
+    EXPECT_EQ(readFile(target), "keep me\r\nhttp://www.own.example\r\n");
+    EXPECT_TRUE(isReadOnly(target));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside.path()), fs::directory_iterator()), 1)
+        << "no temporary file is left beside the target";
 
     ScratchDir folder;
     fs::create_directory(folder.file("Quarvex.dat"));
     {
         Engine engine;
         ASSERT_EQ(engine.load(folder.write("access.log", referredLog())), "");
+        EXPECT_FALSE(writeFilterFile(engine.state));
+        EXPECT_EQ(engine.state.filterFile.saveError, "The filter list file \"" + folder.file("Quarvex.dat") +
+                                                         "\" could not be saved: a folder has its name.");
     }
     EXPECT_TRUE(fs::is_directory(folder.file("Quarvex.dat")));
     int leftovers = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder.path())) ++leftovers;
     EXPECT_EQ(leftovers, 2) << "no temporary file is left behind";
 }
+
+// A log that is the filter list file itself, by its name or through a hard
+// or symbolic link, is loaded whole and without a filter, and is never written.
+struct SelfCase {
+    const char* name;
+    // Makes the log in the folder and returns the path to load.
+    std::string (*make)(const ScratchDir& dir, const std::string& log);
+};
+
+const SelfCase kSelfCases[] = {
+    {"named_like_the_file", [](const ScratchDir& d, const std::string& log) { return d.write("Quarvex.dat", log); }},
+    {"hard_link_to_it",
+     [](const ScratchDir& d, const std::string& log) {
+         const std::string path = d.write("access.log", log);
+         fs::create_hard_link(path, d.file("Quarvex.dat"));
+         return path;
+     }},
+    {"symbolic_link_to_it",
+     [](const ScratchDir& d, const std::string& log) {
+         const std::string path = d.write("access.log", log);
+         fs::create_symlink(path, d.file("Quarvex.dat"));
+         return path;
+     }},
+};
+
+class LogThatIsTheFilterFile : public ::testing::TestWithParam<SelfCase> {};
+
+TEST_P(LogThatIsTheFilterFile, LoadsEveryRecordAndStaysByteIdentical) {
+    ScratchDir dir;
+    const std::string log = referredLog() + referredLog();
+    const std::string path = GetParam().make(dir, log);
+    {
+        Engine engine;
+        ASSERT_EQ(engine.load(path), "");
+        EXPECT_EQ(engine.state.lineCount, 4);
+        EXPECT_EQ(engine.state.badRecords, 0);
+        recount(engine.state);
+        addToFilter(engine.state, "/a.html", 0);
+        showGeneralStatistics(engine.state);
+        const std::vector<std::string> lines = engine.lineTexts();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(" ") + filterFileNotice(engine.state)), lines.end());
+    }
+    EXPECT_EQ(readFile(dir.file("Quarvex.dat")), log);
+    EXPECT_EQ(readFile(path), log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LogThatIsTheFilterFile, ::testing::ValuesIn(kSelfCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterFile, LogPathsOfAnyLengthWork) {
     ScratchDir dir;

@@ -12,11 +12,9 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <linux/capability.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
@@ -38,31 +36,8 @@ using test::Engine;
 using test::logLine;
 using test::readFile;
 using test::ScratchDir;
+using test::WithoutFileOverride;
 using namespace std::string_literals;
-
-// Permission checks apply to this process for the lifetime of the object, also
-// when it runs as root: the capabilities that override them are dropped from
-// the effective set and given back at the end. A process without them is
-// unchanged.
-class WithoutFileOverride {
-public:
-    WithoutFileOverride() {
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        active_ = syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~WithoutFileOverride() {
-        if (active_) syscall(SYS_capset, &header_, saved_);
-    }
-    WithoutFileOverride(const WithoutFileOverride&) = delete;
-    WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2] = {};
-    bool active_ = false;
-};
 
 // A load that blocks on a pipe would stop the whole suite: the alarm ends it.
 class HostileInput : public ::testing::Test {
@@ -286,24 +261,26 @@ std::string busyLog(int lines, int first = 0) {
 
 TEST_F(HostileInput, AFileStillBeingAppendedToLoadsWhatItHeldWhenItWasOpened) {
     ScratchDir dir;
-    const std::string log = busyLog(2000);
+    // Enough blocks for several progress steps.
+    constexpr int kLines = 8000;
+    const std::string log = busyLog(kLines);
     const std::string path = dir.write("growing.log", log);
     Engine engine;
     int appended = 0;
     // Another process writes on at every progress step of the load.
     engine.sink.onProgress = [&](int) {
-        std::ofstream(path, std::ios::app | std::ios::binary) << busyLog(50, 2000 + 50 * appended++);
+        std::ofstream(path, std::ios::app | std::ios::binary) << busyLog(50, kLines + 50 * appended++);
     };
     ASSERT_EQ(engine.load(path), "");
     EXPECT_GT(appended, 5);
-    EXPECT_EQ(engine.state.lineCount, 2000);
+    EXPECT_EQ(engine.state.lineCount, kLines);
     EXPECT_EQ(engine.state.badRecords, 0);
     EXPECT_EQ(engine.state.bytesScanned, static_cast<int64_t>(log.size()));
-    EXPECT_EQ(lookupText(engine.state, "/page2000.html"), -1) << "no line written after the open";
+    EXPECT_EQ(lookupText(engine.state, ("/page" + std::to_string(kLines) + ".html").c_str()), -1) << "no line written after the open";
     engine.sink.onProgress = nullptr;
     // The next load takes the file as it is by then.
     ASSERT_EQ(engine.load(path), "");
-    EXPECT_EQ(engine.state.lineCount, 2000 + 50 * appended);
+    EXPECT_EQ(engine.state.lineCount, kLines + 50 * appended);
 }
 
 class ShrinkingFiles : public ::testing::TestWithParam<off_t> {};
@@ -419,14 +396,6 @@ const FilterCase kFilterCases[] = {
          fs::create_symlink(o.file("pipe"), d.file("Quarvex.dat"));
      },
      {}, {"/a.html"}, ""},
-    // A link is read like a file, and replaced by one: the target outside stays as it is.
-    {"link_to_a_read_only_file_outside",
-     [](const ScratchDir& d, const ScratchDir& o) {
-         const std::string target = o.write("shared.dat", "/a.html\r\n");
-         chmod(target.c_str(), 0444);
-         fs::create_symlink(target, d.file("Quarvex.dat"));
-     },
-     {"/a.html"}, {}, "/a.html\r\nhttp://www.own.example\r\n/b.html\r\n"},
     {"dangling_link",
      [](const ScratchDir& d, const ScratchDir& o) { fs::create_symlink(o.file("missing.dat"), d.file("Quarvex.dat")); },
      {}, {"/a.html"}, "http://www.own.example\r\n/b.html\r\n"},
@@ -605,6 +574,25 @@ const Finding kFixedFindings[] = {
                  EXPECT_LT(symbolAt(engine.state, s).count, 0) << "filtered again after the reload";
              }
          EXPECT_EQ(referrers, 1);
+     }},
+    // A size beyond 2^63-1 is counted as that value; counting it by bytes
+    // added it to counts that already held it, past the 64-bit range.
+    {"clamped_size_counted_by_bytes", "fuzz_log_file",
+     "www.example.com - - [10/Oct/2026:13:55:36 +0100] \"GET /big.iso HTTP/1.0\" 200 99999999999999999999\n"
+     "www.example.com - - [10/Oct/2026:13:55:37 +0100] \"GET /big.iso HTTP/1.0\" 200 99999999999999999999\n",
+     "",
+     [](Engine& engine, const ScratchDir&) {
+         engine.state.countBytes = 1;
+         for (bool filtered : {false, true}) {
+             if (filtered) addToFilter(engine.state, "/big.iso", 0);
+             engine.state.filterOn = 0;
+             recount(engine.state);
+             const Symbol& file = symbolAt(engine.state, lookupText(engine.state, "/big.iso"));
+             EXPECT_EQ(file.count < 0, filtered) << "the filter mark stays";
+             EXPECT_EQ(magnitude(file.count), INT64_MAX);
+             EXPECT_EQ(engine.state.statHits, INT64_MAX);
+             EXPECT_EQ(engine.state.statBytes, INT64_MAX);
+         }
      }},
 };
 

@@ -1,6 +1,8 @@
 // Loading whole files: the run cycle, refills, text-mode reading and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/engine.h"
@@ -97,19 +99,25 @@ TEST(Loading, LinesLongerThanTheRefillMarginStillLoad) {
     EXPECT_EQ(countOfKind(engine.state, kFile), 40);
 }
 
-TEST(Loading, ProgressMovesEveryHundredLines) {
+TEST(Loading, ProgressMovesWithTheBytesRead) {
     ScratchDir dir;
-    const std::string log = numberedLog(250);
+    // Four lines of 300,000 bytes each: a progress step per block read, not per line.
+    std::string log;
+    for (int i = 0; i < 4; ++i)
+        log += logLine("h.example.com", "10/Oct/2026:13:55:36 +0100", "GET /" + std::string(300000, 'a') + " HTTP/1.0");
     Engine engine;
-    ASSERT_EQ(engine.load(dir.write("progress.log", log)), "");
-    ASSERT_EQ(engine.sink.progress.size(), 2u);
-    const int64_t lineBytes = static_cast<int64_t>(log.size()) / 250;  // every line is as long
-    EXPECT_EQ(engine.sink.progress[0], static_cast<int>(lineBytes * 100 * 101 / static_cast<int64_t>(log.size())));
-    EXPECT_EQ(engine.sink.progress[1], static_cast<int>(lineBytes * 200 * 101 / static_cast<int64_t>(log.size())));
+    ASSERT_EQ(engine.load(dir.write("long-lines.log", log)), "");
+    const std::vector<int>& steps = engine.sink.progress;
+    const size_t blocks = (log.size() + 64999) / 65000;
+    EXPECT_GE(steps.size(), blocks - 1);
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(std::adjacent_find(steps.begin(), steps.end()), steps.end()) << "each step moves";
+    EXPECT_EQ(steps.front(), static_cast<int>(int64_t{65000} * 101 / static_cast<int64_t>(log.size())));
+    EXPECT_EQ(steps.back(), 101);
 
-    Engine exact;
-    ASSERT_EQ(exact.load(dir.write("hundred.log", numberedLog(100))), "");
-    EXPECT_EQ(exact.sink.progress, std::vector<int>{101});
+    Engine small;
+    ASSERT_EQ(small.load(dir.write("small.log", numberedLog(250))), "");
+    EXPECT_EQ(small.sink.progress, std::vector<int>{101}) << "read in one block";
 }
 
 struct FailureCase {

@@ -101,7 +101,7 @@ TEST_F(RecordActions, SizesAndStatusesAreDifferentSymbols) {
     EXPECT_EQ(symbol(" 200").kind, kSize);
     EXPECT_EQ(symbol(" 200").link, 200);
     EXPECT_EQ(symbol(" 200").count, 1);
-    EXPECT_EQ(symbol(" 99999999999").link, INT32_MAX) << "sizes beyond 32 bits are clamped";
+    EXPECT_EQ(sizeOf(engine.state, find(" 99999999999")), 99999999999) << "sizes beyond 32 bits are exact";
 }
 
 TEST_F(RecordActions, ReferrersKeepSchemeAndHostAndNeedAFollowingField) {

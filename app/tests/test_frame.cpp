@@ -1,6 +1,7 @@
 // The application, document and main frame: startup, opening through the one
 // open path, the status bar, the menus, Close, New and the About box.
 #include <QAction>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -291,6 +292,35 @@ private slots:
         QCOMPARE(program.view()->reportPane()->geometry(),
                  QRect(131, 0, program.view()->width() - 131, program.view()->height()));
         QVERIFY(kinds->rowDelegate()->tabStop() > 0);
+    }
+
+    void aFilterThatCannotBeSavedIsToldOnceAndKept() {
+        LogFolder first;
+        LogFolder second;
+        const QByteArray line = "pc1.example.de - - [10/Oct/2026:13:55:36 +0100] \"GET /a.html HTTP/1.0\" 200 10 "
+                                "\"http://www.own.example/x.html\" \"A\"\n";
+        const QString blocked = first.write(QStringLiteral("access.log"), line);
+        // A folder under the filter list file's name: no save can replace it.
+        QVERIFY(QDir(first.path(QString())).mkdir(QStringLiteral("Quarvex.dat")));
+        const QString other = second.write(QStringLiteral("other.log"), line);
+        Program program;
+        QVERIFY(program.start({blocked}));
+        QStringList texts;
+        {
+            ModalWatcher watcher([&texts](QWidget* box) {
+                if (auto* message = qobject_cast<QMessageBox*>(box)) texts << message->text();
+            });
+            QVERIFY(program.app().openDocumentFile(other));
+            QCOMPARE(watcher.seen(), 1);
+        }
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().contains(QStringLiteral("could not be saved: a folder has its name")),
+                 qPrintable(texts.first()));
+        QCOMPARE(QString::fromStdString(program.engine().filterFile.unsaved.path),
+                 first.path(QStringLiteral("Quarvex.dat")));
+        QCOMPARE(program.engine().filterFile.unsaved.added,
+                 std::vector<std::string>{"http://www.own.example"});
+        QVERIFY(QFileInfo(first.path(QStringLiteral("Quarvex.dat"))).isDir());
     }
 
     void aFileThatCannotBeReadChangesNothing() {

@@ -7,8 +7,21 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace quarvex::test {
+
+WithoutFileOverride::WithoutFileOverride() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    active_ = syscall(SYS_capset, &header_, lowered) == 0;
+}
+
+WithoutFileOverride::~WithoutFileOverride() {
+    if (active_) syscall(SYS_capset, &header_, saved_);
+}
 
 ScratchDir::ScratchDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quarvex-test-XXXXXX").string();

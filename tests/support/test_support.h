@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+// Permission checks apply to this process for the lifetime of the object, also
+// when it runs as root: the capabilities that override them are dropped from
+// the effective set and given back at the end. A process without them is
+// unchanged.
+class WithoutFileOverride {
+public:
+    WithoutFileOverride();
+    ~WithoutFileOverride();
+    WithoutFileOverride(const WithoutFileOverride&) = delete;
+    WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
+    // False when the capabilities could not be dropped.
+    bool active() const { return active_; }
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2] = {};
+    bool active_ = false;
+};
 
 // An engine with its own text sink.
 struct Engine {
