@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/symbol_table.h"
 #include "output/report_sink.h"
@@ -15,14 +16,26 @@ constexpr const char* kRule = " ________________________________________________
 // Length of the scheme prefix ("http://") that the domain name line skips.
 constexpr size_t kSchemeLength = 7;
 
-void writeText(EngineState& state, const char* format, const char* text) {
+void writeLine(EngineState& state, const char* format, const char* text) {
     std::snprintf(state.lineBuffer, kMessageSize, format, text);
     addLine(state, state.lineBuffer);
 }
 
+// The structured form of a figure: its key and its value.
+void addFigure(EngineState& state, const char* key, const ItemField& value) {
+    const ItemField fields[] = {textField("name", key), value};
+    state.sink->addItem({"figure", fields, static_cast<int>(std::size(fields)), false});
+}
+
+void writeText(EngineState& state, const char* key, const char* format, const char* text) {
+    writeLine(state, format, text);
+    addFigure(state, key, textField("value", text));
+}
+
 // A line whose one number is in the grouped 13-character form.
-void writeNumber(EngineState& state, const char* format, int64_t value) {
-    writeText(state, format, formatGrouped(value));
+void writeNumber(EngineState& state, const char* key, const char* format, int64_t value) {
+    writeLine(state, format, formatGrouped(value));
+    addFigure(state, key, numberField("value", value));
 }
 
 // The own site's name without its scheme prefix; a name too short to carry
@@ -33,18 +46,19 @@ const char* ownSiteName(const EngineState& state) {
 }
 
 struct FilteredFigure {
+    const char* key;
     const char* format;
     int32_t EngineState::*value;
 };
 
 constexpr FilteredFigure kFilteredFigures[] = {
-    {" No. unique clients:     %s * ", &EngineState::statClients},
-    {" No. unique domains:     %s * ", &EngineState::statDomains},
-    {" No. IP addresses:       %s * ", &EngineState::statAddresses},
-    {" No. countries:          %s * ", &EngineState::statCountries},
-    {" No. referring sites:    %s * ", &EngineState::statSources},
-    {" No. user names:         %s * ", &EngineState::statUsers},
-    {" No. files accessed:     %s * ", &EngineState::statFiles},
+    {"clients", " No. unique clients:     %s * ", &EngineState::statClients},
+    {"domains", " No. unique domains:     %s * ", &EngineState::statDomains},
+    {"addresses", " No. IP addresses:       %s * ", &EngineState::statAddresses},
+    {"countries", " No. countries:          %s * ", &EngineState::statCountries},
+    {"referring_sites", " No. referring sites:    %s * ", &EngineState::statSources},
+    {"user_names", " No. user names:         %s * ", &EngineState::statUsers},
+    {"files", " No. files accessed:     %s * ", &EngineState::statFiles},
 };
 
 // Hundredths of a second the load took; a load too fast to measure counts as
@@ -65,16 +79,16 @@ void showGeneralStatistics(EngineState& state) {
 
     if (state.ownSiteSource > 0 && state.ownSiteSource < state.symbols.symbolCount) {
         addLine(state, " ");
-        writeText(state, " Domain name:  %s ", ownSiteName(state));
+        writeText(state, "domain_name", " Domain name:  %s ", ownSiteName(state));
     }
     addLine(state, " ");
-    writeText(state, " Log file:     %s ", state.logFileName.c_str());
+    writeText(state, "log_file", " Log file:     %s ", state.logFileName.c_str());
     addLine(state, kRule);
     addLine(state, " ");
 
-    writeNumber(state, " File size:              %s bytes", state.fileSize);
-    writeNumber(state, " No. of records:         %s records", state.lineCount);
-    writeNumber(state, " No. bad records:        %s records", state.badRecords);
+    writeNumber(state, "file_size", " File size:              %s bytes", state.fileSize);
+    writeNumber(state, "records", " No. of records:         %s records", state.lineCount);
+    writeNumber(state, "bad_records", " No. bad records:        %s records", state.badRecords);
     addLine(state, " ");
     if (state.badRecords > state.lineCount / 2) {
         addLine(state, " WARNING: This file format is not recognized by Quarvex.");
@@ -85,37 +99,39 @@ void showGeneralStatistics(EngineState& state) {
     std::snprintf(state.lineBuffer, kMessageSize, " Loading time:        %s.%02d seconds",
                   formatGrouped(state.loadSeconds), static_cast<int>(state.loadHundredths));
     addLine(state, state.lineBuffer);
-    writeNumber(state, " Rate:                   %s bytes/sec", state.fileSize / hundredths * 100);
+    addFigure(state, "loading_hundredths", numberField("value", hundredths));
+    writeNumber(state, "load_rate", " Rate:                   %s bytes/sec", state.fileSize / hundredths * 100);
     addLine(state, " ");
 
-    writeNumber(state, " Symbol names:           %s ", state.symbols.symbolCount);
-    writeNumber(state, " Symbol space:           %s bytes", state.symbolSpace);
+    writeNumber(state, "symbol_names", " Symbol names:           %s ", state.symbols.symbolCount);
+    writeNumber(state, "symbol_space", " Symbol space:           %s bytes", state.symbolSpace);
     addLine(state, " ");
-    writeNumber(state, " History items:          %s ", int64_t{state.history.itemCount} - 1);
-    writeNumber(state, " History space:          %s bytes", state.historySpace);
+    writeNumber(state, "history_items", " History items:          %s ", int64_t{state.history.itemCount} - 1);
+    writeNumber(state, "history_space", " History space:          %s bytes", state.historySpace);
     addLine(state, kRule);
     addLine(state, " ");
 
     const int64_t days = state.statDays == 0 ? 1 : state.statDays;
-    writeNumber(state, " Total no. of days:      %s ", state.statDays);
-    writeNumber(state, " Total bytes trans:      %s bytes", state.statBytes);
-    writeNumber(state, " Rate:                   %s bytes/day", state.statBytes / days);
+    writeNumber(state, "days", " Total no. of days:      %s ", state.statDays);
+    writeNumber(state, "bytes_transferred", " Total bytes trans:      %s bytes", state.statBytes);
+    writeNumber(state, "bytes_per_day", " Rate:                   %s bytes/day", state.statBytes / days);
     addLine(state, " ");
 
     if (state.countBytes) {
-        writeNumber(state, " No. of bytes:           %s * ", state.statHits);
-        writeNumber(state, " Rate:                   %s bytes/day * ", state.statHits / days);
+        writeNumber(state, "bytes", " No. of bytes:           %s * ", state.statHits);
+        writeNumber(state, "counted_bytes_per_day", " Rate:                   %s bytes/day * ", state.statHits / days);
     } else {
-        writeNumber(state, " No. of hits:            %s * ", state.statHits);
-        writeNumber(state, " Rate:                   %s hits/day * ", state.statHits / days);
+        writeNumber(state, "hits", " No. of hits:            %s * ", state.statHits);
+        writeNumber(state, "hits_per_day", " Rate:                   %s hits/day * ", state.statHits / days);
     }
     addLine(state, " ");
 
-    for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.format, state.*figure.value);
+    for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.key, figure.format, state.*figure.value);
     addLine(state, kRule);
     addLine(state, " ");
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
+    addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"));
     addLine(state, " ");
     addLine(state, " ");
     state.lineBuffer[0] = 0;

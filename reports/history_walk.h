@@ -49,6 +49,7 @@ struct HistoryWalk {
     int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;
     HistoryCriteria criteria;
     int32_t accessCount = 0;
+    int32_t visits = 0;
     int64_t expectedCount = 0;
     int32_t linesWritten = 0;
     bool limitReached = false;

@@ -4,11 +4,13 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
 #include "engine/filter_mark.h"
 #include "reports/engine_state.h"
+#include "reports/item_kinds.h"
 #include "reports/reference_tables.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
@@ -128,6 +130,25 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
         formatLine(state, " %s%*s %s  |%.*s", label, fill, "", number, bar, kBar);
     }
     addLine(state, state.lineBuffer);
+}
+
+// The structured form of an item line: the full name, its description or
+// weekday, and the raw count.
+void addSummaryItem(EngineState& state, int32_t s, int64_t c) {
+    const Symbol& symbol = symbolAt(state, s);
+    const char* label = symbol.kind == kDate ? weekdayName(symbol.link)
+                        : isDescribedKind(symbol.kind) ? describeSymbol(symbol.kind, s)
+                                                       : nullptr;
+    const ItemField fields[] = {textField("name", symbol.name),
+                                label ? textField("label", label) : absentField("label"),
+                                numberField("count", c)};
+    state.sink->addItem({itemKindName(symbol.kind), fields, static_cast<int>(std::size(fields)), false});
+}
+
+void addSummaryTotal(EngineState& state, int32_t shown, int32_t listed, int64_t total) {
+    const ItemField fields[] = {numberField("items", shown), numberField("listed", listed),
+                                numberField("count", total)};
+    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
 }
 
 void exchange(ItemList& list, int32_t i, int32_t j) {
@@ -309,6 +330,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int 
         const int64_t c = magnitude(symbolAt(state, s).count);
         total += c;
         writeItemLine(state, s, c, largest, width, layout);
+        addSummaryItem(state, s, c);
         if (i == kRepaintIndex) state.sink->repaint();
     }
     if (total != 0) addLine(state, " ");
@@ -318,6 +340,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, int layout, int 
                   static_cast<int>(i), formatGrouped(total), state.countBytes ? "bytes" : "hits",
                   state.filterOn ? "on" : "off");
     addLine(state, state.lineBuffer);
+    addSummaryTotal(state, i, n, total);
     addLine(state, " ");
     state.lineBuffer[0] = 0;
 }
