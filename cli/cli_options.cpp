@@ -51,7 +51,13 @@ const char* const kUsage =
     "  --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "  --capacity standard|large  table sizes (default standard)\n"
     "  --title             print the report's title first\n"
-    "  --tags              print each line as its tag, a tab and the text\n";
+    "  --tags              print each line as its tag, a tab and the text\n"
+    "  --format F          text, csv, json or html (default text)\n"
+    "  --output FILE       write the report to FILE instead of standard output\n"
+    "  --from DATE, --to DATE  only the records of that period (2015-05-17, 17/May/2015,\n"
+    "                      2015-05-17T10:00)\n"
+    "  --export-records FILE  every good record with its classification, as CSV or\n"
+    "                      JSON Lines (.jsonl) by the extension; - for standard output\n";
 
 int reportNumberOf(const std::string& text) {
     int number = -1;
@@ -110,6 +116,19 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (text == "standard") options.largeCapacity = false;
             else if (text == "large") options.largeCapacity = true;
             else return invalid("--capacity", text);
+        } else if (arg == "--format") {
+            if (!value(i, "--format", options.format)) return false;
+            if (options.format != "text" && options.format != "csv" && options.format != "json" &&
+                options.format != "html")
+                return invalid("--format", options.format);
+        } else if (arg == "--output") {
+            if (!value(i, "--output", options.outputPath)) return false;
+        } else if (arg == "--from") {
+            if (!value(i, "--from", options.from)) return false;
+        } else if (arg == "--to") {
+            if (!value(i, "--to", options.to)) return false;
+        } else if (arg == "--export-records") {
+            if (!value(i, "--export-records", options.exportPath)) return false;
         } else if (arg == "--subkind") {
             if (!value(i, "--subkind", options.subKind)) return false;
         } else if (arg == "--history" || arg == "--subset" || arg == "--tracking") {

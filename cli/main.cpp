@@ -5,21 +5,23 @@
 #include <unistd.h>
 
 #include "cli/cli_options.h"
+#include "cli/report_output.h"
 #include "engine/engine.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
+#include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
-#include "output/text_sink.h"
 #include "reports/tracking_report.h"
 
 namespace {
 
 using quarvex::EngineState;
-using quarvex::TextSink;
+using quarvex::ItemSink;
 namespace cli = quarvex::cli;
+using cli::ReportOutput;
 
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
@@ -33,12 +35,41 @@ void drawProgress(int position) {
     std::fflush(stderr);
 }
 
-void printLines(const TextSink& sink, bool tags) {
+void printLines(const ItemSink& sink, bool tags) {
     for (const auto& line : sink.lines) {
         if (tags) std::printf("%d\t", line.tag);
         std::fputs(line.text.c_str(), stdout);
         std::fputc('\n', stdout);
     }
+}
+
+// The period of --from and --to; a bound not given is the log's first or last day.
+struct PeriodBounds {
+    bool given = false;
+    bool hasFrom = false, hasTo = false;
+    int64_t from = 0, to = 0;
+};
+
+bool parsePeriod(const cli::Options& options, PeriodBounds& bounds, std::string& error) {
+    bounds.hasFrom = !options.from.empty();
+    bounds.hasTo = !options.to.empty();
+    bounds.given = bounds.hasFrom || bounds.hasTo;
+    if (bounds.hasFrom && !quarvex::parsePeriodBound(options.from, false, bounds.from)) {
+        error = "invalid value for --from: " + options.from;
+        return false;
+    }
+    if (bounds.hasTo && !quarvex::parsePeriodBound(options.to, true, bounds.to)) {
+        error = "invalid value for --to: " + options.to;
+        return false;
+    }
+    return true;
+}
+
+void applyPeriod(EngineState& state, const PeriodBounds& bounds) {
+    if (!bounds.given) return;
+    const int64_t from = bounds.hasFrom ? bounds.from : int64_t{quarvex::firstLogDay(state)} * quarvex::kSecondsPerDay;
+    const int64_t to = bounds.hasTo ? bounds.to : (int64_t{quarvex::lastLogDay(state)} + 1) * quarvex::kSecondsPerDay;
+    quarvex::setPeriod(state, from, to);
 }
 
 void recountNow(EngineState& state) {
@@ -47,7 +78,7 @@ void recountNow(EngineState& state) {
 }
 
 // The settings of the options, as the view's menus would set them.
-void applySettings(EngineState& state, const cli::Options& options) {
+void applySettings(EngineState& state, const cli::Options& options, const PeriodBounds& bounds) {
     state.topSetting = static_cast<int16_t>(options.top);
     state.widthSetting = static_cast<int16_t>(options.width);
     state.variableWidth = options.fixedWidth ? 0 : 1;
@@ -59,6 +90,7 @@ void applySettings(EngineState& state, const cli::Options& options) {
         if (add) quarvex::addToFilter(state, name.c_str(), 0);
         else quarvex::removeFromFilter(state, name.c_str(), 0);
     }
+    applyPeriod(state, bounds);
     recountNow(state);
 }
 
@@ -71,7 +103,7 @@ int fail(const char* what, const cli::ItemRef& item) {
     return kExitNoItem;
 }
 
-int runHistory(EngineState& state, TextSink& sink, const cli::Options& options) {
+int runHistory(EngineState& state, ItemSink& sink, ReportOutput& output, const cli::Options& options) {
     const cli::ItemRef* last = &options.historyItem;
     if (!knownItem(state, *last)) return fail("history", *last);
     sink.clearReport();
@@ -85,31 +117,29 @@ int runHistory(EngineState& state, TextSink& sink, const cli::Options& options) 
         last = &subset;
         reset = false;
     }
-    if (options.title) {
-        const std::string* second = options.subsets.empty() ? nullptr : &last->name;
-        std::printf("%s\n", quarvex::historyTitle(options.historyItem.name, second).c_str());
-    }
-    printLines(sink, options.tags);
+    const std::string* second = options.subsets.empty() ? nullptr : &last->name;
+    output.begin(state, "history", quarvex::historyTitle(options.historyItem.name, second));
+    output.take();
     while (options.continueHistory && !sink.lines.empty() && sink.lines.back().text.starts_with("*")) {
         sink.clearReport();
         state.continued = 1;
         quarvex::showHistory(state, last->report, last->name.c_str(), 0, reset);
-        printLines(sink, options.tags);
+        output.take();
     }
     return 0;
 }
 
-int runTracking(EngineState& state, TextSink& sink, const cli::Options& options) {
+int runTracking(EngineState& state, ItemSink& sink, ReportOutput& output, const cli::Options& options) {
     const cli::ItemRef& item = options.trackingItem;
     if (!knownItem(state, item)) return fail("tracking", item);
     sink.clearReport();
     if (!quarvex::showTracking(state, item.report, item.name.c_str(), 0)) return fail("tracking", item);
-    if (options.title) std::printf("%s\n", quarvex::trackingTitle(item.name).c_str());
-    printLines(sink, options.tags);
+    output.begin(state, "tracking", quarvex::trackingTitle(item.name));
+    output.take();
     return 0;
 }
 
-int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
+int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cli::Options& options) {
     char text[quarvex::kSmallBufferSize];
     if (options.kinds) {
         for (int n = 0; n < quarvex::kReportCount; ++n) {
@@ -119,12 +149,10 @@ int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
         return 0;
     }
     sink.clearReport();
-    if (options.title) {
-        quarvex::formatReportTitle(options.report, options.subKind.c_str(), text, sizeof text);
-        std::printf("%s\n", text);
-    }
+    quarvex::formatReportTitle(options.report, options.subKind.c_str(), text, sizeof text);
+    output.begin(state, quarvex::reportRow(options.report).name, text);
     quarvex::runReportCommand(state, options.report, options.subKind.c_str(), options.subKind.c_str());
-    printLines(sink, options.tags);
+    output.take();
     return 0;
 }
 
@@ -133,12 +161,14 @@ int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
 int main(int argc, char** argv) {
     cli::Options options;
     std::string error;
-    if (!cli::parseOptions(argc, argv, options, error)) {
+    PeriodBounds bounds;
+    if (!cli::parseOptions(argc, argv, options, error) || !parsePeriod(options, bounds, error)) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsage);
         return kExitUsage;
     }
     static EngineState state;
-    TextSink sink;
+    ItemSink sink;
+    ReportOutput output(options, sink);
     const bool progress = isatty(STDERR_FILENO);
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
@@ -155,11 +185,15 @@ int main(int argc, char** argv) {
         return kExitLoadFailed;
     }
     sink.clearReport();
-    applySettings(state, options);
-    int status;
-    if (options.history) status = runHistory(state, sink, options);
-    else if (options.tracking) status = runTracking(state, sink, options);
-    else status = runReport(state, sink, options);
+    applySettings(state, options, bounds);
+    // The HTML report opens with the overview of the log, then what was asked.
+    const bool html = options.format == "html";
+    if (html) cli::addOverviewReports(state, output);
+    int status = 0;
+    if (options.history) status = runHistory(state, sink, output, options);
+    else if (options.tracking) status = runTracking(state, sink, output, options);
+    else if (!html) status = runReport(state, sink, output, options);
+    if (status == 0 && !output.finish()) status = kExitLoadFailed;
     std::fflush(stdout);
     quarvex::unload(state);
     return status;

@@ -14,8 +14,6 @@ namespace {
 using Bytes = unsigned char*;
 
 constexpr unsigned char kEndMarker = 0x1A;
-const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 inline int twoDigits(const unsigned char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
@@ -217,7 +215,7 @@ ActionResult dateAction(LoadState& state) {
     }
     if (!isDigit(date[0]) || !isDigit(date[1]) || date[2] != '/') return ActionResult::BadRecord;
     int month = 0;
-    while (month < 12 && std::memcmp(date + 3, kMonths[month], 3) != 0) ++month;
+    while (month < 12 && std::memcmp(date + 3, kMonthNames[month], 3) != 0) ++month;
     if (month == 12) return ActionResult::BadRecord;
     if (date[6] != '/') {
         // A full month name: rewrite to its first three letters and the year.

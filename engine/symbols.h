@@ -67,5 +67,7 @@ extern const char* const kHourNames[kHourCount];
 extern const char* const kDomTypeCodes[kDomTypeCount];
 extern const char* const kCountryCodes[kCountryCount];
 extern const char* const kStatusCodes[kStatusCount];
+// The month abbreviations of log dates ("17/May/2015"), January first.
+extern const char kMonthNames[12][4];
 
 }  // namespace quarvex

@@ -45,6 +45,16 @@ const char* ownSiteName(const EngineState& state) {
     return std::strlen(name) >= kSchemeLength ? name + kSchemeLength : name;
 }
 
+// The period the counts below cover: from its first second up to, not including, its end.
+void writePeriod(EngineState& state) {
+    const std::string from = periodBoundText(state.period.from);
+    const std::string to = periodBoundText(state.period.to);
+    std::snprintf(state.lineBuffer, kMessageSize, " Period:       %s to %s ", from.c_str(), to.c_str());
+    addLine(state, state.lineBuffer);
+    addFigure(state, "period_from", textField("value", from.c_str()));
+    addFigure(state, "period_to", textField("value", to.c_str()));
+}
+
 struct FilteredFigure {
     const char* key;
     const char* format;
@@ -83,6 +93,7 @@ void showGeneralStatistics(EngineState& state) {
     }
     addLine(state, " ");
     writeText(state, "log_file", " Log file:     %s ", state.logFileName.c_str());
+    if (state.period.active) writePeriod(state);
     addLine(state, kRule);
     addLine(state, " ");
 

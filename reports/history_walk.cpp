@@ -103,8 +103,9 @@ void sourceAction(EngineState& state, int32_t item) {
     state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
-// End of a record: the work of the walk's user.
+// End of a record: the work of the walk's user, for a record inside the period.
 void timeAction(EngineState& state, int32_t index) {
+    if (state.period.active && !recordInPeriod(state, index)) return;
     if (state.walk.user) state.walk.user->recordEnd(state, index);
 }
 

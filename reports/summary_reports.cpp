@@ -200,6 +200,7 @@ int32_t collectAll(EngineState& state, int32_t kind) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s, kind)) continue;
         if (state.filterOn && isMarked(symbol.count)) continue;
+        if (kind == kDate && !dayInPeriod(state, s)) continue;
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
     }

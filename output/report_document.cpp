@@ -1,0 +1,28 @@
+#include "output/report_document.h"
+
+#include <algorithm>
+
+namespace quarvex {
+
+std::vector<std::string> itemColumns(const ReportDocument& document) {
+    std::vector<std::string> columns;
+    // Every row of one kind has the same keys: look at the first of each kind.
+    std::vector<const std::string*> kindsSeen;
+    for (const StoredItem& item : document.items) {
+        if (item.total) continue;
+        if (std::any_of(kindsSeen.begin(), kindsSeen.end(), [&](const std::string* k) { return *k == item.kind; }))
+            continue;
+        kindsSeen.push_back(&item.kind);
+        for (const StoredField& f : item.fields)
+            if (std::find(columns.begin(), columns.end(), f.key) == columns.end()) columns.push_back(f.key);
+    }
+    return columns;
+}
+
+const StoredItem* documentTotal(const ReportDocument& document) {
+    for (const StoredItem& item : document.items)
+        if (item.total) return &item;
+    return nullptr;
+}
+
+}  // namespace quarvex

@@ -1,0 +1,51 @@
+// One report as the machine-readable outputs see it: what it is, how it
+// counts, and its items in the order of the text report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "output/report_sink.h"
+
+namespace quarvex {
+
+struct StoredField {
+    std::string key;
+    ItemField::Type type = ItemField::Type::Absent;
+    std::string text;
+    int64_t number = 0;
+};
+
+struct StoredItem {
+    std::string kind;
+    bool total = false;
+    std::vector<StoredField> fields;
+
+    // The field of `key`; nullptr when the item has none.
+    const StoredField* field(const std::string& key) const;
+};
+
+struct ReportDocument {
+    std::string report;  // the report's command-line name, "history" or "tracking"
+    std::string title;
+    std::string unit;    // "hits" or "bytes"
+    bool filterOn = true;
+    // The period the report covers, both empty for the whole log.
+    std::string from, to;
+    std::vector<StoredItem> items;
+    // Where a document of an item's history begins, by the item's name (HTML links).
+    std::string anchor;
+};
+
+}  // namespace quarvex
+
+namespace quarvex {
+
+// The keys of the document's rows (not its totals) in order of first use:
+// the columns of a table of them.
+std::vector<std::string> itemColumns(const ReportDocument& document);
+// The document's totals, nullptr when it has none.
+const StoredItem* documentTotal(const ReportDocument& document);
+
+}  // namespace quarvex
