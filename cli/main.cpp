@@ -12,6 +12,7 @@
 #include "reports/history_report.h"
 #include "reports/period.h"
 #include "reports/recount.h"
+#include "reports/record_export.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
 #include "reports/tracking_report.h"
@@ -156,6 +157,22 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
     return 0;
 }
 
+// --export-records: JSON Lines for a .jsonl or .ndjson file, CSV otherwise.
+int runExport(EngineState& state, const cli::Options& options) {
+    const std::string& path = options.exportPath;
+    const bool json = path.ends_with(".jsonl") || path.ends_with(".ndjson");
+    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
+        return kExitLoadFailed;
+    }
+    bool ok = quarvex::exportRecords(state, json ? quarvex::RecordFormat::JsonLines : quarvex::RecordFormat::Csv, out);
+    if (out != stdout) ok = std::fclose(out) == 0 && ok;
+    if (ok) return 0;
+    std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
+    return kExitLoadFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,12 +205,13 @@ int main(int argc, char** argv) {
     applySettings(state, options, bounds);
     // The HTML report opens with the overview of the log, then what was asked.
     const bool html = options.format == "html";
-    if (html) cli::addOverviewReports(state, output);
+    if (html && options.exportPath.empty()) cli::addOverviewReports(state, output);
     int status = 0;
-    if (options.history) status = runHistory(state, sink, output, options);
+    if (!options.exportPath.empty()) status = runExport(state, options);
+    else if (options.history) status = runHistory(state, sink, output, options);
     else if (options.tracking) status = runTracking(state, sink, output, options);
     else if (!html) status = runReport(state, sink, output, options);
-    if (status == 0 && !output.finish()) status = kExitLoadFailed;
+    if (status == 0 && options.exportPath.empty() && !output.finish()) status = kExitLoadFailed;
     std::fflush(stdout);
     quarvex::unload(state);
     return status;
