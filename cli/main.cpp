@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
+    state.notes.keep = !options.exportPath.empty();
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

@@ -5,6 +5,7 @@
 #include "engine/load_state.h"
 #include "engine/history_store.h"
 #include "engine/query_splitter.h"
+#include "engine/record_notes.h"
 #include "engine/symbol_table.h"
 
 namespace quarvex {
@@ -251,6 +252,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
+    if (state.notes.notes) noteZone(state, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         symbolAt(state, h).count += 1;
@@ -271,6 +273,8 @@ ActionResult requestAction(LoadState& state) {
     path = path ? path + 1 : end;
     Bytes pathEnd = path;
     while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') ++pathEnd;
+    noteRequest(state, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
+                end > token && end[-1] == '"' ? end - 1 : end);
     int32_t s;
     if (pathEnd - path <= 1) {
         s = state.symbols.rootFile;
@@ -415,6 +419,7 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
         case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
         case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
+        case grammar::kAgentAction: noteAgent(state, state.scan.prevStart, state.scan.prevEnd); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;
     }
     return ActionResult::Ok;

@@ -46,6 +46,8 @@ struct HistoryWalk {
     int16_t mode = kRecountHits;
     WalkRecord current;
     uint8_t hidden = 0;
+    // The number of records the walk has ended, inside the period or not.
+    int32_t recordsEnded = 0;
     WalkRecord pending;
     bool hasPending = false;
     int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;

@@ -1,5 +1,6 @@
 #include "reports/record_export.h"
 
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -72,6 +73,11 @@ void symbolValue(Exporter& e, const EngineState& state, int32_t symbol) {
     else noValue(e);
 }
 
+void noteValue(Exporter& e, const EngineState& state, int32_t text) {
+    if (text != 0) textValue(e, state.notes.texts.text(text));
+    else noValue(e);
+}
+
 void endRow(Exporter& e) {
     e.buffer += e.format == RecordFormat::Csv ? "\r\n" : "}\n";
     e.column = 0;
@@ -79,14 +85,21 @@ void endRow(Exporter& e) {
 }
 
 // The record's time on the log's clock: its day (found once per date run), hour and minute:second.
-std::string recordTime(Exporter& e, const EngineState& state, int32_t timeSymbol) {
+std::string recordTime(Exporter& e, const EngineState& state, int32_t timeSymbol, const RecordNote* note) {
     const WalkRecord& record = state.walk.current;
     if (record.date != e.lastDate) {
         e.lastDate = record.date;
         e.dayStart = int64_t{logDateDay(symbolAt(state, record.date).name)} * kSecondsPerDay;
     }
-    return periodBoundText(e.dayStart + int64_t{symbolAt(state, record.hour).link} * 3600 +
-                           symbolAt(state, timeSymbol).link);
+    std::string time = periodBoundText(e.dayStart + int64_t{symbolAt(state, record.hour).link} * 3600 +
+                                       symbolAt(state, timeSymbol).link);
+    if (note && note->zoneMinutes != kNoZone) {
+        const int minutes = note->zoneMinutes < 0 ? -note->zoneMinutes : note->zoneMinutes;
+        char zone[16];
+        std::snprintf(zone, sizeof zone, "%c%02d:%02d", note->zoneMinutes < 0 ? '-' : '+', minutes / 60, minutes % 60);
+        time += zone;
+    }
+    return time;
 }
 
 // A user name is kept in quotes, as the reports show it; the export gives the name.
@@ -100,7 +113,7 @@ void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
     const int32_t timeSymbol = state.history.items[index];
-    textValue(e, recordTime(e, state, timeSymbol));
+    textValue(e, recordTime(e, state, timeSymbol, noteOf(state, state.walk.recordsEnded - 1)));
     symbolValue(e, state, r.client);
     numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kDNS ? 1 : 0);
     symbolValue(e, state, r.domain);
@@ -112,16 +125,18 @@ void exportRecord(EngineState& state, int32_t index) {
     else noValue(e);
     if (isReal(state, r.user)) textValue(e, userName(state, r.user));
     else noValue(e);
-    noValue(e);  // method
+    const RecordNote* note = noteOf(state, state.walk.recordsEnded - 1);
+    noteValue(e, state, note ? note->method : 0);
     symbolValue(e, state, r.file);
     symbolValue(e, state, r.fileType);
-    noValue(e);  // protocol
+    noteValue(e, state, note ? note->protocol : 0);
     symbolValue(e, state, r.code);
     numberValue(e, r.size > 0 ? symbolAt(state, r.size).link : 0);
     symbolValue(e, state, r.source);
     symbolValue(e, state, r.search);
-    noValue(e);  // agent
-    noValue(e);  // line
+    noteValue(e, state, note ? note->agent : 0);
+    if (note) numberValue(e, note->line);
+    else noValue(e);
     endRow(e);
 }
 
