@@ -119,7 +119,8 @@ int runHistory(EngineState& state, ItemSink& sink, ReportOutput& output, const c
         reset = false;
     }
     const std::string* second = options.subsets.empty() ? nullptr : &last->name;
-    output.begin(state, "history", quarvex::historyTitle(options.historyItem.name, second));
+    output.begin(state, "history", quarvex::historyTitle(options.historyItem.name, second),
+                 options.historyItem.name);
     output.take();
     while (options.continueHistory && !sink.lines.empty() && sink.lines.back().text.starts_with("*")) {
         sink.clearReport();
@@ -135,7 +136,7 @@ int runTracking(EngineState& state, ItemSink& sink, ReportOutput& output, const 
     if (!knownItem(state, item)) return fail("tracking", item);
     sink.clearReport();
     if (!quarvex::showTracking(state, item.report, item.name.c_str(), 0)) return fail("tracking", item);
-    output.begin(state, "tracking", quarvex::trackingTitle(item.name));
+    output.begin(state, "tracking", quarvex::trackingTitle(item.name), item.name);
     output.take();
     return 0;
 }

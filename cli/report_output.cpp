@@ -17,7 +17,8 @@ ReportOutput::ReportOutput(const Options& options, ItemSink& sink)
     sink_.keepItems = !isText();
 }
 
-void ReportOutput::begin(const EngineState& state, const std::string& report, const std::string& title) {
+void ReportOutput::begin(const EngineState& state, const std::string& report, const std::string& title,
+                         const std::string& item) {
     if (isText()) {
         if (options_.title) text_ += title + "\n";
         return;
@@ -25,6 +26,7 @@ void ReportOutput::begin(const EngineState& state, const std::string& report, co
     ReportDocument& document = documents_.emplace_back();
     document.report = report;
     document.title = title;
+    document.anchor = item;
     document.unit = state.countBytes && report != "history" ? "bytes" : "hits";
     document.filterOn = state.filterOn != 0;
     if (state.period.active) {

@@ -18,7 +18,9 @@ public:
     bool isText() const { return format_ == "text"; }
     // Starts the document of a report, a history or a tracking; the text
     // output prints the title when --title asks for it.
-    void begin(const EngineState& state, const std::string& report, const std::string& title);
+    // `item` names the item of a history or tracking, which the HTML links to.
+    void begin(const EngineState& state, const std::string& report, const std::string& title,
+               const std::string& item = {});
     // Takes what the sink holds: its lines for text, its items otherwise.
     void take();
     // Writes everything to the output file or standard output; false with

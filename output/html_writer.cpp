@@ -58,8 +58,9 @@ document.querySelectorAll('th[data-sort]').forEach(function (th) {
     th.setAttribute('aria-sort', down ? 'descending' : 'ascending');
     var rows = Array.prototype.slice.call(body.rows);
     rows.sort(function (a, b) {
-      var x = a.cells[column].textContent, y = b.cells[column].textContent;
-      var order = numeric ? Number(x) - Number(y) : x.localeCompare(y);
+      var x = a.cells[column], y = b.cells[column];
+      var order = numeric ? Number(x.dataset.value || 0) - Number(y.dataset.value || 0)
+                          : x.textContent.localeCompare(y.textContent);
       return down ? -order : order;
     });
     rows.forEach(function (row) { body.appendChild(row); });
@@ -84,10 +85,27 @@ std::string sectionId(const ReportDocument& document, size_t index) {
     return document.report + "-" + std::to_string(index);
 }
 
+// A number in groups of three digits, parted by narrow no-break spaces.
+void appendGrouped(std::string& out, int64_t number) {
+    const std::string digits = std::to_string(number);
+    const size_t sign = number < 0 ? 1 : 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0) out += "\u202F";
+        out += digits[i];
+    }
+}
+
 void appendField(std::string& out, const StoredField* f) {
     if (!f || f->type == ItemField::Type::Absent) return;
-    if (f->type == ItemField::Type::Number) out += std::to_string(f->number);
+    if (f->type == ItemField::Type::Number) appendGrouped(out, f->number);
     else appendHtmlText(out, f->text);
+}
+
+// A figure's key as words: "bytes_per_day" reads "bytes per day".
+void appendWords(std::string& out, const std::string& key) {
+    std::string words = key;
+    std::replace(words.begin(), words.end(), '_', ' ');
+    appendHtmlText(out, words);
 }
 
 bool isNumberColumn(const ReportDocument& document, const std::string& key) {
@@ -166,10 +184,12 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         for (const std::string& column : columns) {
             const StoredField* f = item.field(column);
             const bool number = f && f->type == ItemField::Type::Number;
-            out += number ? "<td class=\"n\">" : "<td>";
+            if (number) out += "<td class=\"n\" data-value=\"" + std::to_string(f->number) + "\">";
+            else out += "<td>";
             const std::string anchor = column == "name" && f ? anchorOf(documents, f->text) : std::string();
             if (!anchor.empty()) out += "<a href=\"#" + anchor + "\">";
-            appendField(out, f);
+            if (item.kind == "figure" && column == "name" && f) appendWords(out, f->text);
+            else appendField(out, f);
             if (!anchor.empty()) out += "</a>";
             out += "</td>";
         }
@@ -186,7 +206,7 @@ void writeTotal(const ReportDocument& document, std::string& out) {
     for (const StoredField& f : total->fields) {
         if (!first) out += ", ";
         first = false;
-        appendHtmlText(out, f.key);
+        appendWords(out, f.key);
         out += ": ";
         appendField(out, &f);
     }
