@@ -11,10 +11,10 @@ namespace {
 
 constexpr const char* kStyle = R"css(
 :root { color-scheme: light dark; --fg: #1d232a; --bg: #ffffff; --muted: #5b6672; --rule: #d5dbe1;
-        --bar: #2f6fb0; --row: #f3f6f9; --link: #1f5fa0; }
+        --bar: #2f6fb0; --share-bar: #2f6fb033; --row: #f3f6f9; --link: #1f5fa0; }
 @media (prefers-color-scheme: dark) {
   :root { --fg: #e3e8ee; --bg: #15191e; --muted: #9aa6b2; --rule: #333c46; --bar: #6aa7e6;
-          --row: #1d2329; --link: #8cc0f5; }
+          --share-bar: #6aa7e640; --row: #1d2329; --link: #8cc0f5; }
 }
 body { font: 15px/1.45 system-ui, sans-serif; color: var(--fg); background: var(--bg);
        margin: 0 auto; padding: 1.5rem; max-width: 72rem; }
@@ -27,10 +27,12 @@ table { border-collapse: collapse; width: 100%; font-variant-numeric: tabular-nu
 th, td { text-align: left; padding: .2rem .5rem; border-bottom: 1px solid var(--rule);
          overflow-wrap: anywhere; vertical-align: top; }
 td.n, th.n { text-align: right; white-space: nowrap; }
+td[style] { background: linear-gradient(to left, var(--share-bar) var(--share), transparent 0); }
 tbody tr:nth-child(even) { background: var(--row); }
 th[data-sort] { cursor: pointer; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
+.report-general table { width: auto; min-width: 30rem; }
 svg.chart { width: 100%; height: auto; display: block; margin: .5rem 0 1rem; }
 svg.chart rect { fill: var(--bar); }
 svg.chart text { fill: var(--muted); font-size: 10px; }
@@ -108,6 +110,27 @@ void appendWords(std::string& out, const std::string& key) {
     appendHtmlText(out, words);
 }
 
+// The columns some row of the document fills: a table shows no empty column.
+std::vector<std::string> filledColumns(const ReportDocument& document) {
+    std::vector<std::string> filled;
+    for (const std::string& column : itemColumns(document)) {
+        const bool any = std::any_of(document.items.begin(), document.items.end(), [&](const StoredItem& item) {
+            const StoredField* f = item.field(column);
+            return !item.total && f && f->type != ItemField::Type::Absent;
+        });
+        if (any) filled.push_back(column);
+    }
+    return filled;
+}
+
+// The largest count of the document's rows, at least 1.
+int64_t largestCount(const ReportDocument& document) {
+    int64_t largest = 1;
+    for (const StoredItem& item : document.items)
+        if (const StoredField* count = item.field("count"); !item.total && count) largest = std::max(largest, count->number);
+    return largest;
+}
+
 bool isNumberColumn(const ReportDocument& document, const std::string& key) {
     for (const StoredItem& item : document.items) {
         if (item.total) continue;
@@ -126,13 +149,9 @@ std::string anchorOf(const std::vector<ReportDocument>& documents, const std::st
 
 void writeChart(const ReportDocument& document, std::string& out) {
     std::vector<const StoredItem*> bars;
-    int64_t largest = 1;
-    for (const StoredItem& item : document.items) {
-        const StoredField* count = item.field("count");
-        if (item.total || !count) continue;
-        bars.push_back(&item);
-        largest = std::max(largest, count->number);
-    }
+    for (const StoredItem& item : document.items)
+        if (!item.total && item.field("count")) bars.push_back(&item);
+    const int64_t largest = largestCount(document);
     if (bars.empty()) return;
     const int n = static_cast<int>(bars.size());
     const double step = static_cast<double>(kChartWidth) / n;
@@ -169,7 +188,8 @@ void writeChart(const ReportDocument& document, std::string& out) {
 }
 
 void writeTable(const std::vector<ReportDocument>& documents, const ReportDocument& document, std::string& out) {
-    const std::vector<std::string> columns = itemColumns(document);
+    const std::vector<std::string> columns = filledColumns(document);
+    const int64_t largest = largestCount(document);
     out += "<table>\n<thead><tr>";
     for (const std::string& column : columns) {
         const bool number = isNumberColumn(document, column);
@@ -184,8 +204,14 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         for (const std::string& column : columns) {
             const StoredField* f = item.field(column);
             const bool number = f && f->type == ItemField::Type::Number;
-            if (number) out += "<td class=\"n\" data-value=\"" + std::to_string(f->number) + "\">";
-            else out += "<td>";
+            if (number) {
+                out += "<td class=\"n\" data-value=\"" + std::to_string(f->number) + "\"";
+                // A count's cell carries its bar, as the text report's line does.
+                if (column == "count") out += " style=\"--share:" + std::to_string(f->number * 100 / largest) + "%\"";
+                out += ">";
+            } else {
+                out += "<td>";
+            }
             const std::string anchor = column == "name" && f ? anchorOf(documents, f->text) : std::string();
             if (!anchor.empty()) out += "<a href=\"#" + anchor + "\">";
             if (item.kind == "figure" && column == "name" && f) appendWords(out, f->text);
@@ -215,7 +241,7 @@ void writeTotal(const ReportDocument& document, std::string& out) {
 
 void writeSection(const std::vector<ReportDocument>& documents, size_t index, std::string& out) {
     const ReportDocument& document = documents[index];
-    out += "<section id=\"" + sectionId(document, index) + "\">\n<h2>";
+    out += "<section id=\"" + sectionId(document, index) + "\" class=\"report-" + document.report + "\">\n<h2>";
     appendHtmlText(out, document.title);
     out += "</h2>\n";
     if (document.report == "days" || document.report == "hours") writeChart(document, out);
