@@ -18,6 +18,11 @@ void ListSink::finish() {
 
 void ListSink::clearReport() {
     if (m_report) m_report->clear();
+    m_items.clear();
+}
+
+void ListSink::addItem(const ReportItem& item) {
+    if (m_report) m_items.push_back(storedItem(item, m_report->lineCount() - 1));
 }
 
 void ListSink::addLine(const char* text) {

@@ -77,6 +77,8 @@ public:
     const KindsListModel& reportKinds() const { return *m_kindsModel; }
     const KindsListModel& subKinds() const { return *m_subKindsModel; }
     QProgressBar* progressBar() const { return m_progress; }
+    // What the report list shows, with its structured items.
+    const ListSink& reportSink() const { return m_sink; }
 
     // Lines a resize keeps, and the bytes they may take together.
     static constexpr int kKeptLines = 100;

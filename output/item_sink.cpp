@@ -15,14 +15,7 @@ void ItemSink::clearReport() {
 
 void ItemSink::addItem(const ReportItem& item) {
     if (!keepItems) return;
-    StoredItem& stored = items.emplace_back();
-    stored.kind = item.kind;
-    stored.total = item.total;
-    stored.fields.reserve(static_cast<size_t>(item.fieldCount));
-    for (int i = 0; i < item.fieldCount; ++i) {
-        const ItemField& f = item.fields[i];
-        stored.fields.push_back({f.key, f.type, f.text ? f.text : "", f.number});
-    }
+    items.push_back(storedItem(item, static_cast<int>(lines.size()) - 1));
 }
 
 }  // namespace quarvex

@@ -4,6 +4,19 @@
 
 namespace quarvex {
 
+StoredItem storedItem(const ReportItem& item, int line) {
+    StoredItem stored;
+    stored.kind = item.kind;
+    stored.total = item.total;
+    stored.line = line;
+    stored.fields.reserve(static_cast<size_t>(item.fieldCount));
+    for (int i = 0; i < item.fieldCount; ++i) {
+        const ItemField& f = item.fields[i];
+        stored.fields.push_back({f.key, f.type, f.text ? f.text : "", f.number});
+    }
+    return stored;
+}
+
 std::vector<std::string> itemColumns(const ReportDocument& document) {
     std::vector<std::string> columns;
     // Every row of one kind has the same keys: look at the first of each kind.

@@ -20,6 +20,8 @@ struct StoredField {
 struct StoredItem {
     std::string kind;
     bool total = false;
+    // The report line the item follows (0-based), -1 when not known.
+    int line = -1;
     std::vector<StoredField> fields;
 
     // The field of `key`; nullptr when the item has none.
@@ -41,6 +43,9 @@ struct ReportDocument {
 }  // namespace quarvex
 
 namespace quarvex {
+
+// A copy of an item the reports gave, which owns its texts.
+StoredItem storedItem(const ReportItem& item, int line);
 
 // The keys of the document's rows (not its totals) in order of first use:
 // the columns of a table of them.

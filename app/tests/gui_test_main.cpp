@@ -9,6 +9,7 @@
 int runFrameTests(int argc, char** argv);
 int runBrowserTests(int argc, char** argv);
 int runSettingsTests(int argc, char** argv);
+int runExportPeriodTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     failures += runFrameTests(argc, argv);
     failures += runBrowserTests(argc, argv);
     failures += runSettingsTests(argc, argv);
+    failures += runExportPeriodTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }
