@@ -19,6 +19,13 @@ void appendKey(std::string& out, std::string_view key) {
     out += ':';
 }
 
+// "key":"text" and the character after the member.
+void appendTextMember(std::string& out, std::string_view key, std::string_view text, char after) {
+    appendKey(out, key);
+    appendJsonString(out, text);
+    out += after;
+}
+
 void appendFields(std::string& out, const StoredItem& item, bool withKind) {
     out += '{';
     bool first = true;
@@ -46,54 +53,34 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = utf8Length(text, i);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (c < 0x20 || c == 0x7F || length == 0) {
             appendEscape(out, c);
-        } else if (c >= 0x80) {
-            const size_t length = utf8Length(text, i);
-            if (length == 0) {
-                appendEscape(out, c);
-                ++i;
-                continue;
-            }
-            out.append(text.substr(i, length));
-            i += length;
-            continue;
         } else {
-            out += static_cast<char>(c);
+            out.append(text.substr(i, length));
         }
-        ++i;
+        i += length == 0 ? 1 : length;
     }
     out += '"';
 }
 
 void writeJson(const ReportDocument& document, std::string& out) {
     out += '{';
-    appendKey(out, "report");
-    appendJsonString(out, document.report);
-    out += ',';
-    appendKey(out, "title");
-    appendJsonString(out, document.title);
-    out += ',';
-    appendKey(out, "unit");
-    appendJsonString(out, document.unit);
-    out += ',';
+    appendTextMember(out, "report", document.report, ',');
+    appendTextMember(out, "title", document.title, ',');
+    appendTextMember(out, "unit", document.unit, ',');
     appendKey(out, "filter");
-    out += document.filterOn ? "true" : "false";
-    out += ',';
+    out += document.filterOn ? "true," : "false,";
     appendKey(out, "period");
     if (document.from.empty()) {
         out += "null";
     } else {
         out += '{';
-        appendKey(out, "from");
-        appendJsonString(out, document.from);
-        out += ',';
-        appendKey(out, "to");
-        appendJsonString(out, document.to);
-        out += '}';
+        appendTextMember(out, "from", document.from, ',');
+        appendTextMember(out, "to", document.to, '}');
     }
     out += ",\n";
     appendKey(out, "items");
