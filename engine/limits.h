@@ -43,6 +43,8 @@ inline constexpr int kSmallBufferSize = 256;
 inline constexpr int kHistoryLineSize = 1024;
 inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
+// The record export writes its rows in blocks of this many bytes.
+inline constexpr int32_t kExportBlockSize = 1 << 16;
 
 // Large capacity: the same tables sized once per load from the file's size.
 // A symbol per this many bytes of log: room for logs where nearly every

@@ -102,7 +102,7 @@ bool parsePeriodBound(std::string_view text, bool end, int64_t& seconds) {
     return true;
 }
 
-std::string periodBoundText(int64_t seconds) {
+void formatPeriodBound(int64_t seconds, char* out, size_t size) {
     // The civil date of a day number (the inverse of dayNumber).
     const int64_t days = seconds >= 0 ? seconds / kSecondsPerDay : (seconds - kSecondsPerDay + 1) / kSecondsPerDay;
     const int64_t rest = seconds - days * kSecondsPerDay;
@@ -115,10 +115,14 @@ std::string periodBoundText(int64_t seconds) {
     const int64_t day = dayOfYear - (153 * mp + 2) / 5 + 1;
     const int64_t month = mp < 10 ? mp + 3 : mp - 9;
     const int64_t year = yearOfEra + era * 400 + (month <= 2);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(year),
+    std::snprintf(out, size, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld", static_cast<long long>(year),
                   static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(rest / 3600),
                   static_cast<long long>(rest / 60 % 60), static_cast<long long>(rest % 60));
+}
+
+std::string periodBoundText(int64_t seconds) {
+    char text[kBoundTextSize];
+    formatPeriodBound(seconds, text, sizeof text);
     return text;
 }
 

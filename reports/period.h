@@ -36,7 +36,9 @@ int32_t logDateDay(std::string_view name);
 // after 'T', ':' or a blank (10:00 or 10:00:00). A date alone starts its day,
 // or with `end` ends it (the start of the next day). False when not a date.
 bool parsePeriodBound(std::string_view text, bool end, int64_t& seconds);
-// The bound as 2015-05-17T10:00:00.
+// The bound as 2015-05-17T10:00:00, into `out` (kBoundTextSize bytes suffice).
+inline constexpr size_t kBoundTextSize = 96;
+void formatPeriodBound(int64_t seconds, char* out, size_t size);
 std::string periodBoundText(int64_t seconds);
 
 // Restricts the reports to [from, to); the caller recounts. clearPeriod

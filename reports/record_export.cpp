@@ -1,10 +1,12 @@
 #include "reports/record_export.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "engine/limits.h"
 #include "engine/symbol_table.h"
 #include "output/csv_writer.h"
 #include "output/json_writer.h"
@@ -21,18 +23,17 @@ const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 
 namespace {
 
-// The rows gather here and go out in blocks of this size.
-constexpr size_t kExportBlock = 1 << 16;
-
 struct Exporter {
+    Exporter(RecordFormat f, std::FILE* o) : format(f), out(o) {}
     RecordFormat format;
     std::FILE* out;
     std::string buffer;
     bool ok = true;
     int column = 0;
-    // The ISO date of the last date symbol: records come in runs of one day.
+    // The start of the last date symbol's day: records come in runs of one day.
     int32_t lastDate = 0;
     int64_t dayStart = 0;
+    char time[kBoundTextSize + 16] = {};
 };
 
 void flush(Exporter& e) {
@@ -81,25 +82,26 @@ void noteValue(Exporter& e, const EngineState& state, int32_t text) {
 void endRow(Exporter& e) {
     e.buffer += e.format == RecordFormat::Csv ? "\r\n" : "}\n";
     e.column = 0;
-    if (e.buffer.size() >= kExportBlock) flush(e);
+    if (e.buffer.size() >= static_cast<size_t>(kExportBlockSize)) flush(e);
 }
 
-// The record's time on the log's clock: its day (found once per date run), hour and minute:second.
-std::string recordTime(Exporter& e, const EngineState& state, int32_t timeSymbol, const RecordNote* note) {
+// The record's time on the log's clock (its day found once per run of one
+// date), with the zone of its line when that was kept; in e.time.
+const char* recordTime(Exporter& e, const EngineState& state, int32_t timeSymbol, const RecordNote* note) {
     const WalkRecord& record = state.walk.current;
     if (record.date != e.lastDate) {
         e.lastDate = record.date;
         e.dayStart = int64_t{logDateDay(symbolAt(state, record.date).name)} * kSecondsPerDay;
     }
-    std::string time = periodBoundText(e.dayStart + int64_t{symbolAt(state, record.hour).link} * 3600 +
-                                       symbolAt(state, timeSymbol).link);
+    formatPeriodBound(e.dayStart + int64_t{symbolAt(state, record.hour).link} * 3600 + symbolAt(state, timeSymbol).link,
+                      e.time, kBoundTextSize);
     if (note && note->zoneMinutes != kNoZone) {
         const int minutes = note->zoneMinutes < 0 ? -note->zoneMinutes : note->zoneMinutes;
-        char zone[16];
-        std::snprintf(zone, sizeof zone, "%c%02d:%02d", note->zoneMinutes < 0 ? '-' : '+', minutes / 60, minutes % 60);
-        time += zone;
+        const size_t length = std::strlen(e.time);
+        std::snprintf(e.time + length, sizeof e.time - length, "%c%02d:%02d", note->zoneMinutes < 0 ? '-' : '+',
+                      minutes / 60, minutes % 60);
     }
-    return time;
+    return e.time;
 }
 
 // A user name is kept in quotes, as the reports show it; the export gives the name.
@@ -146,8 +148,8 @@ constexpr WalkUser kExportUser{exportRecord, nullptr};
 
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     if (!walkable(state)) return false;
-    Exporter exporter{format, out, {}};
-    exporter.buffer.reserve(2 * kExportBlock);
+    Exporter exporter(format, out);
+    exporter.buffer.reserve(2 * static_cast<size_t>(kExportBlockSize));
     if (format == RecordFormat::Csv) {
         for (int c = 0; c < kRecordColumnCount; ++c) {
             if (c) exporter.buffer += ',';

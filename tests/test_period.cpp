@@ -44,7 +44,9 @@ TEST(Period, BoundsParseInEveryFormAndStateTheirTime) {
     for (const BoundCase& c : kBounds) {
         int64_t seconds = 0;
         EXPECT_EQ(parsePeriodBound(c.text, c.end, seconds), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(periodBoundText(seconds), c.expected) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(periodBoundText(seconds), c.expected) << c.text;
+        }
     }
 }
 
