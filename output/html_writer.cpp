@@ -104,8 +104,8 @@ void appendField(std::string& out, const StoredField* f) {
 }
 
 // A figure's key as words: "bytes_per_day" reads "bytes per day".
-void appendWords(std::string& out, const std::string& key) {
-    std::string words = key;
+void appendWords(std::string& out, std::string_view key) {
+    std::string words(key);
     std::replace(words.begin(), words.end(), '_', ' ');
     appendHtmlText(out, words);
 }

@@ -2,7 +2,7 @@
 
 namespace quarvex {
 
-const StoredField* StoredItem::field(const std::string& key) const {
+const StoredField* StoredItem::field(std::string_view key) const {
     for (const StoredField& f : fields)
         if (f.key == key) return &f;
     return nullptr;

@@ -20,14 +20,13 @@ StoredItem storedItem(const ReportItem& item, int line) {
 std::vector<std::string> itemColumns(const ReportDocument& document) {
     std::vector<std::string> columns;
     // Every row of one kind has the same keys: look at the first of each kind.
-    std::vector<const std::string*> kindsSeen;
+    std::vector<std::string_view> kindsSeen;
     for (const StoredItem& item : document.items) {
         if (item.total) continue;
-        if (std::any_of(kindsSeen.begin(), kindsSeen.end(), [&](const std::string* k) { return *k == item.kind; }))
-            continue;
-        kindsSeen.push_back(&item.kind);
+        if (std::find(kindsSeen.begin(), kindsSeen.end(), item.kind) != kindsSeen.end()) continue;
+        kindsSeen.push_back(item.kind);
         for (const StoredField& f : item.fields)
-            if (std::find(columns.begin(), columns.end(), f.key) == columns.end()) columns.push_back(f.key);
+            if (std::find(columns.begin(), columns.end(), f.key) == columns.end()) columns.emplace_back(f.key);
     }
     return columns;
 }

@@ -4,28 +4,30 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/report_sink.h"
 
 namespace quarvex {
 
+// Keys and kinds are the reports' static texts: they are kept as views.
 struct StoredField {
-    std::string key;
+    std::string_view key;
     ItemField::Type type = ItemField::Type::Absent;
     std::string text;
     int64_t number = 0;
 };
 
 struct StoredItem {
-    std::string kind;
+    std::string_view kind;
     bool total = false;
     // The report line the item follows (0-based), -1 when not known.
     int line = -1;
     std::vector<StoredField> fields;
 
     // The field of `key`; nullptr when the item has none.
-    const StoredField* field(const std::string& key) const;
+    const StoredField* field(std::string_view key) const;
 };
 
 struct ReportDocument {

@@ -8,7 +8,7 @@
 namespace quarvex {
 
 // One field of a structured report item: a text, a number, or nothing (a
-// value the record does not have).
+// value the record does not have). The key is a static text.
 struct ItemField {
     enum class Type : int8_t { Text, Number, Absent };
     const char* key;
@@ -27,7 +27,8 @@ constexpr ItemField absentField(const char* key) { return {key, ItemField::Type:
 
 // A report item in structured form, given beside the text lines that show
 // it: full names and raw numbers for the machine-readable outputs. A total
-// describes the whole report rather than being one of its rows.
+// describes the whole report rather than being one of its rows. The kind is
+// a static text.
 struct ReportItem {
     const char* kind;
     const ItemField* fields;

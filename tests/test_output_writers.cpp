@@ -40,7 +40,9 @@ TEST(OutputWriters, EscapeLogBytesForEachFormat) {
         appendCsvField(csv, c.text);
         appendJsonString(json, c.text);
         appendHtmlText(html, c.text);
-        if (c.text.find('\0') == std::string::npos) EXPECT_EQ(csv, c.csv) << c.text;
+        if (c.text.find('\0') == std::string::npos) {
+            EXPECT_EQ(csv, c.csv) << c.text;
+        }
         EXPECT_EQ(json, c.json) << c.text;
         EXPECT_EQ(html, c.html) << c.text;
     }
