@@ -1,6 +1,7 @@
 #include "app/period_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -41,11 +42,21 @@ PeriodMenu::PeriodMenu(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
                        "Restrict the reports to the day on the selected line");
     m_previous = addItem(m_menu, "&Previous Period", "previousPeriod", "Return to the period before this one");
     m_whole = addItem(m_menu, "&Whole Log", "wholeLog", "Show the whole log again");
+    // The day and the way back are a key away, also while the menu is closed.
+    m_narrow->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    m_previous->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
+    frame.addAction(m_narrow);
+    frame.addAction(m_previous);
     connect(m_choose, &QAction::triggered, this, &PeriodMenu::choosePeriod);
     connect(m_narrow, &QAction::triggered, this, &PeriodMenu::narrowToSelectedDay);
     connect(m_previous, &QAction::triggered, this, &PeriodMenu::previousPeriod);
     connect(m_whole, &QAction::triggered, this, &PeriodMenu::setWholeLog);
     connect(m_menu, &QMenu::aboutToShow, this, &PeriodMenu::updateActions);
+    // Between menus the keys reach the commands, which check for themselves.
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        m_narrow->setEnabled(true);
+        m_previous->setEnabled(true);
+    });
 }
 
 PeriodMenu::Choice PeriodMenu::current() const {

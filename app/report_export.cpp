@@ -69,6 +69,8 @@ ReportExport::ReportExport(CMainFrame& frame) : QObject(&frame), m_frame(frame) 
     QMenu* edit = editMenu(frame);
     edit->addAction(m_copyCsv);
     connect(edit, &QMenu::aboutToShow, this, &ReportExport::updateActions);
+    // Between menus the key reaches the command, which checks for itself.
+    connect(edit, &QMenu::aboutToHide, this, [this] { m_copyCsv->setEnabled(true); });
     // The shortcut works while the menu is closed, too.
     frame.addAction(m_copyCsv);
 }
@@ -152,7 +154,7 @@ std::set<int> ReportExport::selectedRows() const {
 }
 
 void ReportExport::copyAsCsv() const {
-    if (!m_frame.view()) return;
+    if (!m_frame.view() || m_frame.view()->reportSink().items().empty()) return;
     const std::set<int> rows = selectedRows();
     const std::string csv = render(ExportFormat::Csv, rows.empty() ? nullptr : &rows);
     QApplication::clipboard()->setText(displayText(csv));
