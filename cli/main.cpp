@@ -63,6 +63,10 @@ bool parsePeriod(const cli::Options& options, PeriodBounds& bounds, std::string&
         error = "invalid value for --to: " + options.to;
         return false;
     }
+    if (bounds.hasFrom && bounds.hasTo && bounds.from >= bounds.to) {
+        error = "--from " + options.from + " is not before --to " + options.to;
+        return false;
+    }
     return true;
 }
 

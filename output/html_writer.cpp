@@ -244,7 +244,8 @@ void writeSection(const std::vector<ReportDocument>& documents, size_t index, st
     out += "<section id=\"" + sectionId(document, index) + "\" class=\"report-" + document.report + "\">\n<h2>";
     appendHtmlText(out, document.title);
     out += "</h2>\n";
-    if (document.report == "days" || document.report == "hours") writeChart(document, out);
+    if (document.report == "days" || document.report == "hours" || document.report == "tracking")
+        writeChart(document, out);
     writeTable(documents, document, out);
     writeTotal(document, out);
     out += "</section>\n";

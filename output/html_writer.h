@@ -9,8 +9,8 @@
 
 namespace quarvex {
 
-// Appends the page of `documents` to `out`. The days and hours reports get a
-// bar chart above their table; a history or tracking gets the anchor its
+// Appends the page of `documents` to `out`. The days and hours reports and a
+// tracking get a bar chart above their table; a history or tracking gets the anchor its
 // item's rows in the other tables link to.
 void writeHtml(const std::vector<ReportDocument>& documents, std::string& out);
 // Appends `text` with the characters HTML gives a meaning escaped.
