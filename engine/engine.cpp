@@ -65,7 +65,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     initHistory(state, capacity.historyItems);
     if (failed(state)) return;
-    startNotes(state, capacity.historyItems);
+    startNotes(state, capacity.historyItems, state.fileSize);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, argv[1]);

@@ -58,6 +58,10 @@ inline constexpr int64_t kLargeBytesPerItem = 4;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 
+// Record notes: a good record takes at least this many bytes of the log (its
+// date field alone has 22), which bounds the notes a load can keep.
+inline constexpr int64_t kSmallestRecordBytes = 24;
+
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;
 

@@ -1,7 +1,9 @@
 #include "engine/record_notes.h"
 
+#include <algorithm>
 #include <new>
 
+#include "engine/limits.h"
 #include "engine/load_state.h"
 
 namespace quarvex {
@@ -32,11 +34,14 @@ int32_t NoteTexts::intern(std::string_view text) {
     return number;
 }
 
-void startNotes(LoadState& state, int32_t capacity) {
+void startNotes(LoadState& state, int32_t historyItems, int64_t fileSize) {
     RecordNotes& notes = state.notes;
     releaseNotes(state);
     notes.pending = RecordNote{};
     if (!notes.keep) return;
+    const int32_t capacity =
+        fileSize > 0 ? static_cast<int32_t>(std::min<int64_t>(historyItems, fileSize / kSmallestRecordBytes + 1))
+                     : historyItems;
     notes.notes.reset(new (std::nothrow) RecordNote[static_cast<size_t>(capacity)]);
     notes.capacity = notes.notes ? capacity : 0;
 }

@@ -51,8 +51,10 @@ struct RecordNotes {
     NoteTexts texts;
 };
 
-// Sizes the notes for a history of `capacity` items (a record has at least one).
-void startNotes(LoadState& state, int32_t capacity);
+// Sizes the notes for a load of `fileSize` bytes (0 when not known) into a
+// history of `historyItems` items: a record has at least one item and
+// kSmallestRecordBytes bytes.
+void startNotes(LoadState& state, int32_t historyItems, int64_t fileSize);
 void releaseNotes(LoadState& state);
 // The record actions note what they see of the record being parsed.
 void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end);
