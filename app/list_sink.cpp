@@ -26,6 +26,11 @@ void ListSink::clearReport() {
     // A new report starts at its top, also at the repaint a long report makes
     // while it is written, before the view restores a saved position.
     if (m_reportList) m_reportList->scrollToTop();
+    m_items.clear();
+}
+
+void ListSink::addItem(const ReportItem& item) {
+    if (m_report) m_items.push_back(storedItem(item, m_report->lineCount() - 1));
 }
 
 void ListSink::addLine(const char* text) {

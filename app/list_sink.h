@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <vector>
+
+#include "output/report_document.h"
 #include "output/report_sink.h"
 
 namespace quarvex::app {
@@ -28,6 +31,11 @@ public:
     void clearKinds() override;
     void addKind(const char* text) override;
     void setProgress(int position) override;
+    void addItem(const ReportItem& item) override;
+
+    // The structured items of the report on the list, each with its line:
+    // what Export Report and Copy as CSV write.
+    const std::vector<StoredItem>& items() const { return m_items; }
 
     // A sink for the engine while no view is bound.
     static ReportSink& detached();
@@ -40,6 +48,7 @@ private:
     SelectList* m_reportList = nullptr;
     KindsListModel* m_kinds = nullptr;
     QPointer<QProgressBar> m_progress;
+    std::vector<StoredItem> m_items;
 };
 
 }  // namespace quarvex::app

@@ -19,10 +19,12 @@
 #include "app/app_icon.h"
 #include "app/commands.h"
 #include "app/lock_indicators.h"
+#include "app/period_menu.h"
 #include "app/profile.h"
 #include "app/quarvex_app.h"
 #include "app/quarvex_view.h"
 #include "app/recent_files.h"
+#include "app/report_export.h"
 
 namespace quarvex::app {
 
@@ -178,6 +180,10 @@ void CMainFrame::createMenus() {
     addMenu("&Help", std::span<const int>());
     QMenu* help = menu(QStringLiteral("Help"));
     help->addAction(createAction(kAppAbout));
+
+    // The report's export and its periods, each a menu part of its own.
+    m_reportExport = new ReportExport(*this);
+    m_periodMenu = new PeriodMenu(*this);
 
     // Commands that only keys reach: New (Ctrl+N) and the printing commands,
     // which the view keeps disabled (Ctrl+P does nothing).

@@ -16,6 +16,8 @@ namespace quarvex::app {
 
 class CQuarvexApp;
 class CQuarvexView;
+class PeriodMenu;
+class ReportExport;
 
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
 
     QAction* action(int id) const { return m_actions.value(id); }
     QMenu* popupMenu() const { return m_popup; }
+    ReportExport* reportExport() const { return m_reportExport; }
+    PeriodMenu* periodMenu() const { return m_periodMenu; }
     QMenu* menu(const QString& title) const;
 
     // Status bar.
@@ -81,6 +85,8 @@ private:
     CQuarvexView* m_view = nullptr;
     QHash<int, QAction*> m_actions;
     QMenu* m_popup = nullptr;
+    ReportExport* m_reportExport = nullptr;
+    PeriodMenu* m_periodMenu = nullptr;
     QAction* m_recentSeparator = nullptr;
     QLabel* m_message = nullptr;
     QString m_idleText;

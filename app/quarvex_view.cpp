@@ -312,6 +312,8 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
 void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
     m_state.ownSiteSource = 0;
+    // A period belongs to the log it was chosen on.
+    clearPeriod(m_state);
     m_state.countsStale = 1;
     m_frame->setWindowTitle(m_logPath);
     resetPositions();

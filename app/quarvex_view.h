@@ -85,6 +85,12 @@ public:
     const KindsListModel& subKinds() const { return *m_subKindsModel; }
     QProgressBar* progressBar() const { return m_progress; }
     FindBar* findBar() const { return m_findBar; }
+    // What the report list shows, with its structured items.
+    const ListSink& reportSink() const { return m_sink; }
+
+    // Lines a resize keeps, and the bytes they may take together.
+    static constexpr int kKeptLines = 100;
+    static constexpr int kKeptBytes = 10000;
 
 signals:
     // A notification changed what the commands' update rules look at.

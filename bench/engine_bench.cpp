@@ -18,6 +18,7 @@
 #include "engine/scanner.h"
 #include "engine/symbol_table.h"
 #include "reports/history_report.h"
+#include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "output/report_sink.h"
@@ -238,6 +239,48 @@ BENCHMARK_DEFINE_F(Loaded, HistoryWalk)(benchmark::State& bs) {
     bs.SetLabel(c.name);
 }
 BENCHMARK_REGISTER_F(Loaded, HistoryWalk)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A period change as the program makes it: the period set, the counts
+// recounted by a walk of the history, and the days and general reports
+// written again. Each iteration alternates between two periods, so that each
+// one starts from counts of the other: a day and the log's first week (0),
+// the first week and the whole log again (1).
+struct PeriodCase {
+    const char* from;
+    const char* to;
+};
+constexpr PeriodCase kPeriodCases[][2] = {
+    {{"2026-03-05", "2026-03-05"}, {"2026-03-01", "2026-03-07"}},
+    {{"2026-03-01", "2026-03-07"}, {nullptr, nullptr}},
+};
+
+void changePeriod(EngineState& state, const PeriodCase& period) {
+    int64_t from = 0, to = 0;
+    if (period.from && parsePeriodBound(period.from, false, from) && parsePeriodBound(period.to, true, to))
+        setPeriod(state, from, to);
+    else
+        clearPeriod(state);
+    recount(state);
+}
+
+BENCHMARK_DEFINE_F(Loaded, PeriodChange)(benchmark::State& bs) {
+    if (!ok) return;
+    EngineState& state = engineState();
+    const auto& periods = kPeriodCases[bs.range(0)];
+    int turn = 0;
+    for (auto _ : bs) {
+        changePeriod(state, periods[turn]);
+        turn ^= 1;
+        sink.clearReport();
+        runReportCommand(state, kDaysReport, "*", "*");
+        sink.clearReport();
+        runReportCommand(state, kGeneralReport, "*", "*");
+    }
+    clearPeriod(state);
+    recount(state);
+    bs.SetLabel(bs.range(0) == 0 ? "a day <-> a week" : "a week <-> the whole log");
+}
+BENCHMARK_REGISTER_F(Loaded, PeriodChange)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Every report of the report kinds list, as quarvex-cli --report N runs it.
 BENCHMARK_DEFINE_F(Loaded, Report)(benchmark::State& bs) {

@@ -26,6 +26,11 @@ enum LongOnly : int {
     kOptRemoveFilter,
     kOptCapacity,
     kOptTags,
+    kOptFormat,
+    kOptOutput,
+    kOptFrom,
+    kOptTo,
+    kOptExportRecords,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -53,6 +58,11 @@ const option kLongOptions[] = {
     {"capacity", required_argument, nullptr, kOptCapacity},
     {"title", no_argument, nullptr, 't'},
     {"tags", no_argument, nullptr, kOptTags},
+    {"format", required_argument, nullptr, kOptFormat},
+    {"output", required_argument, nullptr, kOptOutput},
+    {"from", required_argument, nullptr, kOptFrom},
+    {"to", required_argument, nullptr, kOptTo},
+    {"export-records", required_argument, nullptr, kOptExportRecords},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -88,6 +98,7 @@ bool parseWord(const std::string& text, const char* const (&words)[N], int& out)
 const char* const kSortWords[] = {"off", "on", "reverse"};
 const char* const kOffOn[] = {"off", "on"};
 const char* const kCapacityWords[] = {"standard", "large"};
+const char* const kFormatWords[] = {"text", "csv", "json", "html"};
 
 // The long name of an option, for messages; every short option has one.
 std::string longName(int code) {
@@ -145,6 +156,14 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptTracking:
             options.tracking = true;
             return parseItem(text, options.trackingItem);
+        case kOptFormat:
+            if (!parseWord(text, kFormatWords, word)) return false;
+            options.format = text;
+            return true;
+        case kOptOutput: options.outputPath = text; return true;
+        case kOptFrom: options.from = text; return true;
+        case kOptTo: options.to = text; return true;
+        case kOptExportRecords: options.exportPath = text; return true;
         case kOptAddFilter:
         case kOptRemoveFilter:
             options.filterChanges.emplace_back(code == kOptAddFilter, text);
@@ -196,6 +215,12 @@ const char* const kHelpTemplate =
     "      --capacity standard|large  table sizes (default standard)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
+    "      --format F          text, csv, json or html (default text)\n"
+    "      --output FILE       write the report to FILE instead of standard output\n"
+    "      --from DATE, --to DATE  only the records of that period (2015-05-17,\n"
+    "                          17/May/2015, 2015-05-17T10:00)\n"
+    "      --export-records FILE  every good record with its classification, as CSV\n"
+    "                          or JSON Lines (.jsonl) by the extension; - for stdout\n"
     "  -h, --help              print this help and exit\n"
     "  -V, --version           print the versions of quarvex-cli and its libraries\n"
     "\n"

@@ -43,6 +43,13 @@ struct Options {
     bool title = false;
     bool tags = false;
     bool largeCapacity = false;
+    // Output: text, csv, json or html; to standard output when no path is given.
+    std::string format = "text";
+    std::string outputPath;
+    // The period of the reports as given; empty for the log's first or last record.
+    std::string from, to;
+    // Where the records go with their classification; "-" for standard output.
+    std::string exportPath;
 };
 
 // Report number of a name or number text, -1 when it is neither.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "cli/cli_options.h"
+#include "cli/report_output.h"
 #include "cli/version_text.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
@@ -13,17 +14,19 @@
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
+#include "reports/period.h"
 #include "reports/recount.h"
+#include "reports/record_export.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
-#include "output/text_sink.h"
 #include "reports/tracking_report.h"
 
 namespace {
 
 using quarvex::EngineState;
-using quarvex::TextSink;
+using quarvex::ItemSink;
 namespace cli = quarvex::cli;
+using cli::ReportOutput;
 
 using cli::kExitLoadFailed;
 using cli::kExitNoItem;
@@ -38,7 +41,7 @@ void drawProgress(int position) {
     std::fflush(stderr);
 }
 
-void printLines(const TextSink& sink, bool tags) {
+void printLines(const ItemSink& sink, bool tags) {
     for (const auto& line : sink.lines) {
         // A reader that closed the output (head, a pager) ends the output.
         if (std::ferror(stdout)) return;
@@ -48,15 +51,49 @@ void printLines(const TextSink& sink, bool tags) {
     }
 }
 
+// The period of --from and --to; a bound not given is the log's first or last day.
+struct PeriodBounds {
+    bool given = false;
+    bool hasFrom = false, hasTo = false;
+    int64_t from = 0, to = 0;
+};
+
+bool parsePeriod(const cli::Options& options, PeriodBounds& bounds, std::string& error) {
+    bounds.hasFrom = !options.from.empty();
+    bounds.hasTo = !options.to.empty();
+    bounds.given = bounds.hasFrom || bounds.hasTo;
+    if (bounds.hasFrom && !quarvex::parsePeriodBound(options.from, false, bounds.from)) {
+        error = "invalid value for --from: " + options.from;
+        return false;
+    }
+    if (bounds.hasTo && !quarvex::parsePeriodBound(options.to, true, bounds.to)) {
+        error = "invalid value for --to: " + options.to;
+        return false;
+    }
+    if (bounds.hasFrom && bounds.hasTo && bounds.from >= bounds.to) {
+        error = "--from " + options.from + " is not before --to " + options.to;
+        return false;
+    }
+    return true;
+}
+
+void applyPeriod(EngineState& state, const PeriodBounds& bounds) {
+    if (!bounds.given) return;
+    const int64_t from = bounds.hasFrom ? bounds.from : int64_t{quarvex::firstLogDay(state)} * quarvex::kSecondsPerDay;
+    const int64_t to = bounds.hasTo ? bounds.to : (int64_t{quarvex::lastLogDay(state)} + 1) * quarvex::kSecondsPerDay;
+    quarvex::setPeriod(state, from, to);
+}
+
 void recountNow(EngineState& state) {
     quarvex::recount(state);
     state.countsStale = 0;
 }
 
 // The settings of the options, as the view's menus would set them. As in the
-// program, filter changes meet the counts of the recount after the load: a name
-// whose records are all bad counts 0 there and takes no mark.
-void applySettings(EngineState& state, const cli::Options& options) {
+// program, filter changes meet the counts of the recount after the load (a name
+// whose records are all bad counts 0 there and takes no mark); a period then
+// narrows every count.
+void applySettings(EngineState& state, const cli::Options& options, const PeriodBounds& bounds) {
     state.topSetting = static_cast<int16_t>(options.top);
     state.widthSetting = static_cast<int16_t>(options.width);
     state.variableWidth = options.fixedWidth ? 0 : 1;
@@ -65,11 +102,12 @@ void applySettings(EngineState& state, const cli::Options& options) {
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
     recountNow(state);
-    if (options.filterChanges.empty()) return;
+    if (options.filterChanges.empty() && !bounds.given) return;
     for (const auto& [add, name] : options.filterChanges) {
         if (add) quarvex::addToFilter(state, name.c_str(), 0);
         else quarvex::removeFromFilter(state, name.c_str(), 0);
     }
+    applyPeriod(state, bounds);
     recountNow(state);
 }
 
@@ -90,7 +128,7 @@ int fail(const char* what, const cli::ItemRef& item) {
     return kExitNoItem;
 }
 
-int runHistory(EngineState& state, TextSink& sink, const cli::Options& options) {
+int runHistory(EngineState& state, ItemSink& sink, ReportOutput& output, const cli::Options& options) {
     const cli::ItemRef* last = &options.historyItem;
     if (!knownItem(state, *last)) return fail("history", *last);
     sink.clearReport();
@@ -104,31 +142,30 @@ int runHistory(EngineState& state, TextSink& sink, const cli::Options& options) 
         last = &subset;
         reset = false;
     }
-    if (options.title) {
-        const std::string* second = options.subsets.empty() ? nullptr : &last->name;
-        std::printf("%s\n", quarvex::historyTitle(options.historyItem.name, second).c_str());
-    }
-    printLines(sink, options.tags);
+    const std::string* second = options.subsets.empty() ? nullptr : &last->name;
+    output.begin(state, "history", quarvex::historyTitle(options.historyItem.name, second),
+                 options.historyItem.name);
+    output.take();
     while (options.continueHistory && !sink.lines.empty() && sink.lines.back().text.starts_with("*")) {
         sink.clearReport();
         state.continued = 1;
         quarvex::showHistory(state, last->report, last->name.c_str(), 0, reset);
-        printLines(sink, options.tags);
+        output.take();
     }
     return 0;
 }
 
-int runTracking(EngineState& state, TextSink& sink, const cli::Options& options) {
+int runTracking(EngineState& state, ItemSink& sink, ReportOutput& output, const cli::Options& options) {
     const cli::ItemRef& item = options.trackingItem;
     if (!knownItem(state, item)) return fail("tracking", item);
     sink.clearReport();
     if (!quarvex::showTracking(state, item.report, item.name.c_str(), 0)) return fail("tracking", item);
-    if (options.title) std::printf("%s\n", quarvex::trackingTitle(item.name).c_str());
-    printLines(sink, options.tags);
+    output.begin(state, "tracking", quarvex::trackingTitle(item.name), item.name);
+    output.take();
     return 0;
 }
 
-int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
+int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cli::Options& options) {
     char text[quarvex::kSmallBufferSize];
     if (options.kinds) {
         for (int n = 0; n < quarvex::kReportCount; ++n) {
@@ -138,13 +175,27 @@ int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
         return 0;
     }
     sink.clearReport();
-    if (options.title) {
-        quarvex::formatReportTitle(options.report, options.subKind.c_str(), text, sizeof text);
-        std::printf("%s\n", text);
-    }
+    quarvex::formatReportTitle(options.report, options.subKind.c_str(), text, sizeof text);
+    output.begin(state, quarvex::reportRow(options.report).name, text);
     quarvex::runReportCommand(state, options.report, options.subKind.c_str(), options.subKind.c_str());
-    printLines(sink, options.tags);
+    output.take();
     return 0;
+}
+
+// --export-records: JSON Lines for a .jsonl or .ndjson file, CSV otherwise.
+int runExport(EngineState& state, const cli::Options& options) {
+    const std::string& path = options.exportPath;
+    const bool json = path.ends_with(".jsonl") || path.ends_with(".ndjson");
+    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
+    if (!out) {
+        std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
+        return kExitLoadFailed;
+    }
+    bool ok = quarvex::exportRecords(state, json ? quarvex::RecordFormat::JsonLines : quarvex::RecordFormat::Csv, out);
+    if (out != stdout) ok = std::fclose(out) == 0 && ok;
+    if (ok) return 0;
+    std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
+    return kExitLoadFailed;
 }
 
 }  // namespace
@@ -152,7 +203,8 @@ int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
 int main(int argc, char** argv) {
     cli::Options options;
     std::string error;
-    if (!cli::parseOptions(argc, argv, options, error)) {
+    PeriodBounds bounds;
+    if (!cli::parseOptions(argc, argv, options, error) || !parsePeriod(options, bounds, error)) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
         return kExitUsage;
     }
@@ -164,11 +216,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     static EngineState state;
-    TextSink sink;
+    ItemSink sink;
+    ReportOutput output(options, sink);
     const bool progress = isatty(STDERR_FILENO);
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
+    state.notes.keep = !options.exportPath.empty();
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);
@@ -183,12 +237,17 @@ int main(int argc, char** argv) {
     }
     if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     sink.clearReport();
-    applySettings(state, options);
+    applySettings(state, options, bounds);
     const int saved = saveFilterChanges(state);
-    int status;
-    if (options.history) status = runHistory(state, sink, options);
-    else if (options.tracking) status = runTracking(state, sink, options);
-    else status = runReport(state, sink, options);
+    // The HTML report opens with the overview of the log, then what was asked.
+    const bool html = options.format == "html";
+    if (html && options.exportPath.empty()) cli::addOverviewReports(state, output);
+    int status = 0;
+    if (!options.exportPath.empty()) status = runExport(state, options);
+    else if (options.history) status = runHistory(state, sink, output, options);
+    else if (options.tracking) status = runTracking(state, sink, output, options);
+    else if (!html) status = runReport(state, sink, output, options);
+    if (status == 0 && options.exportPath.empty() && !output.finish()) status = kExitLoadFailed;
     std::fflush(stdout);
     quarvex::unload(state);
     return status != 0 ? status : saved;

@@ -65,6 +65,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     initHistory(state, capacity.historyItems);
     if (failed(state)) return;
+    startNotes(state, capacity.historyItems, state.fileSize);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, argv[1]);
@@ -82,6 +83,7 @@ void stop(LoadState& state) {
     writeFilterFile(state);
     releaseSymbols(state);
     releaseHistory(state);
+    releaseNotes(state);
     releaseInput(state);
 }
 

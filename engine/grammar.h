@@ -56,6 +56,7 @@ enum ProductionAction : int8_t {
     kSearchAction,
     kRecordEndAction,
     kLoadEndAction,
+    kAgentAction,
 };
 
 inline constexpr int kMaxRightHandSide = 12;
@@ -102,7 +103,7 @@ inline constexpr Production kProductions[] = {
     /* 22 */ {kQueryField, 0, {}, kSearchAction},
     /* 23 */ {kQueryField, 1, {kQuery}, kSearchAction},
     /* 24 */ {kAgentField, 0, {}, kNoProductionAction},
-    /* 25 */ {kAgentField, 1, {kString}, kNoProductionAction},
+    /* 25 */ {kAgentField, 1, {kString}, kAgentAction},
     /* 26 */ {kLineEnd, 1, {kEol}, kRecordEndAction},
     /* 27 */ {kAgentField, 2, {kString, kQuery}, kNoProductionAction},
 };

@@ -38,6 +38,7 @@ void appendItem(LoadState& state, int32_t symbol) {
 }
 
 void rollBackRecord(LoadState& state) {
+    dropNote(state);
     state.history.itemCount = state.history.recordStart;
     // The next record compares its fields with the last good record, whose
     // items are the ones the store still holds.
@@ -48,6 +49,7 @@ void recordEndAction(LoadState& state) {
     appendItem(state, state.last.time);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
+    keepNote(state);
 }
 
 void loadEndAction(LoadState& state) {

@@ -49,6 +49,8 @@ inline constexpr int kBarLength = 30;
 // a larger count widens its whole column.
 inline constexpr int kGroupedWidth = 13;
 inline constexpr int kHitsWidth = 9;
+// The record export writes its rows in blocks of this many bytes.
+inline constexpr int32_t kExportBlockSize = 1 << 16;
 
 // Large capacity: the same tables sized once per load from the file's size.
 // A symbol per this many bytes of log: room for logs where nearly every
@@ -70,5 +72,8 @@ inline constexpr int64_t kLargestFilterFile = int64_t{1} << 30;
 inline constexpr int64_t kStaleTemporarySeconds = 3600;
 // The random part of those temporary names, as mkstemp makes it ("XXXXXX").
 inline constexpr size_t kTemporarySuffixLength = 6;
+// Record notes: a good record takes at least this many bytes of the log (its
+// date field alone has 22), which bounds the notes a load can keep.
+inline constexpr int64_t kSmallestRecordBytes = 24;
 
 }  // namespace quarvex

@@ -12,6 +12,7 @@
 #include "engine/load_error.h"
 #include "engine/parser.h"
 #include "engine/record_actions.h"
+#include "engine/record_notes.h"
 #include "engine/scanner.h"
 #include "engine/symbol_table.h"
 
@@ -35,6 +36,7 @@ struct LoadState {
     SymbolTable symbols;
     ParserState parser;
     HistoryStore history;
+    RecordNotes notes;
     FilterFileState filterFile;
     LastValues last;
     // The registers as the last good record left them.

@@ -5,6 +5,7 @@
 #include "engine/history_store.h"
 #include "engine/load_state.h"
 #include "engine/query_splitter.h"
+#include "engine/record_notes.h"
 #include "engine/symbol_table.h"
 #include "engine/text_file.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 using Bytes = unsigned char*;
 
-const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 inline int twoDigits(const unsigned char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
@@ -217,7 +216,7 @@ ActionResult dateAction(LoadState& state) {
     }
     if (!isDigit(date[0]) || !isDigit(date[1]) || date[2] != '/') return ActionResult::BadRecord;
     int month = 0;
-    while (month < 12 && std::memcmp(date + 3, kMonths[month], 3) != 0) ++month;
+    while (month < 12 && std::memcmp(date + 3, kMonthNames[month], 3) != 0) ++month;
     if (month == 12) return ActionResult::BadRecord;
     if (date[6] != '/') {
         // A full month name: rewrite to its first three letters and the year.
@@ -253,6 +252,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
+    if (state.notes.notes) noteZone(state, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         symbolAt(state, h).count += 1;
@@ -273,6 +273,8 @@ ActionResult requestAction(LoadState& state) {
     path = path ? path + 1 : end;
     Bytes pathEnd = path;
     while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') ++pathEnd;
+    noteRequest(state, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
+                end > token && end[-1] == '"' ? end - 1 : end);
     int32_t s;
     if (pathEnd - path <= 1) {
         s = state.symbols.rootFile;
@@ -420,6 +422,7 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
         case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
         case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
+        case grammar::kAgentAction: noteAgent(state, state.scan.prevStart, state.scan.prevEnd); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;
     }
     return ActionResult::Ok;

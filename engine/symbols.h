@@ -81,5 +81,7 @@ static_assert(allFilled(kGrammarSymbolNames));
 // Names of the hours, the first predefined group; the codes of the other
 // groups are in engine/reference_codes.h.
 extern const char* const kHourNames[kHourCount];
+// The month abbreviations of log dates ("17/May/2015"), January first.
+extern const char kMonthNames[12][4];
 
 }  // namespace quarvex

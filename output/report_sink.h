@@ -7,6 +7,35 @@
 
 namespace quarvex {
 
+// One field of a structured report item: a text, a number, or nothing (a
+// value the record does not have). The key is a static text.
+struct ItemField {
+    enum class Type : int8_t { Text, Number, Absent };
+    const char* key;
+    Type type;
+    const char* text;
+    int64_t number;
+};
+
+constexpr ItemField textField(const char* key, const char* text) {
+    return {key, ItemField::Type::Text, text, 0};
+}
+constexpr ItemField numberField(const char* key, int64_t number) {
+    return {key, ItemField::Type::Number, nullptr, number};
+}
+constexpr ItemField absentField(const char* key) { return {key, ItemField::Type::Absent, nullptr, 0}; }
+
+// A report item in structured form, given beside the text lines that show
+// it: full names and raw numbers for the machine-readable outputs. A total
+// describes the whole report rather than being one of its rows. The kind is
+// a static text.
+struct ReportItem {
+    const char* kind;
+    const ItemField* fields;
+    int fieldCount;
+    bool total;
+};
+
 class ReportSink {
 public:
     virtual ~ReportSink() = default;
@@ -19,6 +48,10 @@ public:
     virtual void replaceLine(int index, const char* text) = 0;
     // Shows the current content at once while the writer goes on.
     virtual void repaint() = 0;
+
+    // The structured form of the item the last lines showed; dropped unless
+    // the sink writes a machine-readable output.
+    virtual void addItem(const ReportItem&) {}
 
     // Sub-kinds list: entries "name\tnumber".
     virtual void clearKinds() = 0;

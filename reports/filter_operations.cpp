@@ -2,10 +2,12 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/filter_mark.h"
 #include "engine/symbol_table.h"
 #include "output/report_sink.h"
+#include "reports/item_kinds.h"
 #include "reports/summary_reports.h"
 
 namespace quarvex {
@@ -68,6 +70,8 @@ void showFilterList(EngineState& state, SortMode sortMode) {
         std::snprintf(state.lineBuffer, kMessageSize, " %s  (%" PRId64 ")  ", symbol.name,
                       magnitude(symbol.count));
         addLine(state, state.lineBuffer);
+        const ItemField fields[] = {textField("name", symbol.name), numberField("count", magnitude(symbol.count))};
+        state.sink->addItem({itemKindName(symbol.kind), fields, static_cast<int>(std::size(fields)), false});
     }
     addLine(state, n > 0 ? "  " : " No items in filter  ");
     addLine(state, "  ");

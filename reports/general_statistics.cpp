@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/filter_file.h"
 #include "engine/symbol_table.h"
@@ -17,14 +18,26 @@ constexpr const char* kRule = " ________________________________________________
 // Length of the scheme prefix ("http://") that the domain name line skips.
 constexpr size_t kSchemeLength = 7;
 
-void writeText(EngineState& state, const char* format, const char* text) {
+void writeLine(EngineState& state, const char* format, const char* text) {
     std::snprintf(state.lineBuffer, kMessageSize, format, text);
     addLine(state, state.lineBuffer);
 }
 
+// The structured form of a figure: its key and its value.
+void addFigure(EngineState& state, const char* key, const ItemField& value) {
+    const ItemField fields[] = {textField("name", key), value};
+    state.sink->addItem({"figure", fields, static_cast<int>(std::size(fields)), false});
+}
+
+void writeText(EngineState& state, const char* key, const char* format, const char* text) {
+    writeLine(state, format, text);
+    addFigure(state, key, textField("value", text));
+}
+
 // A line whose one number is in the grouped form, in the report's number column.
-void writeNumber(EngineState& state, const char* format, int64_t value, int width) {
-    writeText(state, format, formatCount(value, width));
+void writeNumber(EngineState& state, const char* key, const char* format, int64_t value, int width) {
+    writeLine(state, format, formatCount(value, width));
+    addFigure(state, key, numberField("value", value));
 }
 
 // The own site's name without its scheme prefix; a name too short to carry
@@ -34,19 +47,30 @@ const char* ownSiteName(const EngineState& state) {
     return std::strlen(name) >= kSchemeLength ? name + kSchemeLength : name;
 }
 
+// The period the counts below cover: from its first second up to, not including, its end.
+void writePeriod(EngineState& state) {
+    const std::string from = periodBoundText(state.period.from);
+    const std::string to = periodBoundText(state.period.to);
+    std::snprintf(state.lineBuffer, kMessageSize, " Period:       %s to %s ", from.c_str(), to.c_str());
+    addLine(state, state.lineBuffer);
+    addFigure(state, "period_from", textField("value", from.c_str()));
+    addFigure(state, "period_to", textField("value", to.c_str()));
+}
+
 struct FilteredFigure {
+    const char* key;
     const char* format;
     int32_t EngineState::*value;
 };
 
 constexpr FilteredFigure kFilteredFigures[] = {
-    {" No. unique clients:     %s * ", &EngineState::statClients},
-    {" No. unique domains:     %s * ", &EngineState::statDomains},
-    {" No. IP addresses:       %s * ", &EngineState::statAddresses},
-    {" No. countries:          %s * ", &EngineState::statCountries},
-    {" No. referring sites:    %s * ", &EngineState::statSources},
-    {" No. user names:         %s * ", &EngineState::statUsers},
-    {" No. files accessed:     %s * ", &EngineState::statFiles},
+    {"clients", " No. unique clients:     %s * ", &EngineState::statClients},
+    {"domains", " No. unique domains:     %s * ", &EngineState::statDomains},
+    {"addresses", " No. IP addresses:       %s * ", &EngineState::statAddresses},
+    {"countries", " No. countries:          %s * ", &EngineState::statCountries},
+    {"referring_sites", " No. referring sites:    %s * ", &EngineState::statSources},
+    {"user_names", " No. user names:         %s * ", &EngineState::statUsers},
+    {"files", " No. files accessed:     %s * ", &EngineState::statFiles},
 };
 
 // Hundredths of a second the load took; a load too fast to measure counts as
@@ -59,6 +83,7 @@ int64_t loadTime(EngineState& state) {
     }
     return hundredths;
 }
+
 
 // Records whose size was beyond the 64-bit range and counted as its largest value.
 int64_t clampedSizeRecords(const EngineState& state) {
@@ -79,11 +104,12 @@ void showGeneralStatistics(EngineState& state) {
 
     if (state.ownSiteSource > 0 && state.ownSiteSource < state.symbols.symbolCount) {
         addLine(state, " ");
-        writeText(state, " Domain name:  %s ", ownSiteName(state));
+        writeText(state, "domain_name", " Domain name:  %s ", ownSiteName(state));
     }
     addLine(state, " ");
-    writeText(state, " Log file:     %s ", state.logFileName.c_str());
-    if (const char* notice = filterFileNotice(state)) writeText(state, " %s", notice);
+    writeText(state, "log_file", " Log file:     %s ", state.logFileName.c_str());
+    if (const char* notice = filterFileNotice(state)) writeLine(state, " %s", notice);
+    if (state.period.active) writePeriod(state);
     addLine(state, kRule);
     addLine(state, " ");
 
@@ -93,9 +119,9 @@ void showGeneralStatistics(EngineState& state) {
     const int width = countColumnWidth(
         kGroupedWidth, std::max({state.fileSize, byteRate, state.symbolSpace, state.historySpace, state.statBytes,
                                  state.statHits}));
-    writeNumber(state, " File size:              %s bytes", state.fileSize, width);
-    writeNumber(state, " No. of records:         %s records", state.lineCount, width);
-    writeNumber(state, " No. bad records:        %s records", state.badRecords, width);
+    writeNumber(state, "file_size", " File size:              %s bytes", state.fileSize, width);
+    writeNumber(state, "records", " No. of records:         %s records", state.lineCount, width);
+    writeNumber(state, "bad_records", " No. bad records:        %s records", state.badRecords, width);
     addLine(state, " ");
     if (state.badRecords > state.lineCount / 2) {
         addLine(state, " WARNING: This file format is not recognized by Quarvex.");
@@ -105,40 +131,42 @@ void showGeneralStatistics(EngineState& state) {
     std::snprintf(state.lineBuffer, kMessageSize, " Loading time:        %s.%02d seconds",
                   formatCount(state.loadSeconds, width), static_cast<int>(state.loadHundredths));
     addLine(state, state.lineBuffer);
-    writeNumber(state, " Rate:                   %s bytes/sec", byteRate, width);
+    addFigure(state, "loading_hundredths", numberField("value", hundredths));
+    writeNumber(state, "load_rate", " Rate:                   %s bytes/sec", byteRate, width);
     addLine(state, " ");
 
-    writeNumber(state, " Symbol names:           %s ", state.symbols.symbolCount, width);
-    writeNumber(state, " Symbol space:           %s bytes", state.symbolSpace, width);
+    writeNumber(state, "symbol_names", " Symbol names:           %s ", state.symbols.symbolCount, width);
+    writeNumber(state, "symbol_space", " Symbol space:           %s bytes", state.symbolSpace, width);
     addLine(state, " ");
-    writeNumber(state, " History items:          %s ", int64_t{state.history.itemCount} - 1, width);
-    writeNumber(state, " History space:          %s bytes", state.historySpace, width);
+    writeNumber(state, "history_items", " History items:          %s ", int64_t{state.history.itemCount} - 1, width);
+    writeNumber(state, "history_space", " History space:          %s bytes", state.historySpace, width);
     addLine(state, kRule);
     addLine(state, " ");
 
     const int64_t days = state.statDays == 0 ? 1 : state.statDays;
-    writeNumber(state, " Total no. of days:      %s ", state.statDays, width);
-    writeNumber(state, " Total bytes trans:      %s bytes", state.statBytes, width);
+    writeNumber(state, "days", " Total no. of days:      %s ", state.statDays, width);
+    writeNumber(state, "bytes_transferred", " Total bytes trans:      %s bytes", state.statBytes, width);
     if (const int64_t clamped = clampedSizeRecords(state); clamped > 0)
-        writeNumber(state, " Sizes above 2^63-1:     %s records, counted as 9,223,372,036,854,775,807 bytes",
+        writeNumber(state, "sizes_clamped", " Sizes above 2^63-1:     %s records, counted as 9,223,372,036,854,775,807 bytes",
                     clamped, width);
-    writeNumber(state, " Rate:                   %s bytes/day", state.statBytes / days, width);
+    writeNumber(state, "bytes_per_day", " Rate:                   %s bytes/day", state.statBytes / days, width);
     addLine(state, " ");
 
     if (state.countBytes) {
-        writeNumber(state, " No. of bytes:           %s * ", state.statHits, width);
-        writeNumber(state, " Rate:                   %s bytes/day * ", state.statHits / days, width);
+        writeNumber(state, "bytes", " No. of bytes:           %s * ", state.statHits, width);
+        writeNumber(state, "counted_bytes_per_day", " Rate:                   %s bytes/day * ", state.statHits / days, width);
     } else {
-        writeNumber(state, " No. of hits:            %s * ", state.statHits, width);
-        writeNumber(state, " Rate:                   %s hits/day * ", state.statHits / days, width);
+        writeNumber(state, "hits", " No. of hits:            %s * ", state.statHits, width);
+        writeNumber(state, "hits_per_day", " Rate:                   %s hits/day * ", state.statHits / days, width);
     }
     addLine(state, " ");
 
-    for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.format, state.*figure.value, width);
+    for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.key, figure.format, state.*figure.value, width);
     addLine(state, kRule);
     addLine(state, " ");
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
+    addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"));
     addLine(state, " ");
     addLine(state, " ");
     state.lineBuffer[0] = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/symbol_table.h"
 #include "output/report_sink.h"
@@ -72,6 +73,7 @@ bool writeVisitHeader(EngineState& state, bool mayStop) {
     }
     writeTaggedLine(state, kHeaderTag, "%s  %s  ", nameOf(state, access.date), nameOf(state, access.client));
     countLine(state);
+    walk.visits += 1;
     if (!shownSource(state, access.source)) return true;
     writeTaggedLine(state, kHeaderTag, "             %s  ", nameOf(state, access.source));
     countLine(state);
@@ -93,17 +95,20 @@ void noteAccess(EngineState& state) {
 // Room for any "%2d:%02d" the compiler can imagine; a shown stay has five characters.
 constexpr size_t kStaySize = 24;
 
-// The time from the pending access to the current one, into `stay`;
-// false when it is unknown or too long to be a stay.
-bool formatStay(const EngineState& state, char (&stay)[kStaySize]) {
+// Seconds from the pending access to the current one; kLongestStay when
+// unknown (another visitor, another day, or no next access).
+int32_t staySeconds(const EngineState& state) {
     const WalkRecord& from = state.walk.pending;
     const WalkRecord& to = state.walk.current;
-    int32_t seconds = kLongestStay;
-    if (from.client == to.client && from.date == to.date && to.time != 0) {
-        seconds = (valueOf(state, to.hour) - valueOf(state, from.hour)) * 3600 +
-                  valueOf(state, to.time) - valueOf(state, from.time);
-        if (seconds < 0) seconds += kSecondsPerDay;
-    }
+    if (from.client != to.client || from.date != to.date || to.time == 0) return kLongestStay;
+    int32_t seconds = (valueOf(state, to.hour) - valueOf(state, from.hour)) * 3600 + valueOf(state, to.time) -
+                      valueOf(state, from.time);
+    if (seconds < 0) seconds += kSecondsPerDay;
+    return seconds;
+}
+
+// The stay of `seconds` into `stay`; false when it is too long to be a stay.
+bool formatStay(int32_t seconds, char (&stay)[kStaySize]) {
     if (seconds >= kLongestStay) {
         std::snprintf(stay, sizeof stay, "?????");
         return false;
@@ -120,15 +125,40 @@ void rememberVisit(HistoryWalk& walk, bool stayKnown) {
     walk.lastSearch = access.search;
 }
 
+// The structured form of an access: every field of its record, the stay in seconds.
+void addAccessItem(EngineState& state, const char* user, int32_t seconds, bool stayKnown) {
+    const WalkRecord& access = state.walk.pending;
+    char time[kStaySize];
+    std::snprintf(time, sizeof time, "%02d%s", valueOf(state, access.hour), nameOf(state, access.time));
+    const ItemField fields[] = {
+        numberField("visit", state.walk.visits),
+        textField("date", nameOf(state, access.date)),
+        textField("time", time),
+        stayKnown ? numberField("stay", seconds) : absentField("stay"),
+        textField("client", nameOf(state, access.client)),
+        shownSource(state, access.source) ? textField("referrer", nameOf(state, access.source))
+                                          : absentField("referrer"),
+        shownSearch(state, access.search) ? textField("search", nameOf(state, access.search))
+                                          : absentField("search"),
+        textField("status", nameOf(state, access.code)),
+        numberField("size", valueOf(state, access.size)),
+        textField("file", nameOf(state, access.file)),
+        user[0] ? textField("user", user) : absentField("user"),
+    };
+    state.sink->addItem({"access", fields, static_cast<int>(std::size(fields)), false});
+}
+
 void writeAccessLine(EngineState& state) {
     const WalkRecord& access = state.walk.pending;
     char stay[kStaySize];
-    const bool stayKnown = formatStay(state, stay);
+    const int32_t seconds = staySeconds(state);
+    const bool stayKnown = formatStay(seconds, stay);
     const char* user = isReal(state, access.user) ? nameOf(state, access.user) : "";
     writeTaggedLine(state, kAccessTag, "             %02d%s %s  %s%9s  %s  %s  ", valueOf(state, access.hour),
               nameOf(state, access.time), stay, nameOf(state, access.code), nameOf(state, access.size),
               nameOf(state, access.file), user);
     countLine(state);
+    addAccessItem(state, user, seconds, stayKnown);
     rememberVisit(state.walk, stayKnown);
 }
 
@@ -147,6 +177,7 @@ void startRun(EngineState& state) {
     walk.limitReached = false;
     walk.mode = kHistoryMode;
     if (state.continued) return;
+    walk.visits = 0;
     walk.resumeIndex = 0;
     walk.accessCount = 0;
     walk.hasPending = false;
@@ -164,6 +195,8 @@ void writeClosing(EngineState& state) {
                       formatGrouped(state.walk.accessCount));
         state.sink->replaceLine(1, state.walk.line);
     }
+    const ItemField fields[] = {numberField("items", state.walk.accessCount), numberField("visits", state.walk.visits)};
+    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
     addLine(state, " ");
     addLine(state, "/*----------------- End of History Report -----------------*/ ");
     addLine(state, " ");

@@ -103,8 +103,10 @@ void sourceAction(EngineState& state, int32_t item) {
     state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
-// End of a record: the work of the walk's user.
+// End of a record: the work of the walk's user, for a record inside the period.
 void timeAction(EngineState& state, int32_t index) {
+    state.walk.recordsEnded += 1;
+    if (state.period.active && !recordInPeriod(state, index)) return;
     if (state.walk.user) state.walk.user->recordEnd(state, index);
 }
 
@@ -191,6 +193,7 @@ void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {
     if (from == state.history.walkStart) {
         walk.current = WalkRecord{};
         walk.hidden = 0;
+        walk.recordsEnded = 0;
     }
     bool stopped = false;
     // Item 0 is never used; itemCount is the next free one.

@@ -41,14 +41,19 @@ struct WalkUser {
 
 struct HistoryWalk {
     const WalkUser* user = nullptr;
+    // The state of a user that keeps its own (the record export's writer).
+    void* userContext = nullptr;
     int16_t mode = kRecountHits;
     WalkRecord current;
     uint8_t hidden = 0;
+    // The number of records the walk has ended, inside the period or not.
+    int32_t recordsEnded = 0;
     WalkRecord pending;
     bool hasPending = false;
     int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;
     HistoryCriteria criteria;
     int32_t accessCount = 0;
+    int32_t visits = 0;
     int64_t expectedCount = 0;
     int32_t linesWritten = 0;
     bool limitReached = false;

@@ -44,6 +44,7 @@ void recountTime(EngineState& state, int32_t) {
     const int64_t amount = walk.mode == kRecountBytes ? sizeOf(state, record.size) : 1;
     // A hidden record counts only for its filtered symbols, so that those still show their own records.
     const bool hidden = walk.hidden != 0;
+    state.period.bytes += symbolAt(state, record.size).link;
     for (int32_t WalkRecord::*field : kCountedFields) {
         Symbol& symbol = symbolAt(state, record.*field);
         if (!hidden || isMarked(symbol.count)) addToCount(symbol.count, amount);
@@ -58,6 +59,7 @@ void walkCounts(EngineState& state) {
     walk.limitReached = false;
     walk.resumeIndex = 0;
     walk.hasPending = false;
+    state.period.bytes = 0;
     walkHistory(state, state.history.walkStart, kRecountUser);
 }
 
@@ -118,12 +120,13 @@ void statisticsPass(EngineState& state) {
         if (isPlaceholder(state, n)) continue;
         const Symbol& symbol = symbolAt(state, n);
         const int64_t count = magnitude(symbol.count);
-        // Days and bytes describe the whole log, whatever the filter hides.
-        if (symbol.kind == kDate) state.statDays += 1;
+        // Days and bytes describe the whole log or period, whatever the filter hides.
+        if (symbol.kind == kDate && dayInPeriod(state, n)) state.statDays += 1;
         if (symbol.kind == kSize) state.statBytes = saturatedSum(state.statBytes, saturatedProduct(sizeOf(state, n), count));
         if (count == 0 || (state.filterOn && isMarked(symbol.count))) continue;
         countSymbol(state, symbol, count);
     }
+    if (state.period.active) state.statBytes = state.period.bytes;
 }
 
 void recount(EngineState& state) {

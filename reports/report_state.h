@@ -6,6 +6,7 @@
 
 #include "engine/limits.h"
 #include "reports/history_walk.h"
+#include "reports/period.h"
 #include "reports/summary_reports.h"
 
 namespace quarvex {
@@ -23,6 +24,8 @@ struct ReportState {
     char smallBuffer[kSmallBufferSize] = {};
 
     HistoryWalk walk;
+    // The period the reports cover; inactive for the whole log.
+    Period period;
     ItemList itemList;
 
     // Report settings.

@@ -4,11 +4,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
 #include "engine/filter_mark.h"
 #include "engine/symbol_table.h"
+#include "reports/engine_state.h"
+#include "reports/item_kinds.h"
+#include "reports/reference_tables.h"
 #include "output/report_sink.h"
 #include "reports/bar_length.h"
 #include "reports/engine_state.h"
@@ -119,6 +123,25 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
     addLine(state, state.lineBuffer);
 }
 
+// The structured form of an item line: the full name, its description or
+// weekday, and the raw count.
+void addSummaryItem(EngineState& state, int32_t s, int64_t c) {
+    const Symbol& symbol = symbolAt(state, s);
+    const char* label = symbol.kind == kDate ? weekdayName(symbol.link)
+                        : isDescribedKind(symbol.kind) ? describeSymbol(symbol.kind, s)
+                                                       : nullptr;
+    const ItemField fields[] = {textField("name", symbol.name),
+                                label ? textField("label", label) : absentField("label"),
+                                numberField("count", c)};
+    state.sink->addItem({itemKindName(symbol.kind), fields, static_cast<int>(std::size(fields)), false});
+}
+
+void addSummaryTotal(EngineState& state, int32_t shown, int32_t listed, int64_t total) {
+    const ItemField fields[] = {numberField("items", shown), numberField("listed", listed),
+                                numberField("count", total)};
+    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
+}
+
 void exchange(ItemList& list, int32_t i, int32_t j) {
     std::swap(list.symbols[i], list.symbols[j]);
     std::swap(list.keys[i], list.keys[j]);
@@ -168,6 +191,7 @@ int32_t collectAll(EngineState& state, int32_t kind) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && isMarked(symbol.count)) continue;
+        if (kind == kDate && !dayInPeriod(state, s)) continue;
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
     }
@@ -299,6 +323,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
         const int64_t c = magnitude(symbolAt(state, s).count);
         total = saturatedSum(total, c);
         writeItemLine(state, s, c, largest, width, numberWidth, layout);
+        addSummaryItem(state, s, c);
         if (i == kRepaintIndex) state.sink->repaint();
     }
     if (total != 0) addLine(state, " ");
@@ -308,6 +333,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
                   static_cast<int>(i), formatGrouped(total), state.countBytes ? "bytes" : "hits",
                   state.filterOn ? "on" : "off");
     addLine(state, state.lineBuffer);
+    addSummaryTotal(state, i, n, total);
     addLine(state, " ");
     state.lineBuffer[0] = 0;
 }

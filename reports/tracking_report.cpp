@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/symbol_table.h"
+#include "output/report_sink.h"
 #include "reports/bar_length.h"
+#include "reports/item_kinds.h"
+#include "reports/reference_tables.h"
 #include "reports/number_format.h"
 #include "reports/reference_tables.h"
 
@@ -54,12 +58,17 @@ void writeRow(EngineState& state, const DayEntry& day, int64_t max, int numberWi
     std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, formatCount(day.count, numberWidth),
                   barLength(day.count, max), kBar);
     addLine(state, state.lineBuffer);
+    const ItemField fields[] = {textField("name", date.name), textField("label", weekdayName(date.link)),
+                                numberField("count", day.count)};
+    state.sink->addItem({itemKindName(kDate), fields, static_cast<int>(std::size(fields)), false});
 }
 
 void writeTotal(EngineState& state, int64_t sum, int numberWidth) {
     std::snprintf(state.lineBuffer, kMessageSize, " %s%*s %s %s", "Total", kTotalPadding, "",
                   formatCount(sum, numberWidth), state.countBytes ? "bytes" : "hits");
     addLine(state, state.lineBuffer);
+    const ItemField fields[] = {numberField("items", listedRows(state.walk)), numberField("count", sum)};
+    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
 }
 
 void writeTracking(EngineState& state) {

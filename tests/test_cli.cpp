@@ -1,6 +1,7 @@
 // The command-line front end: output, exit statuses and options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -119,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_attached_value", {"--top=many", "LOG"}},
                       UsageCase{"value_of_a_flag", {"--bytes=1", "LOG"}},
                       UsageCase{"unknown_short_option", {"-bx", "LOG"}},
-                      UsageCase{"two_logs", {"LOG", "LOG"}}),
+                      UsageCase{"two_logs", {"LOG", "LOG"}},
+                      UsageCase{"unknown_format", {"--format", "xml", "LOG"}},
+                      UsageCase{"no_date", {"--from", "yesterday", "LOG"}},
+                      UsageCase{"no_such_day", {"--to", "2026-02-29", "LOG"}},
+                      UsageCase{"period_backwards", {"--from", "11/Oct/2026", "--to", "2026-10-10", "LOG"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
@@ -406,6 +411,41 @@ TEST_P(CliSaveFailures, ExitFiveWithTheReasonAndKeepTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliSaveFailures, ::testing::ValuesIn(kSaveFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+TEST(Cli, OutputGoesToTheFileAndAFileThatCannotBeWrittenExitsOne) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const std::string file = dir.file("days.csv");
+    CliRun run = runCli(dir, {"--report", "days", "--format", "csv", "--output", file, log});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(test::readFile(file), "kind,name,label,count\r\nday,10/Oct/2026,Saturday,2\r\nday,11/Oct/2026,Sunday,1\r\n");
+    CliRun blocked = runCli(dir, {"--output", dir.file("missing/folder/x.txt"), log});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("cannot write"), std::string::npos);
+}
+
+TEST(Cli, APeriodRestrictsTheReportAndTheGeneralReportStatesIt) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    CliRun days = runCli(dir, {"--report", "days", "--from", "11/Oct/2026", log});
+    EXPECT_EQ(days.status, 0);
+    EXPECT_EQ(days.out, " \n 11/Oct/2026  S         1  |]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]\n \n"
+                        " 1 items,             1 hits, filter is on.\n \n");
+    CliRun general = runCli(dir, {"--from", "2026-10-10T13:56", "--to", "2026-10-10T14:00", log});
+    EXPECT_NE(general.out.find(" Period:       2026-10-10T13:56:00 to 2026-10-10T14:00:00 \n"), std::string::npos);
+    EXPECT_NE(general.out.find(" No. of hits:                        1 * "), std::string::npos);
+}
+
+TEST(Cli, RecordExportGoesToStandardOutput) {
+    ScratchDir dir;
+    CliRun run = runCli(dir, {"--export-records", "-", dir.write("a.log", sampleLog())});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
+    EXPECT_NE(run.out.find("\r\n2026-10-10T13:55:36+01:00,pc1.example.de,0,example.de,de,Germany,,GET,/index.html,"),
+              std::string::npos);
+}
 
 }  // namespace
 }  // namespace quarvex

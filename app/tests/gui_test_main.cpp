@@ -14,6 +14,7 @@ int runGeometryTests(int argc, char** argv);
 int runListTests(int argc, char** argv);
 int runLoadingTests(int argc, char** argv);
 int runEditTests(int argc, char** argv);
+int runExportPeriodTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -31,5 +32,6 @@ int main(int argc, char** argv) {
     failures += runListTests(argc, argv);
     failures += runLoadingTests(argc, argv);
     failures += runEditTests(argc, argv);
+    failures += runExportPeriodTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

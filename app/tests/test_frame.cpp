@@ -156,7 +156,7 @@ private slots:
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort",
-                                      "F&ilter", "<- &Back", "&Help"}));
+                                      "F&ilter", "<- &Back", "&Period", "&Help"}));
         // Back is a command of the bar itself, not a menu.
         QAction* back = program.frame()->menuBar()->actions().at(9);
         QVERIFY(!back->menu());
@@ -164,9 +164,12 @@ private slots:
         QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
-                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "-", "Recent File", "-", "E&xit "}));
+                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "&Export Report...", "-", "Recent File", "-",
+                              "E&xit "}));
         QCOMPARE(menuTexts(program.frame()->menu("Edit")),
-                 (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next"}));
+                 (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next", "Copy as C&SV"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Period")),
+                 (QStringList{"&Choose Period...", "&Narrow to Selected Day", "&Previous Period", "&Whole Log"}));
         QCOMPARE(program.frame()->action(kEditCopy)->shortcut(), QKeySequence(QKeySequence::Copy));
         QCOMPARE(program.frame()->action(kEditSelectAll)->shortcut(), QKeySequence(QKeySequence::SelectAll));
         QCOMPARE(program.frame()->action(kEditFind)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -499,7 +502,7 @@ private slots:
             QVERIFY(program.app().openDocumentFile(second));
             program.frame()->updateCommands();
             const QStringList texts = menuTexts(program.frame()->menu("File"));
-            QCOMPARE(texts.mid(4, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(texts.mid(5, 2), (QStringList{"&1 " + second, "&2 " + first}));
             QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
             QVERIFY(program.command(kFileMruFirst + 1));
             QCOMPARE(program.view()->logPath(), first);

@@ -5,7 +5,8 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --title --tags -h -V -r -n -b -t"
+    --remove-filter --capacity --title --tags --format --output --from --to --export-records
+    -h -V -r -n -b -t"
 
 _quarvex_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
@@ -31,12 +32,17 @@ _quarvex_cli() {
             COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
         --capacity)
             COMPREPLY=($(compgen -W "standard large" -- "$cur")); return ;;
+        --format)
+            COMPREPLY=($(compgen -W "text csv json html" -- "$cur")); return ;;
+        --output|--export-records)
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --history|--subset|--tracking)
             # The report part of R:NAME; the item name is the user's to type.
             [[ -n $item ]] && return
             compopt -o nospace 2>/dev/null
             COMPREPLY=($(compgen -S : -W "$_quarvex_cli_reports" -- "$cur")); return ;;
-        -n|--top|--width|--length|--subkind|--add-filter|--remove-filter)
+        -n|--top|--width|--length|--subkind|--add-filter|--remove-filter|--from|--to)
             return ;;
     esac
     if [[ $cur == -* ]]; then

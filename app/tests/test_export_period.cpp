@@ -1,0 +1,155 @@
+// Export Report, Copy as CSV and the Period menu of the program, each
+// compared with what the reports library writes for the same request.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "app/captioned_list.h"
+#include "app/main_frame.h"
+#include "app/period_dialog.h"
+#include "app/period_menu.h"
+#include "app/quarvex_view.h"
+#include "app/report_export.h"
+#include "app/report_list_model.h"
+#include "gui_harness.h"
+#include "reports/period.h"
+#include "reports/recount.h"
+
+using namespace quarvex::app;
+using namespace quarvex::app::test;
+
+namespace {
+
+struct Session {
+    LogFolder folder;
+    QString log;
+    Program program;
+    Reference reference;
+
+    bool open() {
+        log = folder.copyFixture(QStringLiteral("fixture.log"));
+        return !log.isEmpty() && program.start({log}) && reference.load(log);
+    }
+    ReportExport& exporter() { return *program.frame()->reportExport(); }
+    PeriodMenu& period() { return *program.frame()->periodMenu(); }
+    QByteArray exported(const QString& name) {
+        QString error;
+        const QString path = folder.path(name);
+        if (!exporter().exportTo(path, error)) return QByteArray();
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// The item lines of a summary report: those with a bar.
+int itemLines(const Lines& lines) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const Line& line) {
+        return line.text.find("  |") != std::string::npos;
+    }));
+}
+
+int64_t dayStart(const char* isoDate) {
+    int64_t seconds = 0;
+    return quarvex::parsePeriodBound(isoDate, false, seconds) ? seconds : -1;
+}
+
+}  // namespace
+
+class ExportPeriodTests : public QObject {
+    Q_OBJECT
+private slots:
+    void exportWritesTheShownReportInTheFormatOfTheExtension() {
+        Session s;
+        QVERIFY(s.open());
+        s.program.selectReport(quarvex::kFilesReport);
+        const Lines shown = s.program.reportLines();
+        const int items = itemLines(shown);
+        QVERIFY(items > 3);
+
+        const QList<QByteArray> csv = s.exported(QStringLiteral("files.csv")).split('\n');
+        QCOMPARE(csv.first(), QByteArray("kind,name,label,count\r"));
+        QCOMPARE(csv.size(), items + 2);  // the header, the rows, and the empty rest after the last CRLF
+        QVERIFY(csv[1].startsWith("file,/index.html,,9"));
+
+        const QJsonObject json = QJsonDocument::fromJson(s.exported(QStringLiteral("files.json"))).object();
+        QCOMPARE(json.value("report").toString(), QStringLiteral("files"));
+        QCOMPARE(json.value("title").toString(), s.program.reportCaption());
+        QCOMPARE(json.value("items").toArray().size(), items);
+        QCOMPARE(json.value("total").toObject().value("items").toInt(), items);
+
+        const QByteArray html = s.exported(QStringLiteral("files.htm"));
+        QVERIFY(html.startsWith("<!DOCTYPE html>"));
+        QVERIFY(html.contains(">/index.html</td>"));
+
+        QByteArray text;
+        for (const Line& line : shown) text += QByteArray::fromStdString(line.text) + '\n';
+        QCOMPARE(s.exported(QStringLiteral("files.txt")), text);
+        QCOMPARE(exportFormatOf(QStringLiteral("report.HTML")), ExportFormat::Html);
+    }
+
+    void copyAsCsvTakesTheSelectedLineOrTheWholeReport() {
+        Session s;
+        QVERIFY(s.open());
+        s.program.selectReport(quarvex::kFilesReport);
+        s.exporter().copyAsCsv();
+        const int items = itemLines(s.program.reportLines());
+        QCOMPARE(QApplication::clipboard()->text().count(QStringLiteral("\r\n")), items + 1);
+        s.program.clickLine(s.program.lineOf("/docs/guide.html"));
+        s.exporter().copyAsCsv();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("kind,name,label,count\r\nfile,/docs/guide.html,,6\r\n"));
+    }
+
+    void aDayOfTheDaysReportNarrowsEveryReportAndPreviousReturns() {
+        Session s;
+        QVERIFY(s.open());
+        s.program.selectReport(quarvex::kDaysReport);
+        const Lines whole = s.program.reportLines();
+        s.program.clickLine(s.program.lineOf("02/Mar/2026"));
+        s.period().narrowToSelectedDay();
+
+        quarvex::setPeriod(s.reference.state(), dayStart("2026-03-02"), dayStart("2026-03-03"));
+        s.reference.recount();
+        QCOMPARE(s.program.reportLines(), s.reference.report(quarvex::kDaysReport));
+        s.program.selectReport(quarvex::kFilesReport);
+        QCOMPARE(s.program.reportLines(), s.reference.report(quarvex::kFilesReport));
+
+        s.period().previousPeriod();
+        s.program.selectReport(quarvex::kDaysReport);
+        QCOMPARE(s.program.reportLines(), whole);
+        QVERIFY(!s.program.engine().period.active);
+    }
+
+    void theDialogsPresetsCoverTheLogsDays() {
+        Session s;
+        QVERIFY(s.open());
+        PeriodDialog dialog(s.program.engine());
+        QVERIFY(dialog.wholeLog());
+        QCOMPARE(dialog.from(), dayStart("2026-03-01"));
+        QCOMPARE(dialog.to(), dayStart("2026-03-05"));
+        dialog.choosePreset(PeriodDialog::kLastDay);
+        QVERIFY(!dialog.wholeLog());
+        QCOMPARE(dialog.from(), dayStart("2026-03-04"));
+        QCOMPARE(dialog.to(), dayStart("2026-03-05"));
+        dialog.choosePreset(PeriodDialog::kLastWeek);
+        QCOMPARE(dialog.from(), dayStart("2026-03-01"));
+        QCOMPARE(dialog.days()->count(), 3);
+        dialog.chooseDay(1);
+        QCOMPARE(dialog.presets()->currentIndex(), int(PeriodDialog::kListedDay));
+        QCOMPARE(dialog.from(), dayStart("2026-03-02"));
+        QCOMPARE(dialog.to(), dayStart("2026-03-03"));
+    }
+};
+
+int runExportPeriodTests(int argc, char** argv) {
+    ExportPeriodTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_export_period.moc"

@@ -1,0 +1,40 @@
+#include "output/csv_writer.h"
+
+namespace quarvex {
+
+void appendCsvField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void writeCsv(const ReportDocument& document, std::string& out) {
+    const std::vector<std::string> columns = itemColumns(document);
+    out += "kind";
+    for (const std::string& column : columns) {
+        out += ',';
+        appendCsvField(out, column);
+    }
+    out += "\r\n";
+    for (const StoredItem& item : document.items) {
+        if (item.total) continue;
+        appendCsvField(out, item.kind);
+        for (const std::string& column : columns) {
+            out += ',';
+            const StoredField* f = item.field(column);
+            if (!f || f->type == ItemField::Type::Absent) continue;
+            if (f->type == ItemField::Type::Number) out += std::to_string(f->number);
+            else appendCsvField(out, f->text);
+        }
+        out += "\r\n";
+    }
+}
+
+}  // namespace quarvex

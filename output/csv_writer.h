@@ -1,0 +1,17 @@
+// A report as CSV (RFC 4180): a header row, then one row per item, CRLF line ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "output/report_document.h"
+
+namespace quarvex {
+
+// Appends the CSV of `document` to `out`: the columns "kind" and the item
+// fields; a field a row does not have stays empty.
+void writeCsv(const ReportDocument& document, std::string& out);
+// Appends one CSV field, quoted when it holds a comma, a quote or a line end.
+void appendCsvField(std::string& out, std::string_view text);
+
+}  // namespace quarvex

@@ -1,0 +1,40 @@
+#include "output/report_document.h"
+
+#include <algorithm>
+
+namespace quarvex {
+
+StoredItem storedItem(const ReportItem& item, int line) {
+    StoredItem stored;
+    stored.kind = item.kind;
+    stored.total = item.total;
+    stored.line = line;
+    stored.fields.reserve(static_cast<size_t>(item.fieldCount));
+    for (int i = 0; i < item.fieldCount; ++i) {
+        const ItemField& f = item.fields[i];
+        stored.fields.push_back({f.key, f.type, f.text ? f.text : "", f.number});
+    }
+    return stored;
+}
+
+std::vector<std::string> itemColumns(const ReportDocument& document) {
+    std::vector<std::string> columns;
+    // Every row of one kind has the same keys: look at the first of each kind.
+    std::vector<std::string_view> kindsSeen;
+    for (const StoredItem& item : document.items) {
+        if (item.total) continue;
+        if (std::find(kindsSeen.begin(), kindsSeen.end(), item.kind) != kindsSeen.end()) continue;
+        kindsSeen.push_back(item.kind);
+        for (const StoredField& f : item.fields)
+            if (std::find(columns.begin(), columns.end(), f.key) == columns.end()) columns.emplace_back(f.key);
+    }
+    return columns;
+}
+
+const StoredItem* documentTotal(const ReportDocument& document) {
+    for (const StoredItem& item : document.items)
+        if (item.total) return &item;
+    return nullptr;
+}
+
+}  // namespace quarvex

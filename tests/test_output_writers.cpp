@@ -1,0 +1,111 @@
+// The CSV, JSON and HTML writers: quoting, escaping of log bytes, columns.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/csv_writer.h"
+#include "output/html_writer.h"
+#include "output/item_sink.h"
+#include "output/json_writer.h"
+
+namespace quarvex {
+namespace {
+
+struct EscapeCase {
+    std::string text;
+    const char* csv;
+    const char* json;
+    const char* html;
+};
+
+const EscapeCase kEscapes[] = {
+    {"/index.html", "/index.html", "\"/index.html\"", "/index.html"},
+    {"a,b", "\"a,b\"", "\"a,b\"", "a,b"},
+    {"say \"hi\"", "\"say \"\"hi\"\"\"", "\"say \\\"hi\\\"\"", "say &quot;hi&quot;"},
+    {"two\r\nlines", "\"two\r\nlines\"", "\"two\\u000d\\u000alines\"", "two&#xFFFD;&#xFFFD;lines"},
+    {"back\\slash", "back\\slash", "\"back\\\\slash\"", "back\\slash"},
+    {"<b>&amp;</b>", "<b>&amp;</b>", "\"<b>&amp;</b>\"", "&lt;b&gt;&amp;amp;&lt;/b&gt;"},
+    // Valid UTF-8 passes through; a lone byte is the Latin-1 character of its value.
+    {"caf\xc3\xa9", "caf\xc3\xa9", "\"caf\xc3\xa9\"", "caf\xc3\xa9"},
+    {"caf\xe9", "caf\xe9", "\"caf\\u00e9\"", "caf&#xE9;"},
+    {"\xc3", "\xc3", "\"\\u00c3\"", "&#xC3;"},
+    {"\xed\xa0\x80", "\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\"", "&#xED;&#xA0;&#x80;"},
+    {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\"", "\xf0\x9f\x98\x80"},
+    {std::string("nul\0byte", 8), std::string("nul\0byte", 8).c_str(), "\"nul\\u0000byte\"", "nul&#xFFFD;byte"},
+};
+
+TEST(OutputWriters, EscapeLogBytesForEachFormat) {
+    for (const EscapeCase& c : kEscapes) {
+        std::string csv, json, html;
+        appendCsvField(csv, c.text);
+        appendJsonString(json, c.text);
+        appendHtmlText(html, c.text);
+        if (c.text.find('\0') == std::string::npos) {
+            EXPECT_EQ(csv, c.csv) << c.text;
+        }
+        EXPECT_EQ(json, c.json) << c.text;
+        EXPECT_EQ(html, c.html) << c.text;
+    }
+}
+
+// A document made the way the reports make it: through the sink.
+ReportDocument sampleDocument() {
+    ItemSink sink;
+    const ItemField first[] = {textField("name", "/a,b.html"), absentField("label"), numberField("count", 12)};
+    const ItemField second[] = {textField("name", "jp"), textField("label", "Japan"), numberField("count", 3)};
+    const ItemField total[] = {numberField("items", 2), numberField("count", 15)};
+    sink.addItem({"file", first, 3, false});
+    sink.addItem({"country", second, 3, false});
+    sink.addItem({"total", total, 2, true});
+    ReportDocument document;
+    document.report = "files";
+    document.title = "Files";
+    document.unit = "hits";
+    document.items = sink.items;
+    return document;
+}
+
+TEST(OutputWriters, CsvHasAHeaderAndOneRowPerItemButNotTheTotal) {
+    std::string out;
+    writeCsv(sampleDocument(), out);
+    EXPECT_EQ(out, "kind,name,label,count\r\nfile,\"/a,b.html\",,12\r\ncountry,jp,Japan,3\r\n");
+}
+
+TEST(OutputWriters, JsonHoldsNumbersAsNumbersAndAbsentFieldsAsNull) {
+    std::string out;
+    writeJson(sampleDocument(), out);
+    EXPECT_EQ(out,
+              "{\"report\":\"files\",\"title\":\"Files\",\"unit\":\"hits\",\"filter\":true,\"period\":null,\n"
+              "\"items\":[\n"
+              "{\"kind\":\"file\",\"name\":\"/a,b.html\",\"label\":null,\"count\":12},\n"
+              "{\"kind\":\"country\",\"name\":\"jp\",\"label\":\"Japan\",\"count\":3}],\n"
+              "\"total\":{\"items\":2,\"count\":15}}\n");
+}
+
+TEST(OutputWriters, HtmlLinksAnItemToItsHistoryAndLeavesNothingOutside) {
+    ReportDocument history;
+    history.report = "history";
+    history.title = "History for ... /a,b.html ";
+    history.anchor = "/a,b.html";
+    std::string out;
+    writeHtml({sampleDocument(), history}, out);
+    EXPECT_NE(out.find("<a href=\"#history-1\">/a,b.html</a>"), std::string::npos);
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"12\" style=\"--share:100%\">12</td>"), std::string::npos);
+    EXPECT_EQ(out.find("src="), std::string::npos);
+    EXPECT_EQ(out.find("url("), std::string::npos);
+}
+
+TEST(OutputWriters, AnItemSinkForPlainTextKeepsNoItems) {
+    ItemSink sink;
+    sink.keepItems = false;
+    const ItemField field[] = {numberField("count", 1)};
+    sink.addItem({"file", field, 1, false});
+    EXPECT_TRUE(sink.items.empty());
+    sink.keepItems = true;
+    sink.addItem({"file", field, 1, false});
+    sink.clearReport();
+    EXPECT_TRUE(sink.items.empty());
+}
+
+}  // namespace
+}  // namespace quarvex
