@@ -140,7 +140,7 @@ void shiftRegisters(EngineState& state, int64_t delta) {
 void openInput(EngineState& state, const char* path) {
     InputState& in = state.input;
     in.fileName = path;
-    if (!in.file.open(path)) {
+    if (!in.file.open(path, EndMarker::AtFileEnd)) {
         setOpenFailureMessage(state, in.file, path);
         reportRefusal(state);
         return;

@@ -75,6 +75,21 @@ bool openUserField(EngineState& state) {
     return true;
 }
 
+inline bool isHexDigit(unsigned char b) {
+    return isDigit(b) || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+}
+
+// Hex digits, colons and dots with at least two colons: "2001:db8::1",
+// "::ffff:10.0.0.1". No host name has a colon, none with a port has two.
+bool isIpv6Address(const unsigned char* start, const unsigned char* end) {
+    int colons = 0;
+    for (const unsigned char* p = start; p < end; ++p) {
+        if (*p == ':') ++colons;
+        else if (*p != '.' && !isHexDigit(*p)) return false;
+    }
+    return colons >= 2;
+}
+
 void classifyDomain(EngineState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
     const unsigned char* dot = static_cast<const unsigned char*>(
         std::memchr(host + 1, '.', static_cast<size_t>(hostEnd - host - 1)));
@@ -162,6 +177,11 @@ ActionResult clientHostAction(EngineState& state) {
     int32_t s = internRepeated(state, host, hostEnd, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     Symbol& client = symbolAt(state, s);
+    // An IPv6 address scans as a word; it is an address, with no domain.
+    if (client.kind == 0 && isIpv6Address(host, hostEnd)) {
+        recordField(state, s, kDNS, state.last.client);
+        return ActionResult::Ok;
+    }
     if (classify(client, kClient)) {
         internReversed(state, 0x01, host, hostEnd);
         if (failed(state)) return ActionResult::Ok;

@@ -38,6 +38,8 @@ constexpr ClassTable makeClasses() {
 constexpr ClassTable kClasses = makeClasses();
 
 constexpr int8_t X = kNoTransition;
+// The state reached from the start by the end marker.
+constexpr int kEndState = 3;
 
 }  // namespace
 
@@ -177,6 +179,9 @@ int nextToken(EngineState& state) {
     scan.tokenEnd = p;
     scan.state = 0;
     scan.lastState = current;
+    // Only the markers at the data end end the input; a 0x1A inside the data
+    // is a malformed byte of its line.
+    if (current == kEndState && scan.tokenStart < in.dataEnd) return kError;
     return kScanAccepts[current];
 }
 

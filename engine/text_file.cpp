@@ -42,8 +42,9 @@ bool TextFile::refuse(OpenFailure failure, int error) {
     return false;
 }
 
-bool TextFile::open(const char* path) {
+bool TextFile::open(const char* path, EndMarker marker) {
     close();
+    markerRule_ = marker;
     failure_ = OpenFailure::None;
     error_ = 0;
     // A pipe, a device or a folder is refused before it is opened: opening a
@@ -137,6 +138,24 @@ bool TextFile::fill() {
     return true;
 }
 
+namespace {
+bool isTailByte(unsigned char b) { return b == kEndMarker || b == '\r' || b == '\n'; }
+}  // namespace
+
+bool TextFile::onlyTailFollows() {
+    // Reads on until a byte other than 0x1A, CR or LF shows or the data ends.
+    // A tail longer than the raw chunk cannot be held back and is taken as data.
+    int32_t checked = rawPos_;
+    for (;;) {
+        for (; checked < rawLen_; ++checked)
+            if (!isTailByte(raw_[checked])) return false;
+        if (rawEof_) return true;
+        if (rawPos_ == 0 && rawLen_ == kRawChunkSize) return false;
+        checked -= rawPos_;
+        if (!fill()) return false;
+    }
+}
+
 int64_t TextFile::read(unsigned char* dst, int64_t n, int64_t* consumed) {
     int64_t delivered = 0;
     int64_t taken = 0;
@@ -159,8 +178,15 @@ int64_t TextFile::read(unsigned char* dst, int64_t n, int64_t* consumed) {
         taken += plain;
         rawPos_ += static_cast<int32_t>(plain);
         if (marker) {
-            endMarker_ = true;
-            break;
+            if (markerRule_ == EndMarker::Anywhere || onlyTailFollows()) {
+                endMarker_ = true;
+                break;
+            }
+            // A 0x1A inside the data is an ordinary byte of its line.
+            dst[delivered++] = kEndMarker;
+            ++rawPos_;
+            ++taken;
+            continue;
         }
         if (!cr || plain < static_cast<const unsigned char*>(cr) - run) continue;
         // At a carriage return: dropped when a line feed follows it.

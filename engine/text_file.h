@@ -1,5 +1,6 @@
 // Reading a file in text mode: a carriage return directly before a line feed
-// is not delivered, and a 0x1A byte ends the data.
+// is not delivered, and a 0x1A byte ends the data (a log's data only when
+// nothing but 0x1A, CR and LF bytes follow it to the end of the file).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,12 @@ enum class OpenFailure : int8_t {
     Other,         // any other error of the system; see openError()
 };
 
+// Where a 0x1A byte ends the data.
+enum class EndMarker : int8_t {
+    Anywhere,   // the first one ends it
+    AtFileEnd,  // only one followed by nothing but 0x1A, CR and LF
+};
+
 class TextFile {
 public:
     TextFile() = default;
@@ -28,7 +35,7 @@ public:
     // possible, with the reason in openFailure(). Never blocks: a pipe or a
     // device is refused before it is opened, and the open itself does not
     // wait for a writer.
-    bool open(const char* path);
+    bool open(const char* path, EndMarker marker = EndMarker::Anywhere);
     void close();
     bool isOpen() const { return fd_ >= 0; }
     OpenFailure openFailure() const { return failure_; }
@@ -52,6 +59,7 @@ public:
 
 private:
     bool fill();
+    bool onlyTailFollows();
     bool refuse(OpenFailure failure, int error);
 
     int fd_ = -1;
@@ -63,6 +71,7 @@ private:
     int32_t rawLen_ = 0;
     bool rawEof_ = false;
     bool endMarker_ = false;
+    EndMarker markerRule_ = EndMarker::Anywhere;
     bool failed_ = false;
 };
 
