@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
+    state.input.streamsAllowed = true;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

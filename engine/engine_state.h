@@ -53,6 +53,8 @@ struct InputState {
     int64_t remaining = 0;               // file bytes not yet requested
     int64_t bufferBase = 0;              // delivered bytes before buffer + 1
     bool moreToRead = false;
+    // A front end that cannot wait sets this false: pipes and "-" are refused.
+    bool streamsAllowed = false;
     // The last token shifted before a dropped line, with the byte before it.
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;

@@ -11,8 +11,15 @@ namespace {
 constexpr unsigned char kEndMarker = 0x1A;
 
 void readError(EngineState& state) {
+    InputState& in = state.input;
     addLine(state, " ");
-    setMessage(state, "Read error on file \"%s\".", state.input.fileName.c_str());
+    const std::string damage = in.file.damage();
+    if (damage.empty()) {
+        setMessage(state, "Read error on file \"%s\".", in.fileName.c_str());
+    } else {
+        setMessage(state, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).",
+                   in.fileName.c_str(), damage.c_str(), static_cast<long long>(in.file.sourceBytes()));
+    }
     addLine(state, state.message);
 }
 
@@ -27,6 +34,8 @@ void markDataEnd(EngineState& state) {
         in.dataEnd[0] = kEndMarker;
         in.dataEnd[1] = kEndMarker;
         in.dataLimit = in.dataEnd + 2;
+        // A pipe or a compressed file is as large as the data it held.
+        if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
         in.file.close();
     }
 }
@@ -37,7 +46,7 @@ void readBlock(EngineState& state, int64_t n, int64_t k) {
     if (n > in.remaining) n = in.remaining;
     int64_t consumed = 0;
     int64_t got = n > 0 ? in.file.read(in.buffer + k, n, &consumed) : 0;
-    bool ended = in.file.endMarkerSeen();
+    bool ended = in.file.endMarkerSeen() || in.file.streamEnded();
     if (got < 0 || (got == 0 && !ended)) {
         in.dataEnd = in.buffer + k;
         in.moreToRead = false;
@@ -63,10 +72,6 @@ struct Signature {
 };
 
 constexpr Signature kSignatures[] = {
-    {"\x1f\x8b", 2, "a gzip archive"},
-    {"BZh", 3, "a bzip2 archive"},
-    {"\xfd" "7zXZ\x00", 6, "an xz archive"},
-    {"\x28\xb5\x2f\xfd", 4, "a zstd archive"},
     {"PK\x03\x04", 4, "a zip archive"},
     {"PK\x05\x06", 4, "a zip archive"},
     {"7z\xbc\xaf\x27\x1c", 6, "a 7-Zip archive"},
@@ -84,12 +89,8 @@ constexpr int kSignatureBytes = 16;
 
 bool isTextByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
 
-// The few signatures made of letters alone need the bytes that follow them.
+// The signature made of letters alone needs the bytes that follow it.
 bool signatureHolds(const Signature& s, const unsigned char* head, int64_t length) {
-    if (s.bytes[0] == 'B') {
-        // A block size digit, then the block magic 0x314159265359.
-        return length >= 10 && head[3] >= '1' && head[3] <= '9' && std::memcmp(head + 4, "1AY&SY", 6) == 0;
-    }
     if (s.bytes[0] == 'G') {
         // The screen size: four bytes, of which the high ones are small.
         return length >= 10 && !std::all_of(head + 6, head + 10, isTextByte);
@@ -126,6 +127,13 @@ void reportRefusal(EngineState& state) {
     addLine(state, state.message);
 }
 
+// The data size the tables are made for before the data is read: a pipe or a
+// compressed file tells its size only at its end.
+int64_t sizeEstimate(const TextFile& file) {
+    if (file.sized()) return file.size();
+    return file.compressed() && file.size() > 0 ? file.size() * kCompressionRatioEstimate : kStreamSizeEstimate;
+}
+
 void shiftRegisters(EngineState& state, int64_t delta) {
     ScannerRegisters& scan = state.scan;
     scan.prevStart -= delta;
@@ -140,21 +148,21 @@ void shiftRegisters(EngineState& state, int64_t delta) {
 void openInput(EngineState& state, const char* path) {
     InputState& in = state.input;
     in.fileName = path;
-    if (!in.file.open(path, EndMarker::AtFileEnd)) {
+    if (!in.file.openLog(path, in.streamsAllowed)) {
         setOpenFailureMessage(state, in.file, path);
         reportRefusal(state);
         return;
     }
-    state.fileSize = in.file.size();
-    if (state.fileSize == 0) {
+    state.fileSize = sizeEstimate(in.file);
+    unsigned char head[kSignatureBytes] = {};
+    const int64_t headLength = in.file.peek(head, kSignatureBytes);
+    if (state.fileSize == 0 || headLength == 0) {
         in.file.close();
         addLine(state, " ");
         setMessage(state, "File is empty.");
         addLine(state, state.message);
         return;
     }
-    unsigned char head[kSignatureBytes] = {};
-    const int64_t headLength = in.file.peek(head, kSignatureBytes);
     if (headLength < 0) {
         readError(state);
         in.file.close();
@@ -172,8 +180,8 @@ void openInput(EngineState& state, const char* path) {
         reportRefusal(state);
         return;
     }
-    in.remaining = state.fileSize;
-    int64_t block = state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
+    in.remaining = in.file.sized() ? state.fileSize : INT64_MAX;
+    int64_t block = in.file.sized() && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
     in.bufferSize = static_cast<int32_t>(block + kBufferSlack);
     in.storage.reset(new (std::nothrow) unsigned char[in.bufferSize]);
     if (!in.storage) {
@@ -221,6 +229,13 @@ void dropLineFrom(EngineState& state, unsigned char* cut, unsigned char* from) {
         readBlock(state, kBlockSize - (cut - in.buffer), cut - in.buffer);
         if (failed(state)) return;
     }
+}
+
+int progressPercent(const EngineState& state) {
+    const InputState& in = state.input;
+    // 64-bit products: a byte count times 101 stays far inside the range for any file.
+    if (in.file.sized()) return static_cast<int>(state.bytesScanned * 101 / state.fileSize);
+    return in.file.size() > 0 ? static_cast<int>(in.file.sourceBytes() * 101 / in.file.size()) : 0;
 }
 
 void releaseInput(EngineState& state) {

@@ -20,6 +20,9 @@ void refillFrom(EngineState& state, unsigned char* keepFrom);
 // with that line end.
 void dropLineFrom(EngineState& state, unsigned char* cut, unsigned char* from);
 
+// How far the load is, 0..100, from the bytes of the files read so far.
+int progressPercent(const EngineState& state);
+
 // Delivered-data offset of a buffer position.
 inline int64_t inputOffset(const EngineState& state, const unsigned char* p) {
     return state.input.bufferBase + (p - state.input.buffer);

@@ -25,6 +25,8 @@ inline constexpr int32_t kBufferSlack = 10;
 inline constexpr int32_t kRefillMargin = 3000;
 // Raw read chunk of the text-mode reader.
 inline constexpr int32_t kRawChunkSize = 65536;
+// First bytes of a log that tell whether it is compressed.
+inline constexpr int32_t kCompressionHeadBytes = 16;
 
 // Parser stack entries.
 inline constexpr int kParseStackSize = 50;
@@ -55,6 +57,11 @@ inline constexpr int64_t kLargeNameSpacePerByte = 2;
 inline constexpr int64_t kLargeBytesPerItem = 4;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
+
+// Large capacity of a compressed file: its data taken as this many times
+// its size; of a pipe: this data size.
+inline constexpr int64_t kCompressionRatioEstimate = 10;
+inline constexpr int64_t kStreamSizeEstimate = int64_t{256} << 20;
 
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;

@@ -200,8 +200,7 @@ int onLineEnd(EngineState& state, int token) {
     state.bytesScanned = inputOffset(state, scan.tokenEnd);
     state.lineCount += 1;
     if (state.lineCount % kProgressLines == 0 && state.fileSize > 0) {
-        // 64-bit product: bytesScanned * 101 stays far inside the range for any file.
-        state.sink->setProgress(static_cast<int>(state.bytesScanned * 101 / state.fileSize));
+        state.sink->setProgress(progressPercent(state));
     }
     if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
     in.lineStart = scan.tokenEnd;

@@ -1,5 +1,6 @@
 #include "engine/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,11 +43,11 @@ bool TextFile::refuse(OpenFailure failure, int error) {
     return false;
 }
 
-bool TextFile::open(const char* path, EndMarker marker) {
+bool TextFile::open(const char* path) {
     close();
-    markerRule_ = marker;
     failure_ = OpenFailure::None;
     error_ = 0;
+    logRules_ = false;
     // A pipe, a device or a folder is refused before it is opened: opening a
     // device can have effects of its own.
     struct stat info {};
@@ -62,16 +63,82 @@ bool TextFile::open(const char* path, EndMarker marker) {
     }
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    fd_ = fd;
-    size_ = info.st_size;
-    if (!raw_) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
-    rawPos_ = rawLen_ = 0;
-    rawEof_ = endMarker_ = failed_ = false;
+    startReading(fd, info.st_size);
     return true;
 }
 
-int64_t TextFile::peek(unsigned char* dst, int64_t n) const {
+void TextFile::startReading(int fd, int64_t size) {
+    fd_ = fd;
+    size_ = size;
+    sized_ = true;
+    unpack_.reset();
+    if (!raw_) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    rawPos_ = rawLen_ = 0;
+    rawTotal_ = 0;
+    rawEof_ = endMarker_ = failed_ = false;
+}
+
+bool TextFile::openLog(const char* path, bool streams) {
+    if (streams && std::strcmp(path, "-") == 0) {
+        close();
+        failure_ = OpenFailure::None;
+        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return refuse(failureOf(errno), errno);
+        return startStream(fd);
+    }
+    struct stat info {};
+    if (streams && ::stat(path, &info) == 0 && S_ISFIFO(info.st_mode)) {
+        close();
+        failure_ = OpenFailure::None;
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return refuse(failureOf(errno), errno);
+        return startStream(fd);
+    }
+    if (!open(path)) return false;
+    logRules_ = true;
+    unsigned char head[kCompressionHeadBytes];
+    const int64_t length = peek(head, kCompressionHeadBytes);
+    const Compression kind = length > 0 ? compressionOf(head, length) : Compression::None;
+    if (kind != Compression::None) startDecompression(kind, nullptr, 0);
+    return true;
+}
+
+// A pipe: its first bytes, read to tell a compressed stream, stay in the
+// raw chunk as the start of the data.
+bool TextFile::startStream(int fd) {
+    startReading(fd, 0);
+    sized_ = false;
+    logRules_ = true;
+    while (rawLen_ < kCompressionHeadBytes && !rawEof_) {
+        if (!fill()) break;
+    }
+    if (const Compression kind = compressionOf(raw_.get(), rawLen_); kind != Compression::None) {
+        startDecompression(kind, raw_.get(), rawLen_);
+        rawPos_ = rawLen_ = 0;
+        rawTotal_ = 0;
+        rawEof_ = false;
+    }
+    return true;
+}
+
+void TextFile::startDecompression(Compression kind, const unsigned char* head, int32_t headLength) {
+    sized_ = false;
+    unpack_ = std::make_unique<Decompressor>();
+    if (!unpack_->start(kind, fd_, head, headLength)) failed_ = true;
+}
+
+int64_t TextFile::peek(unsigned char* dst, int64_t n) {
     if (fd_ < 0) return -1;
+    if (!sized_) {
+        // The raw chunk keeps what is read here for the reads that follow.
+        if (failed_) return -1;
+        while (rawLen_ - rawPos_ < n && !rawEof_ && rawLen_ < kRawChunkSize) {
+            if (!fill()) return -1;
+        }
+        const int64_t got = std::min<int64_t>(n, rawLen_ - rawPos_);
+        std::memcpy(dst, raw_.get() + rawPos_, static_cast<size_t>(got));
+        return got;
+    }
     int64_t got = 0;
     while (got < n) {
         ssize_t r = ::pread(fd_, dst + got, static_cast<size_t>(n - got), got);
@@ -84,7 +151,7 @@ int64_t TextFile::peek(unsigned char* dst, int64_t n) const {
 }
 
 bool TextFile::onlyZeroBytes() const {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || !sized_) return false;
     std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[kRawChunkSize]);
     if (!chunk) return false;
     // The search for data moves the file position: the reads go on from where they were.
@@ -111,6 +178,7 @@ bool TextFile::onlyZeroBytes() const {
 }
 
 void TextFile::close() {
+    unpack_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -122,9 +190,10 @@ bool TextFile::fill() {
     rawPos_ = 0;
     rawLen_ = keep;
     while (!rawEof_ && rawLen_ < kRawChunkSize) {
-        ssize_t got = ::read(fd_, raw_.get() + rawLen_, kRawChunkSize - rawLen_);
+        const int64_t room = kRawChunkSize - rawLen_;
+        int64_t got = unpack_ ? unpack_->read(raw_.get() + rawLen_, room) : ::read(fd_, raw_.get() + rawLen_, room);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (!unpack_ && errno == EINTR) continue;
             failed_ = true;
             return false;
         }
@@ -133,6 +202,7 @@ bool TextFile::fill() {
             break;
         }
         rawLen_ += static_cast<int32_t>(got);
+        rawTotal_ += got;
         break;
     }
     return true;
@@ -178,7 +248,7 @@ int64_t TextFile::read(unsigned char* dst, int64_t n, int64_t* consumed) {
         taken += plain;
         rawPos_ += static_cast<int32_t>(plain);
         if (marker) {
-            if (markerRule_ == EndMarker::Anywhere || onlyTailFollows()) {
+            if (!logRules_ || onlyTailFollows()) {
                 endMarker_ = true;
                 break;
             }

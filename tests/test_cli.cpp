@@ -11,34 +11,10 @@
 namespace quarvex {
 namespace {
 
+using test::CliRun;
 using test::logLine;
+using test::runCli;
 using test::ScratchDir;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args) {
-    std::string command = quote(QUARVEX_CLI_PATH);
-    for (const auto& arg : args) command += " " + quote(arg);
-    const std::string out = dir.file("stdout.txt");
-    const std::string err = dir.file("stderr.txt");
-    command += " >" + quote(out) + " 2>" + quote(err) + " </dev/null";
-    CliRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = test::readFile(out);
-    run.err = test::readFile(err);
-    return run;
-}
 
 std::string sampleLog() {
     return logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /index.html HTTP/1.0", "200", "1000",

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/wait.h>
 
 namespace quarvex::test {
 
@@ -30,6 +31,26 @@ std::string ScratchDir::write(const std::string& name, const std::string& conten
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out << content;
     return full;
+}
+
+std::string quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input) {
+    std::string command = quote(QUARVEX_CLI_PATH);
+    for (const auto& arg : args) command += " " + quote(arg);
+    const std::string out = dir.file("stdout.txt");
+    const std::string err = dir.file("stderr.txt");
+    command += " >" + quote(out) + " 2>" + quote(err) + " <" + quote(input.empty() ? "/dev/null" : input);
+    CliRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
 }
 
 std::string readFile(const std::string& path) {
