@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/log_format.h"
+
 namespace quarvex::cli {
 
 namespace {
@@ -34,7 +36,7 @@ bool parseItem(const std::string& text, ItemRef& item) {
 }  // namespace
 
 const char* const kUsage =
-    "usage: quarvex-cli [options] LOGFILE\n"
+    "usage: quarvex-cli [options] LOG...   (several files are one log; - is the standard input)\n"
     "  --report R          report number 0-16 or name (general, days, hours, files, filetypes,\n"
     "                      codes, visitors, domains, domtypes, countries, unknowns, usernames,\n"
     "                      referrals, newsgroups, searches, keywords, filter); default general\n"
@@ -54,6 +56,8 @@ const char* const kUsage =
     "  --add-filter NAME   put NAME into the filter (repeatable)\n"
     "  --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "  --capacity standard|large  table sizes (default standard)\n"
+    "  --log-format F      common, combined, vhost_common, vhost_combined, nginx, or an Apache\n"
+    "                      LogFormat or nginx log_format string (default: told from the first lines)\n"
     "  --title             print the report's title first\n"
     "  --tags              print each line as its tag, a tab and the text\n";
 
@@ -134,14 +138,18 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--add-filter" || arg == "--remove-filter") {
             if (!value(i, arg.c_str(), text)) return false;
             options.filterChanges.emplace_back(arg == "--add-filter", text);
+        } else if (arg == "--log-format") {
+            if (!value(i, "--log-format", options.logFormat)) return false;
+            LogFormat format;
+            std::string why;
+            if (!makeLogFormat(options.logFormat, format, why)) return invalid("--log-format", why);
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             error = "unknown option: " + arg;
             return false;
         } else if (options.logPath.empty()) {
             options.logPath = arg;
         } else {
-            error = "more than one log file given";
-            return false;
+            options.morePaths.push_back(arg);
         }
     }
     if (options.logPath.empty()) {

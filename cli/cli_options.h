@@ -14,6 +14,10 @@ struct ItemRef {
 
 struct Options {
     std::string logPath;
+    // The other files of the log ("-" is the standard input).
+    std::vector<std::string> morePaths;
+    // --log-format: a preset name or an Apache or nginx format string.
+    std::string logFormat;
     int report = 0;
     bool kinds = false;
     int top = 0;

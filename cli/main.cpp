@@ -144,6 +144,8 @@ int main(int argc, char** argv) {
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
     state.input.streamsAllowed = true;
+    state.input.morePaths = options.morePaths;
+    state.input.formatSetting = options.logFormat;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

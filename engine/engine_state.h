@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/limits.h"
 #include "engine/symbols.h"
+#include "engine/log_set.h"
 #include "engine/text_file.h"
 
 namespace quarvex {
@@ -55,6 +57,17 @@ struct InputState {
     bool moreToRead = false;
     // A front end that cannot wait sets this false: pipes and "-" are refused.
     bool streamsAllowed = false;
+    // The files of the log after the first one, read with it as one log.
+    std::vector<std::string> morePaths;
+    // A preset name or a format string; empty: told from the first lines.
+    std::string formatSetting;
+    // After the open: the format when it is not Common/combined, the presets
+    // that read some of the first lines, and the number of files.
+    std::string formatName;
+    std::string matchingPresets;
+    int32_t fileCount = 1;
+    // Several files or another format: their lines come through the set.
+    std::unique_ptr<LogSet> set;
     // The last token shifted before a dropped line, with the byte before it.
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;

@@ -10,17 +10,23 @@ namespace {
 
 constexpr unsigned char kEndMarker = 0x1A;
 
-void readError(EngineState& state) {
-    InputState& in = state.input;
+void readError(EngineState& state, const TextFile& file, const std::string& path) {
     addLine(state, " ");
-    const std::string damage = in.file.damage();
+    const std::string damage = file.damage();
     if (damage.empty()) {
-        setMessage(state, "Read error on file \"%s\".", in.fileName.c_str());
+        setMessage(state, "Read error on file \"%s\".", path.c_str());
     } else {
-        setMessage(state, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).",
-                   in.fileName.c_str(), damage.c_str(), static_cast<long long>(in.file.sourceBytes()));
+        setMessage(state, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).", path.c_str(),
+                   damage.c_str(), static_cast<long long>(file.sourceBytes()));
     }
     addLine(state, state.message);
+}
+
+// The read failure of the log: of the file of the set that failed, or of the one file.
+void readError(EngineState& state) {
+    const InputState& in = state.input;
+    if (in.set && in.set->failedFile()) readError(state, *in.set->failedFile(), in.set->failedPath());
+    else readError(state, in.file, in.fileName);
 }
 
 // Marks the end of the valid data: a sentinel while more is to be read, the
@@ -34,8 +40,9 @@ void markDataEnd(EngineState& state) {
         in.dataEnd[0] = kEndMarker;
         in.dataEnd[1] = kEndMarker;
         in.dataLimit = in.dataEnd + 2;
-        // A pipe or a compressed file is as large as the data it held.
-        if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
+        // A pipe, a compressed file or a set is as large as the data it held.
+        if (in.set) state.fileSize = in.set->dataBytes();
+        else if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
         in.file.close();
     }
 }
@@ -45,8 +52,9 @@ void readBlock(EngineState& state, int64_t n, int64_t k) {
     InputState& in = state.input;
     if (n > in.remaining) n = in.remaining;
     int64_t consumed = 0;
-    int64_t got = n > 0 ? in.file.read(in.buffer + k, n, &consumed) : 0;
-    bool ended = in.file.endMarkerSeen() || in.file.streamEnded();
+    unsigned char* dst = in.buffer + k;
+    int64_t got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
+    bool ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
     if (got < 0 || (got == 0 && !ended)) {
         in.dataEnd = in.buffer + k;
         in.moreToRead = false;
@@ -145,43 +153,116 @@ void shiftRegisters(EngineState& state, int64_t delta) {
 
 }  // namespace
 
-void openInput(EngineState& state, const char* path) {
-    InputState& in = state.input;
-    in.fileName = path;
-    if (!in.file.openLog(path, in.streamsAllowed)) {
-        setOpenFailureMessage(state, in.file, path);
+namespace {
+
+// Opens one file of the log and refuses what is no log; true when it may be
+// read. An empty file is refused only when it is the whole log.
+bool openLogFile(EngineState& state, TextFile& file, const char* path, bool alone) {
+    if (!file.openLog(path, state.input.streamsAllowed)) {
+        setOpenFailureMessage(state, file, path);
         reportRefusal(state);
-        return;
+        return false;
     }
-    state.fileSize = sizeEstimate(in.file);
     unsigned char head[kSignatureBytes] = {};
-    const int64_t headLength = in.file.peek(head, kSignatureBytes);
-    if (state.fileSize == 0 || headLength == 0) {
-        in.file.close();
+    const int64_t headLength = file.peek(head, kSignatureBytes);
+    if ((file.sized() && file.size() == 0) || headLength == 0) {
+        if (!alone) return true;
+        file.close();
         addLine(state, " ");
         setMessage(state, "File is empty.");
         addLine(state, state.message);
-        return;
+        return false;
     }
     if (headLength < 0) {
-        readError(state);
-        in.file.close();
-        return;
+        readError(state, file, path);
+        file.close();
+        return false;
     }
     if (const char* kind = binaryKind(head, headLength)) {
-        in.file.close();
+        file.close();
         setMessage(state, "File \"%s\" is %s, not a log file.", path, kind);
         reportRefusal(state);
-        return;
+        return false;
     }
-    if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && in.file.onlyZeroBytes()) {
-        in.file.close();
+    if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && file.onlyZeroBytes()) {
+        file.close();
         setMessage(state, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
         reportRefusal(state);
+        return false;
+    }
+    return true;
+}
+
+// The line format: the one asked for, or the preset that reads most of the
+// first lines of the first file. Notes which presets read any of them.
+bool chooseFormat(EngineState& state, LogFormat& format) {
+    InputState& in = state.input;
+    std::unique_ptr<unsigned char[]> sample(new (std::nothrow) unsigned char[kDetectionBytes]);
+    const int64_t length = sample ? in.file.peek(sample.get(), kDetectionBytes) : 0;
+    if (length < 0) {
+        readError(state);
+        return false;
+    }
+    const std::vector<int> matches = presetMatches(sample.get(), length);
+    const std::vector<LogFormat>& presets = presetFormats();
+    for (size_t i = 0; i < presets.size(); ++i) {
+        if (matches[i] == 0) continue;
+        if (!in.matchingPresets.empty()) in.matchingPresets += ", ";
+        in.matchingPresets += presets[i].name;
+    }
+    if (in.formatSetting.empty()) {
+        format = detectedFormat(matches);
+        return true;
+    }
+    std::string error;
+    if (makeLogFormat(in.formatSetting, format, error)) return true;
+    setMessage(state, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
+    reportRefusal(state);
+    return false;
+}
+
+// Several files or another line format: the lines come through a set.
+bool startSet(EngineState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
+    InputState& in = state.input;
+    in.set = std::make_unique<LogSet>(format);
+    in.set->add(&in.file, nullptr, in.fileName);
+    for (size_t i = 0; i < others.size(); ++i) in.set->add(others[i].get(), std::move(others[i]), in.morePaths[i]);
+    if (!format.combinedShape) in.formatName = format.name;
+    if (in.set->start()) return true;
+    readError(state);
+    return false;
+}
+
+}  // namespace
+
+void openInput(EngineState& state, const char* path) {
+    InputState& in = state.input;
+    in.fileName = path;
+    in.fileCount = static_cast<int32_t>(1 + in.morePaths.size());
+    in.formatName.clear();
+    in.matchingPresets.clear();
+    in.set.reset();
+    if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
+    state.fileSize = sizeEstimate(in.file);
+    std::vector<std::unique_ptr<TextFile>> others;
+    for (const std::string& more : in.morePaths) {
+        others.push_back(std::make_unique<TextFile>());
+        if (!openLogFile(state, *others.back(), more.c_str(), false)) {
+            in.file.close();
+            return;
+        }
+        state.fileSize += sizeEstimate(*others.back());
+    }
+    LogFormat format;
+    if (!chooseFormat(state, format) || ((!others.empty() || !format.combinedShape) && !startSet(state, format, others))) {
+        in.file.close();
+        in.set.reset();
         return;
     }
-    in.remaining = in.file.sized() ? state.fileSize : INT64_MAX;
-    int64_t block = in.file.sized() && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
+    // One plain file of today's format is read as it always was.
+    const bool plain = !in.set && in.file.sized();
+    in.remaining = plain ? state.fileSize : INT64_MAX;
+    int64_t block = plain && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
     in.bufferSize = static_cast<int32_t>(block + kBufferSlack);
     in.storage.reset(new (std::nothrow) unsigned char[in.bufferSize]);
     if (!in.storage) {
@@ -233,6 +314,10 @@ void dropLineFrom(EngineState& state, unsigned char* cut, unsigned char* from) {
 
 int progressPercent(const EngineState& state) {
     const InputState& in = state.input;
+    if (in.set) {
+        const int64_t size = in.set->sourceSize();
+        return size > 0 ? static_cast<int>(in.set->sourceBytes() * 101 / size) : 0;
+    }
     // 64-bit products: a byte count times 101 stays far inside the range for any file.
     if (in.file.sized()) return static_cast<int>(state.bytesScanned * 101 / state.fileSize);
     return in.file.size() > 0 ? static_cast<int>(in.file.sourceBytes() * 101 / in.file.size()) : 0;
@@ -240,6 +325,7 @@ int progressPercent(const EngineState& state) {
 
 void releaseInput(EngineState& state) {
     InputState& in = state.input;
+    in.set.reset();
     in.file.close();
     in.storage.reset();
     in.buffer = in.dataEnd = in.dataLimit = in.lineStart = nullptr;

@@ -58,6 +58,16 @@ inline constexpr int64_t kLargeBytesPerItem = 4;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 
+// The line format is told from this many first lines of the first file, read
+// from at most this many bytes.
+inline constexpr int kDetectionLines = 1000;
+inline constexpr int32_t kDetectionBytes = 512 * 1024;
+// Several logs or another line format: the lines of each file are taken from
+// a chunk of this size (a longer line is cut there and is a bad record), and
+// a line rewritten into the combined shape grows by at most this much.
+inline constexpr int32_t kLineChunkSize = 2 * kBlockSize;
+inline constexpr int32_t kConvertSlack = 64;
+
 // Large capacity of a compressed file: its data taken as this many times
 // its size; of a pipe: this data size.
 inline constexpr int64_t kCompressionRatioEstimate = 10;

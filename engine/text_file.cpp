@@ -72,7 +72,8 @@ void TextFile::startReading(int fd, int64_t size) {
     size_ = size;
     sized_ = true;
     unpack_.reset();
-    if (!raw_) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    if (!raw_ || rawCapacity_ != kRawChunkSize) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    rawCapacity_ = kRawChunkSize;
     rawPos_ = rawLen_ = 0;
     rawTotal_ = 0;
     rawEof_ = endMarker_ = failed_ = false;
@@ -108,6 +109,7 @@ bool TextFile::openLog(const char* path, bool streams) {
 bool TextFile::startStream(int fd) {
     startReading(fd, 0);
     sized_ = false;
+    growRawChunk();
     logRules_ = true;
     while (rawLen_ < kCompressionHeadBytes && !rawEof_) {
         if (!fill()) break;
@@ -121,8 +123,20 @@ bool TextFile::startStream(int fd) {
     return true;
 }
 
+// Data without a size on disk is peeked at through the raw chunk: a larger
+// one holds the lines the line format is told from.
+void TextFile::growRawChunk() {
+    auto larger = std::make_unique<unsigned char[]>(kDetectionBytes);
+    std::memcpy(larger.get(), raw_.get() + rawPos_, static_cast<size_t>(rawLen_ - rawPos_));
+    rawLen_ -= rawPos_;
+    rawPos_ = 0;
+    raw_ = std::move(larger);
+    rawCapacity_ = kDetectionBytes;
+}
+
 void TextFile::startDecompression(Compression kind, const unsigned char* head, int32_t headLength) {
     sized_ = false;
+    growRawChunk();
     unpack_ = std::make_unique<Decompressor>();
     if (!unpack_->start(kind, fd_, head, headLength)) failed_ = true;
 }
@@ -132,7 +146,7 @@ int64_t TextFile::peek(unsigned char* dst, int64_t n) {
     if (!sized_) {
         // The raw chunk keeps what is read here for the reads that follow.
         if (failed_) return -1;
-        while (rawLen_ - rawPos_ < n && !rawEof_ && rawLen_ < kRawChunkSize) {
+        while (rawLen_ - rawPos_ < n && !rawEof_ && rawLen_ < rawCapacity_) {
             if (!fill()) return -1;
         }
         const int64_t got = std::min<int64_t>(n, rawLen_ - rawPos_);
@@ -189,8 +203,8 @@ bool TextFile::fill() {
     for (int32_t i = 0; i < keep; ++i) raw_[i] = raw_[rawPos_ + i];
     rawPos_ = 0;
     rawLen_ = keep;
-    while (!rawEof_ && rawLen_ < kRawChunkSize) {
-        const int64_t room = kRawChunkSize - rawLen_;
+    while (!rawEof_ && rawLen_ < rawCapacity_) {
+        const int64_t room = rawCapacity_ - rawLen_;
         int64_t got = unpack_ ? unpack_->read(raw_.get() + rawLen_, room) : ::read(fd_, raw_.get() + rawLen_, room);
         if (got < 0) {
             if (!unpack_ && errno == EINTR) continue;
@@ -220,7 +234,7 @@ bool TextFile::onlyTailFollows() {
         for (; checked < rawLen_; ++checked)
             if (!isTailByte(raw_[checked])) return false;
         if (rawEof_) return true;
-        if (rawPos_ == 0 && rawLen_ == kRawChunkSize) return false;
+        if (rawPos_ == 0 && rawLen_ == rawCapacity_) return false;
         checked -= rawPos_;
         if (!fill()) return false;
     }

@@ -77,6 +77,7 @@ private:
     bool startStream(int fd);
     void startDecompression(Compression kind, const unsigned char* head, int32_t headLength);
     void startReading(int fd, int64_t size);
+    void growRawChunk();
 
     int fd_ = -1;
     int64_t size_ = 0;
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<unsigned char[]> raw_;
     int32_t rawPos_ = 0;
     int32_t rawLen_ = 0;
+    int32_t rawCapacity_ = 0;
     bool rawEof_ = false;
     bool endMarker_ = false;
     bool logRules_ = false;

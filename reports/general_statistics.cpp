@@ -68,6 +68,8 @@ void showGeneralStatistics(EngineState& state) {
     }
     addLine(state, " ");
     writeText(state, " Log file:     %s ", state.logFileName.c_str());
+    if (state.input.fileCount > 1) writeText(state, " Files:        %s ", std::to_string(state.input.fileCount).c_str());
+    if (!state.input.formatName.empty()) writeText(state, " Log format:   %s ", state.input.formatName.c_str());
     addLine(state, kRule);
     addLine(state, " ");
 

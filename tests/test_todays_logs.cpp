@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,85 @@ std::string reportsOf(const ScratchDir& dir, std::vector<std::string> logs, cons
 
 std::string sample() { return test::readFile(QUARVEX_SOURCE_DIR "/samples/sample.log"); }
 
+// The fields of a combined line.
+struct Fields {
+    std::string host, ident, user, time, request, status, size, referrer, agent;
+};
+
+// The records of the sample with all nine fields and "-" as identity, as fields.
+std::vector<Fields> combinedRecords() {
+    static const std::regex line(R"re(^(\S+) (\S+) (.+) \[([^\]]+)\] "(.*)" (\S+) (\S+) "(.*)" "(.*)"$)re");
+    std::vector<Fields> records;
+    std::istringstream in(sample());
+    std::string text;
+    std::smatch m;
+    while (std::getline(in, text))
+        if (std::regex_match(text, m, line) && m[2] == "-")
+            records.push_back({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9]});
+    return records;
+}
+
+std::string written(const std::vector<Fields>& records, const std::function<std::string(const Fields&)>& shape) {
+    std::string log;
+    for (const Fields& f : records) log += shape(f) + "\n";
+    return log;
+}
+
+std::string combined(const Fields& f) {
+    return f.host + " " + f.ident + " " + f.user + " [" + f.time + "] \"" + f.request + "\" " + f.status + " " + f.size +
+           " \"" + f.referrer + "\" \"" + f.agent + "\"";
+}
+
+// "01/Mar/2026:00:00:06 +0100" as "2026-03-01T00:00:06+01:00".
+std::string iso(const std::string& t) {
+    static const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const int month = static_cast<int>(months.find(t.substr(3, 3))) / 3 + 1;
+    return t.substr(7, 4) + "-" + (month < 10 ? "0" : "") + std::to_string(month) + "-" + t.substr(0, 2) + "T" +
+           t.substr(12, 8) + t.substr(21, 3) + ":" + t.substr(24, 2);
+}
+
+struct Shape {
+    const char* name;
+    const char* format;  // what --log-format is given
+    const char* formatLine;  // the general report's format line
+    std::function<std::string(const Fields&)> write;
+};
+
+const Shape kShapes[] = {
+    {"vhost_combined", "vhost_combined", " Log format:   vhost_combined ",
+     [](const Fields& f) { return "www.example.com:443 " + combined(f); }},
+    {"combined_with_duration", R"(%h %l %u %t \"%r\" %>s %b \"%{Referer}i\" \"%{User-agent}i\" %D)",
+     R"( Log format:   %h %l %u %t \"%r\" %>s %b \"%{Referer}i\" \"%{User-agent}i\" %D )",
+     [](const Fields& f) { return combined(f) + " 1234"; }},
+    {"nginx_main", "nginx", " Log format:   nginx ",
+     [](const Fields& f) { return combined(f) + " \"10.1.2.3, 10.0.0.1\""; }},
+    {"nginx_iso_time", R"($remote_addr - $remote_user [$time_iso8601] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent" $request_time)",
+     R"( Log format:   $remote_addr - $remote_user [$time_iso8601] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent" $request_time )",
+     [](const Fields& f) {
+         return f.host + " - " + f.user + " [" + iso(f.time) + "] \"" + f.request + "\" " + f.status + " " + f.size +
+                " \"" + f.referrer + "\" \"" + f.agent + "\" 0.012";
+     }},
+};
+
+// The first line where two outputs differ, with its number; empty when they agree.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream left(a), right(b);
+    std::string x, y;
+    for (int n = 1;; ++n) {
+        const bool more = static_cast<bool>(std::getline(left, x));
+        const bool moreRight = static_cast<bool>(std::getline(right, y));
+        if (!more && !moreRight) return "";
+        if (more != moreRight || x != y) return "line " + std::to_string(n) + ": <" + x + "> vs <" + y + ">";
+    }
+}
+
+// The reports without the general report's format line.
+std::string withoutLine(std::string reports, const std::string& line) {
+    const size_t at = reports.find("0\t" + line + "\n");
+    if (at != std::string::npos) reports.erase(at, line.size() + 3);
+    return reports;
+}
+
 // Compresses `path` with a system tool into `path + suffix`.
 std::string compressed(const std::string& path, const char* tool, const char* suffix) {
     const std::string target = path + suffix;
@@ -70,7 +152,24 @@ TEST(TodaysLogs, CompressedLogsGiveTheReportsOfThePlainLog) {
         // Known by the first bytes, not the name.
         const std::string renamed = dir.file(std::string("packed") + tool.suffix + ".log");
         ASSERT_EQ(std::rename(packed.c_str(), renamed.c_str()), 0);
-        EXPECT_EQ(reportsOf(dir, {renamed}), expected) << tool.command;
+        EXPECT_EQ(firstDifference(reportsOf(dir, {renamed}), expected), "") << tool.command;
+    }
+}
+
+TEST(TodaysLogs, OtherLineFormatsGiveTheReportsOfTheCombinedOriginal) {
+    ScratchDir dir;
+    const std::vector<Fields> records = combinedRecords();
+    ASSERT_GT(records.size(), 2000u);
+    const std::string expected = reportsOf(dir, {dir.write("combined.log", written(records, combined))});
+    for (const Shape& shape : kShapes) {
+        const std::string path = dir.write(std::string(shape.name) + ".log", written(records, shape.write));
+        const std::string given = reportsOf(dir, {"--log-format", shape.format, path});
+        EXPECT_NE(given.find(shape.formatLine), std::string::npos) << shape.name;
+        EXPECT_EQ(firstDifference(withoutLine(given, shape.formatLine), expected), "") << shape.name;
+        if (std::string(shape.name) == shape.format) {
+            // A preset is told from the lines themselves.
+            EXPECT_EQ(firstDifference(reportsOf(dir, {path}), given), "") << shape.name;
+        }
     }
 }
 
@@ -78,8 +177,8 @@ TEST(TodaysLogs, StandardInputGivesTheReportsOfThePlainLog) {
     ScratchDir dir;
     const std::string plain = dir.write("access.log", sample());
     const std::string expected = reportsOf(dir, {plain});
-    EXPECT_EQ(reportsOf(dir, {"-"}, plain), expected);
-    EXPECT_EQ(reportsOf(dir, {"/dev/stdin"}, compressed(plain, "gzip", ".gz")), expected);
+    EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, plain), expected), "");
+    EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, compressed(plain, "gzip", ".gz")), expected), "");
 }
 
 TEST(TodaysLogs, DamagedCompressedLogsFailWithFileAndPlace) {
@@ -108,8 +207,8 @@ TEST(TodaysLogs, ConcatenatedCompressedStreamsAreOneLog) {
     const std::string expected = reportsOf(dir, {twice}, "", 3);
     for (const Tool& tool : kTools) {
         const std::string one = test::readFile(compressed(plain, tool.command, tool.suffix));
-        EXPECT_EQ(reportsOf(dir, {dir.write(std::string("two") + tool.suffix, one + one)}, "", 3), expected)
-            << tool.command;
+        const std::string path = dir.write(std::string("two") + tool.suffix, one + one);
+        EXPECT_EQ(firstDifference(reportsOf(dir, {path}, "", 3), expected), "") << tool.command;
     }
 }
 
