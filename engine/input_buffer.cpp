@@ -226,7 +226,10 @@ bool startSet(EngineState& state, const LogFormat& format, std::vector<std::uniq
     InputState& in = state.input;
     in.set = std::make_unique<LogSet>(format);
     in.set->add(&in.file, nullptr, in.fileName);
-    for (size_t i = 0; i < others.size(); ++i) in.set->add(others[i].get(), std::move(others[i]), in.morePaths[i]);
+    for (size_t i = 0; i < others.size(); ++i) {
+        TextFile* file = others[i].get();
+        in.set->add(file, std::move(others[i]), in.morePaths[i]);
+    }
     if (!format.combinedShape) in.formatName = format.name;
     if (in.set->start()) return true;
     readError(state);

@@ -1,6 +1,7 @@
 #include "engine/log_set.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 #include "engine/limits.h"
@@ -21,6 +22,7 @@ struct LogSet::Member {
     const unsigned char* line = nullptr;
     int64_t lineLength = 0;
     int64_t time = INT64_MIN;
+    int rank = 0;  // place among the files at equal times
 };
 
 namespace {
@@ -129,7 +131,7 @@ void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::str
 bool LogSet::before(int a, int b) const {
     const int64_t ta = members_[a]->time;
     const int64_t tb = members_[b]->time;
-    return ta != tb ? ta < tb : a < b;
+    return ta != tb ? ta < tb : members_[a]->rank < members_[b]->rank;
 }
 
 // Takes member m's next line, rewritten where its format asks for it, and
@@ -150,13 +152,28 @@ bool LogSet::advance(int m) {
     // A line without a date keeps the place of the line before it.
     if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
     heap_.push_back(m);
-    std::push_heap(heap_.begin(), heap_.end(), [this](int a, int b) { return before(b, a); });
+    std::push_heap(heap_.begin(), heap_.end(), later());
     return true;
 }
 
+// The heap order: its top is the earliest line.
+std::function<bool(int, int)> LogSet::later() const {
+    return [this](int a, int b) { return before(b, a); };
+}
+
 bool LogSet::start() {
-    for (int m = 0; m < static_cast<int>(members_.size()); ++m)
+    const int count = static_cast<int>(members_.size());
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int m = 0; m < count; ++m) {
+        order[static_cast<size_t>(m)] = m;
+        members_[m]->rank = m;
         if (!advance(m)) return false;
+    }
+    // The files in the time order of their first records: a rotated set given
+    // in any order meets at equal times in its own order.
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return members_[a]->time < members_[b]->time; });
+    for (int r = 0; r < count; ++r) members_[order[static_cast<size_t>(r)]]->rank = r;
+    std::make_heap(heap_.begin(), heap_.end(), later());
     return true;
 }
 
@@ -182,7 +199,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
             ended_ = true;
             break;
         }
-        std::pop_heap(heap_.begin(), heap_.end(), [this](int a, int b) { return before(b, a); });
+        std::pop_heap(heap_.begin(), heap_.end(), later());
         pendingMember_ = heap_.back();
         heap_.pop_back();
         const Member& member = *members_[pendingMember_];

@@ -1,11 +1,12 @@
 // Several logs read as one, or a log of another line format: the lines of
 // every file, rewritten into the combined shape where their format is
 // another, delivered one stream in time order (a rotated set one file after
-// the other, overlapping files merged line by line; ties keep the order of
-// the files).
+// the other, overlapping files merged line by line; at equal times the file
+// with the earlier first record goes first, then the one named first).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
 private:
     bool advance(int m);
     bool before(int a, int b) const;
+    std::function<bool(int, int)> later() const;
 
     LogFormat format_;
     std::vector<std::unique_ptr<Member>> members_;

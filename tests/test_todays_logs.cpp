@@ -173,6 +173,73 @@ TEST(TodaysLogs, OtherLineFormatsGiveTheReportsOfTheCombinedOriginal) {
     }
 }
 
+// The sample's lines.
+std::vector<std::string> sampleLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(sample());
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, size_t from, size_t to, size_t step = 1) {
+    std::string text;
+    for (size_t i = from; i < to; i += step) text += lines[i];
+    return text;
+}
+
+TEST(TodaysLogs, RotatedSetInReverseOrderGivesTheReportsOfTheWholeLog) {
+    ScratchDir dir;
+    const std::vector<std::string> lines = sampleLines();
+    const size_t third = lines.size() / 3;
+    const std::string expected = reportsOf(dir, {dir.write("whole.log", sample())});
+    const std::string newest = dir.write("access.log", joined(lines, 2 * third, lines.size()));
+    const std::string older = dir.write("access.log.1", joined(lines, third, 2 * third));
+    const std::string oldest =
+        compressed(dir.write("access.log.2", joined(lines, 0, third)), "gzip", ".gz");
+    const std::string given = reportsOf(dir, {newest, older, oldest});
+    EXPECT_NE(given.find("0\t Files:        3 \n"), std::string::npos);
+    EXPECT_EQ(firstDifference(withoutLine(given, " Files:        3 "), expected), "");
+}
+
+// A time of March 2026, `seconds` after its start.
+std::string marchTime(int seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/Mar/2026:%02d:%02d:%02d +0100", 1 + seconds / 86400, seconds / 3600 % 24,
+                  seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+TEST(TodaysLogs, OverlappingHalvesMergeBackInTimeOrder) {
+    ScratchDir dir;
+    // The sample's records, each a few minutes after the one before it.
+    std::vector<Fields> records = combinedRecords();
+    for (size_t i = 0; i < records.size(); ++i) records[i].time = marchTime(static_cast<int>(i) * 250);
+    const std::string whole = written(records, combined);
+    std::vector<std::string> lines;
+    std::istringstream in(whole);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    const int kGeneralDaysHoursCodes = 6;
+    const std::string expected = reportsOf(dir, {dir.write("whole.log", whole)}, "", kGeneralDaysHoursCodes);
+    const std::string odd = dir.write("server1.log", joined(lines, 0, lines.size(), 2));
+    const std::string even = dir.write("server2.log", joined(lines, 1, lines.size(), 2));
+    for (const auto& order : {std::vector<std::string>{odd, even}, std::vector<std::string>{even, odd}}) {
+        const std::string given = reportsOf(dir, order, "", kGeneralDaysHoursCodes);
+        EXPECT_EQ(firstDifference(withoutLine(given, " Files:        2 "), expected), "");
+    }
+}
+
+TEST(TodaysLogs, EqualTimesKeepTheOrderOfTheFiles) {
+    ScratchDir dir;
+    const std::string time = "10/Oct/2026:13:55:36 +0100";
+    const std::string first = dir.write("a.log", test::logLine("a.example.com", time, "GET /a.html HTTP/1.0"));
+    const std::string second = dir.write("b.log", test::logLine("b.example.com", time, "GET /b.html HTTP/1.0"));
+    // The history of the day lists its records in the order they were read.
+    const std::string ab = runCli(dir, {"--history", "days:10/Oct/2026", first, second}).out;
+    const std::string ba = runCli(dir, {"--history", "days:10/Oct/2026", second, first}).out;
+    EXPECT_LT(ab.find("a.example.com"), ab.find("b.example.com")) << ab;
+    EXPECT_LT(ba.find("b.example.com"), ba.find("a.example.com")) << ba;
+}
+
 TEST(TodaysLogs, StandardInputGivesTheReportsOfThePlainLog) {
     ScratchDir dir;
     const std::string plain = dir.write("access.log", sample());
