@@ -1,4 +1,5 @@
 // quarvex-cli: loads one log and prints a report, a history or a tracking as text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,6 +25,9 @@ namespace cli = quarvex::cli;
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoItem = 3;
+constexpr int kExitNoRecord = 4;
+// More bad records than this share of all records are worth a warning.
+constexpr int kBadShareWarned = 10;
 
 void drawProgress(int position) {
     const int width = 40;
@@ -128,6 +132,28 @@ int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
     return 0;
 }
 
+// Says on standard error when not one record could be read (true), and
+// warns when many were bad.
+bool noRecordRead(const EngineState& state) {
+    const quarvex::InputState& in = state.input;
+    // A bad last line without a line end is a record the line count misses.
+    const int64_t records = std::max<int64_t>(state.lineCount, state.badRecords);
+    const char* format = in.formatName.empty() ? "Common/combined" : in.formatName.c_str();
+    if (records > 0 && records == state.badRecords) {
+        std::fprintf(stderr, "quarvex-cli: no record of \"%s\" could be read in the format %s\n",
+                     state.logFileName.c_str(), format);
+        std::fprintf(stderr, "quarvex-cli: presets that read some of the first lines: %s\n",
+                     in.matchingPresets.empty() ? "none" : in.matchingPresets.c_str());
+        std::fprintf(stderr, "quarvex-cli: first bad line: %s\n", in.firstBadLine.c_str());
+        return true;
+    }
+    if (int64_t{state.badRecords} * 100 > records * kBadShareWarned) {
+        std::fprintf(stderr, "quarvex-cli: warning: %d of %lld records are bad; the first: %s\n", state.badRecords,
+                     static_cast<long long>(records), in.firstBadLine.c_str());
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +183,7 @@ int main(int argc, char** argv) {
         quarvex::unload(state);
         return kExitLoadFailed;
     }
+    const bool noRecord = noRecordRead(state);
     sink.clearReport();
     applySettings(state, options);
     int status;
@@ -165,5 +192,6 @@ int main(int argc, char** argv) {
     else status = runReport(state, sink, options);
     std::fflush(stdout);
     quarvex::unload(state);
-    return status;
+    // The report is printed all the same: it shows what the load found.
+    return noRecord && status == 0 ? kExitNoRecord : status;
 }

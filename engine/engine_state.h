@@ -68,6 +68,11 @@ struct InputState {
     int32_t fileCount = 1;
     // Several files or another format: their lines come through the set.
     std::unique_ptr<LogSet> set;
+    // The byte the client actions replaced by the "[" that opens the user field.
+    unsigned char* openedAt = nullptr;
+    unsigned char openedByte = 0;
+    // The first bad line of the load, cut to kBadLineShown bytes.
+    std::string firstBadLine;
     // The last token shifted before a dropped line, with the byte before it.
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;

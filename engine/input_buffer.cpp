@@ -203,7 +203,7 @@ bool chooseFormat(EngineState& state, LogFormat& format) {
         readError(state);
         return false;
     }
-    const std::vector<int> matches = presetMatches(sample.get(), length);
+    const std::vector<int> matches = presetMatches(sample.get(), length, length < kDetectionBytes);
     const std::vector<LogFormat>& presets = presetFormats();
     for (size_t i = 0; i < presets.size(); ++i) {
         if (matches[i] == 0) continue;

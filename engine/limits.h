@@ -73,6 +73,9 @@ inline constexpr int32_t kConvertSlack = 64;
 inline constexpr int64_t kCompressionRatioEstimate = 10;
 inline constexpr int64_t kStreamSizeEstimate = int64_t{256} << 20;
 
+// The first bad line of a load is kept to this many bytes for its message.
+inline constexpr int kBadLineShown = 200;
+
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;
 

@@ -366,7 +366,7 @@ bool hyphenIdent(const FieldSpans& spans) {
 
 }  // namespace
 
-std::vector<int> presetMatches(const unsigned char* text, int64_t length) {
+std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool whole) {
     const std::vector<LogFormat>& presets = presetFormats();
     std::vector<int> matches(presets.size(), 0);
     const unsigned char* p = text;
@@ -374,7 +374,8 @@ std::vector<int> presetMatches(const unsigned char* text, int64_t length) {
     FieldSpans spans;
     for (int line = 0; line < kDetectionLines && p < end; ++line) {
         auto* newline = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!newline) break;  // a line cut by the end of the sample is not judged
+        if (!newline && !whole) break;  // a line cut by the end of the sample is not judged
+        if (!newline) newline = end;
         const unsigned char* lineEnd = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
         bool today = false;
         for (const LogFormat& preset : presets)

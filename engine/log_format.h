@@ -42,8 +42,8 @@ struct LogFormat {
     bool combinedShape = false;
 };
 
-// The presets, the default (combined) first: common, combined, vhost_common,
-// vhost_combined, nginx.
+// The presets: combined (the default), common, vhost_common, vhost_combined,
+// nginx (the main format of its configuration, with the forwarded-for field).
 const std::vector<LogFormat>& presetFormats();
 
 // A preset by name or a format from an Apache or nginx string; false with
@@ -65,7 +65,8 @@ unsigned char* writeCombined(const FieldSpans& spans, unsigned char* out);
 
 // How many of the first lines of `text` (at most kDetectionLines) each
 // preset reads; the presets of today's grammar count the lines either reads.
-std::vector<int> presetMatches(const unsigned char* text, int64_t length);
+// `whole`: the text is all of the file, its last line is judged too.
+std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool whole);
 
 // The preset that reads most lines; today's grammar wins a tie.
 const LogFormat& detectedFormat(const std::vector<int>& matches);

@@ -71,6 +71,8 @@ bool openUserField(EngineState& state) {
     unsigned char next = *state.scan.tokenEnd;
     unsigned char first = *state.scan.tokenStart;
     if (first == '\n' || first == kEndMarker || next == '\n' || next == kEndMarker) return false;
+    state.input.openedAt = state.scan.tokenEnd;
+    state.input.openedByte = next;
     *state.scan.tokenEnd = '[';
     return true;
 }

@@ -204,6 +204,7 @@ int onLineEnd(EngineState& state, int token) {
     }
     if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
     in.lineStart = scan.tokenEnd;
+    in.openedAt = nullptr;
     return token;
 }
 
