@@ -68,6 +68,8 @@ struct InputState {
     int32_t fileCount = 1;
     // Several files or another format: their lines come through the set.
     std::unique_ptr<LogSet> set;
+    // The line before lineStart: a record found bad at its line end is there.
+    unsigned char* previousLineStart = nullptr;
     // The byte the client actions replaced by the "[" that opens the user field.
     unsigned char* openedAt = nullptr;
     unsigned char openedByte = 0;

@@ -203,8 +203,8 @@ int onLineEnd(EngineState& state, int token) {
         state.sink->setProgress(progressPercent(state));
     }
     if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
+    in.previousLineStart = in.lineStart;
     in.lineStart = scan.tokenEnd;
-    in.openedAt = nullptr;
     return token;
 }
 

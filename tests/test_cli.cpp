@@ -66,8 +66,53 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_sort", {"--sort", "sideways", "LOG"}},
                       UsageCase{"item_without_colon", {"--history", "visitors", "LOG"}},
                       UsageCase{"subset_without_history", {"--subset", "3:/a", "LOG"}},
-                      UsageCase{"missing_value", {"LOG", "--top"}}),
+                      UsageCase{"missing_value", {"LOG", "--top"}},
+                      UsageCase{"log_format_without_client", {"--log-format", "%t \"%r\" %>s", "LOG"}},
+                      UsageCase{"log_format_with_adjacent_fields", {"--log-format", "%h%l %t \"%r\" %>s", "LOG"}},
+                      UsageCase{"log_format_unclosed_header", {"--log-format", "%h %{Referer", "LOG"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, NoGoodRecordExitsFourWithTheFormatThePresetsAndTheFirstBadLine) {
+    ScratchDir dir;
+    const std::string longAgent(300, 'x');
+    const std::string vhost = "www.example.com:80 " + logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100",
+                                                             "GET /index.html HTTP/1.0", "200", "1000",
+                                                             "\"-\" \"" + longAgent + "\"");
+    const std::string path = dir.write("vhost.log", vhost + vhost);
+    CliRun run = runCli(dir, {"--log-format", "nginx", path});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_NE(run.err.find("no record of \"" + path + "\" could be read in the format nginx\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("presets that read some of the first lines: vhost_combined\n"), std::string::npos);
+    EXPECT_NE(run.err.find("first bad line: " + vhost.substr(0, 200) + "\n"), std::string::npos) << run.err;
+
+    CliRun none = runCli(dir, {dir.write("junk.log", "junk\nmore junk\n")});
+    EXPECT_EQ(none.status, 4);
+    EXPECT_NE(none.err.find("in the format Common/combined\n"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("first lines: none\n"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("first bad line: junk\n"), std::string::npos) << none.err;
+}
+
+TEST(Cli, ManyBadRecordsGiveOneWarningLine) {
+    ScratchDir dir;
+    struct Case {
+        int good;
+        int bad;
+        bool warned;
+    };
+    for (const Case& c : {Case{9, 1, false}, Case{8, 1, true}, Case{10, 0, false}}) {
+        std::string log;
+        for (int i = 0; i < c.bad; ++i) log += "broken line " + std::to_string(i) + "\n";
+        for (int i = 0; i < c.good; ++i)
+            log += logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /" + std::to_string(i) + " HTTP/1.0");
+        CliRun run = runCli(dir, {dir.write("some.log", log)});
+        EXPECT_EQ(run.status, 0);
+        const std::string warning = "quarvex-cli: warning: " + std::to_string(c.bad) + " of " +
+                                    std::to_string(c.good + c.bad) + " records are bad; the first: broken line 0\n";
+        EXPECT_EQ(run.err == warning, c.warned) << run.err;
+        EXPECT_NE(run.out.find(" No. bad records: "), std::string::npos) << "the report is printed";
+    }
+}
 
 TEST(Cli, KindsListTheReportsWithTheirCounts) {
     ScratchDir dir;
