@@ -45,11 +45,17 @@ FieldKind kindNamed(const Name (&names)[N], const std::string& name) {
 }
 
 void addLiteral(std::vector<FormatItem>& items, char c) {
-    if (items.empty() || !items.back().literal) items.push_back(FormatItem{FieldKind::Skip, true, ""});
+    if (items.empty() || !items.back().literal) {
+        items.emplace_back();
+        items.back().literal = true;
+    }
     items.back().text += c;
 }
 
-void addField(std::vector<FormatItem>& items, FieldKind kind) { items.push_back(FormatItem{kind, false, ""}); }
+void addField(std::vector<FormatItem>& items, FieldKind kind) {
+    items.emplace_back();
+    items.back().kind = kind;
+}
 
 FieldKind apacheKind(char letter, const std::string& argument) {
     switch (letter) {
@@ -134,6 +140,22 @@ bool parseNginx(const std::string& text, std::vector<FormatItem>& items, std::st
     return true;
 }
 
+// Where each field ends, decided once per format: a quoted field at its
+// closing quote; another where the separator after it shows; before a
+// bracketed time that is the separator and the bracket, so that a user name
+// may hold spaces.
+void placeFieldEnds(std::vector<FormatItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        FormatItem& item = items[i];
+        if (item.literal || item.kind == FieldKind::Time) continue;
+        const bool last = i + 1 == items.size();
+        item.quoted = i > 0 && items[i - 1].text.back() == '"' && !last && items[i + 1].text[0] == '"';
+        if (last || item.quoted) continue;
+        item.stop = items[i + 1].text;
+        if (item.stop == " " && i + 2 < items.size() && items[i + 2].kind == FieldKind::Time) item.stop = " [";
+    }
+}
+
 // A field's first occurrence counts; fields must be apart, and the records
 // need a client, a time, a request and a status.
 bool checkItems(std::vector<FormatItem>& items, std::string& error) {
@@ -149,6 +171,7 @@ bool checkItems(std::vector<FormatItem>& items, std::string& error) {
         if (s) item.kind = FieldKind::Skip;
         s = true;
     }
+    placeFieldEnds(items);
     auto has = [&](FieldKind k) { return seen[static_cast<int>(k)]; };
     const bool time = has(FieldKind::Time) || has(FieldKind::LocalTime) || has(FieldKind::IsoTime);
     const char* missing = !has(FieldKind::Client) ? "client address" : !time ? "time" :
@@ -206,25 +229,39 @@ const unsigned char* quotedEnd(const unsigned char* p, const unsigned char* end)
     }
 }
 
-const unsigned char* fieldEnd(const std::vector<FormatItem>& items, size_t i, const unsigned char* p,
-                              const unsigned char* end) {
-    if (items[i].kind == FieldKind::Time) {
+// The first place of `stop` in [p, end). Its last byte is looked for: in
+// " [" the bracket is the rare one.
+const unsigned char* find(const unsigned char* p, const unsigned char* end, const std::string& stop) {
+    const size_t before = stop.size() - 1;
+    const auto last = static_cast<unsigned char>(stop.back());
+    for (const unsigned char* q = p + before; q < end; ++q) {
+        q = static_cast<const unsigned char*>(std::memchr(q, last, static_cast<size_t>(end - q)));
+        if (!q) return nullptr;
+        if (std::equal(stop.begin(), stop.end() - 1, q - before)) return q - before;
+    }
+    return nullptr;
+}
+
+const unsigned char* fieldEnd(const FormatItem& item, const unsigned char* p, const unsigned char* end) {
+    if (item.kind == FieldKind::Time) {
         if (p >= end || *p != '[') return nullptr;
         auto* close = static_cast<const unsigned char*>(std::memchr(p, ']', static_cast<size_t>(end - p)));
         return close ? close + 1 : nullptr;
     }
-    const bool quoted = i > 0 && items[i - 1].text.back() == '"' && i + 1 < items.size() && items[i + 1].text[0] == '"';
-    if (quoted) return quotedEnd(p, end);
+    if (item.quoted) return quotedEnd(p, end);
     // The last field is one word: a line with more fields is of another format.
-    if (i + 1 == items.size()) return p < end && !std::memchr(p, ' ', static_cast<size_t>(end - p)) ? end : nullptr;
-    // The field ends where the separator after it shows; before a bracketed
-    // time that is the separator and the bracket, so a user name may hold spaces.
-    std::string_view stopAt = items[i + 1].text;
-    const bool timeFollows = i + 2 < items.size() && items[i + 2].kind == FieldKind::Time;
-    if (timeFollows && stopAt == " ") stopAt = " [";
-    auto* stop = static_cast<const unsigned char*>(
-        memmem(p, static_cast<size_t>(end - p), stopAt.data(), stopAt.size()));
+    if (item.stop.empty()) return p < end && !std::memchr(p, ' ', static_cast<size_t>(end - p)) ? end : nullptr;
+    const unsigned char* stop = find(p, end, item.stop);
     return stop && stop > p ? stop : nullptr;
+}
+
+// True when the literal is at p; the separators are mostly one or two bytes.
+bool literalAt(const std::string& text, const unsigned char* p, const unsigned char* end) {
+    const size_t n = text.size();
+    if (static_cast<size_t>(end - p) < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != static_cast<unsigned char>(text[i])) return false;
+    return true;
 }
 
 unsigned char* put(unsigned char* out, const unsigned char* start, const unsigned char* end) {
@@ -294,18 +331,15 @@ bool makeLogFormat(const std::string& text, LogFormat& format, std::string& erro
 }
 
 bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
-    const std::vector<FormatItem>& items = format.items;
     spans = FieldSpans{};
     const unsigned char* p = line;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const FormatItem& item = items[i];
+    for (const FormatItem& item : format.items) {
         if (item.literal) {
-            const size_t n = item.text.size();
-            if (static_cast<size_t>(lineEnd - p) < n || std::memcmp(p, item.text.data(), n) != 0) return false;
-            p += n;
+            if (!literalAt(item.text, p, lineEnd)) return false;
+            p += item.text.size();
             continue;
         }
-        const unsigned char* end = fieldEnd(items, i, p, lineEnd);
+        const unsigned char* end = fieldEnd(item, p, lineEnd);
         if (!end) return false;
         if (item.kind != FieldKind::Skip) {
             spans.start[static_cast<int>(item.kind)] = p;

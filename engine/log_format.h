@@ -33,6 +33,10 @@ struct FormatItem {
     FieldKind kind = FieldKind::Skip;
     bool literal = false;
     std::string text;  // the literal's bytes
+    // A field: between double quotes (it ends at the first one not escaped),
+    // or ending where `stop` shows (empty: at the line end).
+    bool quoted = false;
+    std::string stop;
 };
 
 struct LogFormat {

@@ -1,7 +1,6 @@
 #include "engine/log_set.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
 
 #include "engine/limits.h"
@@ -152,14 +151,10 @@ bool LogSet::advance(int m) {
     // A line without a date keeps the place of the line before it.
     if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
     heap_.push_back(m);
-    std::push_heap(heap_.begin(), heap_.end(), later());
+    std::push_heap(heap_.begin(), heap_.end(), Later{this});
     return true;
 }
 
-// The heap order: its top is the earliest line.
-std::function<bool(int, int)> LogSet::later() const {
-    return [this](int a, int b) { return before(b, a); };
-}
 
 bool LogSet::start() {
     const int count = static_cast<int>(members_.size());
@@ -173,7 +168,7 @@ bool LogSet::start() {
     // in any order meets at equal times in its own order.
     std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return members_[a]->time < members_[b]->time; });
     for (int r = 0; r < count; ++r) members_[order[static_cast<size_t>(r)]]->rank = r;
-    std::make_heap(heap_.begin(), heap_.end(), later());
+    std::make_heap(heap_.begin(), heap_.end(), Later{this});
     return true;
 }
 
@@ -199,7 +194,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
             ended_ = true;
             break;
         }
-        std::pop_heap(heap_.begin(), heap_.end(), later());
+        std::pop_heap(heap_.begin(), heap_.end(), Later{this});
         pendingMember_ = heap_.back();
         heap_.pop_back();
         const Member& member = *members_[pendingMember_];

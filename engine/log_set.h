@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +44,11 @@ public:
 private:
     bool advance(int m);
     bool before(int a, int b) const;
-    std::function<bool(int, int)> later() const;
+    // The heap order: its top is the earliest line.
+    struct Later {
+        const LogSet* set;
+        bool operator()(int a, int b) const { return set->before(b, a); }
+    };
 
     LogFormat format_;
     std::vector<std::unique_ptr<Member>> members_;
