@@ -135,7 +135,7 @@ bool LogSet::before(int a, int b) const {
 
 // Takes member m's next line, rewritten where its format asks for it, and
 // files it by its time; false on a read failure.
-bool LogSet::advance(int m) {
+bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     Member& member = *members_[m];
     bool failed = false;
     if (!nextLine(member, failed)) {
@@ -144,9 +144,11 @@ bool LogSet::advance(int m) {
     }
     FieldSpans spans;
     if (!format_.combinedShape && matchLine(format_, member.line, member.line + member.lineLength, spans)) {
-        unsigned char* end = writeCombined(spans, member.rewritten.get());
-        member.line = member.rewritten.get();
-        member.lineLength = end - member.line;
+        // The line of a lone file goes straight where it is read from when it fits.
+        const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
+        unsigned char* target = inPlace ? room : member.rewritten.get();
+        member.lineLength = writeCombined(spans, target) - target;
+        member.line = target;
     }
     // A line without a date keeps the place of the line before it.
     if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
@@ -162,7 +164,7 @@ bool LogSet::start() {
     for (int m = 0; m < count; ++m) {
         order[static_cast<size_t>(m)] = m;
         members_[m]->rank = m;
-        if (!advance(m)) return false;
+        if (!advance(m, nullptr, 0)) return false;
     }
     // The files in the time order of their first records: a rotated set given
     // in any order meets at equal times in its own order.
@@ -178,7 +180,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
     while (written < n) {
         if (pendingLength_ > 0) {
             const int64_t take = std::min(pendingLength_, n - written);
-            std::memcpy(dst + written, pending_, static_cast<size_t>(take));
+            if (pending_ != dst + written) std::memcpy(dst + written, pending_, static_cast<size_t>(take));
             written += take;
             pending_ += take;
             pendingLength_ -= take;
@@ -187,7 +189,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
         if (pendingLineEnd_) {
             dst[written++] = '\n';
             pendingLineEnd_ = false;
-            if (!advance(pendingMember_)) return -1;
+            if (!advance(pendingMember_, dst + written, n - written)) return -1;
             continue;
         }
         if (heap_.empty()) {

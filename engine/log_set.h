@@ -42,7 +42,9 @@ public:
     struct Member;
 
 private:
-    bool advance(int m);
+    // Takes member m's next line; a rewritten line of a lone file goes to
+    // `room` when it fits there.
+    bool advance(int m, unsigned char* room, int64_t roomLength);
     bool before(int a, int b) const;
     // The heap order: its top is the earliest line.
     struct Later {
