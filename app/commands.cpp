@@ -15,6 +15,8 @@ constexpr CommandInfo kCommands[] = {
     {kFilePrintPreview, "Print Pre&view", "Display full pages.", 0, false},
     {kAppAbout, "&About Quarvex", "Display program information, version number and copyright", 0, false},
     {kAppExit, "E&xit ", "Quit the Quarvex program.", 0, false},
+    {kFileLogFormat, "Log &Format...", "Choose the line format of the logs, or let their first lines tell it.", 0,
+     false},
     {kFileLargeLogs, "&Large logs", "Size the tables from the log file, so that logs of millions of lines load.", 0,
      true},
 

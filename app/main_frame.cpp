@@ -128,6 +128,7 @@ void CMainFrame::createMenus() {
     file->addAction(createAction(kFileOpen));
     file->addAction(createAction(kFileClose));
     file->addAction(createAction(kFileLargeLogs));
+    file->addAction(createAction(kFileLogFormat));
     file->addSeparator();
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* entry = createAction(kFileMruFirst + i);

@@ -17,6 +17,7 @@
 #include "app/captioned_list.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
+#include "app/log_format_setting.h"
 #include "app/main_frame.h"
 #include "app/quarvex_app.h"
 #include "app/quarvex_doc.h"
@@ -24,6 +25,7 @@
 #include "app/profile.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
+#include "engine/load_verdict.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
@@ -84,6 +86,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0);
+    m_state.input.formatSetting = readLogFormatSetting();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -258,6 +261,7 @@ void CQuarvexView::loadLog() {
         fillReportKinds();
     }
     endProgress();
+    if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
 }
 
 void CQuarvexView::closeLog() {

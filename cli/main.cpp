@@ -1,5 +1,4 @@
 // quarvex-cli: loads one log and prints a report, a history or a tracking as text.
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "cli/cli_options.h"
 #include "engine/engine.h"
+#include "engine/load_verdict.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
@@ -26,8 +26,6 @@ constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoItem = 3;
 constexpr int kExitNoRecord = 4;
-// More bad records than this share of all records are worth a warning.
-constexpr int kBadShareWarned = 10;
 
 void drawProgress(int position) {
     const int width = 40;
@@ -135,22 +133,12 @@ int runReport(EngineState& state, TextSink& sink, const cli::Options& options) {
 // Says on standard error when not one record could be read (true), and
 // warns when many were bad.
 bool noRecordRead(const EngineState& state) {
-    const quarvex::InputState& in = state.input;
-    // A bad last line without a line end is a record the line count misses.
-    const int64_t records = std::max<int64_t>(state.lineCount, state.badRecords);
-    const char* format = in.formatName.empty() ? "Common/combined" : in.formatName.c_str();
-    if (records > 0 && records == state.badRecords) {
-        std::fprintf(stderr, "quarvex-cli: no record of \"%s\" could be read in the format %s\n",
-                     state.logFileName.c_str(), format);
-        std::fprintf(stderr, "quarvex-cli: presets that read some of the first lines: %s\n",
-                     in.matchingPresets.empty() ? "none" : in.matchingPresets.c_str());
-        std::fprintf(stderr, "quarvex-cli: first bad line: %s\n", in.firstBadLine.c_str());
+    if (quarvex::noGoodRecord(state)) {
+        for (const std::string& line : quarvex::noGoodRecordLines(state)) std::fprintf(stderr, "quarvex-cli: %s\n", line.c_str());
         return true;
     }
-    if (int64_t{state.badRecords} * 100 > records * kBadShareWarned) {
-        std::fprintf(stderr, "quarvex-cli: warning: %d of %lld records are bad; the first: %s\n", state.badRecords,
-                     static_cast<long long>(records), in.firstBadLine.c_str());
-    }
+    const std::string warning = quarvex::badRecordsWarning(state);
+    if (!warning.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", warning.c_str());
     return false;
 }
 
