@@ -126,6 +126,7 @@ bool TextFile::startStream(int fd) {
 // Data without a size on disk is peeked at through the raw chunk: a larger
 // one holds the lines the line format is told from.
 void TextFile::growRawChunk() {
+    if (rawCapacity_ >= kDetectionBytes) return;
     auto larger = std::make_unique<unsigned char[]>(kDetectionBytes);
     std::memcpy(larger.get(), raw_.get() + rawPos_, static_cast<size_t>(rawLen_ - rawPos_));
     rawLen_ -= rawPos_;

@@ -28,12 +28,12 @@ bool varies(const std::string& line) {
 
 // Every report of a load, each with its tags, less the lines of the run.
 std::string reportsOf(const ScratchDir& dir, std::vector<std::string> logs, const std::string& input = "",
-                      int reports = kReports) {
+                      int reports = kReports, bool piped = false) {
     std::string all;
     for (int n = 0; n < reports; ++n) {
         std::vector<std::string> args = {"--tags", "--report", std::to_string(n)};
         args.insert(args.end(), logs.begin(), logs.end());
-        const test::CliRun run = runCli(dir, args, input);
+        const test::CliRun run = runCli(dir, args, input, piped);
         EXPECT_EQ(run.status, 0) << run.err;
         size_t start = 0;
         while (start < run.out.size()) {
@@ -246,6 +246,12 @@ TEST(TodaysLogs, StandardInputGivesTheReportsOfThePlainLog) {
     const std::string expected = reportsOf(dir, {plain});
     EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, plain), expected), "");
     EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, compressed(plain, "gzip", ".gz")), expected), "");
+    // Through a pipe: nothing can be read twice.
+    for (const Tool& tool : kTools) {
+        const std::string packed = compressed(plain, tool.command, tool.suffix);
+        EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, kReports, true), expected), "") << tool.command;
+    }
+    EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, plain, kReports, true), expected), "");
 }
 
 TEST(TodaysLogs, DamagedCompressedLogsFailWithFileAndPlace) {

@@ -39,12 +39,14 @@ std::string quote(const std::string& text) {
     return quoted + "'";
 }
 
-CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input) {
-    std::string command = quote(QUARVEX_CLI_PATH);
+CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input, bool piped) {
+    const std::string source = quote(input.empty() ? "/dev/null" : input);
+    std::string command = piped ? "cat " + source + " | " + quote(QUARVEX_CLI_PATH) : quote(QUARVEX_CLI_PATH);
     for (const auto& arg : args) command += " " + quote(arg);
     const std::string out = dir.file("stdout.txt");
     const std::string err = dir.file("stderr.txt");
-    command += " >" + quote(out) + " 2>" + quote(err) + " <" + quote(input.empty() ? "/dev/null" : input);
+    command += " >" + quote(out) + " 2>" + quote(err);
+    if (!piped) command += " <" + source;
     CliRun run;
     int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

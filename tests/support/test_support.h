@@ -72,7 +72,8 @@ struct CliRun {
 std::string quote(const std::string& text);
 
 // Runs quarvex-cli with `args`, its outputs kept in `dir`, its standard input
-// read from `input` (nothing when empty).
-CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "");
+// read from `input` (nothing when empty), through a pipe when `piped`.
+CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "",
+              bool piped = false);
 
 }  // namespace quarvex::test
