@@ -301,8 +301,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
     activateWindow();
-    // A single-document program: the first file dropped is opened.
-    m_app.openDocumentFile(urls.first().toLocalFile());
+    // A single-document program: the files dropped together are one log.
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    m_app.openDocumentFiles(paths);
     updateCommands();
 }
 

@@ -229,6 +229,7 @@ void CQuarvexView::fillReportKinds() {
 
 void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
     m_logPath = document.pathName();
+    m_morePaths = document.morePaths();
     m_fontSize = m_frame->fontSize();
     loadLog();
     showCurrentReport();
@@ -249,6 +250,8 @@ void CQuarvexView::loadLog() {
     beginProgress();
     const QByteArray path = QFile::encodeName(m_logPath);
     const char* arguments[] = {"quarvex", path.constData()};
+    m_state.input.morePaths.clear();
+    for (const QString& more : m_morePaths) m_state.input.morePaths.push_back(QFile::encodeName(more).toStdString());
     load(m_state, 2, arguments);
     m_sink.finish();
     m_frame->setIdleText(failedOnStandardLimit(m_state)
@@ -269,6 +272,7 @@ void CQuarvexView::closeLog() {
     destroyLists();
     unload(m_state);
     m_logPath.clear();
+    m_morePaths.clear();
     m_frame->app().document().onNewDocument();
     m_frame->updateTitle(QString());
     m_state.historyShown = m_state.trackingShown = m_state.subsetShown = m_state.backEnabled = 0;
@@ -594,6 +598,7 @@ bool CQuarvexView::handlesCommand(int id) {
         case kRefresh:
         case kBack:
         case kFileClose:
+        case kFileLogFormat:
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
@@ -638,6 +643,7 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kRefresh: command.enabled = m_resized; break;
         case kBack: command.enabled = s.backEnabled; break;
         case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
+        case kFileLogFormat: command.enabled = true; break;
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:

@@ -134,8 +134,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
     } else if (id == kFileLargeLogs) {
         command.checked = s.largeCapacity != 0;
         command.enabled = true;
-    } else if (id == kFileLogFormat) {
-        command.enabled = true;
+
     } else {
         return false;
     }

@@ -409,6 +409,26 @@ private slots:
         QVERIFY(!program.enabled(kFileClose));
     }
 
+    void filesOpenedTogetherAreOneLogAndOneRecentEntry() {
+        LogFolder folder;
+        const QString first = folder.write(QStringLiteral("access.log"), generatedLog(40, 5));
+        const QString second = folder.write(QStringLiteral("access.log.1"), generatedLog(30, 5));
+        {
+            Program program;
+            QVERIFY(program.start());
+            QVERIFY(program.app().openDocumentFiles({first, second}));
+            QCOMPARE(program.engine().input.fileCount, 2);
+            QCOMPARE(program.engine().lineCount, 70);
+            bool counted = false;
+            for (const Line& line : program.reportLines()) counted = counted || line.text == " Files:        2 ";
+            QVERIFY2(counted, qPrintable(describe(program.reportLines())));
+            program.frame()->updateCommands();
+            QCOMPARE(menuTexts(program.frame()->menu("File")).at(5), "&1 " + first + " (+1 files)");
+        }
+        QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
+        QCOMPARE(settings.value("Recent File List/File1").toString(), first + "\n" + second);
+    }
+
     void recentFilesOpenThroughTheFileMenu() {
         LogFolder folder;
         const QString first = folder.copyFixture(QStringLiteral("fixture.log"));
