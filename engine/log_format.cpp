@@ -237,7 +237,10 @@ const unsigned char* find(const unsigned char* p, const unsigned char* end, cons
     for (const unsigned char* q = p + before; q < end; ++q) {
         q = static_cast<const unsigned char*>(std::memchr(q, last, static_cast<size_t>(end - q)));
         if (!q) return nullptr;
-        if (std::equal(stop.begin(), stop.end() - 1, q - before)) return q - before;
+        const unsigned char* at = q - before;
+        size_t k = 0;
+        while (k < before && at[k] == static_cast<unsigned char>(stop[k])) ++k;
+        if (k == before) return at;
     }
     return nullptr;
 }
@@ -331,7 +334,8 @@ bool makeLogFormat(const std::string& text, LogFormat& format, std::string& erro
 }
 
 bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
-    spans = FieldSpans{};
+    // A field is known by its start; the ends of absent fields are not read.
+    std::fill(std::begin(spans.start), std::end(spans.start), nullptr);
     const unsigned char* p = line;
     for (const FormatItem& item : format.items) {
         if (item.literal) {

@@ -54,7 +54,7 @@ const std::vector<LogFormat>& presetFormats();
 // the reason in `error` when the string gives no record.
 bool makeLogFormat(const std::string& text, LogFormat& format, std::string& error);
 
-// Where each field of a line lies; the line holds no line end.
+// Where each field of a line lies (no start: not in the line); the line holds no line end.
 struct FieldSpans {
     const unsigned char* start[kFieldKinds] = {};
     const unsigned char* end[kFieldKinds] = {};
