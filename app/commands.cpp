@@ -19,6 +19,8 @@ constexpr CommandInfo kCommands[] = {
     {kEditFindNext, "Find &Next", "Find the next line with the text.", 0, false},
     {kAppAbout, "&About Quarvex", "Display program information, version number and copyright", 0, false},
     {kAppExit, "E&xit ", "Quit the Quarvex program.", 0, false},
+    {kFileLogFormat, "Log &Format...", "Choose the line format of the logs, or let their first lines tell it.", 0,
+     false},
     {kFileLargeLogs, "&Large logs", "Size the tables from the log file, so that logs of millions of lines load.", 0,
      true},
 

@@ -23,6 +23,8 @@ enum CommandId : int {
     kAppExit = 57665,
     // Table sizes for logs of millions of lines.
     kFileLargeLogs = 32850,
+    // The line format of the logs.
+    kFileLogFormat = 32851,
 
     // Report browser.
     kHistory = 32815,

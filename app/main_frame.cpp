@@ -152,6 +152,7 @@ void CMainFrame::createMenus() {
     file->addAction(createAction(kFileOpen));
     file->addAction(createAction(kFileClose));
     file->addAction(createAction(kFileLargeLogs));
+    file->addAction(createAction(kFileLogFormat));
     file->addSeparator();
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* entry = createAction(kFileMruFirst + i);
@@ -347,8 +348,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     if (m_view->loading() || urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
     activateWindow();
-    // A single-document program: the first file dropped is opened.
-    m_app.openDocumentFile(urls.first().toLocalFile());
+    // A single-document program: the files dropped together are one log.
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    m_app.openDocumentFiles(paths);
     updateCommands();
 }
 

@@ -12,5 +12,7 @@ inline constexpr char kIdleMessage[] = "Ready";
 inline constexpr int kDefaultFontSize = 80;
 // Whether the tables are sized from the log ("Large logs"): 0 or 1.
 inline constexpr char kLargeLogsValue[] = "LARGE";
+// The line format of File > Log Format...; empty: told from the first lines.
+inline constexpr char kLogFormatValue[] = "LogFormat";
 
 }  // namespace quarvex::app

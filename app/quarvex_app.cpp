@@ -80,24 +80,30 @@ void CQuarvexApp::writeRecentFiles() const {
     m_recentFiles.write(settings);
 }
 
-bool CQuarvexApp::openDocumentFile(const QString& path) {
-    const QFileInfo info(path);
-    const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
-    QFile file(fullPath);
-    QString problem;
-    // Opening a pipe would wait for a writer: only regular files are opened.
-    if (info.isDir()) problem = QStringLiteral("It is a folder.");
-    else if (info.exists() && !info.isFile()) problem = QStringLiteral("It is not a regular file.");
-    else if (!file.open(QIODevice::ReadOnly)) problem = file.errorString();
-    if (!problem.isEmpty()) {
-        QMessageBox::warning(m_frame.get(), QLatin1String(kApplicationTitle),
-                             QStringLiteral("Cannot open the file %1.\n%2").arg(QDir::toNativeSeparators(fullPath), problem));
-        return false;
+bool CQuarvexApp::openDocumentFile(const QString& path) { return openDocumentFiles(QStringList{path}); }
+
+bool CQuarvexApp::openDocumentFiles(const QStringList& paths) {
+    QStringList fullPaths;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
+        QFile file(fullPath);
+        QString problem;
+        // Opening a pipe would wait for a writer: only regular files are opened.
+        if (info.isDir()) problem = QStringLiteral("It is a folder.");
+        else if (info.exists() && !info.isFile()) problem = QStringLiteral("It is not a regular file.");
+        else if (!file.open(QIODevice::ReadOnly)) problem = file.errorString();
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(m_frame.get(), QLatin1String(kApplicationTitle),
+                                 QStringLiteral("Cannot open the file %1.\n%2").arg(QDir::toNativeSeparators(fullPath), problem));
+            return false;
+        }
+        fullPaths << fullPath;
     }
-    file.close();
     m_document->serialize();
-    m_document->setPathName(fullPath);
-    m_recentFiles.add(fullPath);
+    m_document->setPathName(fullPaths.first());
+    m_document->setMorePaths(fullPaths.mid(1));
+    m_recentFiles.add(RecentFileList::entryOf(fullPaths));
     writeRecentFiles();
     m_frame->view()->onInitialUpdate(*m_document);
     m_frame->updateCommands();
@@ -112,8 +118,10 @@ void CQuarvexApp::onFileNew() {
 
 void CQuarvexApp::onFileOpen() {
     const QString start = m_document->pathName().isEmpty() ? QString() : QFileInfo(m_document->pathName()).absolutePath();
-    const QString path = QFileDialog::getOpenFileName(m_frame.get(), QStringLiteral("Open"), start, QLatin1String(kFileFilter));
-    if (!path.isEmpty()) openDocumentFile(path);
+    // Several files chosen together are one log.
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(m_frame.get(), QStringLiteral("Open"), start, QLatin1String(kFileFilter));
+    if (!paths.isEmpty()) openDocumentFiles(paths);
 }
 
 void CQuarvexApp::onAppAbout() {
@@ -125,9 +133,9 @@ void CQuarvexApp::onAppExit() { m_frame->close(); }
 
 void CQuarvexApp::openRecentFile(int index) {
     if (index < 0 || index >= m_recentFiles.count()) return;
-    const QString path = m_recentFiles.path(index);
+    const QStringList paths = RecentFileList::pathsOf(m_recentFiles.path(index));
     // An entry that cannot be opened leaves the list (a failed open changes nothing else).
-    if (!openDocumentFile(path)) {
+    if (!openDocumentFiles(paths)) {
         m_recentFiles.remove(index);
         writeRecentFiles();
     }

@@ -34,6 +34,8 @@ public:
     // and dropped files: checks the file can be read, then loads it. A file
     // that cannot be read is reported and changes nothing.
     bool openDocumentFile(const QString& path);
+    // Opens several files as one log (a rotated set, several servers).
+    bool openDocumentFiles(const QStringList& paths);
 
     void onFileNew();
     void onFileOpen();

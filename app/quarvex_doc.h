@@ -1,9 +1,10 @@
-// The document: only the full path of the open log. The log itself is loaded
+// The document: only the full paths of the open log's files. The log itself is loaded
 // into the engine state by the view.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace quarvex::app {
 
@@ -21,6 +22,9 @@ public:
 
     void setPathName(const QString& path);
     const QString& pathName() const { return m_path; }
+    // The other files of a set read as one log with the first.
+    void setMorePaths(const QStringList& paths) { m_morePaths = paths; }
+    const QStringList& morePaths() const { return m_morePaths; }
     const QString& title() const { return m_title; }
 
 signals:
@@ -28,6 +32,7 @@ signals:
 
 private:
     QString m_path;
+    QStringList m_morePaths;
     QString m_title;
 };
 

@@ -24,6 +24,7 @@
 #include "app/find_bar.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
+#include "app/log_format_setting.h"
 #include "app/main_frame.h"
 #include "app/quarvex_app.h"
 #include "app/quarvex_doc.h"
@@ -32,6 +33,7 @@
 #include "app/report_font.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
+#include "engine/load_verdict.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
@@ -93,6 +95,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0);
+    m_state.input.formatSetting = readLogFormatSetting();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -302,6 +305,7 @@ void CQuarvexView::fillReportKinds() {
 
 void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
     m_logPath = document.pathName();
+    m_morePaths = document.morePaths();
     m_fontSize = m_frame->fontSize();
     loadLog();
     showCurrentReport();
@@ -323,6 +327,8 @@ void CQuarvexView::loadLog() {
     setListsEnabled(false);
     beginProgress(true);
     emit stateChanged();
+    m_state.input.morePaths.clear();
+    for (const QString& more : m_morePaths) m_state.input.morePaths.push_back(QFile::encodeName(more).toStdString());
     LogLoader::Outcome outcome;
     {
         const QScopedValueRollback busy(m_loading, true);
@@ -350,6 +356,7 @@ void CQuarvexView::loadLog() {
         fillReportKinds();
     }
     endProgress();
+    if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
@@ -365,6 +372,7 @@ void CQuarvexView::closeLog() {
     unload(m_state);
     tellFailedFilterSave(this, m_state);
     m_logPath.clear();
+    m_morePaths.clear();
     m_frame->app().document().onNewDocument();
     m_frame->updateTitle(QString());
     m_state.historyShown = m_state.trackingShown = m_state.subsetShown = m_state.backEnabled = 0;
@@ -652,6 +660,7 @@ bool CQuarvexView::handlesCommand(int id) {
         case kRefresh:
         case kBack:
         case kFileClose:
+        case kFileLogFormat:
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
@@ -715,6 +724,7 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kEditFindNext:
             command.enabled = m_listsCreated && m_reportModel->rowCount() > 0 && !m_findBar->text().isEmpty();
             break;
+        case kFileLogFormat: command.enabled = true; break;
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -185,6 +186,8 @@ private:
     QFont m_reportFont;
 
     QString m_logPath;
+
+    QStringList m_morePaths;
     int m_reportNumber = 0;
     int m_fontSize = 80;
     bool m_replay = false;

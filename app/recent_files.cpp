@@ -60,7 +60,9 @@ void RecentFileList::remove(int index) {
 }
 
 QString RecentFileList::menuText(int index) const {
-    QString shown = abbreviated(m_paths[index]);
+    const QStringList paths = pathsOf(m_paths[index]);
+    QString shown = abbreviated(paths.first());
+    if (paths.size() > 1) shown += QStringLiteral(" (+%1 files)").arg(paths.size() - 1);
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }

@@ -1,5 +1,6 @@
-// The recent-file list of the File menu: six paths, newest first, kept in
-// the profile's "Recent File List" section as File1 to File6.
+// The recent-file list of the File menu: six entries (a path, or the paths of
+// a set), newest first, kept in the profile's "Recent File List" section as
+// File1 to File6.
 #pragma once
 
 #include <QString>
@@ -23,8 +24,13 @@ public:
     int size() const { return m_size; }
     int count() const { return static_cast<int>(m_paths.size()); }
     const QString& path(int index) const { return m_paths[index]; }
-    // Menu text of entry i: "&1 path", ampersands doubled, long folders shortened.
+    // Menu text of entry i: "&1 path", ampersands doubled, long folders
+    // shortened; a set shows its first file and how many more it has.
     QString menuText(int index) const;
+
+    // One entry holds a whole set: its paths, one a line.
+    static QString entryOf(const QStringList& paths) { return paths.join(QLatin1Char('\n')); }
+    static QStringList pathsOf(const QString& entry) { return entry.split(QLatin1Char('\n')); }
 
 private:
     int m_size;

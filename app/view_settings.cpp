@@ -2,6 +2,7 @@
 // sort and filter, with their check marks, enable rules and what each re-runs.
 #include "app/captioned_list.h"
 #include "app/kinds_list_model.h"
+#include "app/log_format_setting.h"
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/quarvex_view.h"
@@ -51,6 +52,9 @@ bool CQuarvexView::onSettingsCommand(int id) {
         }
     } else if (inRange(id, filterMenu())) {
         setFilter(value != 0);
+    } else if (id == kFileLogFormat) {
+        // Applies to the next load; kept for the next run.
+        chooseLogFormat(this, s.input.formatSetting);
     } else if (id == kFileLargeLogs) {
         // Applies to the next load; kept for the next run.
         s.largeCapacity = s.largeCapacity ? 0 : 1;
@@ -130,6 +134,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
     } else if (id == kFileLargeLogs) {
         command.checked = s.largeCapacity != 0;
         command.enabled = true;
+
     } else {
         return false;
     }

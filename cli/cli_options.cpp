@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <getopt.h>
 
+#include "engine/log_format.h"
 #include "reports/report_table.h"
 
 namespace quarvex::cli {
@@ -31,6 +32,7 @@ enum LongOnly : int {
     kOptFrom,
     kOptTo,
     kOptExportRecords,
+    kOptLogFormat,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -63,6 +65,7 @@ const option kLongOptions[] = {
     {"from", required_argument, nullptr, kOptFrom},
     {"to", required_argument, nullptr, kOptTo},
     {"export-records", required_argument, nullptr, kOptExportRecords},
+    {"log-format", required_argument, nullptr, kOptLogFormat},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -164,6 +167,12 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptFrom: options.from = text; return true;
         case kOptTo: options.to = text; return true;
         case kOptExportRecords: options.exportPath = text; return true;
+        case kOptLogFormat: {
+            LogFormat format;
+            std::string why;
+            options.logFormat = text;
+            return makeLogFormat(text, format, why);
+        }
         case kOptAddFilter:
         case kOptRemoveFilter:
             options.filterChanges.emplace_back(code == kOptAddFilter, text);
@@ -183,7 +192,7 @@ bool checkCombination(const Options& options, std::string& error) {
 }  // namespace
 
 const char* const kUsageHint =
-    "usage: quarvex-cli [options] LOGFILE\n"
+    "usage: quarvex-cli [options] LOG...\n"
     "Try 'quarvex-cli --help' for more information.\n";
 
 // Where the wrapped list of report names of the help stands.
@@ -191,9 +200,10 @@ constexpr size_t kHelpIndent = 26;
 constexpr size_t kHelpNamesWidth = 78;
 
 const char* const kHelpTemplate =
-    "usage: quarvex-cli [options] LOGFILE\n"
-    "Loads a web-server access log (Common or combined format) and prints one\n"
-    "report, history or tracking as text on standard output.\n"
+    "usage: quarvex-cli [options] LOG...\n"
+    "Loads a web-server access log and prints one report, history or tracking\n"
+    "as text on standard output. Several files are read as one log (a rotated\n"
+    "set in any order, or the logs of several servers); - is the standard input.\n"
     "\n"
     "  -r, --report R          report number or name (default general):\n"
     "@REPORTS@\n"
@@ -213,6 +223,9 @@ const char* const kHelpTemplate =
     "      --add-filter NAME   put NAME into the filter (repeatable)\n"
     "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "      --capacity standard|large  table sizes (default standard)\n"
+    "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
+    "                          or an Apache LogFormat or nginx log_format string\n"
+    "                          (default: told from the first lines)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "      --format F          text, csv, json or html (default text)\n"
@@ -278,11 +291,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
     }
     for (int i = optind; i < argc; ++i) {
-        if (!options.logPath.empty()) {
-            error = "more than one log file given";
-            return false;
-        }
-        options.logPath = argv[i];
+        if (options.logPath.empty()) options.logPath = argv[i];
+        else options.morePaths.push_back(argv[i]);
     }
     return checkCombination(options, error);
 }

@@ -10,6 +10,7 @@ namespace quarvex::cli {
 constexpr int kExitLoadFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitNoItem = 3;
+constexpr int kExitNoRecord = 4;
 constexpr int kExitSaveFailed = 5;
 
 // An item of a report: "R:NAME", R a report number or name.
@@ -22,6 +23,10 @@ struct Options {
     std::string logPath;
     bool help = false;
     bool version = false;
+    // The other files of the log ("-" is the standard input).
+    std::vector<std::string> morePaths;
+    // --log-format: a preset name or an Apache or nginx format string.
+    std::string logFormat;
     int report = 0;
     bool kinds = false;
     int top = 0;

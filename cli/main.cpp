@@ -11,6 +11,7 @@
 #include "engine/capacity.h"
 #include "engine/engine.h"
 #include "engine/filter_file.h"
+#include "engine/load_verdict.h"
 #include "engine/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
@@ -32,6 +33,7 @@ using cli::kExitLoadFailed;
 using cli::kExitNoItem;
 using cli::kExitUsage;
 using cli::kExitSaveFailed;
+using cli::kExitNoRecord;
 
 void drawProgress(int position) {
     const int width = 40;
@@ -198,6 +200,18 @@ int runExport(EngineState& state, const cli::Options& options) {
     return kExitLoadFailed;
 }
 
+// Says on standard error when not one record could be read (true), and
+// warns when many were bad.
+bool noRecordRead(const EngineState& state) {
+    if (quarvex::noGoodRecord(state)) {
+        for (const std::string& line : quarvex::noGoodRecordLines(state)) std::fprintf(stderr, "quarvex-cli: %s\n", line.c_str());
+        return true;
+    }
+    const std::string warning = quarvex::badRecordsWarning(state);
+    if (!warning.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", warning.c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,6 +237,9 @@ int main(int argc, char** argv) {
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
     state.notes.keep = !options.exportPath.empty();
+    state.input.streamsAllowed = true;
+    state.input.morePaths = options.morePaths;
+    state.input.formatSetting = options.logFormat;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);
@@ -236,6 +253,7 @@ int main(int argc, char** argv) {
         return kExitLoadFailed;
     }
     if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
+    const bool noRecord = noRecordRead(state);
     sink.clearReport();
     applySettings(state, options, bounds);
     const int saved = saveFilterChanges(state);
@@ -250,5 +268,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.exportPath.empty() && !output.finish()) status = kExitLoadFailed;
     std::fflush(stdout);
     quarvex::unload(state);
+    // The report is printed all the same: it shows what the load found.
+    if (status == 0 && noRecord) status = kExitNoRecord;
     return status != 0 ? status : saved;
 }

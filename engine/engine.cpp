@@ -54,6 +54,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     state.logFileName = argv[1];
     state.fileSize = 0;
     state.lineCount = state.badRecords = 0;
+    state.input.firstBadLine.clear();
     state.ownSiteSource = 0;
     openInput(state, argv[1]);
     if (failed(state)) return;

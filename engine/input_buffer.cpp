@@ -12,10 +12,23 @@ namespace quarvex {
 
 namespace {
 
-void readError(LoadState& state) {
+void readError(LoadState& state, const TextFile& file, const std::string& path) {
     addLine(state, " ");
-    setMessage(state, LoadError::ReadFailed, "Read error on file \"%s\".", state.input.fileName.c_str());
+    const std::string damage = file.damage();
+    if (damage.empty()) {
+        setMessage(state, LoadError::ReadFailed, "Read error on file \"%s\".", path.c_str());
+    } else {
+        setMessage(state, LoadError::ReadFailed, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).", path.c_str(),
+                   damage.c_str(), static_cast<long long>(file.sourceBytes()));
+    }
     addLine(state, state.message);
+}
+
+// The read failure of the log: of the file of the set that failed, or of the one file.
+void readError(LoadState& state) {
+    const InputState& in = state.input;
+    if (in.set && in.set->failedFile()) readError(state, *in.set->failedFile(), in.set->failedPath());
+    else readError(state, in.file, in.fileName);
 }
 
 // Marks the end of the valid data: a sentinel while more is to be read, the
@@ -29,6 +42,9 @@ void markDataEnd(LoadState& state) {
         in.dataEnd[0] = kEndMarker;
         in.dataEnd[1] = kEndMarker;
         in.dataLimit = in.dataEnd + 2;
+        // A pipe, a compressed file or a set is as large as the data it held.
+        if (in.set) state.fileSize = in.set->dataBytes();
+        else if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
         in.file.close();
     }
 }
@@ -37,9 +53,7 @@ void markDataEnd(LoadState& state) {
 // shows it as well as one of many short ones; posted when it changes.
 void postProgress(LoadState& state) {
     InputState& in = state.input;
-    if (state.fileSize <= 0) return;
-    // 64-bit product: the bytes read times 101 stay far inside the range for any file.
-    const int position = static_cast<int>((state.fileSize - in.remaining) * 101 / state.fileSize);
+    const int position = progressPercent(state);
     if (position == in.progress) return;
     in.progress = position;
     state.sink->setProgress(position);
@@ -50,8 +64,9 @@ void readBlock(LoadState& state, int64_t n, int64_t k) {
     InputState& in = state.input;
     if (n > in.remaining) n = in.remaining;
     int64_t consumed = 0;
-    int64_t got = n > 0 ? in.file.read(in.buffer + k, n, &consumed) : 0;
-    bool ended = in.file.endMarkerSeen();
+    unsigned char* dst = in.buffer + k;
+    int64_t got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
+    bool ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
     if (got < 0 || (got == 0 && !ended)) {
         in.dataEnd = in.buffer + k;
         in.moreToRead = false;
@@ -78,10 +93,6 @@ struct Signature {
 };
 
 constexpr Signature kSignatures[] = {
-    {"\x1f\x8b", 2, "a gzip archive"},
-    {"BZh", 3, "a bzip2 archive"},
-    {"\xfd" "7zXZ\x00", 6, "an xz archive"},
-    {"\x28\xb5\x2f\xfd", 4, "a zstd archive"},
     {"PK\x03\x04", 4, "a zip archive"},
     {"PK\x05\x06", 4, "a zip archive"},
     {"7z\xbc\xaf\x27\x1c", 6, "a 7-Zip archive"},
@@ -99,12 +110,8 @@ constexpr int kSignatureBytes = 16;
 
 bool isTextByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
 
-// The few signatures made of letters alone need the bytes that follow them.
+// The signature made of letters alone needs the bytes that follow it.
 bool signatureHolds(const Signature& s, const unsigned char* head, int64_t length) {
-    if (s.bytes[0] == 'B') {
-        // A block size digit, then the block magic 0x314159265359.
-        return length >= 10 && head[3] >= '1' && head[3] <= '9' && std::memcmp(head + 4, "1AY&SY", 6) == 0;
-    }
     if (s.bytes[0] == 'G') {
         // The screen size: four bytes, of which the high ones are small.
         return length >= 10 && !std::all_of(head + 6, head + 10, isTextByte);
@@ -141,6 +148,13 @@ void reportRefusal(LoadState& state) {
     addLine(state, state.message);
 }
 
+// The data size the tables are made for before the data is read: a pipe or a
+// compressed file tells its size only at its end.
+int64_t sizeEstimate(const TextFile& file) {
+    if (file.sized()) return file.size();
+    return file.compressed() && file.size() > 0 ? file.size() * kCompressionRatioEstimate : kStreamSizeEstimate;
+}
+
 void shiftRegisters(LoadState& state, int64_t delta) {
     ScannerRegisters& scan = state.scan;
     scan.prevStart -= delta;
@@ -152,43 +166,119 @@ void shiftRegisters(LoadState& state, int64_t delta) {
 
 }  // namespace
 
-void openInput(LoadState& state, const char* path) {
-    InputState& in = state.input;
-    in.fileName = path;
-    if (!in.file.open(path)) {
-        setOpenFailureMessage(state, in.file, path);
+namespace {
+
+// Opens one file of the log and refuses what is no log; true when it may be
+// read. An empty file is refused only when it is the whole log.
+bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone) {
+    if (!file.openLog(path, state.input.streamsAllowed)) {
+        setOpenFailureMessage(state, file, path);
         reportRefusal(state);
-        return;
+        return false;
     }
-    state.fileSize = in.file.size();
-    if (state.fileSize == 0) {
-        in.file.close();
+    unsigned char head[kSignatureBytes] = {};
+    const int64_t headLength = file.peek(head, kSignatureBytes);
+    if ((file.sized() && file.size() == 0) || headLength == 0) {
+        if (!alone) return true;
+        file.close();
         addLine(state, " ");
         setMessage(state, LoadError::FileEmpty, "File is empty.");
         addLine(state, state.message);
-        return;
+        return false;
     }
-    unsigned char head[kSignatureBytes] = {};
-    const int64_t headLength = in.file.peek(head, kSignatureBytes);
     if (headLength < 0) {
-        readError(state);
-        in.file.close();
-        return;
+        readError(state, file, path);
+        file.close();
+        return false;
     }
     if (const char* kind = binaryKind(head, headLength)) {
-        in.file.close();
+        file.close();
         setMessage(state, LoadError::NotALogFile, "File \"%s\" is %s, not a log file.", path, kind);
         reportRefusal(state);
-        return;
+        return false;
     }
-    if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && in.file.onlyZeroBytes()) {
-        in.file.close();
+    if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && file.onlyZeroBytes()) {
+        file.close();
         setMessage(state, LoadError::NotALogFile, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
         reportRefusal(state);
+        return false;
+    }
+    return true;
+}
+
+// The line format: the one asked for, or the preset that reads most of the
+// first lines of the first file. Notes which presets read any of them.
+bool chooseFormat(LoadState& state, LogFormat& format) {
+    InputState& in = state.input;
+    std::unique_ptr<unsigned char[]> sample(new (std::nothrow) unsigned char[kDetectionBytes]);
+    const int64_t length = sample ? in.file.peek(sample.get(), kDetectionBytes) : 0;
+    if (length < 0) {
+        readError(state);
+        return false;
+    }
+    const std::vector<int> matches = presetMatches(sample.get(), length, length < kDetectionBytes);
+    const std::vector<LogFormat>& presets = presetFormats();
+    for (size_t i = 0; i < presets.size(); ++i) {
+        if (matches[i] == 0) continue;
+        if (!in.matchingPresets.empty()) in.matchingPresets += ", ";
+        in.matchingPresets += presets[i].name;
+    }
+    if (in.formatSetting.empty()) {
+        format = detectedFormat(matches);
+        return true;
+    }
+    std::string error;
+    if (makeLogFormat(in.formatSetting, format, error)) return true;
+    setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
+    reportRefusal(state);
+    return false;
+}
+
+// Several files or another line format: the lines come through a set.
+bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
+    InputState& in = state.input;
+    in.set = std::make_unique<LogSet>(format);
+    in.set->add(&in.file, nullptr, in.fileName);
+    for (size_t i = 0; i < others.size(); ++i) {
+        TextFile* file = others[i].get();
+        in.set->add(file, std::move(others[i]), in.morePaths[i]);
+    }
+    if (!format.combinedShape) in.formatName = format.name;
+    if (in.set->start()) return true;
+    readError(state);
+    return false;
+}
+
+}  // namespace
+
+void openInput(LoadState& state, const char* path) {
+    InputState& in = state.input;
+    in.fileName = path;
+    in.fileCount = static_cast<int32_t>(1 + in.morePaths.size());
+    in.formatName.clear();
+    in.matchingPresets.clear();
+    in.set.reset();
+    if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
+    state.fileSize = sizeEstimate(in.file);
+    std::vector<std::unique_ptr<TextFile>> others;
+    for (const std::string& more : in.morePaths) {
+        others.push_back(std::make_unique<TextFile>());
+        if (!openLogFile(state, *others.back(), more.c_str(), false)) {
+            in.file.close();
+            return;
+        }
+        state.fileSize += sizeEstimate(*others.back());
+    }
+    LogFormat format;
+    if (!chooseFormat(state, format) || ((!others.empty() || !format.combinedShape) && !startSet(state, format, others))) {
+        in.file.close();
+        in.set.reset();
         return;
     }
-    in.remaining = state.fileSize;
-    int64_t block = state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
+    // One plain file of today's format is read as it always was.
+    const bool plain = !in.set && in.file.sized();
+    in.remaining = plain ? state.fileSize : INT64_MAX;
+    int64_t block = plain && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
     in.bufferSize = static_cast<int32_t>(block + kBufferSlack);
     in.storage.reset(new (std::nothrow) unsigned char[in.bufferSize]);
     if (!in.storage) {
@@ -239,8 +329,20 @@ void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from) {
     }
 }
 
+int progressPercent(const LoadState& state) {
+    const InputState& in = state.input;
+    if (in.set) {
+        const int64_t size = in.set->sourceSize();
+        return size > 0 ? static_cast<int>(in.set->sourceBytes() * 101 / size) : 0;
+    }
+    // 64-bit products: a byte count times 101 stays far inside the range for any file.
+    if (in.file.sized()) return state.fileSize > 0 ? static_cast<int>((state.fileSize - in.remaining) * 101 / state.fileSize) : 0;
+    return in.file.size() > 0 ? static_cast<int>(in.file.sourceBytes() * 101 / in.file.size()) : 0;
+}
+
 void releaseInput(LoadState& state) {
     InputState& in = state.input;
+    in.set.reset();
     in.file.close();
     in.storage.reset();
     in.buffer = in.dataEnd = in.dataLimit = in.lineStart = nullptr;

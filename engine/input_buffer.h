@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/limits.h"
+#include "engine/log_set.h"
 #include "engine/text_file.h"
 
 namespace quarvex {
@@ -24,6 +26,26 @@ struct InputState {
     int64_t bufferBase = 0;              // delivered bytes before buffer + 1
     bool moreToRead = false;
     int progress = -1;                   // the position last posted
+    // A front end that cannot wait sets this false: pipes and "-" are refused.
+    bool streamsAllowed = false;
+    // The files of the log after the first one, read with it as one log.
+    std::vector<std::string> morePaths;
+    // A preset name or a format string; empty: told from the first lines.
+    std::string formatSetting;
+    // After the open: the format when it is not Common/combined, the presets
+    // that read some of the first lines, and the number of files.
+    std::string formatName;
+    std::string matchingPresets;
+    int32_t fileCount = 1;
+    // Several files or another format: their lines come through the set.
+    std::unique_ptr<LogSet> set;
+    // The line before lineStart: a record found bad at its line end is there.
+    unsigned char* previousLineStart = nullptr;
+    // The byte the client actions replaced by the "[" that opens the user field.
+    unsigned char* openedAt = nullptr;
+    unsigned char openedByte = 0;
+    // The first bad line of the load, cut to kBadLineShown bytes.
+    std::string firstBadLine;
     // The last token shifted before a dropped line, with the byte before it.
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;
@@ -42,5 +64,8 @@ void refillFrom(LoadState& state, unsigned char* keepFrom);
 // the end of the data), reading on as needed; the data continues at `cut`
 // with that line end.
 void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from);
+
+// How far the load is, 0..100, from the bytes of the files read so far.
+int progressPercent(const LoadState& state);
 
 }  // namespace quarvex

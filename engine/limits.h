@@ -26,6 +26,8 @@ inline constexpr int32_t kBufferSlack = 10;
 inline constexpr int32_t kRefillMargin = 3000;
 // Raw read chunk of the text-mode reader.
 inline constexpr int32_t kRawChunkSize = 65536;
+// First bytes of a log that tell whether it is compressed.
+inline constexpr int32_t kCompressionHeadBytes = 16;
 
 // Parser stack entries.
 inline constexpr int kParseStackSize = 50;
@@ -75,5 +77,22 @@ inline constexpr size_t kTemporarySuffixLength = 6;
 // Record notes: a good record takes at least this many bytes of the log (its
 // date field alone has 22), which bounds the notes a load can keep.
 inline constexpr int64_t kSmallestRecordBytes = 24;
+// The line format is told from this many first lines of the first file, read
+// from at most this many bytes.
+inline constexpr int kDetectionLines = 1000;
+inline constexpr int32_t kDetectionBytes = 512 * 1024;
+// Several logs or another line format: the lines of each file are taken from
+// a chunk of this size (a longer line is cut there and is a bad record), and
+// a line rewritten into the combined shape grows by at most this much.
+inline constexpr int32_t kLineChunkSize = 2 * kBlockSize;
+inline constexpr int32_t kConvertSlack = 64;
+
+// Large capacity of a compressed file: its data taken as this many times
+// its size; of a pipe: this data size.
+inline constexpr int64_t kCompressionRatioEstimate = 10;
+inline constexpr int64_t kStreamSizeEstimate = int64_t{256} << 20;
+
+// The first bad line of a load is kept to this many bytes for its message.
+inline constexpr int kBadLineShown = 200;
 
 }  // namespace quarvex

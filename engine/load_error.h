@@ -14,7 +14,8 @@ enum class LoadError : int8_t {
     NotALogFile,     // a folder, a device or pipe, an archive or image, only zero bytes
     NoPermission,
     OpenFailed,
-    ReadFailed,
+    ReadFailed,      // also a damaged compressed file
+    BadFormat,       // a line format that cannot be used
     // Limits of the tables; under the standard capacity the large one lifts them.
     SymbolLimit,
     NameSpaceFull,

@@ -57,8 +57,22 @@ Step reduce(LoadState& state, int p) {
 
 // After a syntax error: discards the record and resumes at the next line end.
 // Returns the look-ahead to go on with, or kEof when the input ended.
+// Keeps the first bad line as it was read, for the message of a load that
+// reads no record or many bad ones.
+void keepFirstBadLine(LoadState& state, int token) {
+    InputState& in = state.input;
+    // The line end's action has run: the bad line is the one before it.
+    const unsigned char* start = token == kEol && in.previousLineStart ? in.previousLineStart : in.lineStart;
+    const unsigned char* end = start;
+    while (end < in.dataEnd && *end != '\n' && end - start < kBadLineShown) ++end;
+    in.firstBadLine.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
+    if (in.openedAt >= start && in.openedAt < end && *in.openedAt == '[')
+        in.firstBadLine[static_cast<size_t>(in.openedAt - start)] = static_cast<char>(in.openedByte);
+}
+
 int recover(LoadState& state, int token) {
     ScannerRegisters& scan = state.scan;
+    if (state.badRecords == 0) keepFirstBadLine(state, token);
     state.badRecords += 1;
     if (token != kEol && token != kEof) {
         if (token == kError && scan.tokenEnd == scan.tokenStart) ++scan.tokenEnd;

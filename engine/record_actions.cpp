@@ -71,8 +71,25 @@ bool openUserField(LoadState& state) {
     unsigned char next = *state.scan.tokenEnd;
     unsigned char first = *state.scan.tokenStart;
     if (first == '\n' || first == kEndMarker || next == '\n' || next == kEndMarker) return false;
+    state.input.openedAt = state.scan.tokenEnd;
+    state.input.openedByte = next;
     *state.scan.tokenEnd = '[';
     return true;
+}
+
+inline bool isHexDigit(unsigned char b) {
+    return isDigit(b) || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
+}
+
+// Hex digits, colons and dots with at least two colons: "2001:db8::1",
+// "::ffff:10.0.0.1". No host name has a colon, none with a port has two.
+bool isIpv6Address(const unsigned char* start, const unsigned char* end) {
+    int colons = 0;
+    for (const unsigned char* p = start; p < end; ++p) {
+        if (*p == ':') ++colons;
+        else if (*p != '.' && !isHexDigit(*p)) return false;
+    }
+    return colons >= 2;
 }
 
 void classifyDomain(LoadState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
@@ -162,6 +179,11 @@ ActionResult clientHostAction(LoadState& state) {
     int32_t s = internRepeated(state, host, hostEnd, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     Symbol& client = symbolAt(state, s);
+    // An IPv6 address scans as a word; it is an address, with no domain.
+    if (client.kind == 0 && isIpv6Address(host, hostEnd)) {
+        recordField(state, s, kDNS, state.last.client);
+        return ActionResult::Ok;
+    }
     if (classify(client, kClient)) {
         internReversed(state, kReversedVisitorPrefix, host, hostEnd);
         if (failed(state)) return ActionResult::Ok;

@@ -207,6 +207,9 @@ int nextToken(LoadState& state) {
         break;
     }
     scan.tokenEnd = p;
+    // Only the markers at the data end end the input; a 0x1A inside the data
+    // is a malformed byte of its line.
+    if (current == sEndOfData && scan.tokenStart < in.dataEnd) return kError;
     return kScanAccepts[current];
 }
 
@@ -225,6 +228,7 @@ int onLineEnd(LoadState& state, int token) {
     state.bytesScanned = inputOffset(state, scan.tokenEnd);
     state.lineCount += 1;
     if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
+    in.previousLineStart = in.lineStart;
     in.lineStart = scan.tokenEnd;
     return token;
 }

@@ -1,5 +1,6 @@
 #include "engine/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -42,6 +43,7 @@ bool TextFile::open(const char* path) {
     close();
     failure_ = OpenFailure::None;
     error_ = 0;
+    logRules_ = false;
     // A pipe, a device or a folder is refused before it is opened: opening a
     // device can have effects of its own.
     struct stat info {};
@@ -57,16 +59,97 @@ bool TextFile::open(const char* path) {
     }
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    fd_ = fd;
-    size_ = info.st_size;
-    if (!raw_) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
-    rawPos_ = rawLen_ = 0;
-    rawEof_ = endMarker_ = failed_ = false;
+    startReading(fd, info.st_size);
     return true;
 }
 
-int64_t TextFile::peek(unsigned char* dst, int64_t n) const {
+void TextFile::startReading(int fd, int64_t size) {
+    fd_ = fd;
+    size_ = size;
+    sized_ = true;
+    unpack_.reset();
+    if (!raw_ || rawCapacity_ != kRawChunkSize) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    rawCapacity_ = kRawChunkSize;
+    rawPos_ = rawLen_ = 0;
+    rawTotal_ = 0;
+    rawEof_ = endMarker_ = failed_ = false;
+}
+
+bool TextFile::openLog(const char* path, bool streams) {
+    if (streams && std::strcmp(path, "-") == 0) {
+        close();
+        failure_ = OpenFailure::None;
+        const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return refuse(failureOf(errno), errno);
+        return startStream(fd);
+    }
+    struct stat info {};
+    if (streams && ::stat(path, &info) == 0 && S_ISFIFO(info.st_mode)) {
+        close();
+        failure_ = OpenFailure::None;
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return refuse(failureOf(errno), errno);
+        return startStream(fd);
+    }
+    if (!open(path)) return false;
+    logRules_ = true;
+    unsigned char head[kCompressionHeadBytes];
+    const int64_t length = peek(head, kCompressionHeadBytes);
+    const Compression kind = length > 0 ? compressionOf(head, length) : Compression::None;
+    if (kind != Compression::None) startDecompression(kind, nullptr, 0);
+    return true;
+}
+
+// A pipe: its first bytes, read to tell a compressed stream, stay in the
+// raw chunk as the start of the data.
+bool TextFile::startStream(int fd) {
+    startReading(fd, 0);
+    sized_ = false;
+    growRawChunk();
+    logRules_ = true;
+    while (rawLen_ < kCompressionHeadBytes && !rawEof_) {
+        if (!fill()) break;
+    }
+    if (const Compression kind = compressionOf(raw_.get(), rawLen_); kind != Compression::None) {
+        startDecompression(kind, raw_.get(), rawLen_);
+        rawPos_ = rawLen_ = 0;
+        rawTotal_ = 0;
+        rawEof_ = false;
+    }
+    return true;
+}
+
+// Data without a size on disk is peeked at through the raw chunk: a larger
+// one holds the lines the line format is told from.
+void TextFile::growRawChunk() {
+    if (rawCapacity_ >= kDetectionBytes) return;
+    auto larger = std::make_unique<unsigned char[]>(kDetectionBytes);
+    std::memcpy(larger.get(), raw_.get() + rawPos_, static_cast<size_t>(rawLen_ - rawPos_));
+    rawLen_ -= rawPos_;
+    rawPos_ = 0;
+    raw_ = std::move(larger);
+    rawCapacity_ = kDetectionBytes;
+}
+
+void TextFile::startDecompression(Compression kind, const unsigned char* head, int32_t headLength) {
+    sized_ = false;
+    growRawChunk();
+    unpack_ = std::make_unique<Decompressor>();
+    if (!unpack_->start(kind, fd_, head, headLength)) failed_ = true;
+}
+
+int64_t TextFile::peek(unsigned char* dst, int64_t n) {
     if (fd_ < 0) return -1;
+    if (!sized_) {
+        // The raw chunk keeps what is read here for the reads that follow.
+        if (failed_) return -1;
+        while (rawLen_ - rawPos_ < n && !rawEof_ && rawLen_ < rawCapacity_) {
+            if (!fill()) return -1;
+        }
+        const int64_t got = std::min<int64_t>(n, rawLen_ - rawPos_);
+        std::memcpy(dst, raw_.get() + rawPos_, static_cast<size_t>(got));
+        return got;
+    }
     int64_t got = 0;
     while (got < n) {
         ssize_t r = ::pread(fd_, dst + got, static_cast<size_t>(n - got), got);
@@ -79,7 +162,7 @@ int64_t TextFile::peek(unsigned char* dst, int64_t n) const {
 }
 
 bool TextFile::onlyZeroBytes() const {
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || !sized_) return false;
     std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[kRawChunkSize]);
     if (!chunk) return false;
     // The search for data moves the file position: the reads go on from where they were.
@@ -106,6 +189,7 @@ bool TextFile::onlyZeroBytes() const {
 }
 
 void TextFile::close() {
+    unpack_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -116,10 +200,11 @@ bool TextFile::fill() {
     for (int32_t i = 0; i < keep; ++i) raw_[i] = raw_[rawPos_ + i];
     rawPos_ = 0;
     rawLen_ = keep;
-    while (!rawEof_ && rawLen_ < kRawChunkSize) {
-        ssize_t got = ::read(fd_, raw_.get() + rawLen_, kRawChunkSize - rawLen_);
+    while (!rawEof_ && rawLen_ < rawCapacity_) {
+        const int64_t room = rawCapacity_ - rawLen_;
+        int64_t got = unpack_ ? unpack_->read(raw_.get() + rawLen_, room) : ::read(fd_, raw_.get() + rawLen_, room);
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (!unpack_ && errno == EINTR) continue;
             failed_ = true;
             return false;
         }
@@ -128,9 +213,28 @@ bool TextFile::fill() {
             break;
         }
         rawLen_ += static_cast<int32_t>(got);
+        rawTotal_ += got;
         break;
     }
     return true;
+}
+
+namespace {
+bool isTailByte(unsigned char b) { return b == kEndMarker || b == '\r' || b == '\n'; }
+}  // namespace
+
+bool TextFile::onlyTailFollows() {
+    // Reads on until a byte other than 0x1A, CR or LF shows or the data ends.
+    // A tail longer than the raw chunk cannot be held back and is taken as data.
+    int32_t checked = rawPos_;
+    for (;;) {
+        for (; checked < rawLen_; ++checked)
+            if (!isTailByte(raw_[checked])) return false;
+        if (rawEof_) return true;
+        if (rawPos_ == 0 && rawLen_ == rawCapacity_) return false;
+        checked -= rawPos_;
+        if (!fill()) return false;
+    }
 }
 
 int64_t TextFile::read(unsigned char* dst, int64_t n, int64_t* consumed) {
@@ -155,8 +259,15 @@ int64_t TextFile::read(unsigned char* dst, int64_t n, int64_t* consumed) {
         taken += plain;
         rawPos_ += static_cast<int32_t>(plain);
         if (marker) {
-            endMarker_ = true;
-            break;
+            if (!logRules_ || onlyTailFollows()) {
+                endMarker_ = true;
+                break;
+            }
+            // A 0x1A inside the data is an ordinary byte of its line.
+            dst[delivered++] = kEndMarker;
+            ++rawPos_;
+            ++taken;
+            continue;
         }
         if (!cr || plain < static_cast<const unsigned char*>(cr) - run) continue;
         // At a carriage return: dropped when a line feed follows it.

@@ -108,6 +108,9 @@ void showGeneralStatistics(EngineState& state) {
     }
     addLine(state, " ");
     writeText(state, "log_file", " Log file:     %s ", state.logFileName.c_str());
+    if (state.input.fileCount > 1)
+        writeText(state, "files", " Files:        %s ", std::to_string(state.input.fileCount).c_str());
+    if (!state.input.formatName.empty()) writeText(state, "log_format", " Log format:   %s ", state.input.formatName.c_str());
     if (const char* notice = filterFileNotice(state)) writeLine(state, " %s", notice);
     if (state.period.active) writePeriod(state);
     addLine(state, kRule);

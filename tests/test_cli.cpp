@@ -14,35 +14,11 @@
 namespace quarvex {
 namespace {
 
+using test::quote;
+using test::CliRun;
 using test::logLine;
+using test::runCli;
 using test::ScratchDir;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args) {
-    // From the scratch folder, so that relative log names work.
-    std::string command = "cd " + quote(dir.path()) + " && " + quote(QUARVEX_CLI_PATH);
-    for (const auto& arg : args) command += " " + quote(arg);
-    const std::string out = dir.file("stdout.txt");
-    const std::string err = dir.file("stderr.txt");
-    command += " >" + quote(out) + " 2>" + quote(err) + " </dev/null";
-    CliRun run;
-    int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = test::readFile(out);
-    run.err = test::readFile(err);
-    return run;
-}
 
 std::string sampleLog() {
     return logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /index.html HTTP/1.0", "200", "1000",
@@ -120,11 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_attached_value", {"--top=many", "LOG"}},
                       UsageCase{"value_of_a_flag", {"--bytes=1", "LOG"}},
                       UsageCase{"unknown_short_option", {"-bx", "LOG"}},
-                      UsageCase{"two_logs", {"LOG", "LOG"}},
                       UsageCase{"unknown_format", {"--format", "xml", "LOG"}},
                       UsageCase{"no_date", {"--from", "yesterday", "LOG"}},
                       UsageCase{"no_such_day", {"--to", "2026-02-29", "LOG"}},
-                      UsageCase{"period_backwards", {"--from", "11/Oct/2026", "--to", "2026-10-10", "LOG"}}),
+                      UsageCase{"period_backwards", {"--from", "11/Oct/2026", "--to", "2026-10-10", "LOG"}},
+                      UsageCase{"log_format_without_client", {"--log-format", "%t \"%r\" %>s", "LOG"}},
+                      UsageCase{"log_format_with_adjacent_fields", {"--log-format", "%h%l %t \"%r\" %>s", "LOG"}},
+                      UsageCase{"log_format_unclosed_header", {"--log-format", "%h %{Referer", "LOG"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
@@ -166,6 +144,48 @@ TEST(Cli, ShortFormsAttachedValuesAndTheEndOfOptionsAgree) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, expected.out) << args[0];
         EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Cli, NoGoodRecordExitsFourWithTheFormatThePresetsAndTheFirstBadLine) {
+    ScratchDir dir;
+    const std::string longAgent(300, 'x');
+    const std::string vhost = "www.example.com:80 " + logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100",
+                                                             "GET /index.html HTTP/1.0", "200", "1000",
+                                                             "\"-\" \"" + longAgent + "\"");
+    const std::string path = dir.write("vhost.log", vhost + vhost);
+    CliRun run = runCli(dir, {"--log-format", "nginx", path});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_NE(run.err.find("no record of \"" + path + "\" could be read in the format nginx\n"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("presets that read some of the first lines: vhost_combined\n"), std::string::npos);
+    EXPECT_NE(run.err.find("first bad line: " + vhost.substr(0, 200) + "\n"), std::string::npos) << run.err;
+
+    CliRun none = runCli(dir, {dir.write("junk.log", "junk\nmore junk\n")});
+    EXPECT_EQ(none.status, 4);
+    EXPECT_NE(none.err.find("in the format Common/combined\n"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("first lines: none\n"), std::string::npos) << none.err;
+    EXPECT_NE(none.err.find("first bad line: junk\n"), std::string::npos) << none.err;
+}
+
+TEST(Cli, ManyBadRecordsGiveOneWarningLine) {
+    ScratchDir dir;
+    struct Case {
+        int good;
+        int bad;
+        bool warned;
+    };
+    for (const Case& c : {Case{9, 1, false}, Case{8, 1, true}, Case{10, 0, false}}) {
+        std::string log;
+        for (int i = 0; i < c.bad; ++i) log += "broken line " + std::to_string(i) + "\n";
+        for (int i = 0; i < c.good; ++i)
+            log += logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /" + std::to_string(i) + " HTTP/1.0");
+        CliRun run = runCli(dir, {dir.write("some.log", log)});
+        EXPECT_EQ(run.status, 0);
+        const std::string warning = "quarvex-cli: warning: " + std::to_string(c.bad) + " of " +
+                                    std::to_string(c.good + c.bad) + " records are bad; the first: broken line 0\n";
+        EXPECT_EQ(run.err == warning, c.warned) << run.err;
+        EXPECT_NE(run.out.find(" No. bad records: "), std::string::npos) << "the report is printed";
     }
 }
 

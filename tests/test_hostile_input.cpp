@@ -167,12 +167,17 @@ const MistakenFile kMistakenFiles[] = {
      },
      "File \"%s\" cannot be opened: Too many levels of symbolic links."},
 
+    // Compressed logs cut short: the message names the place of the damage.
+    {"cut_gzip_log", file("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00"s),
+     "File \"%s\" is damaged: the data is cut short (found at byte 17 of its compressed data)."},
+    {"cut_bzip2_log", file("BZh91AY&SY\x4e\xec\xe8\x36\x00\x00"s),
+     "File \"%s\" is damaged: the data is cut short (found at byte 16 of its compressed data)."},
+    {"cut_xz_log", file("\xfd" "7zXZ\x00\x00\x04\xe6\xd6\xb4\x46"s),
+     "File \"%s\" is damaged: the data is cut short (found at byte 12 of its compressed data)."},
+    {"cut_zstd_log", file("\x28\xb5\x2f\xfd\x24\x05\x29\x00"s),
+     "File \"%s\" is damaged: the data is cut short (found at byte 8 of its compressed data)."},
+
     // Archives, images, documents and programs, by their first bytes.
-    {"gzip_archive", file("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xcb\x48\xcd\xc9\xc9\x07\x00"s),
-     "File \"%s\" is a gzip archive, not a log file."},
-    {"bzip2_archive", file("BZh91AY&SY\x4e\xec\xe8\x36\x00\x00"s), "File \"%s\" is a bzip2 archive, not a log file."},
-    {"xz_archive", file("\xfd" "7zXZ\x00\x00\x04\xe6\xd6\xb4\x46"s), "File \"%s\" is an xz archive, not a log file."},
-    {"zstd_archive", file("\x28\xb5\x2f\xfd\x24\x05\x29\x00"s), "File \"%s\" is a zstd archive, not a log file."},
     {"zip_archive", file("PK\x03\x04\x14\x00\x00\x00\x08\x00"s), "File \"%s\" is a zip archive, not a log file."},
     {"empty_zip_archive", file("PK\x05\x06" + std::string(18, '\0')), "File \"%s\" is a zip archive, not a log file."},
     {"7zip_archive", file("7z\xbc\xaf\x27\x1c\x00\x04"s), "File \"%s\" is a 7-Zip archive, not a log file."},

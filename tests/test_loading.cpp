@@ -60,16 +60,40 @@ TEST(Loading, CarriageReturnLineFeedLogsLoadLikeLineFeedLogs) {
     EXPECT_EQ(engine.state.bytesScanned, static_cast<int64_t>(log.size()) - 3000);
 }
 
-TEST(Loading, EndMarkerEndsTheInputInSmallAndLargeFiles) {
+TEST(Loading, EndMarkerEndsTheInputOnlyAtTheEndOfTheFile) {
     for (int before : {0, 3, 1500}) {
+        for (const std::string tail : {"\x1a", "\x1a\r\n\x1a\x1a", "\n\x1a\n"}) {
+            ScratchDir dir;
+            Engine engine;
+            ASSERT_EQ(engine.load(dir.write("marker.log", numberedLog(before) + tail)), "") << before;
+            EXPECT_EQ(engine.state.lineCount, before + (tail[0] == '\n' ? 1 : 0));
+            // With no data at all, the end of the input is where the first record should be.
+            EXPECT_EQ(engine.state.badRecords, before == 0 && tail[0] != '\n' ? 1 : 0);
+            EXPECT_EQ(countOfKind(engine.state, kFile), before);
+        }
+    }
+}
+
+TEST(Loading, EndMarkerInsideTheDataIsAByteOfABadRecord) {
+    struct Case {
+        const char* name;
+        std::string log;
+        int lines;
+        int bad;
+    };
+    const std::string line = numberedLog(1);
+    const Case cases[] = {
+        {"at a line start", numberedLog(1) + "\x1a" + numberedLog(9998), 9999, 1},
+        {"inside a request", line.substr(0, 60) + "\x1a" + line.substr(60) + numberedLog(5), 6, 1},
+        {"before more markers and text", numberedLog(2) + "\x1a\x1a\nx\n" + numberedLog(2), 6, 2},
+        {"far inside a large file", numberedLog(1500) + "\x1a" + numberedLog(1500), 3000, 1},
+    };
+    for (const Case& c : cases) {
         ScratchDir dir;
-        const std::string log = numberedLog(before) + "\x1a" + numberedLog(50);
         Engine engine;
-        ASSERT_EQ(engine.load(dir.write("marker.log", log)), "") << before;
-        EXPECT_EQ(engine.state.lineCount, before);
-        // With no data at all, the end of the input is where the first record should be.
-        EXPECT_EQ(engine.state.badRecords, before == 0 ? 1 : 0);
-        EXPECT_EQ(countOfKind(engine.state, kFile), before);
+        ASSERT_EQ(engine.load(dir.write("marker.log", c.log)), "") << c.name;
+        EXPECT_EQ(engine.state.lineCount, c.lines) << c.name;
+        EXPECT_EQ(engine.state.badRecords, c.bad) << c.name;
     }
 }
 

@@ -61,6 +61,20 @@ TEST_F(RecordActions, HostNamesWithOneDotOrNone) {
     EXPECT_GE(find("info"), kFirstLogSymbol);
 }
 
+TEST_F(RecordActions, Ipv6ClientsAreAddressesWithoutDomain) {
+    const char* const addresses[] = {"2001:db8::1", "::ffff:10.0.0.1", "fe80::a:B:c"};
+    std::string log;
+    for (const char* address : addresses) log += logLine(address, kStamp, "GET / HTTP/1.0");
+    log += logLine("host:8080", kStamp, "GET / HTTP/1.0");
+    load(log);
+    for (const char* address : addresses) {
+        EXPECT_EQ(symbol(address).kind, kDNS) << address;
+        EXPECT_EQ(symbol(address).link, 0) << address;
+    }
+    EXPECT_EQ(find("db8::1"), -1) << "no domain is made of an address";
+    EXPECT_EQ(symbol("host:8080").kind, kClient) << "one colon is a host with a port";
+}
+
 TEST_F(RecordActions, UserFieldsAreQuotedOrAbsent) {
     load(logLine("h", kStamp, "GET / HTTP/1.0", "200", "5", "", "mary smith") + logLine("h", kStamp, "GET / HTTP/1.0"));
     EXPECT_EQ(symbol("\"mary smith\"").kind, kUserName);

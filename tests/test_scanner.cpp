@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"carriage_return_before_line_feed", "a\r\nb", {kWord, kEol, kWord}},
         ScanCase{"control_byte", "\x01", {kError}},
         ScanCase{"dot_and_bracket_cannot_start", ".]x", {kError, kWord}},
-        ScanCase{"end_marker_ends_the_data", "a\x1a" "b c d", {kWord}}),
+        ScanCase{"end_marker_ends_the_data", "a\x1a\r\n\x1a", {kWord}},
+        ScanCase{"end_marker_inside_the_data", "a\x1a" "b c d", {kWord, kError, kWord, kWord, kWord}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ClassCase {

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
-                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "&Export Report...", "-", "Recent File", "-",
+                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "Log &Format...", "&Export Report...", "-", "Recent File", "-",
                               "E&xit "}));
         QCOMPARE(menuTexts(program.frame()->menu("Edit")),
                  (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next", "Copy as C&SV"}));
@@ -492,6 +492,26 @@ private slots:
         QVERIFY(!program.enabled(kFileClose));
     }
 
+    void filesOpenedTogetherAreOneLogAndOneRecentEntry() {
+        LogFolder folder;
+        const QString first = folder.write(QStringLiteral("access.log"), generatedLog(40, 5));
+        const QString second = folder.write(QStringLiteral("access.log.1"), generatedLog(30, 5));
+        {
+            Program program;
+            QVERIFY(program.start());
+            QVERIFY(program.app().openDocumentFiles({first, second}));
+            QCOMPARE(program.engine().input.fileCount, 2);
+            QCOMPARE(program.engine().lineCount, 70);
+            bool counted = false;
+            for (const Line& line : program.reportLines()) counted = counted || line.text == " Files:        2 ";
+            QVERIFY2(counted, qPrintable(describe(program.reportLines())));
+            program.frame()->updateCommands();
+            QCOMPARE(menuTexts(program.frame()->menu("File")).at(6), "&1 " + first + " (+1 files)");
+        }
+        QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
+        QCOMPARE(settings.value("Recent File List/File1").toString(), first + "\n" + second);
+    }
+
     void recentFilesOpenThroughTheFileMenu() {
         LogFolder folder;
         const QString first = folder.copyFixture(QStringLiteral("fixture.log"));
@@ -502,7 +522,7 @@ private slots:
             QVERIFY(program.app().openDocumentFile(second));
             program.frame()->updateCommands();
             const QStringList texts = menuTexts(program.frame()->menu("File"));
-            QCOMPARE(texts.mid(5, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(texts.mid(6, 2), (QStringList{"&1 " + second, "&2 " + first}));
             QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
             QVERIFY(program.command(kFileMruFirst + 1));
             QCOMPARE(program.view()->logPath(), first);

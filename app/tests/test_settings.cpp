@@ -48,6 +48,23 @@ private slots:
         QCOMPARE(second.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
+    void theLogFormatOfTheProfileIsUsedByTheNextLoad() {
+        LogFolder folder;
+        QByteArray timed;
+        for (const QByteArray& line : generatedLog(20, 4).split('\n'))
+            if (!line.isEmpty()) timed += line + " 1234\n";
+        const QString log = folder.write(QStringLiteral("timed.log"), timed);
+        const char* format = R"(%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-agent}i" %D)";
+        profile()->setValue("Settings/LogFormat", QString::fromLatin1(format));
+        profile()->sync();
+        Program program;
+        QVERIFY(program.start({log}));
+        QVERIFY(program.enabled(kFileLogFormat));
+        QCOMPARE(program.engine().input.formatName, std::string(format));
+        QCOMPARE(program.engine().lineCount, 20);
+        QCOMPARE(program.engine().badRecords, 0);
+    }
+
     void aFirstStartUsesThePrimaryScreen() {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         Program program;

@@ -5,7 +5,7 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --title --tags --format --output --from --to --export-records
+    --remove-filter --capacity --title --tags --format --output --from --to --export-records --log-format
     -h -V -r -n -b -t"
 
 _quarvex_cli() {
@@ -34,6 +34,8 @@ _quarvex_cli() {
             COMPREPLY=($(compgen -W "standard large" -- "$cur")); return ;;
         --format)
             COMPREPLY=($(compgen -W "text csv json html" -- "$cur")); return ;;
+        --log-format)
+            COMPREPLY=($(compgen -W "common combined vhost_common vhost_combined nginx" -- "$cur")); return ;;
         --output|--export-records)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur")); return ;;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace quarvex::test {
@@ -43,6 +44,30 @@ std::string ScratchDir::write(const std::string& name, const std::string& conten
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out << content;
     return full;
+}
+
+std::string quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input, bool piped) {
+    const std::string source = quote(input.empty() ? "/dev/null" : input);
+    // From the scratch folder, so that relative log names work.
+    std::string command = "cd " + quote(dir.path()) + " && ";
+    command += piped ? "cat " + source + " | " + quote(QUARVEX_CLI_PATH) : quote(QUARVEX_CLI_PATH);
+    for (const auto& arg : args) command += " " + quote(arg);
+    const std::string out = dir.file("stdout.txt");
+    const std::string err = dir.file("stderr.txt");
+    command += " >" + quote(out) + " 2>" + quote(err);
+    if (!piped) command += " <" + source;
+    CliRun run;
+    int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
 }
 
 std::string readFile(const std::string& path) {

@@ -80,4 +80,19 @@ std::string logLine(const std::string& host, const std::string& date, const std:
                     const std::string& status = "200", const std::string& size = "1000",
                     const std::string& tail = "", const std::string& user = "-");
 
+// One run of quarvex-cli: exit status, standard output and standard error.
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Text quoted for the shell.
+std::string quote(const std::string& text);
+
+// Runs quarvex-cli with `args`, its outputs kept in `dir`, its standard input
+// read from `input` (nothing when empty), through a pipe when `piped`.
+CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "",
+              bool piped = false);
+
 }  // namespace quarvex::test

@@ -1,0 +1,55 @@
+// Compressed logs: the kind told by the first bytes, and the decompression
+// of gzip, bzip2, xz and zstd data through their own libraries, which check
+// the data against its checksums.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace quarvex {
+
+enum class Compression : int8_t { None, Gzip, Bzip2, Xz, Zstd };
+
+// The compression the first bytes of a file show.
+Compression compressionOf(const unsigned char* head, int64_t length);
+
+// Delivers the decompressed bytes of one open file descriptor; one stream
+// after another when several were written one after the other.
+class Decompressor {
+public:
+    Decompressor();
+    ~Decompressor();
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    // Starts on `fd`, whose first `headLength` bytes were taken already and
+    // are in `head`. False when the library cannot be set up.
+    bool start(Compression kind, int fd, const unsigned char* head, int32_t headLength);
+    // Up to n decompressed bytes; 0 at the end of the data, -1 when the
+    // compressed data is damaged or cut short (see damage()).
+    int64_t read(unsigned char* dst, int64_t n);
+    // Compressed bytes decoded so far: at a failure, where the damage is.
+    int64_t compressedBytes() const { return taken_ - (inLength_ - inPos_); }
+    // What is wrong with the data, after a failed read.
+    const std::string& damage() const { return damage_; }
+
+    struct Codec;
+
+private:
+    bool refill();
+    int64_t fail(const std::string& why);
+
+    std::unique_ptr<Codec> codec_;
+    int fd_ = -1;
+    std::unique_ptr<unsigned char[]> in_;
+    int64_t inPos_ = 0;
+    int64_t inLength_ = 0;
+    bool inEnded_ = false;
+    // True between streams: the data may end here.
+    bool atStreamEnd_ = true;
+    int64_t taken_ = 0;
+    std::string damage_;
+};
+
+}  // namespace quarvex

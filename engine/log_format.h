@@ -1,0 +1,78 @@
+// Line formats as data: a format is a list of fields and literal separators,
+// described by an Apache LogFormat or an nginx log_format string. A line of
+// any format is rewritten into the combined shape, so that the scanner, the
+// parser and the record actions see the field texts they know.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarvex {
+
+// The fields the records use; every other field is skipped.
+enum class FieldKind : int8_t {
+    Skip,
+    Client,
+    Ident,
+    User,
+    Time,         // "[10/Oct/2026:13:55:36 +0100]", brackets included
+    LocalTime,    // the same without the brackets
+    IsoTime,      // "2026-10-10T13:55:36+01:00"
+    Request,
+    Status,
+    Size,
+    SentBytes,    // all bytes sent: the size when the body size is not logged
+    Referrer,
+    Agent,
+    Site,
+};
+inline constexpr int kFieldKinds = 14;
+
+struct FormatItem {
+    FieldKind kind = FieldKind::Skip;
+    bool literal = false;
+    std::string text;  // the literal's bytes
+    // A field: between double quotes (it ends at the first one not escaped),
+    // or ending where `stop` shows (empty: at the line end).
+    bool quoted = false;
+    std::string stop;
+};
+
+struct LogFormat {
+    std::string name;  // a preset's name, or the format string itself
+    std::vector<FormatItem> items;
+    // True for Common and combined: today's grammar reads them unchanged.
+    bool combinedShape = false;
+};
+
+// The presets: combined (the default), common, vhost_common, vhost_combined,
+// nginx (the main format of its configuration, with the forwarded-for field).
+const std::vector<LogFormat>& presetFormats();
+
+// A preset by name or a format from an Apache or nginx string; false with
+// the reason in `error` when the string gives no record.
+bool makeLogFormat(const std::string& text, LogFormat& format, std::string& error);
+
+// Where each field of a line lies (no start: not in the line); the line holds no line end.
+struct FieldSpans {
+    const unsigned char* start[kFieldKinds] = {};
+    const unsigned char* end[kFieldKinds] = {};
+};
+
+// True when the line is of the format.
+bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans);
+
+// Writes the fields in the combined shape to `out` (room for the line plus
+// kConvertSlack bytes) and returns the end of what it wrote, without line end.
+unsigned char* writeCombined(const FieldSpans& spans, unsigned char* out);
+
+// How many of the first lines of `text` (at most kDetectionLines) each
+// preset reads; the presets of today's grammar count the lines either reads.
+// `whole`: the text is all of the file, its last line is judged too.
+std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool whole);
+
+// The preset that reads most lines; today's grammar wins a tie.
+const LogFormat& detectedFormat(const std::vector<int>& matches);
+
+}  // namespace quarvex

@@ -1,0 +1,150 @@
+// Line formats: Apache and nginx strings, the presets, matching a line,
+// the rewrite into the combined shape and the choice from the first lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log_format.h"
+#include "engine/limits.h"
+#include "engine/log_set.h"
+
+namespace quarvex {
+namespace {
+
+// The combined line a format makes of `line`, or "(no match)".
+std::string rewritten(const std::string& formatText, const std::string& line) {
+    LogFormat format;
+    std::string error;
+    EXPECT_TRUE(makeLogFormat(formatText, format, error)) << error;
+    FieldSpans spans;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    if (!matchLine(format, p, p + line.size(), spans)) return "(no match)";
+    std::vector<unsigned char> out(line.size() + kConvertSlack);
+    unsigned char* end = writeCombined(spans, out.data());
+    return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(end - out.data()));
+}
+
+struct RewriteCase {
+    const char* name;
+    const char* format;
+    const char* line;
+    const char* combined;
+};
+
+const RewriteCase kRewrites[] = {
+    {"vhost_combined", "vhost_combined",
+     R"(www.example.com:443 pc1.example.de - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.1" 200 512 "-" "Agent")",
+     R"(pc1.example.de - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.1" 200 512 "-" "Agent")"},
+    {"vhost_common", "vhost_common", R"(www.example.com pc1.example.de - john [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.1" 404 -)",
+     R"(pc1.example.de - john [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.1" 404 -)"},
+    {"nginx_main", "nginx",
+     R"(10.0.0.1 - - [10/Oct/2026:13:55:36 +0100] "GET /a HTTP/1.1" 200 5 "http://r.example/" "Agent" "1.2.3.4, 5.6.7.8")",
+     R"(10.0.0.1 - - [10/Oct/2026:13:55:36 +0100] "GET /a HTTP/1.1" 200 5 "http://r.example/" "Agent")"},
+    {"user_with_spaces", "vhost_common", R"(v.example h.example - mary smith [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)",
+     R"(h.example - mary smith [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)"},
+    {"escaped_quotes_stay", R"(%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-Agent}i" %D)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET /\"x\" HTTP/1.0" 200 1 "-" "A \\ \"B\"" 1234)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET /\"x\" HTTP/1.0" 200 1 "-" "A \\ \"B\"")"},
+    {"bracketed_ipv6", R"(%a %l %u %t "%r" %>s %b)", R"([2001:db8::1] - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)",
+     R"(2001:db8::1 - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)"},
+    {"iso_time", R"($remote_addr - $remote_user [$time_iso8601] "$request" $status $body_bytes_sent)",
+     R"(h.example - - [2026-10-10T13:55:36+01:00] "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)"},
+    {"iso_time_utc", R"($remote_addr - $remote_user [$time_iso8601] "$request" $status $body_bytes_sent)",
+     R"(h.example - - [2026-10-10T12:55:36Z] "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:12:55:36 +0000] "GET / HTTP/1.0" 200 1)"},
+    {"sent_bytes_when_no_body_size", R"(%h %l %u %t "%r" %>s %O)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 777)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 777)"},
+    {"agent_without_referrer", R"(%h %t "%r" %s "%{User-agent}i" %% %{X-Custom}o)",
+     R"(h.example [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 "Agent" % x)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 - "-" "Agent")"},
+    {"braced_nginx_variable", R"(${remote_addr} [$time_local] "$request" $status $bytes_sent $upstream_time)",
+     R"(h.example [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 9 0.5)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 9)"},
+    {"more_fields_than_the_format", "vhost_common",
+     R"(v.example h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1 "-" "A")", "(no match)"},
+    {"another_separator", "nginx", R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)", "(no match)"},
+};
+
+class Rewrites : public ::testing::TestWithParam<RewriteCase> {};
+
+TEST_P(Rewrites, GiveTheCombinedLineOfTheSameFields) {
+    EXPECT_EQ(rewritten(GetParam().format, GetParam().line), GetParam().combined);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Rewrites, ::testing::ValuesIn(kRewrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogFormat, StringsThatGiveNoRecordAreRefusedWithTheReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(%l %u %t "%r" %>s %b)", "the format has no client address field"},
+        {R"(%h %u "%r" %>s %b)", "the format has no time field"},
+        {R"(%h %t %>s %b)", "the format has no request field"},
+        {R"(%h %t "%r" %b)", "the format has no status field"},
+        {R"(%h%l %t "%r" %>s)", "two fields without a separator in the format"},
+        {R"(%h %{Referer %t)", "unclosed %{ in the format"},
+        {R"(%h %t "%r" %>s %)", "a % without a field letter in the format"},
+        {R"($remote_addr [$time_local] "$request" $status $)", "a $ without a variable name in the format"},
+    };
+    for (const auto& [text, reason] : cases) {
+        LogFormat format;
+        std::string error;
+        EXPECT_FALSE(makeLogFormat(text, format, error)) << text;
+        EXPECT_EQ(error, reason) << text;
+    }
+}
+
+TEST(LogFormat, StringsOfTodaysGrammarAreReadAsToday) {
+    for (const char* text : {"combined", "common", R"(%h %l %u %t \"%r\" %>s %b)",
+                             R"(%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-agent}i")"}) {
+        LogFormat format;
+        std::string error;
+        ASSERT_TRUE(makeLogFormat(text, format, error)) << text;
+        EXPECT_TRUE(format.combinedShape) << text;
+    }
+    LogFormat other;
+    std::string error;
+    ASSERT_TRUE(makeLogFormat("vhost_combined", other, error));
+    EXPECT_FALSE(other.combinedShape);
+}
+
+std::string linesOf(const std::string& line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line + "\n";
+    return text;
+}
+
+const std::string kCombined = R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1 "-" "A")";
+const std::string kVhost = "v.example:80 " + kCombined;
+
+std::string detected(const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    return detectedFormat(presetMatches(p, static_cast<int64_t>(text.size()), true)).name;
+}
+
+TEST(LogFormat, TheFirstLinesTellTheFormatAndTodaysGrammarWinsATie) {
+    EXPECT_EQ(detected(linesOf(kCombined, 10)), "combined");
+    EXPECT_EQ(detected(linesOf(kVhost, 10)), "vhost_combined");
+    EXPECT_EQ(detected(linesOf(kVhost, 6) + linesOf(kCombined, 5)), "vhost_combined");
+    EXPECT_EQ(detected(linesOf(kVhost, 5) + linesOf(kCombined, 5)), "combined");
+    EXPECT_EQ(detected("junk\nmore junk\n"), "combined") << "the default when nothing else is known";
+    // Only the first kDetectionLines lines count.
+    EXPECT_EQ(detected(linesOf(kCombined, kDetectionLines) + linesOf(kVhost, 2000)), "combined");
+}
+
+TEST(LogFormat, LineTimesAreSecondsOfUniversalTime) {
+    auto timeOf = [](const std::string& line) {
+        const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+        return lineTime(p, p + line.size(), -1);
+    };
+    EXPECT_EQ(timeOf("h - - [01/Jan/1970:01:00:00 +0100] \"GET / HTTP/1.0\" 200 1"), 0);
+    EXPECT_EQ(timeOf("h - - [01/Jan/1970:00:00:00 -0130] \"GET / HTTP/1.0\" 200 1"), 5400);
+    EXPECT_EQ(timeOf("h - [x] [29/Feb/2024:23:59:59 +0000] \"GET\" 200 1"), 1709251199);
+    EXPECT_EQ(timeOf("h - - [10/Foo/2026:13:55:36 +0100] \"GET\" 200 1"), -1);
+    EXPECT_EQ(timeOf("no date at all"), -1);
+}
+
+}  // namespace
+}  // namespace quarvex

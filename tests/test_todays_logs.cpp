@@ -1,0 +1,289 @@
+// Logs as servers write them today: compressed, through a pipe, in other line
+// formats and in several files. Each gives every report of the plain log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace quarvex {
+namespace {
+
+using test::quote;
+using test::runCli;
+using test::ScratchDir;
+
+constexpr int kReports = 17;
+
+// The lines of a report that depend on the run, not on the log.
+bool varies(const std::string& line) {
+    return line.find("Log file:") != std::string::npos || line.find("Loading time:") != std::string::npos ||
+           line.find(" Rate:") != std::string::npos;
+}
+
+// Every report of a load, each with its tags, less the lines of the run.
+std::string reportsOf(const ScratchDir& dir, std::vector<std::string> logs, const std::string& input = "",
+                      int reports = kReports, bool piped = false) {
+    std::string all;
+    for (int n = 0; n < reports; ++n) {
+        std::vector<std::string> args = {"--tags", "--report", std::to_string(n)};
+        args.insert(args.end(), logs.begin(), logs.end());
+        const test::CliRun run = runCli(dir, args, input, piped);
+        EXPECT_EQ(run.status, 0) << run.err;
+        size_t start = 0;
+        while (start < run.out.size()) {
+            size_t end = run.out.find('\n', start);
+            if (end == std::string::npos) end = run.out.size();
+            const std::string line = run.out.substr(start, end - start);
+            if (!varies(line)) all += line + "\n";
+            start = end + 1;
+        }
+        all += "----\n";
+    }
+    return all;
+}
+
+std::string sample() { return test::readFile(QUARVEX_SOURCE_DIR "/samples/sample.log"); }
+
+// The fields of a combined line.
+struct Fields {
+    std::string host, ident, user, time, request, status, size, referrer, agent;
+};
+
+// The records of the sample with all nine fields and "-" as identity, as fields.
+std::vector<Fields> combinedRecords() {
+    static const std::regex line(R"re(^(\S+) (\S+) (.+) \[([^\]]+)\] "(.*)" (\S+) (\S+) "(.*)" "(.*)"$)re");
+    std::vector<Fields> records;
+    std::istringstream in(sample());
+    std::string text;
+    std::smatch m;
+    while (std::getline(in, text))
+        if (std::regex_match(text, m, line) && m[2] == "-")
+            records.push_back({m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9]});
+    return records;
+}
+
+std::string written(const std::vector<Fields>& records, const std::function<std::string(const Fields&)>& shape) {
+    std::string log;
+    for (const Fields& f : records) log += shape(f) + "\n";
+    return log;
+}
+
+std::string combined(const Fields& f) {
+    return f.host + " " + f.ident + " " + f.user + " [" + f.time + "] \"" + f.request + "\" " + f.status + " " + f.size +
+           " \"" + f.referrer + "\" \"" + f.agent + "\"";
+}
+
+// "01/Mar/2026:00:00:06 +0100" as "2026-03-01T00:00:06+01:00".
+std::string iso(const std::string& t) {
+    static const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const int month = static_cast<int>(months.find(t.substr(3, 3))) / 3 + 1;
+    return t.substr(7, 4) + "-" + (month < 10 ? "0" : "") + std::to_string(month) + "-" + t.substr(0, 2) + "T" +
+           t.substr(12, 8) + t.substr(21, 3) + ":" + t.substr(24, 2);
+}
+
+struct Shape {
+    const char* name;
+    const char* format;  // what --log-format is given
+    const char* formatLine;  // the general report's format line
+    std::function<std::string(const Fields&)> write;
+};
+
+const Shape kShapes[] = {
+    {"vhost_combined", "vhost_combined", " Log format:   vhost_combined ",
+     [](const Fields& f) { return "www.example.com:443 " + combined(f); }},
+    {"combined_with_duration", R"(%h %l %u %t \"%r\" %>s %b \"%{Referer}i\" \"%{User-agent}i\" %D)",
+     R"( Log format:   %h %l %u %t \"%r\" %>s %b \"%{Referer}i\" \"%{User-agent}i\" %D )",
+     [](const Fields& f) { return combined(f) + " 1234"; }},
+    {"nginx_main", "nginx", " Log format:   nginx ",
+     [](const Fields& f) { return combined(f) + " \"10.1.2.3, 10.0.0.1\""; }},
+    {"nginx_iso_time", R"($remote_addr - $remote_user [$time_iso8601] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent" $request_time)",
+     R"( Log format:   $remote_addr - $remote_user [$time_iso8601] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent" $request_time )",
+     [](const Fields& f) {
+         return f.host + " - " + f.user + " [" + iso(f.time) + "] \"" + f.request + "\" " + f.status + " " + f.size +
+                " \"" + f.referrer + "\" \"" + f.agent + "\" 0.012";
+     }},
+};
+
+// The first line where two outputs differ, with its number; empty when they agree.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream left(a), right(b);
+    std::string x, y;
+    for (int n = 1;; ++n) {
+        const bool more = static_cast<bool>(std::getline(left, x));
+        const bool moreRight = static_cast<bool>(std::getline(right, y));
+        if (!more && !moreRight) return "";
+        if (more != moreRight || x != y) return "line " + std::to_string(n) + ": <" + x + "> vs <" + y + ">";
+    }
+}
+
+// The reports without the general report's format line.
+std::string withoutLine(std::string reports, const std::string& line) {
+    const size_t at = reports.find("0\t" + line + "\n");
+    if (at != std::string::npos) reports.erase(at, line.size() + 3);
+    return reports;
+}
+
+// Compresses `path` with a system tool into `path + suffix`.
+std::string compressed(const std::string& path, const char* tool, const char* suffix) {
+    const std::string target = path + suffix;
+    const std::string command = std::string(tool) + " -c " + quote(path) + " >" + quote(target);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return target;
+}
+
+struct Tool {
+    const char* command;
+    const char* suffix;
+};
+const Tool kTools[] = {{"gzip", ".gz"}, {"bzip2", ".bz2"}, {"xz", ".xz"}, {"zstd -q", ".zst"}};
+
+TEST(TodaysLogs, CompressedLogsGiveTheReportsOfThePlainLog) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", sample());
+    const std::string expected = reportsOf(dir, {plain});
+    for (const Tool& tool : kTools) {
+        const std::string packed = compressed(plain, tool.command, tool.suffix);
+        // Known by the first bytes, not the name.
+        const std::string renamed = dir.file(std::string("packed") + tool.suffix + ".log");
+        ASSERT_EQ(std::rename(packed.c_str(), renamed.c_str()), 0);
+        EXPECT_EQ(firstDifference(reportsOf(dir, {renamed}), expected), "") << tool.command;
+    }
+}
+
+TEST(TodaysLogs, OtherLineFormatsGiveTheReportsOfTheCombinedOriginal) {
+    ScratchDir dir;
+    const std::vector<Fields> records = combinedRecords();
+    ASSERT_GT(records.size(), 2000u);
+    const std::string expected = reportsOf(dir, {dir.write("combined.log", written(records, combined))});
+    for (const Shape& shape : kShapes) {
+        const std::string path = dir.write(std::string(shape.name) + ".log", written(records, shape.write));
+        const std::string given = reportsOf(dir, {"--log-format", shape.format, path});
+        EXPECT_NE(given.find(shape.formatLine), std::string::npos) << shape.name;
+        EXPECT_EQ(firstDifference(withoutLine(given, shape.formatLine), expected), "") << shape.name;
+        if (std::string(shape.name) == shape.format) {
+            // A preset is told from the lines themselves.
+            EXPECT_EQ(firstDifference(reportsOf(dir, {path}), given), "") << shape.name;
+        }
+    }
+}
+
+// The sample's lines.
+std::vector<std::string> sampleLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(sample());
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, size_t from, size_t to, size_t step = 1) {
+    std::string text;
+    for (size_t i = from; i < to; i += step) text += lines[i];
+    return text;
+}
+
+TEST(TodaysLogs, RotatedSetInReverseOrderGivesTheReportsOfTheWholeLog) {
+    ScratchDir dir;
+    const std::vector<std::string> lines = sampleLines();
+    const size_t third = lines.size() / 3;
+    const std::string expected = reportsOf(dir, {dir.write("whole.log", sample())});
+    const std::string newest = dir.write("access.log", joined(lines, 2 * third, lines.size()));
+    const std::string older = dir.write("access.log.1", joined(lines, third, 2 * third));
+    const std::string oldest =
+        compressed(dir.write("access.log.2", joined(lines, 0, third)), "gzip", ".gz");
+    const std::string given = reportsOf(dir, {newest, older, oldest});
+    EXPECT_NE(given.find("0\t Files:        3 \n"), std::string::npos);
+    EXPECT_EQ(firstDifference(withoutLine(given, " Files:        3 "), expected), "");
+}
+
+// A time of March 2026, `seconds` after its start.
+std::string marchTime(int seconds) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/Mar/2026:%02d:%02d:%02d +0100", 1 + seconds / 86400, seconds / 3600 % 24,
+                  seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+TEST(TodaysLogs, OverlappingHalvesMergeBackInTimeOrder) {
+    ScratchDir dir;
+    // The sample's records, each a few minutes after the one before it.
+    std::vector<Fields> records = combinedRecords();
+    for (size_t i = 0; i < records.size(); ++i) records[i].time = marchTime(static_cast<int>(i) * 250);
+    const std::string whole = written(records, combined);
+    std::vector<std::string> lines;
+    std::istringstream in(whole);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    const int kGeneralDaysHoursCodes = 6;
+    const std::string expected = reportsOf(dir, {dir.write("whole.log", whole)}, "", kGeneralDaysHoursCodes);
+    const std::string odd = dir.write("server1.log", joined(lines, 0, lines.size(), 2));
+    const std::string even = dir.write("server2.log", joined(lines, 1, lines.size(), 2));
+    for (const auto& order : {std::vector<std::string>{odd, even}, std::vector<std::string>{even, odd}}) {
+        const std::string given = reportsOf(dir, order, "", kGeneralDaysHoursCodes);
+        EXPECT_EQ(firstDifference(withoutLine(given, " Files:        2 "), expected), "");
+    }
+}
+
+TEST(TodaysLogs, EqualTimesKeepTheOrderOfTheFiles) {
+    ScratchDir dir;
+    const std::string time = "10/Oct/2026:13:55:36 +0100";
+    const std::string first = dir.write("a.log", test::logLine("a.example.com", time, "GET /a.html HTTP/1.0"));
+    const std::string second = dir.write("b.log", test::logLine("b.example.com", time, "GET /b.html HTTP/1.0"));
+    // The history of the day lists its records in the order they were read.
+    const std::string ab = runCli(dir, {"--history", "days:10/Oct/2026", first, second}).out;
+    const std::string ba = runCli(dir, {"--history", "days:10/Oct/2026", second, first}).out;
+    EXPECT_LT(ab.find("a.example.com"), ab.find("b.example.com")) << ab;
+    EXPECT_LT(ba.find("b.example.com"), ba.find("a.example.com")) << ba;
+}
+
+TEST(TodaysLogs, StandardInputGivesTheReportsOfThePlainLog) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", sample());
+    const std::string expected = reportsOf(dir, {plain});
+    EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, plain), expected), "");
+    EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, compressed(plain, "gzip", ".gz")), expected), "");
+    // Through a pipe: nothing can be read twice.
+    for (const Tool& tool : kTools) {
+        const std::string packed = compressed(plain, tool.command, tool.suffix);
+        EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, kReports, true), expected), "") << tool.command;
+    }
+    EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, plain, kReports, true), expected), "");
+}
+
+TEST(TodaysLogs, DamagedCompressedLogsFailWithFileAndPlace) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", sample());
+    for (const Tool& tool : kTools) {
+        const std::string bytes = test::readFile(compressed(plain, tool.command, tool.suffix));
+        std::string flipped = bytes;
+        flipped[bytes.size() / 2] ^= 0x55;
+        const std::string damaged[] = {dir.write(std::string("cut") + tool.suffix, bytes.substr(0, bytes.size() / 2)),
+                                       dir.write(std::string("flipped") + tool.suffix, flipped)};
+        for (const std::string& path : damaged) {
+            const test::CliRun run = runCli(dir, {path});
+            EXPECT_EQ(run.status, 1) << path;
+            EXPECT_NE(run.err.find("File \"" + path + "\" is damaged: "), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(" of its compressed data)."), std::string::npos) << run.err;
+            EXPECT_EQ(run.out.find("General Statistics"), std::string::npos) << path;
+        }
+    }
+}
+
+TEST(TodaysLogs, ConcatenatedCompressedStreamsAreOneLog) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", sample());
+    const std::string twice = dir.write("twice.log", sample() + sample());
+    const std::string expected = reportsOf(dir, {twice}, "", 3);
+    for (const Tool& tool : kTools) {
+        const std::string one = test::readFile(compressed(plain, tool.command, tool.suffix));
+        const std::string path = dir.write(std::string("two") + tool.suffix, one + one);
+        EXPECT_EQ(firstDifference(reportsOf(dir, {path}, "", 3), expected), "") << tool.command;
+    }
+}
+
+}  // namespace
+}  // namespace quarvex
