@@ -31,9 +31,10 @@ bool parseItem(const std::string& text, ItemRef& item) {
 
 const char* const kUsage =
     "usage: quarvex-cli [options] LOGFILE\n"
-    "  --report R          report number 0-16 or name (general, days, hours, files, filetypes,\n"
+    "  --report R          report number 0-20 or name (general, days, hours, files, filetypes,\n"
     "                      codes, visitors, domains, domtypes, countries, unknowns, usernames,\n"
-    "                      referrals, newsgroups, searches, keywords, filter); default general\n"
+    "                      referrals, newsgroups, searches, keywords, filter, agents, browsers,\n"
+    "                      systems, robots); default general\n"
     "  --kinds             print the report kinds list instead of a report\n"
     "  --top N             show only the top N items (0 = all)\n"
     "  --width N           first column width, 30-80 (default 40)\n"
@@ -50,6 +51,8 @@ const char* const kUsage =
     "  --add-filter NAME   put NAME into the filter (repeatable)\n"
     "  --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "  --capacity standard|large  table sizes (default standard)\n"
+    "  --hide-robots       leave the records of robot agents out of every report\n"
+    "  --agent-rules FILE  ua-parser rules file (default /usr/share/uap-core/regexes.yaml)\n"
     "  --title             print the report's title first\n"
     "  --tags              print each line as its tag, a tab and the text\n";
 
@@ -81,6 +84,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         else if (arg == "--continue") options.continueHistory = true;
         else if (arg == "--title") options.title = true;
         else if (arg == "--tags") options.tags = true;
+        else if (arg == "--hide-robots") options.hideRobots = true;
         else if (arg == "--report") {
             if (!value(i, "--report", text)) return false;
             options.report = reportNumberOf(text);
@@ -110,6 +114,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (text == "standard") options.largeCapacity = false;
             else if (text == "large") options.largeCapacity = true;
             else return invalid("--capacity", text);
+        } else if (arg == "--agent-rules") {
+            if (!value(i, "--agent-rules", options.agentRules)) return false;
         } else if (arg == "--subkind") {
             if (!value(i, "--subkind", options.subKind)) return false;
         } else if (arg == "--history" || arg == "--subset" || arg == "--tracking") {

@@ -35,6 +35,8 @@ struct Options {
     bool title = false;
     bool tags = false;
     bool largeCapacity = false;
+    bool hideRobots = false;
+    std::string agentRules;  // empty: the rules at their Debian path
 };
 
 // Report number of a name or number text, -1 when it is neither.

@@ -55,6 +55,7 @@ void applySettings(EngineState& state, const cli::Options& options) {
     state.lengthSetting = options.length;
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
+    state.hideRobots = options.hideRobots ? 1 : 0;
     for (const auto& [add, name] : options.filterChanges) {
         if (add) quarvex::addToFilter(state, name.c_str(), 0);
         else quarvex::removeFromFilter(state, name.c_str(), 0);
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
+    if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/agent_table.h"
 #include "engine/load_state.h"
 #include "engine/capacity.h"
 #include "engine/filter_file.h"
@@ -65,6 +66,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     initHistory(state, capacity.historyItems);
     if (failed(state)) return;
+    startAgents(state);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, argv[1]);
@@ -82,6 +84,7 @@ void stop(LoadState& state) {
     writeFilterFile(state);
     releaseSymbols(state);
     releaseHistory(state);
+    releaseAgents(state);
     releaseInput(state);
 }
 
@@ -101,6 +104,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
                         (state.symbols.nameCursor - state.symbols.nameSpace.get());
+    enterAgents(state);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;
 }

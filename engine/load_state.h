@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/agent_table.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
 #include "engine/input_buffer.h"
@@ -36,6 +37,7 @@ struct LoadState {
     ParserState parser;
     HistoryStore history;
     FilterFileState filterFile;
+    AgentTable agents;
     LastValues last;
     // The registers as the last good record left them.
     LastValues recordLast;

@@ -88,7 +88,7 @@ void showGeneralStatistics(EngineState& state) {
     writeNumber(state, " Rate:                   %s bytes/sec", state.fileSize / hundredths * 100);
     addLine(state, " ");
 
-    writeNumber(state, " Symbol names:           %s ", state.symbols.symbolCount);
+    writeNumber(state, " Symbol names:           %s ", logSymbolCount(state));
     writeNumber(state, " Symbol space:           %s bytes", state.symbolSpace);
     addLine(state, " ");
     writeNumber(state, " History items:          %s ", int64_t{state.history.itemCount} - 1);
@@ -116,6 +116,11 @@ void showGeneralStatistics(EngineState& state) {
     addLine(state, " ");
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
+    if (state.hideRobots) {
+        std::snprintf(state.lineBuffer, kMessageSize, " * With robots hidden: %lld robot records left out.",
+                      static_cast<long long>(state.agents.robotRecords));
+        addLine(state, state.lineBuffer);
+    }
     addLine(state, " ");
     addLine(state, " ");
     state.lineBuffer[0] = 0;

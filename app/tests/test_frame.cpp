@@ -216,7 +216,7 @@ private slots:
                  (QStringList{"General", "Days\t3", "Hours\t24", "Web Files\t7", "File Types\t5", "File Codes\t3",
                               "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
                               "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
-                              "Filter (ON)"}));
+                              "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0"}));
         Reference reference;
         QVERIFY(reference.load(log));
         char entry[256];
@@ -476,7 +476,7 @@ private slots:
         QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(program.frame(), &drop);
         QCOMPARE(program.view()->logPath(), log);
-        QCOMPARE(program.reportKinds().size(), 17);
+        QCOMPARE(program.reportKinds().size(), quarvex::kReportCount);
     }
 
     void aboutBoxListsWhatTheProgramDoes() {
