@@ -14,7 +14,7 @@ void writeAgentNotes(EngineState& state, int32_t kind) {
         addLine(state, " ");
     }
     const auto records = static_cast<long long>(agents.recordCount);
-    if (kind == kRobot && records > 0 && agents.note.empty()) {
+    if (kind == kRobot && !agents.texts.empty() && agents.note.empty()) {
         // Tenths of a per cent, rounded, of every good record of the log.
         const long long tenths = (agents.robotRecords * 2000 / records + 1) / 2;
         std::snprintf(state.lineBuffer, kMessageSize, " Robot records: %lld of %lld (%lld.%lld%%)%s ",
