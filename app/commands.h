@@ -72,6 +72,8 @@ enum CommandId : int {
 
     kFilterOff = 32808,
     kFilterOn = 32807,
+    kHideRobots = 32851,
+    kAgentRules = 32852,
 };
 
 inline constexpr int kRecentFileCount = kFileMruLast - kFileMruFirst + 1;

@@ -12,5 +12,8 @@ inline constexpr char kIdleMessage[] = "Ready";
 inline constexpr int kDefaultFontSize = 80;
 // Whether the tables are sized from the log ("Large logs"): 0 or 1.
 inline constexpr char kLargeLogsValue[] = "LARGE";
+// Whether robots are hidden (0 or 1), and the agent rules file of the loads.
+inline constexpr char kHideRobotsValue[] = "HIDEROBOTS";
+inline constexpr char kAgentRulesValue[] = "AGENTRULES";
 
 }  // namespace quarvex::app

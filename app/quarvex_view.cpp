@@ -14,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/agent_settings.h"
 #include "app/captioned_list.h"
 #include "app/kinds_list_model.h"
 #include "app/list_delegate.h"
@@ -84,6 +85,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0);
+    readAgentSettings(m_state);
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -608,6 +610,8 @@ void CQuarvexView::onCommand(int id) {
         case kRemoveFromFilter: onRemoveFromFilter(); break;
         case kRefresh: onRefresh(); break;
         case kBack: onBack(); break;
+        case kHideRobots: setHideRobots(!m_state.hideRobots); break;
+        case kAgentRules: onAgentRules(); break;
         case kFileClose: closeLog(); break;
         // Reports are read on screen: the printing commands do nothing.
         case kFilePrint:
@@ -633,6 +637,11 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kRemoveFromFilter: command.enabled = !s.historyShown && !s.trackingShown && n == kFilterReport; break;
         case kRefresh: command.enabled = m_resized; break;
         case kBack: command.enabled = s.backEnabled; break;
+        case kHideRobots:
+            command.checked = s.hideRobots != 0;
+            command.enabled = true;
+            break;
+        case kAgentRules: command.enabled = true; break;
         case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
         case kFilePrint:
         case kFilePrintPreview:
