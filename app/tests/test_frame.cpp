@@ -138,7 +138,7 @@ private slots:
                               "All items"}));
         QCOMPARE(menuTexts(program.frame()->menu("Count")), (QStringList{"&Hits", "&Bytes"}));
         QCOMPARE(menuTexts(program.frame()->menu("Sort")), (QStringList{"Off", "On", "Reverse"}));
-        QCOMPARE(menuTexts(program.frame()->menu("Filter")), (QStringList{"&Off", "O&n"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Filter")), (QStringList{"&Off", "O&n", "-", "Hide &Robots", "&Agent Rules..."}));
         QCOMPARE(menuTexts(program.frame()->menu("Help")), (QStringList{"&About Quarvex"}));
         QCOMPARE(menuTexts(program.frame()->popupMenu()),
                  (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking", "-", "Add Item to Filter",
