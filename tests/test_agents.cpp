@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,38 @@ TEST(AgentReports, AMissingRulesFileLeavesTheReportsEmptyWithTheReason) {
     log.state.hideRobots = 1;
     recount(log.state);
     EXPECT_EQ(log.state.statHits, 1);
+}
+
+TEST(AgentReports, AHistoryContinuedAfterItsLengthLimitKeepsEachVisitsAgent) {
+    // 700 one-access visits, every third one a robot's: more than one run of 1000 lines.
+    std::string text;
+    for (int n = 0; n < 700; ++n) {
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:00", 10 + n / 60, n % 60);
+        text += agentLine("h" + std::to_string(n) + ".example.com", time, "/a.html",
+                          n % 3 == 0 ? kGooglebot : kChromeWindows);
+    }
+    Loaded log;
+    log.load(text);
+    log.state.lengthSetting = 1000;
+    std::vector<std::string> headers;
+    auto collect = [&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines)
+            if (line.rfind("10/Oct/2026  h", 0) == 0) headers.push_back(line);
+        return !lines.empty() && lines.back().rfind("*", 0) == 0;
+    };
+    bool cut = collect(log.history(kDaysReport, "10/Oct/2026"));
+    EXPECT_TRUE(cut);
+    for (int runs = 0; cut && runs < 5; ++runs) {
+        log.state.continued = 1;
+        log.engine.sink.clearReport();
+        ASSERT_TRUE(showHistory(log.state, kDaysReport, "10/Oct/2026", 0, true));
+        cut = collect(log.engine.lineTexts());
+    }
+    ASSERT_EQ(headers.size(), 700u);
+    for (int n = 0; n < 700; ++n)
+        EXPECT_EQ(headers[n], "10/Oct/2026  h" + std::to_string(n) + ".example.com  " + (n % 3 == 0 ? "robot  " : ""))
+            << n;
 }
 
 TEST(AgentReports, AnAgentWithAQuestionMarkIsOneText) {
