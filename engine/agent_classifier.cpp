@@ -2,11 +2,12 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
-#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
+
+#include "engine/agent_rules_file.h"
 
 namespace quarvex {
 
@@ -20,6 +21,9 @@ constexpr const char* kKnownRobots[] = {
     "DotBot",     "PetalBot",     "Amazonbot",     "Applebot",    "CCBot",       "DataForSeoBot",
     "Google-Extended", "meta-externalagent", "YouBot", "Diffbot",  "ImagesiftBot", "Timpibot",
 };
+
+// Pairs of offsets a match keeps: the whole match and the groups a rule names ($1..$9).
+constexpr int kMatchPairs = 10;
 
 // Words that make any agent a robot, and the starts of an address it names.
 constexpr const char* kRobotWords[] = {"bot", "crawler", "spider", "http://", "https://", "www."};
@@ -38,17 +42,11 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-std::string scalar(const YAML::Node& node, const char* key) {
-    if (!key) return {};
-    const YAML::Node value = node[key];
-    return value && value.IsScalar() ? value.as<std::string>() : std::string();
-}
-
 }  // namespace
 
 class AgentRules {
 public:
-    AgentRules() : match_(pcre2_match_data_create(10, nullptr)) {}
+    AgentRules() : match_(pcre2_match_data_create(kMatchPairs, nullptr)) {}
     ~AgentRules() {
         for (auto* list : {&browsers, &systems, &spiders})
             for (Rule& rule : *list) pcre2_code_free(rule.code);
@@ -58,14 +56,13 @@ public:
     AgentRules& operator=(const AgentRules&) = delete;
 
     // Compiles the rules of one list; a pattern this engine cannot compile is left out.
-    void addRules(const YAML::Node& list, std::vector<Rule>& rules, const char* nameKey,
+    void addRules(const std::vector<RuleEntry>& list, std::vector<Rule>& rules, const char* nameKey,
                   const char* majorKey, const char* onlyName) {
-        if (!list || !list.IsSequence()) return;
-        for (const YAML::Node& entry : list) {
-            const std::string pattern = scalar(entry, "regex");
-            Rule rule{nullptr, scalar(entry, nameKey), scalar(entry, majorKey)};
+        for (const RuleEntry& entry : list) {
+            const std::string_view pattern = entry["regex"];
+            Rule rule{nullptr, std::string(entry[nameKey]), std::string(majorKey ? entry[majorKey] : "")};
             if (pattern.empty() || (onlyName && rule.name != onlyName)) continue;
-            const uint32_t flags = scalar(entry, "regex_flag") == "i" ? PCRE2_CASELESS : 0;
+            const uint32_t flags = entry["regex_flag"] == "i" ? PCRE2_CASELESS : 0;
             int error = 0;
             PCRE2_SIZE offset = 0;
             rule.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags,
@@ -79,16 +76,20 @@ public:
     // The first rule of `rules` that matches, its groups held until the next match.
     const Rule* firstMatch(const std::vector<Rule>& rules, std::string_view text) const {
         for (const Rule& rule : rules) {
-            if (pcre2_match(rule.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, match_,
-                            nullptr) > 0)
-                return &rule;
+            const int rc = pcre2_match(rule.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
+                                       match_, nullptr);
+            // 0: a match with more groups than the pairs hold; the first ones are set.
+            groups_ = rc == 0 ? kMatchPairs : rc;
+            if (rc >= 0) return &rule;
         }
+        groups_ = 0;
         return nullptr;
     }
 
-    // Group n of the last match, empty when it took part in none.
+    // Group n of the last match, empty when it took part in none (the match
+    // leaves the pairs after its last set group as an earlier match left them).
     std::string_view group(std::string_view text, int n) const {
-        if (n >= static_cast<int>(pcre2_get_ovector_count(match_))) return {};
+        if (n >= groups_) return {};
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_);
         if (ovector[2 * n] == PCRE2_UNSET) return {};
         return text.substr(ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]);
@@ -125,6 +126,7 @@ public:
 
 private:
     pcre2_match_data* match_;
+    mutable int groups_ = 0;  // groups set by the last match, the whole match included
 };
 
 namespace {
@@ -165,13 +167,13 @@ const AgentRules* agentRules(const std::string& path, std::string& why) {
     }
     cache = CachedRules{path, {}, nullptr};
     auto rules = std::make_unique<AgentRules>();
-    try {
-        const YAML::Node root = YAML::LoadFile(path);
-        rules->addRules(root["user_agent_parsers"], rules->browsers, "family_replacement", "v1_replacement", nullptr);
-        rules->addRules(root["os_parsers"], rules->systems, "os_replacement", "os_v1_replacement", nullptr);
+    RuleLists lists;
+    if (readRuleLists(path, lists)) {
+        rules->addRules(lists.userAgents, rules->browsers, "family_replacement", "v1_replacement", nullptr);
+        rules->addRules(lists.systems, rules->systems, "os_replacement", "os_v1_replacement", nullptr);
         // Of the devices only the robots count, and of them only whether one matches.
-        rules->addRules(root["device_parsers"], rules->spiders, "device_replacement", nullptr, "Spider");
-    } catch (const YAML::Exception&) {
+        rules->addRules(lists.devices, rules->spiders, "device_replacement", nullptr, "Spider");
+    } else {
         cache.why = "The agent rules file " + path + " cannot be read.";
     }
     if (cache.why.empty() && rules->browsers.empty())

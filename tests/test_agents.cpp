@@ -83,10 +83,39 @@ TEST(AgentClassifier, WellKnownAgentsWithTheDebianRules) {
     }
 }
 
-TEST(AgentClassifier, AMissingRulesFileSaysWhy) {
+TEST(AgentClassifier, AnUnusableRulesFileSaysWhy) {
+    test::ScratchDir dir;
+    struct Case {
+        const char* name;
+        const char* content;  // null: no such file
+        const char* why;
+    };
+    const Case cases[] = {
+        {"missing.yaml", nullptr, "cannot be read."},
+        {"broken.yaml", "user_agent_parsers:\n  - regex: '(Firefox\n", "cannot be read."},
+        {"other.yaml", "colours:\n  - red\n", "holds no agent rules."},
+        {"empty.yaml", "user_agent_parsers: []\n", "holds no agent rules."},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.content ? dir.write(c.name, c.content) : dir.file(c.name);
+        std::string why;
+        EXPECT_EQ(agentRules(path, why), nullptr) << c.name;
+        EXPECT_EQ(why, "The agent rules file " + path + " " + c.why) << c.name;
+    }
+    // A file of one rule classifies by it.
+    const std::string one = dir.write("one.yaml",
+                                      "user_agent_parsers:\n  - regex: '(Lynx)/(\\d+)'\n"
+                                      "os_parsers:\n  - regex: 'X(1)1'\n    os_replacement: 'X Window $1'\n");
     std::string why;
-    EXPECT_EQ(agentRules("/nonexistent/regexes.yaml", why), nullptr);
-    EXPECT_EQ(why, "The agent rules file /nonexistent/regexes.yaml cannot be read.");
+    const AgentRules* rules = agentRules(one, why);
+    ASSERT_NE(rules, nullptr) << why;
+    AgentClass classes;
+    classifyAgent(*rules, "Lynx/2.8 (X11)", classes);
+    EXPECT_EQ(classes.browser, "Lynx 2");
+    EXPECT_EQ(classes.system, "X Window 1");
+    classifyAgent(*rules, "w3m/0.5", classes);
+    EXPECT_EQ(classes.browser, "Other browser");
+    EXPECT_EQ(classes.system, "Other system");
 }
 
 std::string agentLine(const std::string& host, const std::string& time, const std::string& file,
