@@ -90,8 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_sort", {"--sort", "sideways", "LOG"}},
                       UsageCase{"item_without_colon", {"--history", "visitors", "LOG"}},
                       UsageCase{"subset_without_history", {"--subset", "3:/a", "LOG"}},
-                      UsageCase{"missing_value", {"LOG", "--top"}}),
+                      UsageCase{"missing_value", {"LOG", "--top"}},
+                      UsageCase{"agent_rules_without_file", {"LOG", "--agent-rules"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cli, HideRobotsAndAgentRules) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog() + logLine("crawl.example.com", "11/Oct/2026:09:10:00 +0100",
+                                                                      "GET /index.html HTTP/1.0", "200", "500",
+                                                                      "\"-\" \"ExampleBot/1.0\""));
+    CliRun shown = runCli(dir, {"--report", "general", log});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.find("robots hidden"), std::string::npos);
+    EXPECT_NE(shown.out.find(" No. of hits:                        4 * "), std::string::npos);
+    CliRun hidden = runCli(dir, {"--hide-robots", "--report", "general", log});
+    ASSERT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_NE(hidden.out.find(" * With robots hidden: 1 robot records left out.\n"), std::string::npos);
+    EXPECT_NE(hidden.out.find(" No. of hits:                        3 * "), std::string::npos);
+    CliRun robots = runCli(dir, {"--report", "robots", log});
+    EXPECT_NE(robots.out.find(" ExampleBot "), std::string::npos);
+    CliRun noRules = runCli(dir, {"--agent-rules", dir.file("none.yaml"), "--report", "robots", log});
+    ASSERT_EQ(noRules.status, 0) << noRules.err;
+    EXPECT_NE(noRules.out.find(" The agent rules file " + dir.file("none.yaml") + " cannot be read. \n"),
+              std::string::npos);
+}
 
 TEST(Cli, KindsListTheReportsWithTheirCounts) {
     ScratchDir dir;
