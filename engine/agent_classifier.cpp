@@ -19,7 +19,7 @@ constexpr const char* kKnownRobots[] = {
     "GPTBot",     "ChatGPT-User", "OAI-SearchBot", "ClaudeBot",   "Claude-Web",  "anthropic-ai",
     "PerplexityBot", "Perplexity-User", "Bytespider", "AhrefsBot", "SemrushBot", "MJ12bot",
     "DotBot",     "PetalBot",     "Amazonbot",     "Applebot",    "CCBot",       "DataForSeoBot",
-    "Google-Extended", "meta-externalagent", "YouBot", "Diffbot",  "ImagesiftBot", "Timpibot",
+    "meta-externalagent", "YouBot", "Diffbot",  "ImagesiftBot", "Timpibot",
 };
 
 // Pairs of offsets a match keeps: the whole match and the groups a rule names ($1..$9).
@@ -35,6 +35,12 @@ struct Rule {
     std::string name;
     std::string major;
 };
+
+std::string trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -95,9 +101,10 @@ public:
         return text.substr(ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]);
     }
 
-    // A replacement with its $n filled in from the last match, or group `fallback` without one.
+    // A replacement with its $n filled in from the last match, or group
+    // `fallback` without one; without the blanks around it.
     std::string expand(std::string_view text, const std::string& replacement, int fallback) const {
-        if (replacement.empty()) return std::string(group(text, fallback));
+        if (replacement.empty()) return trimmed(group(text, fallback));
         std::string out;
         for (size_t i = 0; i < replacement.size(); ++i) {
             const char c = replacement[i];
@@ -107,7 +114,7 @@ public:
                 out += c;
             }
         }
-        return out;
+        return trimmed(out);
     }
 
     // "Family Major" of the first matching rule; `unknown` when none names
@@ -146,8 +153,13 @@ std::string productName(std::string_view agent) {
 
 // The robot name of a robot agent; empty for a browser.
 std::string robotName(const AgentRules& rules, std::string_view agent, const std::string& lower) {
-    for (const char* name : kKnownRobots)
-        if (lower.find(lowered(name)) != std::string::npos) return name;
+    static const auto lowerNames = [] {
+        std::vector<std::string> names;
+        for (const char* name : kKnownRobots) names.push_back(lowered(name));
+        return names;
+    }();
+    for (size_t i = 0; i < lowerNames.size(); ++i)
+        if (lower.find(lowerNames[i]) != std::string::npos) return kKnownRobots[i];
     const bool spider = rules.firstMatch(rules.spiders, agent) != nullptr;
     const bool named = std::any_of(std::begin(kRobotWords), std::end(kRobotWords),
                                    [&](const char* word) { return lower.find(word) != std::string::npos; });
@@ -160,9 +172,10 @@ std::string robotName(const AgentRules& rules, std::string_view agent, const std
 }  // namespace
 
 const AgentRules* agentRules(const std::string& path, std::string& why) {
+    // Compiled rules are kept; a file that could not be used is tried again at the next load.
     static CachedRules cache;
-    if (cache.path == path && (cache.rules || !cache.why.empty())) {
-        why = cache.why;
+    if (cache.path == path && cache.rules) {
+        why.clear();
         return cache.rules.get();
     }
     cache = CachedRules{path, {}, nullptr};
