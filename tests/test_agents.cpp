@@ -189,6 +189,11 @@ TEST(AgentReports, HistoryAndTrackingOfAnAgentItem) {
     EXPECT_EQ(lines[3], "10/Oct/2026  crawl.example.net  robot  ");
     EXPECT_EQ(log.history(kBrowsersReport, "Chrome 131")[3], "10/Oct/2026  a.example.com  ");
     EXPECT_EQ(log.history(kSelectByName, "Windows 10")[1], "Total number of hits =             1 ");
+    // A subset: the web file's history narrowed to the robot.
+    log.history(kFilesReport, "/a.html");
+    log.engine.sink.clearReport();
+    ASSERT_TRUE(showHistory(log.state, kRobotsReport, "Googlebot", 0, false));
+    EXPECT_EQ(log.engine.lineTexts()[1], "Total number of hits =             1 ");
     log.engine.sink.clearReport();
     ASSERT_TRUE(showTracking(log.state, kSelectByName, "Googlebot", 0));
     EXPECT_EQ(log.engine.lineTexts()[1], " 10/Oct/2026  S         2  |" + std::string(30, '#'));
