@@ -72,6 +72,9 @@ constexpr CommandInfo kCommands[] = {
 
     {kFilterOff, "&Off", "Turn Off the data Filter.", 0, true},
     {kFilterOn, "O&n", "Turn On the data Filter.", 1, true},
+    {kHideRobots, "Hide &Robots", "Leave the records of robots and crawlers out of every report.", 0, true},
+    {kAgentRules, "&Agent Rules...", "Choose the agent rules file that the next load classifies agents by.", 0,
+     false},
 };
 
 constexpr int kEditItems[] = {kEditCopy, kEditSelectAll, 0, kEditFind, kEditFindNext};
@@ -81,7 +84,7 @@ constexpr int kLengthItems[] = {kLength1000, kLength2000, kLength5000, kLength10
 constexpr int kTopItems[] = {kTop20, kTop30, kTop40, kTop50, kTop100, kTop200, 0, kTopAll};
 constexpr int kCountItems[] = {kCountHits, kCountBytes};
 constexpr int kSortItems[] = {kSortOff, kSortOn, kSortReverse};
-constexpr int kFilterItems[] = {kFilterOff, kFilterOn};
+constexpr int kFilterItems[] = {kFilterOff, kFilterOn, 0, kHideRobots, kAgentRules};
 constexpr int kPopupItems[] = {kHistory, kSubset, kTracking, 0, kAddToFilter, kRemoveFromFilter, 0, kRefresh};
 
 }  // namespace

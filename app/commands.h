@@ -78,6 +78,8 @@ enum CommandId : int {
 
     kFilterOff = 32808,
     kFilterOn = 32807,
+    kHideRobots = 32853,
+    kAgentRules = 32854,
 };
 
 inline constexpr int kRecentFileCount = kFileMruLast - kFileMruFirst + 1;

@@ -14,5 +14,8 @@ inline constexpr int kDefaultFontSize = 80;
 inline constexpr char kLargeLogsValue[] = "LARGE";
 // The line format of File > Log Format...; empty: told from the first lines.
 inline constexpr char kLogFormatValue[] = "LogFormat";
+// Whether robots are hidden (0 or 1), and the agent rules file of the loads.
+inline constexpr char kHideRobotsValue[] = "HIDEROBOTS";
+inline constexpr char kAgentRulesValue[] = "AGENTRULES";
 
 }  // namespace quarvex::app

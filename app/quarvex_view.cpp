@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/agent_settings.h"
 #include "app/captioned_list.h"
 #include "app/filter_save_notice.h"
 #include "app/find_bar.h"
@@ -96,6 +97,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0);
     m_state.input.formatSetting = readLogFormatSetting();
+    readAgentSettings(m_state);
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -683,6 +685,8 @@ void CQuarvexView::onCommand(int id) {
         case kRemoveFromFilter: onRemoveFromFilter(); break;
         case kRefresh: onRefresh(); break;
         case kBack: onBack(); break;
+        case kHideRobots: setHideRobots(!m_state.hideRobots); break;
+        case kAgentRules: onAgentRules(); break;
         case kFileClose: closeLog(); break;
         case kEditCopy: onCopy(); break;
         case kEditSelectAll: reportList()->selectAll(); break;
@@ -717,6 +721,11 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kRemoveFromFilter: command.enabled = !s.historyShown && !s.trackingShown && n == kFilterReport; break;
         case kRefresh: command.enabled = m_resized; break;
         case kBack: command.enabled = s.backEnabled; break;
+        case kHideRobots:
+            command.checked = s.hideRobots != 0;
+            command.enabled = true;
+            break;
+        case kAgentRules: command.enabled = true; break;
         case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
         case kEditCopy: command.enabled = m_listsCreated && reportList()->selectedRow() >= 0; break;
         case kEditSelectAll:

@@ -131,6 +131,10 @@ private:
     bool onSettingsCommand(int id);
     bool updateSettingsCommand(int id, CommandState& command) const;
     void setFilter(bool on);
+    void setHideRobots(bool hide);
+    void onAgentRules();
+    // Shows again what is shown, after a change of what the counts leave out.
+    void showAgainRecounted();
     void setCountBytes(bool bytes);
 
     // The item on the selected line, false when it carries none.

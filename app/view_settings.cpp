@@ -83,6 +83,17 @@ void CQuarvexView::setFilter(bool on) {
     s.filterOn = on ? 1 : 0;
     s.countsStale = 1;
     swapPositions(on);
+    showAgainRecounted();
+    if (m_kindsModel->count() > kFilterReport) {
+        char entry[kSmallBufferSize];
+        formatReportKind(s, kFilterReport, entry, sizeof entry);
+        m_kindsModel->replace(kFilterReport, entry);
+        reportKindsList()->selectRow(m_reportNumber);
+    }
+}
+
+void CQuarvexView::showAgainRecounted() {
+    EngineState& s = m_state;
     if (s.historyShown) {
         s.continued = 0;
         m_replay = true;
@@ -92,12 +103,6 @@ void CQuarvexView::setFilter(bool on) {
         viewTracking();
     } else {
         showCurrentReport();
-    }
-    if (m_kindsModel->count() > kFilterReport) {
-        char entry[kSmallBufferSize];
-        formatReportKind(s, kFilterReport, entry, sizeof entry);
-        m_kindsModel->replace(kFilterReport, entry);
-        reportKindsList()->selectRow(m_reportNumber);
     }
 }
 

@@ -33,6 +33,8 @@ enum LongOnly : int {
     kOptTo,
     kOptExportRecords,
     kOptLogFormat,
+    kOptHideRobots,
+    kOptAgentRules,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -66,6 +68,8 @@ const option kLongOptions[] = {
     {"to", required_argument, nullptr, kOptTo},
     {"export-records", required_argument, nullptr, kOptExportRecords},
     {"log-format", required_argument, nullptr, kOptLogFormat},
+    {"hide-robots", no_argument, nullptr, kOptHideRobots},
+    {"agent-rules", required_argument, nullptr, kOptAgentRules},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -167,6 +171,8 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptFrom: options.from = text; return true;
         case kOptTo: options.to = text; return true;
         case kOptExportRecords: options.exportPath = text; return true;
+        case kOptHideRobots: options.hideRobots = true; return true;
+        case kOptAgentRules: options.agentRules = text; return true;
         case kOptLogFormat: {
             LogFormat format;
             std::string why;
@@ -226,6 +232,9 @@ const char* const kHelpTemplate =
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
     "                          or an Apache LogFormat or nginx log_format string\n"
     "                          (default: told from the first lines)\n"
+    "      --hide-robots       leave the records of robot agents out of every report\n"
+    "      --agent-rules FILE  ua-parser rules file (default\n"
+    "                          /usr/share/uap-core/regexes.yaml)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "      --format F          text, csv, json or html (default text)\n"

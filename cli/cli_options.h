@@ -55,6 +55,8 @@ struct Options {
     std::string from, to;
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
+    bool hideRobots = false;
+    std::string agentRules;  // empty: the rules at their Debian path
 };
 
 // Report number of a name or number text, -1 when it is neither.

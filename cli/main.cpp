@@ -103,6 +103,7 @@ void applySettings(EngineState& state, const cli::Options& options, const Period
     state.lengthSetting = options.length;
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
+    state.hideRobots = options.hideRobots ? 1 : 0;
     recountNow(state);
     if (options.filterChanges.empty() && !bounds.given) return;
     for (const auto& [add, name] : options.filterChanges) {
@@ -240,6 +241,7 @@ int main(int argc, char** argv) {
     state.input.streamsAllowed = true;
     state.input.morePaths = options.morePaths;
     state.input.formatSetting = options.logFormat;
+    if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/agent_table.h"
 #include "engine/capacity.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
@@ -10,6 +11,7 @@
 #include "engine/load_state.h"
 #include "engine/parser.h"
 #include "engine/query_splitter.h"
+#include "engine/record_notes.h"
 #include "engine/scanner.h"
 #include "engine/symbol_table.h"
 
@@ -67,6 +69,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     initHistory(state, capacity.historyItems);
     if (failed(state)) return;
     startNotes(state, capacity.historyItems, state.fileSize);
+    startAgents(state);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, argv[1]);
@@ -85,6 +88,7 @@ void stop(LoadState& state) {
     releaseSymbols(state);
     releaseHistory(state);
     releaseNotes(state);
+    releaseAgents(state);
     releaseInput(state);
 }
 
@@ -104,6 +108,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
                         (state.symbols.nameCursor - state.symbols.nameSpace.get());
+    enterAgents(state);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;
 }

@@ -102,10 +102,10 @@ inline constexpr Production kProductions[] = {
     /* 21 */ {kReferrerField, 1, {kString}, kReferrerAction},
     /* 22 */ {kQueryField, 0, {}, kSearchAction},
     /* 23 */ {kQueryField, 1, {kQuery}, kSearchAction},
-    /* 24 */ {kAgentField, 0, {}, kNoProductionAction},
+    /* 24 */ {kAgentField, 0, {}, kAgentAction},
     /* 25 */ {kAgentField, 1, {kString}, kAgentAction},
     /* 26 */ {kLineEnd, 1, {kEol}, kRecordEndAction},
-    /* 27 */ {kAgentField, 2, {kString, kQuery}, kNoProductionAction},
+    /* 27 */ {kAgentField, 2, {kString, kQuery}, kAgentAction},
 };
 inline constexpr int kProductionCount = sizeof(kProductions) / sizeof(kProductions[0]) - 1;
 

@@ -43,10 +43,12 @@ void rollBackRecord(LoadState& state) {
     // The next record compares its fields with the last good record, whose
     // items are the ones the store still holds.
     state.last = state.recordLast;
+    dropRecordAgent(state.agents);
 }
 
 void recordEndAction(LoadState& state) {
     appendItem(state, state.last.time);
+    recordAgent(state);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
     keepNote(state);

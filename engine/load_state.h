@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/agent_table.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
 #include "engine/input_buffer.h"
@@ -38,6 +39,7 @@ struct LoadState {
     HistoryStore history;
     RecordNotes notes;
     FilterFileState filterFile;
+    AgentTable agents;
     LastValues last;
     // The registers as the last good record left them.
     LastValues recordLast;

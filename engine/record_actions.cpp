@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/agent_table.h"
 #include "engine/history_store.h"
 #include "engine/load_state.h"
 #include "engine/query_splitter.h"
@@ -442,9 +443,9 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
         case grammar::kSizeAction: return sizeAction(state);
         case grammar::kReferrerAction: return referrerAction(state, grammar::kProductions[production].length == 0);
         case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
+        case grammar::kAgentAction: agentAction(state, production); return ActionResult::Ok;
         case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
-        case grammar::kAgentAction: noteAgent(state, state.scan.prevStart, state.scan.prevEnd); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;
     }
     return ActionResult::Ok;

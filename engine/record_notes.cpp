@@ -69,14 +69,6 @@ void noteRequest(LoadState& state, const unsigned char* method, const unsigned c
     state.notes.pending.protocol = state.notes.texts.intern(bytes(protocol, protocolEnd));
 }
 
-void noteAgent(LoadState& state, const unsigned char* text, const unsigned char* end) {
-    if (!state.notes.notes) return;
-    std::string_view agent = bytes(text, end);
-    // The scanner's string token keeps its quotes; "-" stands for no agent.
-    if (agent.size() >= 2 && agent.front() == '"' && agent.back() == '"') agent = agent.substr(1, agent.size() - 2);
-    state.notes.pending.agent = agent == "-" ? 0 : state.notes.texts.intern(agent);
-}
-
 void keepNote(LoadState& state) {
     RecordNotes& notes = state.notes;
     if (notes.notes && notes.count < notes.capacity) {

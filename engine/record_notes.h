@@ -1,6 +1,6 @@
 // What the history does not keep of a record but a record export gives: the
 // line it came from, the time zone of its date, the request method and
-// protocol, and the agent. Kept only when asked for before a load, one entry
+// protocol (the agent is in the agent table). Kept only when asked for before a load, one entry
 // per good record in the history's order, beside the history so that the
 // symbol table and the history stay as they are.
 #pragma once
@@ -21,7 +21,7 @@ inline constexpr int16_t kNoZone = INT16_MIN;
 struct RecordNote {
     int32_t line = 0;
     // Indexes into the note texts; 0 for none.
-    int32_t method = 0, protocol = 0, agent = 0;
+    int32_t method = 0, protocol = 0;
     // Minutes east of UTC of the date's zone, kNoZone when the date had none.
     int16_t zoneMinutes = kNoZone;
 };
@@ -60,7 +60,6 @@ void releaseNotes(LoadState& state);
 void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end);
 void noteRequest(LoadState& state, const unsigned char* method, const unsigned char* methodEnd,
                  const unsigned char* protocol, const unsigned char* protocolEnd);
-void noteAgent(LoadState& state, const unsigned char* text, const unsigned char* end);
 // End of a good record: its note is kept. A bad record's note is dropped.
 void keepNote(LoadState& state);
 void dropNote(LoadState& state);

@@ -79,6 +79,11 @@ int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const
 // Interns a range that is not the current field; leaves the key registers unchanged.
 int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end);
 
+// True when a name of `length` bytes can be entered without failing the load.
+inline bool hasRoomFor(const SymbolTable& table, int64_t length) {
+    return table.symbolCount < table.symbolLimit && table.nameCursor + length < table.nameEnd;
+}
+
 // Convenience for NUL-terminated texts.
 int32_t lookupText(LoadState& state, const char* text);
 int32_t internText(LoadState& state, const char* text);

@@ -138,7 +138,7 @@ void showGeneralStatistics(EngineState& state) {
     writeNumber(state, "load_rate", " Rate:                   %s bytes/sec", byteRate, width);
     addLine(state, " ");
 
-    writeNumber(state, "symbol_names", " Symbol names:           %s ", state.symbols.symbolCount, width);
+    writeNumber(state, "symbol_names", " Symbol names:           %s ", logSymbolCount(state), width);
     writeNumber(state, "symbol_space", " Symbol space:           %s bytes", state.symbolSpace, width);
     addLine(state, " ");
     writeNumber(state, "history_items", " History items:          %s ", int64_t{state.history.itemCount} - 1, width);
@@ -169,6 +169,11 @@ void showGeneralStatistics(EngineState& state) {
     addLine(state, " ");
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
+    if (state.hideRobots) {
+        std::snprintf(state.lineBuffer, kMessageSize, " * With robots hidden: %lld robot records left out.",
+                      static_cast<long long>(state.agents.robotRecords));
+        addLine(state, state.lineBuffer);
+    }
     addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"));
     addLine(state, " ");
     addLine(state, " ");

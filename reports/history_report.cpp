@@ -71,7 +71,8 @@ bool writeVisitHeader(EngineState& state, bool mayStop) {
         walk.limitReached = true;
         return false;
     }
-    writeTaggedLine(state, kHeaderTag, "%s  %s  ", nameOf(state, access.date), nameOf(state, access.client));
+    writeTaggedLine(state, kHeaderTag, "%s  %s  %s", nameOf(state, access.date), nameOf(state, access.client),
+                    access.robotAgent ? "robot  " : "");
     countLine(state);
     walk.visits += 1;
     if (!shownSource(state, access.source)) return true;

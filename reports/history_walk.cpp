@@ -16,6 +16,8 @@ enum HiddenBit : uint8_t {
     kHiddenUser = 1 << 1,
     kHiddenCode = 1 << 2,
     kHiddenFile = 1 << 3,
+    kHiddenAgent = 1 << 4,
+    kHiddenRobot = 1 << 5,
 };
 
 struct CriterionColumn {
@@ -37,6 +39,10 @@ constexpr CriterionColumn kCriterionColumns[kCriterionCount] = {
     {&HistoryCriteria::source, &WalkRecord::source},
     {&HistoryCriteria::newsGroup, &WalkRecord::newsGroup},
     {&HistoryCriteria::search, &WalkRecord::search},
+    {&HistoryCriteria::agent, &WalkRecord::agent},
+    {&HistoryCriteria::browser, &WalkRecord::browser},
+    {&HistoryCriteria::system, &WalkRecord::system},
+    {&HistoryCriteria::robot, &WalkRecord::robot},
 };
 
 inline int32_t linkOf(const EngineState& state, int32_t symbol) {
@@ -103,11 +109,36 @@ void sourceAction(EngineState& state, int32_t item) {
     state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
-// End of a record: the work of the walk's user, for a record inside the period.
+// The agent of the record that ends now: its items, and whether it hides the
+// record (filtered, or a robot while robots are hidden whatever the filter).
+void agentFields(EngineState& state) {
+    static const AgentEntry kNoAgent;
+    const AgentTable& agents = state.agents;
+    HistoryWalk& walk = state.walk;
+    const int32_t r = walk.record;
+    const AgentEntry& entry = r >= 0 && r < agents.recordCount
+                                  ? agents.entries[agents.recordAgents[r]]
+                                  : kNoAgent;
+    WalkRecord& record = walk.current;
+    record.agent = entry.agent;
+    record.browser = entry.browser;
+    record.system = entry.system;
+    record.robot = entry.robot;
+    record.robotAgent = entry.isRobot;
+    setHidden(state, kHiddenAgent,
+              isFiltered(state, entry.agent) || isFiltered(state, entry.browser) ||
+                  isFiltered(state, entry.system) || isFiltered(state, entry.robot));
+    walk.hidden = static_cast<uint8_t>(walk.hidden & ~kHiddenRobot);
+    if (state.hideRobots && entry.isRobot) walk.hidden = static_cast<uint8_t>(walk.hidden | kHiddenRobot);
+}
+
+// End of a record: the work of the walk's user, for a record inside the
+// period. A record that the length limit cut is ended again by the continuation.
 void timeAction(EngineState& state, int32_t index) {
-    state.walk.recordsEnded += 1;
-    if (state.period.active && !recordInPeriod(state, index)) return;
-    if (state.walk.user) state.walk.user->recordEnd(state, index);
+    agentFields(state);
+    const bool inPeriod = !state.period.active || recordInPeriod(state, index);
+    if (inPeriod && state.walk.user) state.walk.user->recordEnd(state, index);
+    if (!state.walk.limitReached) state.walk.record += 1;
 }
 
 // The length limit stopped the walk at item `index`: remember where and say so.
@@ -193,7 +224,7 @@ void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {
     if (from == state.history.walkStart) {
         walk.current = WalkRecord{};
         walk.hidden = 0;
-        walk.recordsEnded = 0;
+        walk.record = 0;
     }
     bool stopped = false;
     // Item 0 is never used; itemCount is the next free one.

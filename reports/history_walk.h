@@ -20,11 +20,15 @@ enum WalkMode : int16_t {
 struct WalkRecord {
     int32_t date = 0, hour = 0, time = 0, client = 0, domain = 0, topLevel = 0, user = 0,
             file = 0, fileType = 0, code = 0, size = 0, source = 0, newsGroup = 0, search = 0;
+    // From the record's agent, which is no history item.
+    int32_t agent = 0, browser = 0, system = 0, robot = 0;
+    bool robotAgent = false;
 };
 
 struct HistoryCriteria {
     int32_t date = 0, file = 0, fileType = 0, code = 0, client = 0, domain = 0, domType = 0,
             country = 0, user = 0, source = 0, newsGroup = 0, search = 0;
+    int32_t agent = 0, browser = 0, system = 0, robot = 0;
 };
 
 struct DayEntry {
@@ -46,12 +50,12 @@ struct HistoryWalk {
     int16_t mode = kRecountHits;
     WalkRecord current;
     uint8_t hidden = 0;
-    // The number of records the walk has ended, inside the period or not.
-    int32_t recordsEnded = 0;
     WalkRecord pending;
     bool hasPending = false;
     int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;
     HistoryCriteria criteria;
+    // Good records the walk has ended, the index of the next one's agent.
+    int32_t record = 0;
     int32_t accessCount = 0;
     int32_t visits = 0;
     int64_t expectedCount = 0;
@@ -66,19 +70,20 @@ struct HistoryWalk {
     int64_t dayTotal = 0;
 };
 
-// The twelve criteria of a history.
+// The criteria of a history.
 enum CriterionField : int8_t {
     kCritNone = -1,
     kCritDate, kCritFile, kCritFileType, kCritCode, kCritClient, kCritDomain,
     kCritDomType, kCritCountry, kCritUser, kCritSource, kCritNewsGroup, kCritSearch,
+    kCritAgent, kCritBrowser, kCritSystem, kCritRobot,
 };
-inline constexpr int kCriterionCount = 12;
+inline constexpr int kCriterionCount = 16;
 
 // Selector of the history and tracking commands that names the item's kind by its name.
 inline constexpr int kSelectByName = 16;
 
 void clearCriteria(EngineState& state);
-// `field` is one of the twelve criteria (not kCritNone).
+// `field` is one of the criteria (not kCritNone).
 int32_t& criterion(HistoryCriteria& criteria, CriterionField field);
 // True when every criterion that is not 0 equals its field of the current record.
 bool recordMatches(const EngineState& state);

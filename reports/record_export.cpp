@@ -115,7 +115,7 @@ void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
     const int32_t timeSymbol = state.history.items[index];
-    textValue(e, recordTime(e, state, timeSymbol, noteOf(state, state.walk.recordsEnded - 1)));
+    textValue(e, recordTime(e, state, timeSymbol, noteOf(state, state.walk.record)));
     symbolValue(e, state, r.client);
     numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kDNS ? 1 : 0);
     symbolValue(e, state, r.domain);
@@ -127,16 +127,16 @@ void exportRecord(EngineState& state, int32_t index) {
     else noValue(e);
     if (isReal(state, r.user)) textValue(e, userName(state, r.user));
     else noValue(e);
-    const RecordNote* note = noteOf(state, state.walk.recordsEnded - 1);
+    const RecordNote* note = noteOf(state, state.walk.record);
     noteValue(e, state, note ? note->method : 0);
     symbolValue(e, state, r.file);
     symbolValue(e, state, r.fileType);
     noteValue(e, state, note ? note->protocol : 0);
     symbolValue(e, state, r.code);
-    numberValue(e, r.size > 0 ? symbolAt(state, r.size).link : 0);
+    numberValue(e, r.size > 0 ? sizeOf(state, r.size) : 0);
     symbolValue(e, state, r.source);
     symbolValue(e, state, r.search);
-    noteValue(e, state, note ? note->agent : 0);
+    symbolValue(e, state, r.agent);
     if (note) numberValue(e, note->line);
     else noValue(e);
     endRow(e);

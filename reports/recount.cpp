@@ -14,6 +14,7 @@ constexpr int32_t WalkRecord::*kCountedFields[] = {
     &WalkRecord::date, &WalkRecord::hour,     &WalkRecord::file,   &WalkRecord::fileType,
     &WalkRecord::code, &WalkRecord::client,   &WalkRecord::domain, &WalkRecord::topLevel,
     &WalkRecord::user, &WalkRecord::source,   &WalkRecord::newsGroup, &WalkRecord::search,
+    &WalkRecord::agent, &WalkRecord::browser, &WalkRecord::system,    &WalkRecord::robot,
 };
 
 // Sizes, times and keywords never occur as counted fields: their counts stay those of the load.
@@ -70,6 +71,7 @@ void clearRegisters(EngineState& state) {
     state.statDomains = state.statDomTypes = state.statCountries = state.statAddresses = 0;
     state.statUsers = state.statSources = state.statNewsGroups = state.statSearches = 0;
     state.statKeywords = 0;
+    state.statAgents = state.statBrowsers = state.statSystems = state.statRobots = 0;
 }
 
 // One more counted member of the group symbol `group`. Only file types,
@@ -105,6 +107,10 @@ void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
         case kNewsGroup: state.statNewsGroups += 1; break;
         case kSearch: state.statSearches += 1; break;
         case kKeyword: state.statKeywords += 1; break;
+        case kAgent: state.statAgents += 1; break;
+        case kBrowser: state.statBrowsers += 1; break;
+        case kSystem: state.statSystems += 1; break;
+        case kRobot: state.statRobots += 1; break;
         default: break;
     }
 }

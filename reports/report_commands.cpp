@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "reports/agent_notes.h"
 #include "reports/filter_operations.h"
 #include "reports/general_statistics.h"
 #include "reports/summary_reports.h"
@@ -57,6 +58,7 @@ void runReportCommand(EngineState& state, int reportNumber, const char* fileType
     if (row.subKinds == SubKinds::FileTypes) subKind = fileTypeRestriction;
     if (row.subKinds == SubKinds::DomainGroups) subKind = domainRestriction;
     showSummary(state, row.kind, true, layout, sortMode, subKind ? subKind : "*");
+    if (isAgentKind(row.kind)) writeAgentNotes(state, row.kind);
 }
 
 }  // namespace quarvex

@@ -19,6 +19,7 @@ struct ReportState {
     int32_t statFiles = 0, statFileTypes = 0, statCodes = 0, statClients = 0, statDomains = 0,
             statDomTypes = 0, statCountries = 0, statAddresses = 0, statUsers = 0,
             statSources = 0, statNewsGroups = 0, statSearches = 0, statKeywords = 0;
+    int32_t statAgents = 0, statBrowsers = 0, statSystems = 0, statRobots = 0;
 
     // Where the summary reports format their short texts.
     char smallBuffer[kSmallBufferSize] = {};
@@ -30,6 +31,8 @@ struct ReportState {
 
     // Report settings.
     int16_t filterOn = 1;
+    // Robot records are left out of every count and report, as hidden records.
+    int16_t hideRobots = 0;
     int16_t countBytes = 0;
     int16_t sortMode = 0;
     int16_t topSetting = 0;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/agent_table.h"
 #include "engine/symbols.h"
 #include "reports/history_walk.h"
 #include "reports/report_state.h"
@@ -33,6 +34,10 @@ enum ReportNumber : int {
     kSearchesReport = 14,
     kKeywordsReport = 15,
     kFilterReport = 16,
+    kAgentsReport = 17,
+    kBrowsersReport = 18,
+    kSystemsReport = 19,
+    kRobotsReport = 20,
 };
 
 enum class ReportShape : int8_t {
@@ -98,6 +103,14 @@ inline constexpr ReportRow kReports[] = {
      false, kCritNone, &ReportState::statKeywords, 0},
     {"filter", "Filter", "Filter List", ReportShape::FilterList, 0, SubKinds::None, false, kCritNone,
      nullptr, 0},
+    {"agents", "Agents", "Visitor's Agents", ReportShape::Ranked, kAgent, SubKinds::None, false, kCritAgent,
+     &ReportState::statAgents, 0},
+    {"browsers", "Browsers", "Visitor's Browsers", ReportShape::Ranked, kBrowser, SubKinds::None, false,
+     kCritBrowser, &ReportState::statBrowsers, 0},
+    {"systems", "Systems", "Visitor's Operating Systems", ReportShape::Ranked, kSystem, SubKinds::None, false,
+     kCritSystem, &ReportState::statSystems, 0},
+    {"robots", "Robots", "Robots and Crawlers", ReportShape::Ranked, kRobot, SubKinds::None, false, kCritRobot,
+     &ReportState::statRobots, 0},
 };
 
 inline constexpr int kReportCount = static_cast<int>(std::size(kReports));
@@ -134,5 +147,6 @@ constexpr bool hasFilterableItems(int n) {
 static_assert(kReports[kFilesReport].subKinds == SubKinds::FileTypes);
 static_assert(kReports[kFilterReport].shape == ReportShape::FilterList);
 static_assert(reportNamed("keywords") == kKeywordsReport);
+static_assert(kReports[kRobotsReport].kind == kRobot);
 
 }  // namespace quarvex

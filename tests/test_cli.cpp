@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"period_backwards", {"--from", "11/Oct/2026", "--to", "2026-10-10", "LOG"}},
                       UsageCase{"log_format_without_client", {"--log-format", "%t \"%r\" %>s", "LOG"}},
                       UsageCase{"log_format_with_adjacent_fields", {"--log-format", "%h%l %t \"%r\" %>s", "LOG"}},
-                      UsageCase{"log_format_unclosed_header", {"--log-format", "%h %{Referer", "LOG"}}),
+                      UsageCase{"log_format_unclosed_header", {"--log-format", "%h %{Referer", "LOG"}},
+                      UsageCase{"agent_rules_without_file", {"LOG", "--agent-rules"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
@@ -189,6 +190,27 @@ TEST(Cli, ManyBadRecordsGiveOneWarningLine) {
     }
 }
 
+TEST(Cli, HideRobotsAndAgentRules) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog() + logLine("crawl.example.com", "11/Oct/2026:09:10:00 +0100",
+                                                                      "GET /index.html HTTP/1.0", "200", "500",
+                                                                      "\"-\" \"ExampleBot/1.0\""));
+    CliRun shown = runCli(dir, {"--report", "general", log});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out.find("robots hidden"), std::string::npos);
+    EXPECT_NE(shown.out.find(" No. of hits:                        4 * "), std::string::npos);
+    CliRun hidden = runCli(dir, {"--hide-robots", "--report", "general", log});
+    ASSERT_EQ(hidden.status, 0) << hidden.err;
+    EXPECT_NE(hidden.out.find(" * With robots hidden: 1 robot records left out.\n"), std::string::npos);
+    EXPECT_NE(hidden.out.find(" No. of hits:                        3 * "), std::string::npos);
+    CliRun robots = runCli(dir, {"--report", "robots", log});
+    EXPECT_NE(robots.out.find(" ExampleBot "), std::string::npos);
+    CliRun noRules = runCli(dir, {"--agent-rules", dir.file("none.yaml"), "--report", "robots", log});
+    ASSERT_EQ(noRules.status, 0) << noRules.err;
+    EXPECT_NE(noRules.out.find(" The agent rules file " + dir.file("none.yaml") + " cannot be read. \n"),
+              std::string::npos);
+}
+
 TEST(Cli, KindsListTheReportsWithTheirCounts) {
     ScratchDir dir;
     CliRun run = runCli(dir, {"--kinds", dir.write("a.log", sampleLog())});
@@ -196,7 +218,7 @@ TEST(Cli, KindsListTheReportsWithTheirCounts) {
     EXPECT_EQ(run.out,
               "General\nDays\t2\nHours\t24\nWeb Files\t2\nFile Types\t1\nFile Codes\t2\nVisitors\t1\nDomains\t1\n"
               "Dom Types\t0\nCountries\t1\nUnknowns\t1\nUsernames\t0\nReferrals\t0\nNewsgroup\t0\nSearches\t0\n"
-              "Keywords\t0\nFilter (ON)\n");
+              "Keywords\t0\nFilter (ON)\nAgents\t1\nBrowsers\t1\nSystems\t1\nRobots\t0\n");
 }
 
 TEST(Cli, ReportLinesArePrintedAsWrittenWithTitleAndTags) {

@@ -8,6 +8,7 @@
 #include "engine/symbol_table.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
+#include "reports/report_table.h"
 #include "reports/tracking_report.h"
 #include "support/test_support.h"
 
@@ -266,7 +267,7 @@ TEST_F(HistoryReport, SelectorsWithoutHistoryWriteNothing) {
         const char* name;
     };
     const Case cases[] = {
-        {0, "a.example.com"},  {2, "10:00"},           {15, "'red'"},        {17, "a.example.com"},
+        {0, "a.example.com"},  {2, "10:00"},           {15, "'red'"},        {kReportCount, "a.example.com"},
         {-1, "a.example.com"}, {kSelectByName, "'red'"}, {kSelectByName, "10:00"},
         {kSelectByName, " 1000"}, {kSelectByName, ":00:00"}, {kSelectByName, "unknown.example.com"},
         {kSelectByName, "{Date}"},

@@ -9,6 +9,7 @@
 #include "reports/bar_length.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
+#include "reports/report_table.h"
 #include "reports/tracking_report.h"
 #include "support/test_support.h"
 
@@ -133,7 +134,7 @@ TEST_F(TrackingReport, SelectorsWithoutTrackingWriteNothing) {
     };
     const Case cases[] = {
         {0, "a.example.com"},       {1, "10/Oct/2026"},          {2, "10:00"},
-        {15, "'red'"},              {17, "a.example.com"},       {kSelectByName, "'red'"},
+        {15, "'red'"},              {kReportCount, "a.example.com"},       {kSelectByName, "'red'"},
         {kSelectByName, "10:00"},   {kSelectByName, " 1000"},    {kSelectByName, ":00:00"},
         {kSelectByName, "10/Oct/2026"}, {kSelectByName, "nobody.example.com"},
     };

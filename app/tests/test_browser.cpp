@@ -43,6 +43,7 @@ const char* const kTitles[quarvex::kReportCount] = {
     "Visitors Domain Names of type ... *", "Visitor's Domain Type", "Visitor's Country",
     "Visitors with IP Address only", "Visitors who supplied a Username", "Referring Websites",
     "Referring Newsgroups", "Search Engine Phrases", "Individual Search Keywords", "Filter List",
+    "Visitor's Agents", "Visitor's Browsers", "Visitor's Operating Systems", "Robots and Crawlers",
 };
 
 QStringList sortedKinds(std::vector<std::string> kinds) {

@@ -186,7 +186,7 @@ private slots:
                               "All items"}));
         QCOMPARE(menuTexts(program.frame()->menu("Count")), (QStringList{"&Hits", "&Bytes"}));
         QCOMPARE(menuTexts(program.frame()->menu("Sort")), (QStringList{"Off", "On", "Reverse"}));
-        QCOMPARE(menuTexts(program.frame()->menu("Filter")), (QStringList{"&Off", "O&n"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Filter")), (QStringList{"&Off", "O&n", "-", "Hide &Robots", "&Agent Rules..."}));
         QCOMPARE(menuTexts(program.frame()->menu("Help")), (QStringList{"&About Quarvex"}));
         QCOMPARE(menuTexts(program.frame()->popupMenu()),
                  (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking", "-", "Add Item to Filter",
@@ -264,7 +264,7 @@ private slots:
                  (QStringList{"General", "Days\t3", "Hours\t24", "Web Files\t7", "File Types\t5", "File Codes\t3",
                               "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
                               "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
-                              "Filter (ON)"}));
+                              "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0"}));
         Reference reference;
         QVERIFY(reference.load(log));
         char entry[256];
@@ -285,10 +285,10 @@ private slots:
         QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
         SelectList* kinds = program.view()->reportKindsList();
         CaptionedList* pane = program.view()->reportKindsPane();
-        // 18 entries + 11 pixels high, left 0, right 130; the 17 entries need no scrolling.
+        // One entry more than the reports + 11 pixels high, left 0, right 130; no entry needs scrolling.
         const int entry = kinds->rowRect(0).height();
-        QCOMPARE(pane->geometry(), QRect(0, 0, 130, 18 * entry + 11));
-        QCOMPARE(kinds->rowRect(16).bottom() < kinds->viewport()->height(), true);
+        QCOMPARE(pane->geometry(), QRect(0, 0, 130, (quarvex::kReportCount + 1) * entry + 11));
+        QCOMPARE(kinds->rowRect(quarvex::kReportCount - 1).bottom() < kinds->viewport()->height(), true);
         QCOMPARE(kinds->topRow(), 0);
         QCOMPARE(program.view()->subKindsPane()->geometry().top(), pane->geometry().bottom() + 2);
         QCOMPARE(program.view()->subKindsPane()->geometry().bottom(), program.view()->height() - 1);
@@ -580,7 +580,7 @@ private slots:
         QDropEvent drop(QPointF(200, 200), Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(program.frame(), &drop);
         QCOMPARE(program.view()->logPath(), log);
-        QCOMPARE(program.reportKinds().size(), 17);
+        QCOMPARE(program.reportKinds().size(), quarvex::kReportCount);
     }
 
     void aboutBoxListsWhatTheProgramDoes() {

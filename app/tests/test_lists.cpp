@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "reports/report_table.h"
 #include "app/captioned_list.h"
 #include "app/list_delegate.h"
 #include "app/main_frame.h"
@@ -46,7 +47,7 @@ private slots:
         Program program;
         QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
         SelectList* kinds = program.view()->reportKindsList();
-        QCOMPARE(kinds->count(), 17);
+        QCOMPARE(kinds->count(), quarvex::kReportCount);
         const QFontMetrics metrics(kinds->font());
         const int column = kinds->rowDelegate()->column(kinds->rowRect(0).width());
         QVERIFY(column >= kinds->rowDelegate()->tabStop());

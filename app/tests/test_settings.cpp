@@ -65,6 +65,37 @@ private slots:
         QCOMPARE(program.engine().badRecords, 0);
     }
 
+    void hideRobotsRecountsTheReportsAndPersists() {
+        LogFolder folder;
+        const QByteArray robot = "\"-\" \"Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)\"\n";
+        const QString log = folder.write(
+            QStringLiteral("robots.log"),
+            "a.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1 \"-\" \"Lynx/2.8\"\n"
+            "crawl.example.com - - [10/Oct/2026:13:00:05 +0100] \"GET /a.html HTTP/1.0\" 200 1 " + robot);
+        const std::string hidden = " * With robots hidden: 1 robot records left out.";
+        auto hasLine = [](const Program& program, const std::string& text) {
+            for (const auto& line : program.reportLines())
+                if (line.text == text) return true;
+            return false;
+        };
+        {
+            Program first;
+            QVERIFY(first.start({log}));
+            QVERIFY(!first.checked(kHideRobots));
+            QVERIFY(!hasLine(first, hidden));
+            QVERIFY(first.command(kHideRobots));
+            QVERIFY(first.checked(kHideRobots));
+            QVERIFY(hasLine(first, hidden));
+            QCOMPARE(first.engine().statHits, 1);
+            first.stop();
+        }
+        QCOMPARE(profile()->value("Settings/HIDEROBOTS").toInt(), 1);
+        Program second;
+        QVERIFY(second.start({log}));
+        QVERIFY(second.checked(kHideRobots));
+        QVERIFY(hasLine(second, hidden));
+    }
+
     void aFirstStartUsesThePrimaryScreen() {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         Program program;

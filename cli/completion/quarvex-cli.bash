@@ -1,11 +1,11 @@
 # bash completion for quarvex-cli: options, their values, report names and log files.
 
 _quarvex_cli_reports="general days hours files filetypes codes visitors domains domtypes countries
-    unknowns usernames referrals newsgroups searches keywords filter"
+    unknowns usernames referrals newsgroups searches keywords filter agents browsers systems robots"
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --title --tags --format --output --from --to --export-records --log-format
+    --remove-filter --capacity --title --tags --format --output --from --to --export-records --log-format --hide-robots --agent-rules
     -h -V -r -n -b -t"
 
 _quarvex_cli() {
@@ -36,7 +36,7 @@ _quarvex_cli() {
             COMPREPLY=($(compgen -W "text csv json html" -- "$cur")); return ;;
         --log-format)
             COMPREPLY=($(compgen -W "common combined vhost_common vhost_combined nginx" -- "$cur")); return ;;
-        --output|--export-records)
+        --output|--export-records|--agent-rules)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --history|--subset|--tracking)

@@ -1,0 +1,55 @@
+#include "app/agent_settings.h"
+
+#include <QFileDialog>
+#include <QSettings>
+
+#include "app/profile.h"
+#include "app/quarvex_view.h"
+#include "reports/engine_state.h"
+
+namespace quarvex::app {
+
+namespace {
+
+QString key(const char* value) {
+    return QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(value));
+}
+
+}  // namespace
+
+void readAgentSettings(EngineState& state) {
+    const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    state.hideRobots = static_cast<int16_t>(settings.value(key(kHideRobotsValue), 0).toInt() != 0);
+    const QString rules = settings.value(key(kAgentRulesValue)).toString();
+    if (!rules.isEmpty()) state.agents.rulesPath = rules.toStdString();
+}
+
+void keepHideRobots(bool hide) {
+    QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    settings.setValue(key(kHideRobotsValue), hide ? 1 : 0);
+}
+
+void keepAgentRules(const QString& path) {
+    QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    settings.setValue(key(kAgentRulesValue), path);
+}
+
+void CQuarvexView::setHideRobots(bool hide) {
+    EngineState& s = m_state;
+    s.hideRobots = hide ? 1 : 0;
+    keepHideRobots(hide);
+    s.countsStale = 1;
+    if (!m_logPath.isEmpty()) showAgainRecounted();
+}
+
+// Applies to the next load.
+void CQuarvexView::onAgentRules() {
+    const QString current = QString::fromStdString(m_state.agents.rulesPath);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Agent Rules"), current,
+                                                      QStringLiteral("Agent rules (*.yaml *.yml);;All Files (*)"));
+    if (path.isEmpty()) return;
+    m_state.agents.rulesPath = path.toStdString();
+    keepAgentRules(path);
+}
+
+}  // namespace quarvex::app
