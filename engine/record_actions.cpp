@@ -387,7 +387,12 @@ ActionResult searchAction(LoadState& state, bool empty) {
         recordAbsent(state, kSearch, state.last.search);
         return ActionResult::Ok;
     }
-    if (!searchAllowed(state)) return ActionResult::Ok;
+    // A record of a filtered referrer or visitor has no phrase: it records the
+    // placeholder, so that it never takes on the phrase of the record before.
+    if (!searchAllowed(state)) {
+        recordAbsent(state, kSearch, state.last.search);
+        return ActionResult::Ok;
+    }
     token[0] = '&';
     end[-1] = '&';
     SearchSplit split{&state};

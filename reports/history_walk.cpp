@@ -103,8 +103,18 @@ void sourceAction(EngineState& state, int32_t item) {
     state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
+// A record whose referrer or visitor carries the filter mark has no phrase,
+// as the loader records it when the mark came from the filter list file:
+// a log then gives the same searches whether its filter was read or made.
+bool searchMasked(const EngineState& state, const WalkRecord& record) {
+    return isFiltered(state, record.source) || isFiltered(state, record.client) ||
+           isFiltered(state, record.domain) || isFiltered(state, record.topLevel);
+}
+
 // End of a record: the work of the walk's user.
 void timeAction(EngineState& state, int32_t index) {
+    WalkRecord& record = state.walk.current;
+    record.search = searchMasked(state, record) ? state.symbols.placeholders[kSearch] : state.walk.phrase;
     if (state.walk.user) state.walk.user->recordEnd(state, index);
 }
 
@@ -178,7 +188,7 @@ void runWalkAction(EngineState& state, int32_t index) {
         case kActCode: codeAction(state, item); break;
         case kActSize: record.size = item; break;
         case kActSource: sourceAction(state, item); break;
-        case kActSearch: record.search = item; break;
+        case kActSearch: state.walk.phrase = item; break;
         case kActTime: timeAction(state, index); break;
         default: break;
     }
@@ -191,6 +201,7 @@ void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {
     if (from == state.history.walkStart) {
         walk.current = WalkRecord{};
         walk.hidden = 0;
+        walk.phrase = 0;
     }
     bool stopped = false;
     // Item 0 is never used; itemCount is the next free one.

@@ -47,6 +47,9 @@ struct HistoryWalk {
     WalkRecord pending;
     bool hasPending = false;
     int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;
+    // The phrase of the last search item; a record takes it unless its
+    // referrer or visitor is filtered (see timeAction).
+    int32_t phrase = 0;
     HistoryCriteria criteria;
     int32_t accessCount = 0;
     int64_t expectedCount = 0;

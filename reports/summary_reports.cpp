@@ -73,7 +73,7 @@ const char* reversedSortName(const EngineState& state, int32_t s) {
 int extraWidth(const Symbol& symbol, int32_t s) {
     if (symbol.kind == kDate) return 3;
     if (!isDescribedKind(symbol.kind)) return 0;
-    const char* description = describeSymbol(symbol.kind, s);
+    const char* description = describeSymbol(symbol.kind, s, symbol.name);
     return description ? static_cast<int>(std::strlen(description)) + 3 : 10;
 }
 
@@ -86,7 +86,7 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
         const char* label = weekdayLabel(symbol.link);
         suffix = label ? label : "";
     } else if (isDescribedKind(symbol.kind)) {
-        const char* description = describeSymbol(symbol.kind, s);
+        const char* description = describeSymbol(symbol.kind, s, symbol.name);
         separator = description ? "  " : "";
         suffix = description ? description : "  Unknown";
     }

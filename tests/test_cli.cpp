@@ -178,8 +178,8 @@ TEST(Cli, ReportLinesArePrintedAsWrittenWithTitleAndTags) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               std::string("Web File Access Code\n0\t \n") +
-              "0\t 200  Success: OK" + std::string(22, ' ') + "2  |" + std::string(30, ']') + "\n"
-              "0\t 404  Failure: File not found" + std::string(10, ' ') + "1  |" + std::string(15, ']') + "\n"
+              "0\t 200  Success: OK" + std::string(17, ' ') + "2  |" + std::string(30, ']') + "\n"
+              "0\t 404  Failure: Not Found" + std::string(10, ' ') + "1  |" + std::string(15, ']') + "\n"
               "0\t \n"
               "0\t 2 items,             3 hits, filter is on.\n"
               "0\t \n");
