@@ -26,6 +26,7 @@ enum LongOnly : int {
     kOptRemoveFilter,
     kOptCapacity,
     kOptTags,
+    kOptGeoip,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -53,6 +54,7 @@ const option kLongOptions[] = {
     {"capacity", required_argument, nullptr, kOptCapacity},
     {"title", no_argument, nullptr, 't'},
     {"tags", no_argument, nullptr, kOptTags},
+    {"geoip", optional_argument, nullptr, kOptGeoip},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -135,6 +137,10 @@ bool applyOption(int code, const std::string& text, Options& options) {
             options.largeCapacity = word == 1;
             return true;
         case kOptSubKind: options.subKind = text; return true;
+        case kOptGeoip:
+            options.geoip = true;
+            options.geoipDatabase = text;
+            return true;
         case kOptHistory:
             options.history = true;
             return parseItem(text, options.historyItem);
@@ -152,6 +158,8 @@ bool applyOption(int code, const std::string& text, Options& options) {
         default: return false;
     }
 }
+
+bool isDatabaseName(const std::string& text) { return text.ends_with(".mmdb") || text.ends_with(".dat"); }
 
 bool checkCombination(const Options& options, std::string& error) {
     if (options.help || options.version) return true;
@@ -186,7 +194,7 @@ const char* const kHelpTemplate =
     "  -b, --bytes             count bytes instead of hits\n"
     "      --filter on|off     hide the items of the filter (default on)\n"
     "      --length N          history length limit, 1000-30000 (default 10000)\n"
-    "      --subkind TEXT      file type, domain type or country of reports 3, 6, 7\n"
+    "      --subkind TEXT      file type, domain type or country of reports 3, 6, 7, 10\n"
     "      --history R:NAME    history of item NAME of report R\n"
     "      --subset R:NAME     narrow the history by a second item (repeatable)\n"
     "      --continue          print the rest of a history cut by its length limit\n"
@@ -194,6 +202,8 @@ const char* const kHelpTemplate =
     "      --add-filter NAME   put NAME into the filter (repeatable)\n"
     "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "      --capacity standard|large  table sizes (default standard)\n"
+    "      --geoip [FILE]      place numeric visitors in countries with the database\n"
+    "                          FILE (.mmdb or GeoIP .dat; default: geoip-database)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "  -h, --help              print this help and exit\n"
@@ -246,6 +256,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = wrongOption(code, argv[optind - 1]);
             return false;
         }
+        // "--geoip FILE" as well as "--geoip=FILE": a database file follows.
+        if (code == kOptGeoip && !optarg && optind < argc && isDatabaseName(argv[optind])) optarg = argv[optind++];
         const std::string text = optarg ? optarg : "";
         if (!applyOption(code, text, options)) {
             error = "invalid value for " + longName(code) + ": " + text;

@@ -42,6 +42,9 @@ struct Options {
     bool title = false;
     bool tags = false;
     bool largeCapacity = false;
+    // Countries of numeric addresses; an empty database is the default one.
+    bool geoip = false;
+    std::string geoipDatabase;
 };
 
 // Report number of a name or number text, -1 when it is neither.

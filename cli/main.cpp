@@ -6,9 +6,11 @@
 
 #include "cli/cli_options.h"
 #include "cli/version_text.h"
+#include "engine/address_country.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
 #include "engine/symbol_table.h"
+#include "reports/address_hint.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
+    state.addressCountries.wanted = options.geoip;
+    state.addressCountries.database = options.geoipDatabase;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);
@@ -166,8 +170,14 @@ int main(int argc, char** argv) {
         quarvex::unload(state);
         return kExitLoadFailed;
     }
+    if (!state.addressCountries.problem.empty())
+        std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
     sink.clearReport();
     applySettings(state, options);
+    if (!options.history && !options.tracking && !options.kinds && quarvex::showsVisitorPlaces(options.report) &&
+        quarvex::addressesWithoutCountries(state))
+        std::fputs("quarvex-cli: most visitors of this log are numeric addresses: "
+                   "--geoip places them in countries\n", stderr);
     int status;
     if (options.history) status = runHistory(state, sink, options);
     else if (options.tracking) status = runTracking(state, sink, options);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/address_country.h"
 #include "engine/capacity.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
@@ -65,6 +66,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     initHistory(state, capacity.historyItems);
     if (failed(state)) return;
+    startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, argv[1]);

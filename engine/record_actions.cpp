@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/address_country.h"
 #include "engine/history_store.h"
 #include "engine/load_state.h"
 #include "engine/query_splitter.h"
@@ -178,6 +179,9 @@ ActionResult clientHostAction(LoadState& state) {
 ActionResult clientAddressAction(LoadState& state) {
     if (!openUserField(state)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.client);
+    if (failed(state) || s == state.last.client) return ActionResult::Ok;
+    // Each distinct address is placed once, before its first classification.
+    if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
     if (!failed(state)) recordField(state, s, kDNS, state.last.client);
     return ActionResult::Ok;
 }

@@ -69,12 +69,14 @@ void clientAction(EngineState& state, int32_t item) {
                   isFiltered(state, record.topLevel));
 }
 
+// A numeric visitor has no domain; a country when the load placed it in one.
 void addressAction(EngineState& state, int32_t item) {
     WalkRecord& record = state.walk.current;
     record.client = item;
     record.domain = 0;
-    record.topLevel = 0;
-    setHidden(state, kHiddenClient, isFiltered(state, item));
+    const int32_t country = linkOf(state, item);
+    record.topLevel = kindOf(state, country) == kCountry ? country : 0;
+    setHidden(state, kHiddenClient, isFiltered(state, item) || isFiltered(state, record.topLevel));
 }
 
 void fileAction(EngineState& state, int32_t item) {

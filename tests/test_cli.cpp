@@ -280,5 +280,34 @@ TEST(Cli, FilterChangesMeetTheCountsOfTheFirstRecount) {
     EXPECT_EQ(run.out, " \n good.example.org  (1)  \n  \n  \n  \n");
 }
 
+// --geoip takes its database after "=" or as the next argument; the hint
+// about numeric visitors comes once, on the reports it concerns, when off.
+TEST(Cli, GeoipPlacesNumericVisitorsAndTheHintSaysHowWhenOff) {
+    ScratchDir dir;
+    const std::string log = dir.write("numeric.log", logLine("10.1.0.1", "10/Oct/2026:13:55:36 +0100", "GET / HTTP/1.0") +
+                                                         logLine("10.2.0.9", "10/Oct/2026:13:56:36 +0100", "GET / HTTP/1.0"));
+    const std::string hint =
+        "quarvex-cli: most visitors of this log are numeric addresses: --geoip places them in countries\n";
+    for (const std::vector<std::string>& geoip :
+         {std::vector<std::string>{"--geoip", QUARVEX_TEST_MMDB}, {std::string("--geoip=") + QUARVEX_TEST_MMDB}}) {
+        std::vector<std::string> args = geoip;
+        for (const char* a : {"--report", "countries", "numeric.log"}) args.push_back(a);
+        CliRun run = runCli(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(" de  Germany"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(" fr  France"), std::string::npos) << run.out;
+    }
+    for (const char* report : {"countries", "visitors", "domtypes"}) {
+        CliRun run = runCli(dir, {"--report", report, "numeric.log"});
+        EXPECT_EQ(run.err, hint) << report;
+    }
+    EXPECT_EQ(runCli(dir, {"--report", "unknowns", "numeric.log"}).err, "");
+    CliRun missing = runCli(dir, {"--geoip=missing.mmdb", "--report", "countries", "numeric.log"});
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.err, "quarvex-cli: Countries of addresses are off: cannot read the country database "
+                           "missing.mmdb: Error opening the specified MaxMind DB file.\n" + hint);
+}
+
 }  // namespace
 }  // namespace quarvex
