@@ -4,6 +4,7 @@
 
 #include "reports/filter_operations.h"
 #include "reports/general_statistics.h"
+#include "reports/search_note.h"
 #include "reports/summary_reports.h"
 
 namespace quarvex {
@@ -58,6 +59,7 @@ void runReportCommand(EngineState& state, int reportNumber, const char* fileType
     if (row.subKinds == SubKinds::FileTypes) subKind = fileTypeRestriction;
     if (row.subKinds == SubKinds::DomainGroups || row.subKinds == SubKinds::Countries) subKind = domainRestriction;
     showSummary(state, row.kind, true, layout, sortMode, subKind ? subKind : "*");
+    if (row.kind == kSearch || row.kind == kKeyword) writeSearchNote(state);
 }
 
 }  // namespace quarvex
