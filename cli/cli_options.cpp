@@ -27,6 +27,7 @@ enum LongOnly : int {
     kOptCapacity,
     kOptTags,
     kOptGeoip,
+    kOptResolve,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -55,6 +56,7 @@ const option kLongOptions[] = {
     {"title", no_argument, nullptr, 't'},
     {"tags", no_argument, nullptr, kOptTags},
     {"geoip", optional_argument, nullptr, kOptGeoip},
+    {"resolve", no_argument, nullptr, kOptResolve},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -121,6 +123,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptContinue: options.continueHistory = true; return true;
         case 't': options.title = true; return true;
         case kOptTags: options.tags = true; return true;
+        case kOptResolve: options.resolve = true; return true;
         case 'r':
             options.report = reportNumberOf(text);
             return options.report >= 0;
@@ -204,6 +207,8 @@ const char* const kHelpTemplate =
     "      --capacity standard|large  table sizes (default standard)\n"
     "      --geoip [FILE]      place numeric visitors in countries with the database\n"
     "                          FILE (.mmdb or GeoIP .dat; default: geoip-database)\n"
+    "      --resolve           look up the host names of numeric visitors (cached\n"
+    "                          in $XDG_CACHE_HOME/quarvex/names)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "  -h, --help              print this help and exit\n"

@@ -7,6 +7,7 @@
 #include "cli/cli_options.h"
 #include "cli/version_text.h"
 #include "engine/address_country.h"
+#include "engine/address_names.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
 #include "engine/symbol_table.h"
@@ -43,6 +44,19 @@ void printLines(const TextSink& sink, bool tags) {
         std::fputs(line.text.c_str(), stdout);
         std::fputc('\n', stdout);
     }
+}
+
+// Numeric visitors become the visitors of their host names, before any report.
+void resolveNames(EngineState& state, bool progress) {
+    quarvex::NameLookupSettings settings;
+    if (progress) settings.onProgress = [](int done, int total) { drawProgress(total ? done * 100 / total : 100); };
+    std::string error;
+    const quarvex::AddressNames names =
+        quarvex::namesWithCacheFile(std::make_shared<quarvex::SystemResolver>(), quarvex::numericVisitors(state),
+                                    quarvex::defaultNameCachePath(), settings, error);
+    if (progress) std::fputs("\r\033[K", stderr);
+    if (!error.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", error.c_str());
+    quarvex::applyNames(state, names);
 }
 
 void recountNow(EngineState& state) {
@@ -172,12 +186,13 @@ int main(int argc, char** argv) {
     }
     if (!state.addressCountries.problem.empty())
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
+    if (options.resolve) resolveNames(state, progress);
     sink.clearReport();
     applySettings(state, options);
     if (!options.history && !options.tracking && !options.kinds && quarvex::showsVisitorPlaces(options.report) &&
         quarvex::addressesWithoutCountries(state))
         std::fputs("quarvex-cli: most visitors of this log are numeric addresses: "
-                   "--geoip places them in countries\n", stderr);
+                   "--geoip places them in countries, --resolve looks up their names\n", stderr);
     int status;
     if (options.history) status = runHistory(state, sink, options);
     else if (options.tracking) status = runTracking(state, sink, options);

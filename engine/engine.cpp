@@ -101,8 +101,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     run(state);
     if (failed(state)) return 0;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
-    state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
-                        (state.symbols.nameCursor - state.symbols.nameSpace.get());
+    measureSymbolSpace(state);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;
 }

@@ -59,4 +59,11 @@ inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;
 
+// Reverse name look-ups of numeric visitors: at most this many at once, each
+// given up after this many milliseconds; cached names older than this many
+// days are looked up again.
+inline constexpr int kNameLookupsAtOnce = 64;
+inline constexpr int kNameLookupTimeoutMs = 2000;
+inline constexpr int kNameCacheDays = 30;
+
 }  // namespace quarvex

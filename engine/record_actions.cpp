@@ -151,6 +151,15 @@ bool searchAllowed(LoadState& state) {
 
 }  // namespace
 
+void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd) {
+    Symbol& client = symbolAt(state, s);
+    if (!classify(client, kClient)) return;
+    internReversed(state, kReversedVisitorPrefix, host, hostEnd);
+    if (failed(state)) return;
+    client.count += 1;
+    classifyDomain(state, s, host, hostEnd);
+}
+
 int weekday(int year, int month, int day) {
     static const int offsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
     if (month < 3) year -= 1;
@@ -163,14 +172,8 @@ ActionResult clientHostAction(LoadState& state) {
     Bytes hostEnd = state.scan.prevEnd;
     int32_t s = internRepeated(state, host, hostEnd, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
-    Symbol& client = symbolAt(state, s);
-    if (classify(client, kClient)) {
-        internReversed(state, kReversedVisitorPrefix, host, hostEnd);
-        if (failed(state)) return ActionResult::Ok;
-        client.count += 1;
-        classifyDomain(state, s, host, hostEnd);
-        if (failed(state)) return ActionResult::Ok;
-    }
+    classifyHost(state, s, host, hostEnd);
+    if (failed(state)) return ActionResult::Ok;
     appendItem(state, s);
     state.last.client = s;
     return ActionResult::Ok;

@@ -287,7 +287,8 @@ TEST(Cli, GeoipPlacesNumericVisitorsAndTheHintSaysHowWhenOff) {
     const std::string log = dir.write("numeric.log", logLine("10.1.0.1", "10/Oct/2026:13:55:36 +0100", "GET / HTTP/1.0") +
                                                          logLine("10.2.0.9", "10/Oct/2026:13:56:36 +0100", "GET / HTTP/1.0"));
     const std::string hint =
-        "quarvex-cli: most visitors of this log are numeric addresses: --geoip places them in countries\n";
+        "quarvex-cli: most visitors of this log are numeric addresses: --geoip places them in countries, "
+        "--resolve looks up their names\n";
     for (const std::vector<std::string>& geoip :
          {std::vector<std::string>{"--geoip", QUARVEX_TEST_MMDB}, {std::string("--geoip=") + QUARVEX_TEST_MMDB}}) {
         std::vector<std::string> args = geoip;

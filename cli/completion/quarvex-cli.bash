@@ -5,7 +5,7 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --geoip --title --tags -h -V -r -n -b -t"
+    --remove-filter --capacity --geoip --resolve --title --tags -h -V -r -n -b -t"
 
 _quarvex_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
