@@ -19,6 +19,11 @@ enum CommandId : int {
     kAppExit = 57665,
     // Table sizes for logs of millions of lines.
     kFileLargeLogs = 32850,
+    // Countries and host names of numeric visitors.
+    kFileAddressCountries = 32851,
+    kFileAddressDatabase = 32852,
+    kFileLookUpNames = 32853,
+    kFileCancelLookUp = 32854,
 
     // Report browser.
     kHistory = 32815,

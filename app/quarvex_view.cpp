@@ -84,6 +84,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0);
+    readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -112,6 +113,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
 }
 
 CQuarvexView::~CQuarvexView() {
+    cancelNameLookups();
     if (m_state.sink == &m_sink) m_state.sink = &ListSink::detached();
 }
 
@@ -235,6 +237,7 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
 
 void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
+    cancelNameLookups();
     m_state.ownSiteSource = 0;
     m_state.countsStale = 1;
     WaitCursor wait;
@@ -256,12 +259,14 @@ void CQuarvexView::loadLog() {
         recount(m_state);
         m_state.countsStale = 0;
         fillReportKinds();
+        afterAddressLoad();
     }
     endProgress();
 }
 
 void CQuarvexView::closeLog() {
     if (m_logPath.isEmpty()) return;
+    cancelNameLookups();
     destroyLists();
     unload(m_state);
     m_logPath.clear();
@@ -593,6 +598,8 @@ bool CQuarvexView::handlesCommand(int id) {
         case kFilePrint:
         case kFilePrintPreview:
         case kFilePrintSetup:
+        case kFileAddressDatabase:
+        case kFileCancelLookUp:
             return true;
         default:
             return findCommand(id) && findCommand(id)->checkable;
@@ -614,7 +621,9 @@ void CQuarvexView::onCommand(int id) {
         case kFilePrintPreview:
         case kFilePrintSetup:
             break;
-        default: onSettingsCommand(id); break;
+        default:
+            if (!onSettingsCommand(id)) onAddressCommand(id);
+            break;
     }
 }
 
@@ -639,7 +648,9 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kFilePrintSetup:
             command.enabled = false;
             break;
-        default: updateSettingsCommand(id, command); break;
+        default:
+            if (!updateSettingsCommand(id, command)) updateAddressCommand(id, command);
+            break;
     }
 }
 

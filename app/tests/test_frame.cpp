@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
-                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "-", "Recent File", "-", "E&xit "}));
+                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "Countries of &Addresses", "Country &Database ...",
+                              "Look Up &Names", "&Cancel Look-Up", "-", "Recent File", "-", "E&xit "}));
         QCOMPARE(menuTexts(program.frame()->menu("Font")),
                  (QStringList{"7 point", "8 point", "9 point", "10 point", "11 point", "12 point"}));
         QCOMPARE(menuTexts(program.frame()->menu("Width")),
@@ -418,7 +419,7 @@ private slots:
             QVERIFY(program.app().openDocumentFile(second));
             program.frame()->updateCommands();
             const QStringList texts = menuTexts(program.frame()->menu("File"));
-            QCOMPARE(texts.mid(4, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(texts.mid(8, 2), (QStringList{"&1 " + second, "&2 " + first}));
             QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
             QVERIFY(program.command(kFileMruFirst + 1));
             QCOMPARE(program.view()->logPath(), first);
