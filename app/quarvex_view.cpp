@@ -278,6 +278,12 @@ void CQuarvexView::closeLog() {
 
 // ---- Reports ---------------------------------------------------------------------
 
+// Visitors and domains by domain type or country; numeric visitors by country
+// when the load placed them in countries.
+bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
+    return reportNumber == 6 || reportNumber == 7 || (reportNumber == kAddressesReport && placesAddresses(m_state));
+}
+
 void CQuarvexView::showCurrentReport() {
     m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
     if (failed(m_state) || m_logPath.isEmpty() || !m_listsCreated) return;
@@ -303,8 +309,8 @@ void CQuarvexView::showCurrentReport() {
             kinds->setTopRow(m_positions.fileTypePosition.top);
             m_subKindsSelection = m_positions.fileTypePosition.selection;
         }
-    } else if (m_reportNumber == 6 || m_reportNumber == 7) {
-        if (refill || (m_state.lastReportShown != 6 && m_state.lastReportShown != 7)) {
+    } else if (narrowsByDomainGroup(m_reportNumber)) {
+        if (refill || !narrowsByDomainGroup(m_state.lastReportShown)) {
             fillDomainGroups(m_state);
             kinds->selectRow(m_positions.domainPosition.selection);
             kinds->setTopRow(m_positions.domainPosition.top);
@@ -533,7 +539,7 @@ void CQuarvexView::onSubKindSelected(int row) {
         if (m_reportNumber == 3) {
             m_positions.fileTypePosition = position;
             m_positions.fileTypeRestriction = restriction;
-        } else if (m_reportNumber == 6 || m_reportNumber == 7) {
+        } else if (narrowsByDomainGroup(m_reportNumber)) {
             m_positions.domainPosition = position;
             m_positions.domainRestriction = restriction;
         }

@@ -121,6 +121,7 @@ private:
     bool updateAddressCommand(int id, CommandState& command) const;
     // After a good load: the hint about numeric visitors, and the look-ups.
     void afterAddressLoad();
+    bool narrowsByDomainGroup(int reportNumber) const;
     void startNameLookups();
     void showNameLookupProgress(int done, int total);
     void finishNameLookups();

@@ -200,6 +200,13 @@ private slots:
             QVERIFY(first.checked(kFileAddressCountries));
             first.selectReport(quarvex::kCountriesReport);
             QCOMPARE(first.reportLines().at(1).text.substr(0, 18), std::string(" us  United States"));
+            // The numeric visitors are narrowed by their countries.
+            first.selectReport(quarvex::kAddressesReport);
+            const int us = first.subKindRow(QStringLiteral("us"));
+            QVERIFY(us >= 0);
+            first.selectSubKind(us);
+            QCOMPARE(first.reportLines().at(1).text.substr(0, 8), std::string(" 8.8.8.8"));
+            QVERIFY(first.reportCaption().startsWith(QStringLiteral("Visitors with IP Address only")));
             first.stop();
         }
         QCOMPARE(profile()->value("Settings/ADDRESSCOUNTRIES").toInt(), 1);
