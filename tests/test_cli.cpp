@@ -12,6 +12,7 @@ namespace quarvex {
 namespace {
 
 using test::logLine;
+using test::readFile;
 using test::ScratchDir;
 
 struct CliRun {
@@ -308,6 +309,25 @@ TEST(Cli, GeoipPlacesNumericVisitorsAndTheHintSaysHowWhenOff) {
     EXPECT_EQ(missing.status, 0);
     EXPECT_EQ(missing.err, "quarvex-cli: Countries of addresses are off: cannot read the country database "
                            "missing.mmdb: Error opening the specified MaxMind DB file.\n" + hint);
+}
+
+// --resolve: the system's resolver names 127.0.0.1, the name takes the
+// address's place in the reports and the cache keeps it for the next run.
+TEST(Cli, ResolveNamesTheLoopbackAddressAndCachesIt) {
+    ScratchDir dir;
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = saved ? saved : "";
+    setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+    dir.write("local.log", logLine("127.0.0.1", "10/Oct/2026:13:55:36 +0100", "GET / HTTP/1.0"));
+    CliRun named = runCli(dir, {"--resolve", "--report", "visitors", "local.log"});
+    CliRun plain = runCli(dir, {"--report", "visitors", "local.log"});
+    if (saved) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err, "");
+    EXPECT_NE(named.out.find(" localhost "), std::string::npos) << named.out;
+    EXPECT_EQ(plain.out.find("localhost"), std::string::npos) << plain.out;
+    EXPECT_NE(readFile(dir.file("cache/quarvex/names")).find("127.0.0.1\tlocalhost\t"), std::string::npos);
 }
 
 }  // namespace
