@@ -1,5 +1,6 @@
 #include "engine/address_names.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>

@@ -19,7 +19,6 @@ extern const CodeRow kCountryRows[kCountryCount];
 extern const CodeRow kStatusRows[kStatusCount];
 
 // Status codes without a symbol of their own, found by their text.
-inline constexpr int kOtherStatusCount = 50;
 extern const CodeRow kOtherStatusRows[kOtherStatusCount];
 // The text of such a code, nullptr when it is none of them.
 const char* otherStatusText(const char* code);
