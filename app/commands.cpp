@@ -23,6 +23,11 @@ constexpr CommandInfo kCommands[] = {
      false},
     {kFileLargeLogs, "&Large logs", "Size the tables from the log file, so that logs of millions of lines load.", 0,
      true},
+    {kFileAddressCountries, "Countries of &Addresses", "Place numeric visitors in countries with a geolocation database.",
+     0, true},
+    {kFileAddressDatabase, "Country &Database ...", "Choose the geolocation database (.mmdb or GeoIP .dat).", 0, false},
+    {kFileLookUpNames, "Look Up &Names", "Look up the host names of numeric visitors after each load.", 0, true},
+    {kFileCancelLookUp, "&Cancel Look-Up", "Stop looking up host names; the names found so far are used.", 0, false},
 
     {kHistory, "History (Left Dbl Clk)", "Show complete History for this item.", 0, false},
     {kSubset, "Subset ", "Show a Subset History of this item within the current history.", 0, false},

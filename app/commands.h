@@ -25,6 +25,11 @@ enum CommandId : int {
     kFileLargeLogs = 32850,
     // The line format of the logs.
     kFileLogFormat = 32851,
+    // Countries and host names of numeric visitors.
+    kFileAddressCountries = 32855,
+    kFileAddressDatabase = 32856,
+    kFileLookUpNames = 32857,
+    kFileCancelLookUp = 32858,
 
     // Report browser.
     kHistory = 32815,

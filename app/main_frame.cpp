@@ -153,6 +153,8 @@ void CMainFrame::createMenus() {
     file->addAction(createAction(kFileClose));
     file->addAction(createAction(kFileLargeLogs));
     file->addAction(createAction(kFileLogFormat));
+    for (int id : {kFileAddressCountries, kFileAddressDatabase, kFileLookUpNames, kFileCancelLookUp})
+        file->addAction(createAction(id));
     file->addSeparator();
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* entry = createAction(kFileMruFirst + i);

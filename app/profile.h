@@ -17,5 +17,10 @@ inline constexpr char kLogFormatValue[] = "LogFormat";
 // Whether robots are hidden (0 or 1), and the agent rules file of the loads.
 inline constexpr char kHideRobotsValue[] = "HIDEROBOTS";
 inline constexpr char kAgentRulesValue[] = "AGENTRULES";
+// Countries of numeric visitors (0 or 1), their database ("" = Debian's
+// geoip-database) and whether host names are looked up (0 or 1).
+inline constexpr char kAddressCountriesValue[] = "ADDRESSCOUNTRIES";
+inline constexpr char kAddressDatabaseValue[] = "ADDRESSDATABASE";
+inline constexpr char kLookUpNamesValue[] = "LOOKUPNAMES";
 
 }  // namespace quarvex::app

@@ -98,6 +98,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
             .toInt() != 0);
     m_state.input.formatSetting = readLogFormatSetting();
     readAgentSettings(m_state);
+    readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -138,6 +139,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
 }
 
 CQuarvexView::~CQuarvexView() {
+    cancelNameLookups();
     if (m_state.sink == &m_sink) m_state.sink = &ListSink::detached();
 }
 
@@ -317,6 +319,7 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
 
 void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
+    cancelNameLookups();
     m_state.ownSiteSource = 0;
     // A period belongs to the log it was chosen on.
     clearPeriod(m_state);
@@ -356,6 +359,7 @@ void CQuarvexView::loadLog() {
         recount(m_state);
         m_state.countsStale = 0;
         fillReportKinds();
+        afterAddressLoad();
     }
     endProgress();
     if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
@@ -370,6 +374,7 @@ void CQuarvexView::setListsEnabled(bool enabled) {
 
 void CQuarvexView::closeLog() {
     if (m_logPath.isEmpty()) return;
+    cancelNameLookups();
     destroyLists();
     unload(m_state);
     tellFailedFilterSave(this, m_state);
@@ -382,6 +387,13 @@ void CQuarvexView::closeLog() {
 }
 
 // ---- Reports ---------------------------------------------------------------------
+
+// Visitors and domains by domain type or country; numeric visitors by country
+// when the load placed them in countries.
+bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
+    return subKindsOf(reportNumber) == SubKinds::DomainGroups ||
+           (reportNumber == kAddressesReport && placesAddresses(m_state));
+}
 
 void CQuarvexView::showCurrentReport() {
     m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
@@ -410,8 +422,8 @@ void CQuarvexView::showCurrentReport() {
             fillFileTypes(m_state);
             showPosition(kinds, m_positions.fileTypePosition);
         }
-    } else if (subKinds == SubKinds::DomainGroups) {
-        if (refill || !sameSubKinds) {
+    } else if (narrowsByDomainGroup(m_reportNumber)) {
+        if (refill || !narrowsByDomainGroup(m_state.lastReportShown)) {
             fillDomainGroups(m_state);
             showPosition(kinds, m_positions.domainPosition);
         }
@@ -600,7 +612,7 @@ void CQuarvexView::onSubKindSelected(int row) {
         if (subKindsOf(m_reportNumber) == SubKinds::FileTypes) {
             m_positions.fileTypePosition = position;
             m_positions.fileTypeRestriction = restriction;
-        } else if (subKindsOf(m_reportNumber) == SubKinds::DomainGroups) {
+        } else if (narrowsByDomainGroup(m_reportNumber)) {
             m_positions.domainPosition = position;
             m_positions.domainRestriction = restriction;
         }
@@ -670,6 +682,8 @@ bool CQuarvexView::handlesCommand(int id) {
         case kEditSelectAll:
         case kEditFind:
         case kEditFindNext:
+        case kFileAddressDatabase:
+        case kFileCancelLookUp:
             return true;
         default:
             return findCommand(id) && findCommand(id)->checkable;
@@ -697,7 +711,9 @@ void CQuarvexView::onCommand(int id) {
         case kFilePrintPreview:
         case kFilePrintSetup:
             break;
-        default: onSettingsCommand(id); break;
+        default:
+            if (!onSettingsCommand(id)) onAddressCommand(id);
+            break;
     }
 }
 
@@ -739,7 +755,9 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
         case kFilePrintSetup:
             command.enabled = false;
             break;
-        default: updateSettingsCommand(id, command); break;
+        default:
+            if (!updateSettingsCommand(id, command)) updateAddressCommand(id, command);
+            break;
     }
 }
 

@@ -11,12 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/commands.h"
 #include "app/list_sink.h"
 #include "app/log_loader.h"
 #include "app/position_set.h"
+#include "engine/name_resolver.h"
 #include "reports/engine_state.h"
 
 class QProgressBar;
@@ -66,6 +68,10 @@ public:
     static bool handlesCommand(int id);
     void onCommand(int id);
     void updateCommand(int id, CommandState& command) const;
+
+    // The resolver of the name look-ups (the system's unless a test sets its own).
+    void setNameResolver(std::shared_ptr<NameResolver> resolver) { m_resolver = std::move(resolver); }
+    bool lookingUpNames() const { return m_nameLookups != nullptr; }
 
     // The state the frame and the tests look at.
     const QString& logPath() const { return m_logPath; }
@@ -130,6 +136,17 @@ private:
     // The settings menus (view_settings.cpp); false when the id is not one of them.
     bool onSettingsCommand(int id);
     bool updateSettingsCommand(int id, CommandState& command) const;
+    // Countries and host names of numeric visitors (address_settings.cpp).
+    void readAddressSettings();
+    bool onAddressCommand(int id);
+    bool updateAddressCommand(int id, CommandState& command) const;
+    // After a good load: the hint about numeric visitors, and the look-ups.
+    void afterAddressLoad();
+    bool narrowsByDomainGroup(int reportNumber) const;
+    void startNameLookups();
+    void showNameLookupProgress(int done, int total);
+    void finishNameLookups();
+    void cancelNameLookups();
     void setFilter(bool on);
     void setHideRobots(bool hide);
     void onAgentRules();
@@ -204,6 +221,14 @@ private:
     PositionSet m_positions;
     // The positions kept for each filter state: [0] off, [1] on.
     PositionSet m_filterPositions[2];
+
+    // Host names of numeric visitors, looked up on a thread of their own.
+    bool m_lookUpNames = false;
+    bool m_addressHintGiven = false;
+    int m_lookupGeneration = 0;
+    std::shared_ptr<NameResolver> m_resolver;
+    struct NameLookupRun;
+    std::shared_ptr<NameLookupRun> m_nameLookups;
 };
 
 }  // namespace quarvex::app

@@ -35,6 +35,8 @@ enum LongOnly : int {
     kOptLogFormat,
     kOptHideRobots,
     kOptAgentRules,
+    kOptGeoip,
+    kOptResolve,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -70,6 +72,8 @@ const option kLongOptions[] = {
     {"log-format", required_argument, nullptr, kOptLogFormat},
     {"hide-robots", no_argument, nullptr, kOptHideRobots},
     {"agent-rules", required_argument, nullptr, kOptAgentRules},
+    {"geoip", optional_argument, nullptr, kOptGeoip},
+    {"resolve", no_argument, nullptr, kOptResolve},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -137,6 +141,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptContinue: options.continueHistory = true; return true;
         case 't': options.title = true; return true;
         case kOptTags: options.tags = true; return true;
+        case kOptResolve: options.resolve = true; return true;
         case 'r':
             options.report = reportNumberOf(text);
             return options.report >= 0;
@@ -153,6 +158,10 @@ bool applyOption(int code, const std::string& text, Options& options) {
             options.largeCapacity = word == 1;
             return true;
         case kOptSubKind: options.subKind = text; return true;
+        case kOptGeoip:
+            options.geoip = true;
+            options.geoipDatabase = text;
+            return true;
         case kOptHistory:
             options.history = true;
             return parseItem(text, options.historyItem);
@@ -186,6 +195,8 @@ bool applyOption(int code, const std::string& text, Options& options) {
         default: return false;
     }
 }
+
+bool isDatabaseName(const std::string& text) { return text.ends_with(".mmdb") || text.ends_with(".dat"); }
 
 bool checkCombination(const Options& options, std::string& error) {
     if (options.help || options.version) return true;
@@ -221,7 +232,7 @@ const char* const kHelpTemplate =
     "  -b, --bytes             count bytes instead of hits\n"
     "      --filter on|off     hide the items of the filter (default on)\n"
     "      --length N          history length limit, 1000-30000 (default 10000)\n"
-    "      --subkind TEXT      file type, domain type or country of reports 3, 6, 7\n"
+    "      --subkind TEXT      file type, domain type or country of reports 3, 6, 7, 10\n"
     "      --history R:NAME    history of item NAME of report R\n"
     "      --subset R:NAME     narrow the history by a second item (repeatable)\n"
     "      --continue          print the rest of a history cut by its length limit\n"
@@ -235,6 +246,10 @@ const char* const kHelpTemplate =
     "      --hide-robots       leave the records of robot agents out of every report\n"
     "      --agent-rules FILE  ua-parser rules file (default\n"
     "                          /usr/share/uap-core/regexes.yaml)\n"
+    "      --geoip [FILE]      place numeric visitors in countries with the database\n"
+    "                          FILE (.mmdb or GeoIP .dat; default: geoip-database)\n"
+    "      --resolve           look up the host names of numeric visitors (cached\n"
+    "                          in $XDG_CACHE_HOME/quarvex/names)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "      --format F          text, csv, json or html (default text)\n"
@@ -293,6 +308,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = wrongOption(code, argv[optind - 1]);
             return false;
         }
+        // "--geoip FILE" as well as "--geoip=FILE": a database file follows.
+        if (code == kOptGeoip && !optarg && optind < argc && isDatabaseName(argv[optind])) optarg = argv[optind++];
         const std::string text = optarg ? optarg : "";
         if (!applyOption(code, text, options)) {
             error = "invalid value for " + longName(code) + ": " + text;

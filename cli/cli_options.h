@@ -57,6 +57,11 @@ struct Options {
     std::string exportPath;
     bool hideRobots = false;
     std::string agentRules;  // empty: the rules at their Debian path
+    // Countries of numeric addresses; an empty database is the default one.
+    bool geoip = false;
+    std::string geoipDatabase;
+    // Look up the host names of numeric visitors.
+    bool resolve = false;
 };
 
 // Report number of a name or number text, -1 when it is neither.

@@ -8,11 +8,14 @@
 #include "cli/cli_options.h"
 #include "cli/report_output.h"
 #include "cli/version_text.h"
+#include "engine/address_country.h"
+#include "engine/address_names.h"
 #include "engine/capacity.h"
 #include "engine/engine.h"
 #include "engine/filter_file.h"
 #include "engine/load_verdict.h"
 #include "engine/symbol_table.h"
+#include "reports/address_hint.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/period.h"
@@ -84,6 +87,19 @@ void applyPeriod(EngineState& state, const PeriodBounds& bounds) {
     const int64_t from = bounds.hasFrom ? bounds.from : int64_t{quarvex::firstLogDay(state)} * quarvex::kSecondsPerDay;
     const int64_t to = bounds.hasTo ? bounds.to : (int64_t{quarvex::lastLogDay(state)} + 1) * quarvex::kSecondsPerDay;
     quarvex::setPeriod(state, from, to);
+}
+
+// Numeric visitors become the visitors of their host names, before any report.
+void resolveNames(EngineState& state, bool progress) {
+    quarvex::NameLookupSettings settings;
+    if (progress) settings.onProgress = [](int done, int total) { drawProgress(total ? done * 100 / total : 100); };
+    std::string error;
+    const quarvex::AddressNames names =
+        quarvex::namesWithCacheFile(std::make_shared<quarvex::SystemResolver>(), quarvex::numericVisitors(state),
+                                    quarvex::defaultNameCachePath(), settings, error);
+    if (progress) std::fputs("\r\033[K", stderr);
+    if (!error.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", error.c_str());
+    quarvex::applyNames(state, names);
 }
 
 void recountNow(EngineState& state) {
@@ -242,6 +258,8 @@ int main(int argc, char** argv) {
     state.input.morePaths = options.morePaths;
     state.input.formatSetting = options.logFormat;
     if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
+    state.addressCountries.wanted = options.geoip;
+    state.addressCountries.database = options.geoipDatabase;
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);
@@ -255,10 +273,17 @@ int main(int argc, char** argv) {
         return kExitLoadFailed;
     }
     if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
+    if (!state.addressCountries.problem.empty())
+        std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
     const bool noRecord = noRecordRead(state);
+    if (options.resolve) resolveNames(state, progress);
     sink.clearReport();
     applySettings(state, options, bounds);
     const int saved = saveFilterChanges(state);
+    if (!options.history && !options.tracking && !options.kinds && quarvex::showsVisitorPlaces(options.report) &&
+        quarvex::addressesWithoutCountries(state))
+        std::fputs("quarvex-cli: most visitors of this log are numeric addresses: "
+                   "--geoip places them in countries, --resolve looks up their names\n", stderr);
     // The HTML report opens with the overview of the log, then what was asked.
     const bool html = options.format == "html";
     if (html && options.exportPath.empty()) cli::addOverviewReports(state, output);

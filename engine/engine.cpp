@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/address_country.h"
 #include "engine/agent_table.h"
 #include "engine/capacity.h"
 #include "engine/filter_file.h"
@@ -70,6 +71,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     startNotes(state, capacity.historyItems, state.fileSize);
     startAgents(state);
+    startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, argv[1]);
@@ -106,8 +108,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     run(state);
     if (failed(state)) return 0;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
-    state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
-                        (state.symbols.nameCursor - state.symbols.nameSpace.get());
+    measureSymbolSpace(state);
     enterAgents(state);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;

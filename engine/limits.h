@@ -95,4 +95,11 @@ inline constexpr int64_t kStreamSizeEstimate = int64_t{256} << 20;
 // The first bad line of a load is kept to this many bytes for its message.
 inline constexpr int kBadLineShown = 200;
 
+// Reverse name look-ups of numeric visitors: at most this many at once, each
+// given up after this many milliseconds; cached names older than this many
+// days are looked up again.
+inline constexpr int kNameLookupsAtOnce = 64;
+inline constexpr int kNameLookupTimeoutMs = 2000;
+inline constexpr int kNameCacheDays = 30;
+
 }  // namespace quarvex

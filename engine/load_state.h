@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/address_country.h"
 #include "engine/agent_table.h"
 #include "engine/filter_file.h"
 #include "engine/history_store.h"
@@ -65,6 +66,9 @@ struct LoadState {
     // the log's size. `tablesLarge` is what the current load was made with.
     int16_t largeCapacity = 0;
     int16_t tablesLarge = 0;
+
+    // Countries of numeric visitors from a geolocation database.
+    AddressCountries addressCountries;
 
     ReportSink* sink = nullptr;
 

@@ -151,7 +151,9 @@ constexpr Tables buildTables() {
     for (int c = 0; c < t.classCount; ++c) {
         bool pathByte = isAlnum(c) || c == cPlus || c == cMinus || c == cDot;
         bool nameByte = isAlnum(c) || c == cDot;
-        bool valueByte = pathByte || c == cPercent || c == cSlash;
+        // A foreign value runs to the next "&" whatever it holds, so that
+        // tracking values (bvm=bv.61535280,d.d2k) never turn into words.
+        bool valueByte = c != cAmp;
         if (isAlnum(c)) {
             t.next[sWord][c] = sWord;
             t.next[sNumber][c] = sNumber;

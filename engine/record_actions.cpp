@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/address_country.h"
 #include "engine/agent_table.h"
 #include "engine/history_store.h"
 #include "engine/load_state.h"
@@ -165,7 +166,23 @@ bool searchAllowed(LoadState& state) {
     return true;
 }
 
+// A numeric client: each distinct address is placed in its country once,
+// before its first classification.
+void recordAddress(LoadState& state, int32_t s) {
+    if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
+    if (!failed(state)) recordField(state, s, kDNS, state.last.client);
+}
+
 }  // namespace
+
+void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd) {
+    Symbol& client = symbolAt(state, s);
+    if (!classify(client, kClient)) return;
+    internReversed(state, kReversedVisitorPrefix, host, hostEnd);
+    if (failed(state)) return;
+    client.count += 1;
+    classifyDomain(state, s, host, hostEnd);
+}
 
 int weekday(int year, int month, int day) {
     static const int offsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
@@ -179,19 +196,13 @@ ActionResult clientHostAction(LoadState& state) {
     Bytes hostEnd = state.scan.prevEnd;
     int32_t s = internRepeated(state, host, hostEnd, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
-    Symbol& client = symbolAt(state, s);
     // An IPv6 address scans as a word; it is an address, with no domain.
-    if (client.kind == 0 && isIpv6Address(host, hostEnd)) {
-        recordField(state, s, kDNS, state.last.client);
+    if (symbolAt(state, s).kind == 0 && isIpv6Address(host, hostEnd)) {
+        recordAddress(state, s);
         return ActionResult::Ok;
     }
-    if (classify(client, kClient)) {
-        internReversed(state, kReversedVisitorPrefix, host, hostEnd);
-        if (failed(state)) return ActionResult::Ok;
-        client.count += 1;
-        classifyDomain(state, s, host, hostEnd);
-        if (failed(state)) return ActionResult::Ok;
-    }
+    classifyHost(state, s, host, hostEnd);
+    if (failed(state)) return ActionResult::Ok;
     appendItem(state, s);
     state.last.client = s;
     return ActionResult::Ok;
@@ -200,7 +211,8 @@ ActionResult clientHostAction(LoadState& state) {
 ActionResult clientAddressAction(LoadState& state) {
     if (!openUserField(state)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.client);
-    if (!failed(state)) recordField(state, s, kDNS, state.last.client);
+    if (failed(state) || s == state.last.client) return ActionResult::Ok;
+    recordAddress(state, s);
     return ActionResult::Ok;
 }
 
@@ -415,7 +427,12 @@ ActionResult searchAction(LoadState& state, bool empty) {
         recordAbsent(state, kSearch, state.last.search);
         return ActionResult::Ok;
     }
-    if (!searchAllowed(state)) return ActionResult::Ok;
+    // A record of a filtered referrer or visitor has no phrase: it records the
+    // placeholder, so that it never takes on the phrase of the record before.
+    if (!searchAllowed(state)) {
+        recordAbsent(state, kSearch, state.last.search);
+        return ActionResult::Ok;
+    }
     token[0] = '&';
     end[-1] = '&';
     SearchSplit split{&state};

@@ -30,6 +30,11 @@ ActionResult sizeAction(LoadState& state);
 ActionResult referrerAction(LoadState& state, bool empty);
 ActionResult searchAction(LoadState& state, bool empty);
 
+// The first classification of the host name `s` (text [host, hostEnd)) as a
+// visitor: its reversed-name companion, its domain and top level. Nothing
+// when `s` is classified already.
+void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd);
+
 // Day of the week of a Gregorian date, 0 = Sunday.
 int weekday(int year, int month, int day);
 

@@ -1,6 +1,9 @@
 // Codes of the predefined groups with their descriptions.
 #include "engine/reference_codes.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace quarvex {
 
 // Domain types: the top-level names of no country.
@@ -264,32 +267,109 @@ constexpr CodeRow kCountryRows[kCountryCount] = {
     {"zw", "Zimbabwe"},
 };
 
-// Status codes.
+// Status codes that have symbols of their own, with the reason phrases of
+// the HTTP registry under the class of their first digit.
 constexpr CodeRow kStatusRows[kStatusCount] = {
     {"200", "Success: OK"},
     {"201", "Success: Created"},
     {"202", "Success: Accepted"},
-    {"203", "Success: Incomplete"},
-    {"204", "Success: No response"},
-    {"206", "Success: Continuation"},
-    {"300", "Success: Redirected"},
-    {"301", "Success: Moved"},
-    {"302", "Success: Found"},
-    {"303", "Success: New method"},
-    {"304", "Success: Not modified"},
-    {"400", "Failure: Bad request"},
-    {"401", "Failure: Unauthorized request"},
-    {"402", "Failure: Payment required"},
-    {"403", "Failure: Access forbidden"},
-    {"404", "Failure: File not found"},
-    {"500", "Failure: Internal server error"},
-    {"501", "Failure: Request not supported"},
-    {"502", "Failure: Server overloaded"},
-    {"503", "Failure: Gateway timeout"},
+    {"203", "Success: Non-Authoritative Information"},
+    {"204", "Success: No Content"},
+    {"206", "Success: Partial Content"},
+    {"300", "Redirection: Multiple Choices"},
+    {"301", "Redirection: Moved Permanently"},
+    {"302", "Redirection: Found"},
+    {"303", "Redirection: See Other"},
+    {"304", "Redirection: Not Modified"},
+    {"400", "Failure: Bad Request"},
+    {"401", "Failure: Unauthorized"},
+    {"402", "Failure: Payment Required"},
+    {"403", "Failure: Forbidden"},
+    {"404", "Failure: Not Found"},
+    {"500", "Failure: Internal Server Error"},
+    {"501", "Failure: Not Implemented"},
+    {"502", "Failure: Bad Gateway"},
+    {"503", "Failure: Service Unavailable"},
 };
+
+// Every other code of the HTTP status code registry, and the codes nginx
+// writes without registering them (444, 494 to 497, 499), in code order.
+constexpr CodeRow kOtherStatusRows[kOtherStatusCount] = {
+    {"100", "Informational: Continue"},
+    {"101", "Informational: Switching Protocols"},
+    {"102", "Informational: Processing"},
+    {"103", "Informational: Early Hints"},
+    {"104", "Informational: Upload Resumption Supported"},
+    {"205", "Success: Reset Content"},
+    {"207", "Success: Multi-Status"},
+    {"208", "Success: Already Reported"},
+    {"226", "Success: IM Used"},
+    {"305", "Redirection: Use Proxy"},
+    {"306", "Redirection: (Unused)"},
+    {"307", "Redirection: Temporary Redirect"},
+    {"308", "Redirection: Permanent Redirect"},
+    {"405", "Failure: Method Not Allowed"},
+    {"406", "Failure: Not Acceptable"},
+    {"407", "Failure: Proxy Authentication Required"},
+    {"408", "Failure: Request Timeout"},
+    {"409", "Failure: Conflict"},
+    {"410", "Failure: Gone"},
+    {"411", "Failure: Length Required"},
+    {"412", "Failure: Precondition Failed"},
+    {"413", "Failure: Content Too Large"},
+    {"414", "Failure: URI Too Long"},
+    {"415", "Failure: Unsupported Media Type"},
+    {"416", "Failure: Range Not Satisfiable"},
+    {"417", "Failure: Expectation Failed"},
+    {"418", "Failure: (Unused)"},
+    {"421", "Failure: Misdirected Request"},
+    {"422", "Failure: Unprocessable Content"},
+    {"423", "Failure: Locked"},
+    {"424", "Failure: Failed Dependency"},
+    {"425", "Failure: Too Early"},
+    {"426", "Failure: Upgrade Required"},
+    {"428", "Failure: Precondition Required"},
+    {"429", "Failure: Too Many Requests"},
+    {"431", "Failure: Request Header Fields Too Large"},
+    {"444", "Failure: No Response"},
+    {"451", "Failure: Unavailable For Legal Reasons"},
+    {"494", "Failure: Request Header Too Large"},
+    {"495", "Failure: SSL Certificate Error"},
+    {"496", "Failure: SSL Certificate Required"},
+    {"497", "Failure: HTTP Request Sent to HTTPS Port"},
+    {"499", "Failure: Client Closed Request"},
+    {"504", "Failure: Gateway Timeout"},
+    {"505", "Failure: HTTP Version Not Supported"},
+    {"506", "Failure: Variant Also Negotiates"},
+    {"507", "Failure: Insufficient Storage"},
+    {"508", "Failure: Loop Detected"},
+    {"510", "Failure: Not Extended"},
+    {"511", "Failure: Network Authentication Required"},
+};
+
+namespace {
+
+constexpr bool inCodeOrder(const CodeRow (&rows)[kOtherStatusCount]) {
+    for (int i = 1; i < kOtherStatusCount; ++i)
+        if (std::string_view(rows[i - 1].code) >= std::string_view(rows[i].code)) return false;
+    return true;
+}
+static_assert(inCodeOrder(kOtherStatusRows), "the look-up by code is a binary search");
+
+}  // namespace
+
+const char* otherStatusText(const char* code) {
+    if (code == nullptr) return nullptr;
+    const std::string_view wanted(code);
+    const CodeRow* end = kOtherStatusRows + kOtherStatusCount;
+    const CodeRow* row = std::lower_bound(kOtherStatusRows, end, wanted,
+                                          [](const CodeRow& r, std::string_view c) { return r.code < c; });
+    return row != end && row->code == wanted ? row->text : nullptr;
+}
 
 static_assert(allFilled(kDomTypeRows));
 static_assert(allFilled(kCountryRows));
 static_assert(allFilled(kStatusRows));
+static_assert(allFilled(kOtherStatusRows));
 
 }  // namespace quarvex

@@ -18,6 +18,11 @@ extern const CodeRow kDomTypeRows[kDomTypeCount];
 extern const CodeRow kCountryRows[kCountryCount];
 extern const CodeRow kStatusRows[kStatusCount];
 
+// Status codes without a symbol of their own, found by their text.
+extern const CodeRow kOtherStatusRows[kOtherStatusCount];
+// The text of such a code, nullptr when it is none of them.
+const char* otherStatusText(const char* code);
+
 // True when every row has its code and its text: a missing initializer would
 // leave an empty row at the end of the table.
 template <int N>

@@ -244,6 +244,11 @@ void startPlaceholders(LoadState& state) {
     state.last = LastValues{};
 }
 
+void measureSymbolSpace(LoadState& state) {
+    state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
+                        (state.symbols.nameCursor - state.symbols.nameSpace.get());
+}
+
 void releaseSymbols(LoadState& state) {
     SymbolTable& table = state.symbols;
     table.entries.reset();

@@ -62,6 +62,8 @@ void startSymbols(LoadState& state, const SymbolCapacity& capacity = {});
 // Enters the 25 placeholders, "/" and "/?".
 void startPlaceholders(LoadState& state);
 void releaseSymbols(LoadState& state);
+// Sets the load's symbolSpace: the entries and the name bytes in use.
+void measureSymbolSpace(LoadState& state);
 
 // Keys are byte ranges [start, end); they are never read beyond `end`.
 int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end);

@@ -48,6 +48,8 @@ inline constexpr int32_t kFirstCountry = 59;
 inline constexpr int32_t kCountryCount = 243;
 inline constexpr int32_t kFirstStatus = 302;
 inline constexpr int32_t kStatusCount = 20;
+// Status codes of the registry (and nginx's own) without a symbol of their own.
+inline constexpr int32_t kOtherStatusCount = 50;
 inline constexpr int32_t kFirstLoaded = 322;
 inline constexpr int32_t kRootFileSymbol = 347;
 inline constexpr int32_t kNoFileTypeSymbol = 348;

@@ -75,12 +75,14 @@ void clientAction(EngineState& state, int32_t item) {
                   isFiltered(state, record.topLevel));
 }
 
+// A numeric visitor has no domain; a country when the load placed it in one.
 void addressAction(EngineState& state, int32_t item) {
     WalkRecord& record = state.walk.current;
     record.client = item;
     record.domain = 0;
-    record.topLevel = 0;
-    setHidden(state, kHiddenClient, isFiltered(state, item));
+    const int32_t country = linkOf(state, item);
+    record.topLevel = kindOf(state, country) == kCountry ? country : 0;
+    setHidden(state, kHiddenClient, isFiltered(state, item) || isFiltered(state, record.topLevel));
 }
 
 void fileAction(EngineState& state, int32_t item) {
@@ -132,10 +134,20 @@ void agentFields(EngineState& state) {
     if (state.hideRobots && entry.isRobot) walk.hidden = static_cast<uint8_t>(walk.hidden | kHiddenRobot);
 }
 
+// A record whose referrer or visitor carries the filter mark has no phrase,
+// as the loader records it when the mark came from the filter list file:
+// a log then gives the same searches whether its filter was read or made.
+bool searchMasked(const EngineState& state, const WalkRecord& record) {
+    return isFiltered(state, record.source) || isFiltered(state, record.client) ||
+           isFiltered(state, record.domain) || isFiltered(state, record.topLevel);
+}
+
 // End of a record: the work of the walk's user, for a record inside the
 // period. A record that the length limit cut is ended again by the continuation.
 void timeAction(EngineState& state, int32_t index) {
     agentFields(state);
+    WalkRecord& record = state.walk.current;
+    record.search = searchMasked(state, record) ? state.symbols.placeholders[kSearch] : state.walk.phrase;
     const bool inPeriod = !state.period.active || recordInPeriod(state, index);
     if (inPeriod && state.walk.user) state.walk.user->recordEnd(state, index);
     if (!state.walk.limitReached) state.walk.record += 1;
@@ -211,7 +223,7 @@ void runWalkAction(EngineState& state, int32_t index) {
         case kActCode: codeAction(state, item); break;
         case kActSize: record.size = item; break;
         case kActSource: sourceAction(state, item); break;
-        case kActSearch: record.search = item; break;
+        case kActSearch: state.walk.phrase = item; break;
         case kActTime: timeAction(state, index); break;
         default: break;
     }
@@ -225,6 +237,7 @@ void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {
         walk.current = WalkRecord{};
         walk.hidden = 0;
         walk.record = 0;
+        walk.phrase = 0;
     }
     bool stopped = false;
     // Item 0 is never used; itemCount is the next free one.

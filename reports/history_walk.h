@@ -53,6 +53,9 @@ struct HistoryWalk {
     WalkRecord pending;
     bool hasPending = false;
     int32_t lastDate = 0, lastClient = 0, lastSource = 0, lastSearch = 0;
+    // The phrase of the last search item; a record takes it unless its
+    // referrer or visitor is filtered (see timeAction).
+    int32_t phrase = 0;
     HistoryCriteria criteria;
     // Good records the walk has ended, the index of the next one's agent.
     int32_t record = 0;

@@ -121,7 +121,7 @@ void exportRecord(EngineState& state, int32_t index) {
     symbolValue(e, state, r.domain);
     symbolValue(e, state, r.topLevel);
     const char* country = r.topLevel > 0 && symbolAt(state, r.topLevel).kind == kCountry
-                              ? describeSymbol(kCountry, r.topLevel)
+                              ? describeSymbol(kCountry, r.topLevel, symbolAt(state, r.topLevel).name)
                               : nullptr;
     if (country) textValue(e, country);
     else noValue(e);

@@ -20,7 +20,7 @@ const char* weekdayLabel(int32_t weekday) {
     return weekday >= 0 && weekday < 7 ? kWeekdayLabels[weekday] : nullptr;
 }
 
-const char* describeSymbol(int kind, int32_t symbol) {
+const char* describeSymbol(int kind, int32_t symbol, const char* name) {
     switch (kind) {
     case kDomType:
         if (symbol >= kFirstDomType && symbol < kFirstDomType + kDomTypeCount)
@@ -33,7 +33,7 @@ const char* describeSymbol(int kind, int32_t symbol) {
     case kFileCode:
         if (symbol >= kFirstStatus && symbol < kFirstStatus + kStatusCount)
             return kStatusRows[symbol - kFirstStatus].text;
-        break;
+        return otherStatusText(name);
     default:
         break;
     }

@@ -13,7 +13,8 @@ namespace quarvex {
 const char* weekdayLabel(int32_t weekday);
 
 // The description of a domain type, country or status symbol by its kind and
-// number; nullptr when the symbol lies outside its predefined group.
-const char* describeSymbol(int kind, int32_t symbol);
+// number; nullptr when the symbol lies outside its predefined group, except
+// for a status code of the registry, which is described by its text `name`.
+const char* describeSymbol(int kind, int32_t symbol, const char* name);
 
 }  // namespace quarvex

@@ -5,6 +5,7 @@
 #include "reports/agent_notes.h"
 #include "reports/filter_operations.h"
 #include "reports/general_statistics.h"
+#include "reports/search_note.h"
 #include "reports/summary_reports.h"
 
 namespace quarvex {
@@ -29,7 +30,8 @@ void formatReportKind(const EngineState& state, int reportNumber, char* out, siz
 
 void formatReportTitle(int reportNumber, const char* restriction, char* out, size_t size) {
     const ReportRow& row = reportRow(reportNumber);
-    if (row.subKinds != SubKinds::None) std::snprintf(out, size, row.title, restriction);
+    if (row.subKinds == SubKinds::FileTypes || row.subKinds == SubKinds::DomainGroups)
+        std::snprintf(out, size, row.title, restriction);
     else std::snprintf(out, size, "%s", row.title);
 }
 
@@ -56,9 +58,10 @@ void runReportCommand(EngineState& state, int reportNumber, const char* fileType
     const SummaryLayout layout = sortMode == kSortByReversedName ? kLabelsRight : kLabelsLeft;
     const char* subKind = "*";
     if (row.subKinds == SubKinds::FileTypes) subKind = fileTypeRestriction;
-    if (row.subKinds == SubKinds::DomainGroups) subKind = domainRestriction;
+    if (row.subKinds == SubKinds::DomainGroups || row.subKinds == SubKinds::Countries) subKind = domainRestriction;
     showSummary(state, row.kind, true, layout, sortMode, subKind ? subKind : "*");
     if (isAgentKind(row.kind)) writeAgentNotes(state, row.kind);
+    if (row.kind == kSearch || row.kind == kKeyword) writeSearchNote(state);
 }
 
 }  // namespace quarvex

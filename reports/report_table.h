@@ -52,6 +52,7 @@ enum class SubKinds : int8_t {
     None,
     FileTypes,     // the web files, by file type
     DomainGroups,  // visitors and domains, by domain type or country
+    Countries,     // numeric visitors, by the country the load placed them in
 };
 
 struct ReportRow {
@@ -89,7 +90,7 @@ inline constexpr ReportRow kReports[] = {
      kCritDomType, &ReportState::statDomTypes, 0},
     {"countries", "Countries", "Visitor's Country", ReportShape::Ranked, kCountry, SubKinds::None, false,
      kCritCountry, &ReportState::statCountries, 0},
-    {"unknowns", "Unknowns", "Visitors with IP Address only", ReportShape::Ranked, kDNS, SubKinds::None,
+    {"unknowns", "Unknowns", "Visitors with IP Address only", ReportShape::Ranked, kDNS, SubKinds::Countries,
      false, kCritClient, &ReportState::statAddresses, 0},
     {"usernames", "Usernames", "Visitors who supplied a Username", ReportShape::Ranked, kUserName,
      SubKinds::None, false, kCritUser, &ReportState::statUsers, 0},

@@ -77,7 +77,7 @@ const char* reversedSortName(const EngineState& state, int32_t s) {
 int extraWidth(const Symbol& symbol, int32_t s) {
     if (symbol.kind == kDate) return 3;
     if (!isDescribedKind(symbol.kind)) return 0;
-    const char* description = describeSymbol(symbol.kind, s);
+    const char* description = describeSymbol(symbol.kind, s, symbol.name);
     return description ? static_cast<int>(std::strlen(description)) + 3 : 10;
 }
 
@@ -90,7 +90,7 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
         const char* label = weekdayLabel(symbol.link);
         suffix = label ? label : "";
     } else if (isDescribedKind(symbol.kind)) {
-        const char* description = describeSymbol(symbol.kind, s);
+        const char* description = describeSymbol(symbol.kind, s, symbol.name);
         separator = description ? "  " : "";
         suffix = description ? description : "  Unknown";
     }
@@ -128,7 +128,7 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
 void addSummaryItem(EngineState& state, int32_t s, int64_t c) {
     const Symbol& symbol = symbolAt(state, s);
     const char* label = symbol.kind == kDate ? weekdayName(symbol.link)
-                        : isDescribedKind(symbol.kind) ? describeSymbol(symbol.kind, s)
+                        : isDescribedKind(symbol.kind) ? describeSymbol(symbol.kind, s, symbol.name)
                                                        : nullptr;
     const ItemField fields[] = {textField("name", symbol.name),
                                 label ? textField("label", label) : absentField("label"),

@@ -18,6 +18,7 @@ using test::quote;
 using test::CliRun;
 using test::logLine;
 using test::runCli;
+using test::readFile;
 using test::ScratchDir;
 
 std::string sampleLog() {
@@ -227,8 +228,8 @@ TEST(Cli, ReportLinesArePrintedAsWrittenWithTitleAndTags) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               std::string("Web File Access Code\n0\t \n") +
-              "0\t 200  Success: OK" + std::string(22, ' ') + "2  |" + std::string(30, ']') + "\n"
-              "0\t 404  Failure: File not found" + std::string(10, ' ') + "1  |" + std::string(15, ']') + "\n"
+              "0\t 200  Success: OK" + std::string(17, ' ') + "2  |" + std::string(30, ']') + "\n"
+              "0\t 404  Failure: Not Found" + std::string(10, ' ') + "1  |" + std::string(15, ']') + "\n"
               "0\t \n"
               "0\t 2 items,             3 hits, filter is on.\n"
               "0\t \n");
@@ -487,6 +488,55 @@ TEST(Cli, RecordExportGoesToStandardOutput) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
     EXPECT_NE(run.out.find("\r\n2026-10-10T13:55:36+01:00,pc1.example.de,0,example.de,de,Germany,,GET,/index.html,"),
               std::string::npos);
+}
+
+// --geoip takes its database after "=" or as the next argument; the hint
+// about numeric visitors comes once, on the reports it concerns, when off.
+TEST(Cli, GeoipPlacesNumericVisitorsAndTheHintSaysHowWhenOff) {
+    ScratchDir dir;
+    const std::string log = dir.write("numeric.log", logLine("10.1.0.1", "10/Oct/2026:13:55:36 +0100", "GET / HTTP/1.0") +
+                                                         logLine("10.2.0.9", "10/Oct/2026:13:56:36 +0100", "GET / HTTP/1.0"));
+    const std::string hint =
+        "quarvex-cli: most visitors of this log are numeric addresses: --geoip places them in countries, "
+        "--resolve looks up their names\n";
+    for (const std::vector<std::string>& geoip :
+         {std::vector<std::string>{"--geoip", QUARVEX_TEST_MMDB}, {std::string("--geoip=") + QUARVEX_TEST_MMDB}}) {
+        std::vector<std::string> args = geoip;
+        for (const char* a : {"--report", "countries", "numeric.log"}) args.push_back(a);
+        CliRun run = runCli(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_NE(run.out.find(" de  Germany"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(" fr  France"), std::string::npos) << run.out;
+    }
+    for (const char* report : {"countries", "visitors", "domtypes"}) {
+        CliRun run = runCli(dir, {"--report", report, "numeric.log"});
+        EXPECT_EQ(run.err, hint) << report;
+    }
+    EXPECT_EQ(runCli(dir, {"--report", "unknowns", "numeric.log"}).err, "");
+    CliRun missing = runCli(dir, {"--geoip=missing.mmdb", "--report", "countries", "numeric.log"});
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.err, "quarvex-cli: Countries of addresses are off: cannot read the country database "
+                           "missing.mmdb: Error opening the specified MaxMind DB file.\n" + hint);
+}
+
+// --resolve: the system's resolver names 127.0.0.1, the name takes the
+// address's place in the reports and the cache keeps it for the next run.
+TEST(Cli, ResolveNamesTheLoopbackAddressAndCachesIt) {
+    ScratchDir dir;
+    const char* saved = std::getenv("XDG_CACHE_HOME");
+    const std::string restore = saved ? saved : "";
+    setenv("XDG_CACHE_HOME", dir.file("cache").c_str(), 1);
+    dir.write("local.log", logLine("127.0.0.1", "10/Oct/2026:13:55:36 +0100", "GET / HTTP/1.0"));
+    CliRun named = runCli(dir, {"--resolve", "--report", "visitors", "local.log"});
+    CliRun plain = runCli(dir, {"--report", "visitors", "local.log"});
+    if (saved) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err, "");
+    EXPECT_NE(named.out.find(" localhost "), std::string::npos) << named.out;
+    EXPECT_EQ(plain.out.find("localhost"), std::string::npos) << plain.out;
+    EXPECT_NE(readFile(dir.file("cache/quarvex/names")).find("127.0.0.1\tlocalhost\t"), std::string::npos);
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ TEST_F(QuerySplitterTest, SplitsQueriesIntoTheirSearchWords) {
         {"&searchTx=abc&", W{}},
         {"&searchTexts=abc&", W{}},
         {"&searchText2=abc&", W{}},
+        // Whatever bytes a foreign value holds, it runs to the next "&".
+        {"&q=web+log%20analysis&bvm=bv.61535280,d.d2k&", W{"web", "log", "analysis"}},
+        {"&bvm=bv.61535280,d.d2k&q=stats&", W{"stats"}},
+        {"&ved=0CC4Q:;[]&", W{}},
 
         // Names are case-sensitive: these begin a name but leave it after one letter.
         {"&Q=x&", W{}},
@@ -175,6 +179,9 @@ TEST_F(QuerySplitterTest, ScansTokenKinds) {
         {"&hl=en-US&", kQueryForeign, 9},
         {"&hl=a%2Fb/c.d&", kQueryForeign, 13},
         {"&hl=&", kQueryForeign, 4},
+        {"&bvm=bv.61535280,d.d2k&", kQueryForeign, 22},
+        {"&ved=0CC4Q:;[]&", kQueryForeign, 14},
+        {"&ei=a b?c&", kQueryForeign, 9},
         {"&searchType=x&", kQueryForeign, 13},
         {"&qx=1&", kQueryForeign, 5},
         {"&g=en&", kQueryForeign, 5},

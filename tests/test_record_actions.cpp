@@ -161,11 +161,15 @@ TEST_F(RecordActions, OverlongSearchPhraseIsCutAtAWordBoundary) {
     EXPECT_EQ(text.substr(text.size() - 7), " word" + std::string(1, text[text.size() - 2]) + "]");
 }
 
-TEST_F(RecordActions, FilteredClientGetsNoSearchItem) {
+// A filtered visitor's record has no phrase of its own and must not keep the
+// phrase of the record before it: it records the search placeholder.
+TEST_F(RecordActions, FilteredClientGetsTheSearchPlaceholder) {
     dir.write("Quarvex.dat", "h.example.com\r\n");
-    load(logLine("h.example.com", kStamp, "GET / HTTP/1.0", "200", "5", "\"http://s.example.com/?q=abc\" \"A\""));
+    load(logLine("g.example.com", kStamp, "GET / HTTP/1.0", "200", "5", "\"http://s.example.com/?q=first\" \"A\"") +
+         logLine("h.example.com", kStamp, "GET / HTTP/1.0", "200", "5", "\"http://s.example.com/?q=abc\" \"A\""));
     EXPECT_EQ(find("[abc]"), -1);
-    for (const auto& item : items(engine.state)) EXPECT_NE(item.rfind(std::to_string(kSearch) + ":", 0), 0u) << item;
+    const auto list = items(engine.state);
+    EXPECT_EQ(list[list.size() - 2], kindName(kSearch, "-"));
 }
 
 }  // namespace

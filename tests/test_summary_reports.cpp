@@ -124,7 +124,7 @@ TEST_F(SummaryTest, DescriptionsOfDomainTypesAndStatusCodes) {
     EXPECT_EQ(lines()[1], " com  US Commercial" + blanks(1) + " " + "        4" + "  |" + bar(30));
     sink.clearReport();
     showSummary(state, kFileCode, true, kLabelsLeft, kSortByCount, "*");
-    EXPECT_EQ(lines()[1], " 404  Failure: File not found" + blanks(1) + " " + "        2" + "  |" + bar(30));
+    EXPECT_EQ(lines()[1], " 404  Failure: Not Found" + blanks(1) + " " + "        2" + "  |" + bar(30));
 }
 
 TEST_F(SummaryTest, TopSettingShowsTheLargestItemsAndSaysTop) {
@@ -387,7 +387,8 @@ TEST_F(SummaryTest, ColumnWidthCountsWeekdayAndDescriptions) {
         {"01/Mar/2026", kDate, 14},  // name and weekday label
         {"gb", kCountry, 23},        // 2 + "Great Britain (UK)" + 3
         {"zz", kCountry, 12},        // no description: 10
-        {"205", kFileCode, 13},
+        {"205", kFileCode, 28},      // 3 + "Success: Reset Content" + 3
+        {"299", kFileCode, 13},      // outside the registry: 10
         {"/abcdefghijk", kFile, 12},
     };
     for (const auto& c : cases) {
@@ -655,9 +656,16 @@ TEST_F(LoadedSummaryTest, HourlyReportOfMorningTrafficListsEveryHour) {
 }
 
 TEST_F(LoadedSummaryTest, CodesAndCountriesOutsideTheTablesAreUnknown) {
-    ASSERT_EQ(load(test::logLine("www.example.zz", "01/Mar/2026:09:00:00 +0100", "GET /a.html HTTP/1.0", "205")), "");
+    ASSERT_EQ(load(test::logLine("www.example.zz", "01/Mar/2026:09:00:00 +0100", "GET /a.html HTTP/1.0", "299")), "");
     EXPECT_EQ(report(kCountry, kLabelsLeft, kSortByCount)[1], " zz  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
-    EXPECT_EQ(report(kFileCode, kLabelsLeft, kSortByCount)[1], " 205  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
+    EXPECT_EQ(report(kFileCode, kLabelsLeft, kSortByCount)[1], " 299  Unknown" + blanks(1) + " " + "        1" + "  |" + bar(30));
+}
+
+// A registered code without a symbol of its own is described by its text.
+TEST_F(LoadedSummaryTest, RegisteredCodesWithoutSymbolsAreDescribed) {
+    ASSERT_EQ(load(test::logLine("www.example.zz", "01/Mar/2026:09:00:00 +0100", "GET /a.html HTTP/1.0", "308")), "");
+    EXPECT_EQ(report(kFileCode, kLabelsLeft, kSortByCount)[1],
+              " 308  Redirection: Permanent Redirect          1  |" + bar(30));
 }
 
 TEST_F(LoadedSummaryTest, KeywordsKeepTheirLoadCountsInByteMode) {
@@ -680,6 +688,31 @@ TEST_F(LoadedSummaryTest, KeywordsKeepTheirLoadCountsInByteMode) {
         " ",
     };
     EXPECT_EQ(report(kKeyword, kLabelsLeft, kSortByCount), expected);
+}
+
+// The end of the first load filters the site's own referrals and writes them
+// to the filter list file, which the second load reads before its records.
+// Both loads must give the same phrases: a record of a filtered referrer or
+// visitor has none, and never the phrase of the record before it.
+TEST_F(LoadedSummaryTest, FirstAndSecondLoadGiveTheSameSearches) {
+    const auto line = [](const char* host, const char* time, const char* referrer) {
+        return test::logLine(host, std::string("01/Mar/2026:") + time + " +0100", "GET /a.html HTTP/1.0", "200", "10",
+                             std::string("\"") + referrer + "\" \"Mozilla/4.0\"");
+    };
+    const std::string log = line("a.example.com", "09:00:00", "http://www.google.com/search?q=red+shoes") +
+                            line("a.example.com", "09:01:00", "http://www.mysite.com/find?q=blue") +
+                            line("a.example.com", "09:02:00", "http://www.mysite.com/page.html") +
+                            line("b.example.com", "09:03:00", "http://www.mysite.com/find?q=blue") +
+                            line("c.example.com", "09:04:00", "http://www.other.com/?q=red+shoes");
+    ASSERT_EQ(load(log), "");
+    ASSERT_EQ(engine.state.ownSiteSource, lookupText(engine.state, "http://www.mysite.com"));
+    const std::vector<std::string> first = report(kSearch, kLabelsLeft, kSortByCount);
+    unload(engine.state);
+    ASSERT_NE(test::readFile(dir.file("Quarvex.dat")).find("http://www.mysite.com"), std::string::npos);
+    ASSERT_EQ(load(log), "");
+    EXPECT_EQ(report(kSearch, kLabelsLeft, kSortByCount), first);
+    EXPECT_EQ(first[1], " [red shoes]" + blanks(0) + " " + "        2" + "  |" + bar(30));
+    EXPECT_EQ(first[3], " 1 items,             2 hits, filter is on.");
 }
 
 }  // namespace

@@ -74,10 +74,59 @@ TEST_F(SymbolTableTest, EveryCodeRowIsTheSymbolItDescribes) {
         for (int32_t i = 0; i < group.count; ++i) {
             const CodeRow& row = group.rows[i];
             EXPECT_EQ(lookupText(state, row.code), group.first + i) << group.name << " " << row.code;
-            EXPECT_STREQ(describeSymbol(group.kind, group.first + i), row.text) << group.name << " " << row.code;
+            EXPECT_STREQ(describeSymbol(group.kind, group.first + i, row.code), row.text)
+                << group.name << " " << row.code;
         }
-        EXPECT_EQ(describeSymbol(group.kind, group.first + group.count), nullptr) << group.name;
+        const int32_t next = group.first + group.count;
+        EXPECT_EQ(describeSymbol(group.kind, next, symbolAt(state, next).name), nullptr) << group.name;
     }
+}
+
+// Codes without a symbol of their own are described by their text, with the
+// class of their first digit; codes outside the registry stay undescribed.
+TEST_F(SymbolTableTest, OtherStatusCodesAreDescribedByTheirText) {
+    const struct {
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {"100", "Informational: Continue"},
+        {"308", "Redirection: Permanent Redirect"},
+        {"405", "Failure: Method Not Allowed"},
+        {"429", "Failure: Too Many Requests"},
+        {"444", "Failure: No Response"},
+        {"499", "Failure: Client Closed Request"},
+        {"504", "Failure: Gateway Timeout"},
+        {"511", "Failure: Network Authentication Required"},
+        {"299", nullptr},
+        {"600", nullptr},
+        {"30", nullptr},
+        {"3080", nullptr},
+    };
+    for (const auto& c : cases) {
+        const int32_t s = internText(state, c.code);
+        const char* text = describeSymbol(kFileCode, s, symbolAt(state, s).name);
+        if (c.text == nullptr) {
+            EXPECT_EQ(text, nullptr) << c.code;
+        } else {
+            EXPECT_STREQ(text, c.text) << c.code;
+        }
+    }
+    // The classes follow the first digit in every row.
+    const auto classOf = [](char digit) -> std::string {
+        switch (digit) {
+            case '1': return "Informational: ";
+            case '2': return "Success: ";
+            case '3': return "Redirection: ";
+            default: return "Failure: ";
+        }
+    };
+    for (const CodeRow* rows : {static_cast<const CodeRow*>(kStatusRows), static_cast<const CodeRow*>(kOtherStatusRows)}) {
+        const int count = rows == kStatusRows ? kStatusCount : kOtherStatusCount;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(std::string(rows[i].text).rfind(classOf(rows[i].code[0]), 0), 0u) << rows[i].code;
+    }
+    // No code has two rows.
+    for (int i = 0; i < kStatusCount; ++i) EXPECT_EQ(otherStatusText(kStatusRows[i].code), nullptr);
 }
 
 TEST_F(SymbolTableTest, PlaceholdersDisplayAsHyphenAndAreDistinct) {

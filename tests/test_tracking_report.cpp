@@ -126,8 +126,11 @@ TEST_F(TrackingReport, ATrackingStartsFromNoRestrictionAndLeavesItsOwnCriterion)
 }
 
 TEST_F(TrackingReport, SelectorsWithoutTrackingWriteNothing) {
-    load(logLine("a.example.com", "10/Oct/2026:10:00:00 +0100", "GET /a.html HTTP/1.0", "200", "1000",
-                 "\"http://www.outside.com/find?q=red\" \"Mozilla/4.0\""));
+    // The site's own links make it the referrer with the most referrals.
+    const std::string own = logLine("b.example.com", "10/Oct/2026:09:00:00 +0100", "GET /b.html HTTP/1.0", "200",
+                                    "10", "\"http://www.own.example/\" \"Mozilla/4.0\"");
+    load(own + own + logLine("a.example.com", "10/Oct/2026:10:00:00 +0100", "GET /a.html HTTP/1.0", "200", "1000",
+                             "\"http://www.outside.com/find?q=red\" \"Mozilla/4.0\""));
     struct Case {
         int selector;
         const char* name;

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     QTemporaryDir configuration;
     if (!configuration.isValid()) return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    // The cache of host names too.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(configuration.path() + QStringLiteral("/cache")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());

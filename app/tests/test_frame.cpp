@@ -164,8 +164,9 @@ private slots:
         QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
-                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "Log &Format...", "&Export Report...", "-", "Recent File", "-",
-                              "E&xit "}));
+                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "Log &Format...",
+                              "Countries of &Addresses", "Country &Database ...", "Look Up &Names", "&Cancel Look-Up",
+                              "&Export Report...", "-", "Recent File", "-", "E&xit "}));
         QCOMPARE(menuTexts(program.frame()->menu("Edit")),
                  (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next", "Copy as C&SV"}));
         QCOMPARE(menuTexts(program.frame()->menu("Period")),
@@ -506,7 +507,7 @@ private slots:
             for (const Line& line : program.reportLines()) counted = counted || line.text == " Files:        2 ";
             QVERIFY2(counted, qPrintable(describe(program.reportLines())));
             program.frame()->updateCommands();
-            QCOMPARE(menuTexts(program.frame()->menu("File")).at(6), "&1 " + first + " (+1 files)");
+            QCOMPARE(menuTexts(program.frame()->menu("File")).at(10), "&1 " + first + " (+1 files)");
         }
         QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
         QCOMPARE(settings.value("Recent File List/File1").toString(), first + "\n" + second);
@@ -522,7 +523,7 @@ private slots:
             QVERIFY(program.app().openDocumentFile(second));
             program.frame()->updateCommands();
             const QStringList texts = menuTexts(program.frame()->menu("File"));
-            QCOMPARE(texts.mid(6, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(texts.mid(10, 2), (QStringList{"&1 " + second, "&2 " + first}));
             QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
             QVERIFY(program.command(kFileMruFirst + 1));
             QCOMPARE(program.view()->logPath(), first);

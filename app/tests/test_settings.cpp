@@ -6,15 +6,34 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
+
+#include <memory>
 
 #include "app/captioned_list.h"
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
+#include "reports/report_table.h"
 #include "gui_harness.h"
 
 using namespace quarvex::app;
 using namespace quarvex::app::test;
+
+namespace {
+
+// Names of the 10.0.0.x addresses, each after a moment.
+class SlowResolver : public quarvex::NameResolver {
+public:
+    std::string nameOf(const std::string& address) override {
+        QThread::msleep(300);
+        if (address == "10.0.0.1") return "a.example.de";
+        if (address == "10.0.0.2") return "b.example.de";
+        return {};
+    }
+};
+
+}  // namespace
 
 class SettingsTests : public QObject {
     Q_OBJECT
@@ -200,6 +219,69 @@ private slots:
         QCOMPARE(second.engine().filterOn, int16_t(1));
         QCOMPARE(second.engine().widthSetting, int16_t(40));
         QCOMPARE(second.engine().lengthSetting, 10000);
+    }
+
+    // Debian's geoip-database places 8.8.8.8 in the United States.
+    void countriesOfAddressesLoadAgainAndPersist() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("numeric.log"),
+                                         "8.8.8.8 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n");
+        {
+            Program first;
+            QVERIFY(first.start({log}));
+            QVERIFY(!first.checked(kFileAddressCountries));
+            QVERIFY(first.frame()->messagePane()->text().contains(QStringLiteral("Countries of Addresses")));
+            QVERIFY(first.command(kFileAddressCountries));
+            QVERIFY(first.checked(kFileAddressCountries));
+            first.selectReport(quarvex::kCountriesReport);
+            QCOMPARE(first.reportLines().at(1).text.substr(0, 18), std::string(" us  United States"));
+            // The numeric visitors are narrowed by their countries.
+            first.selectReport(quarvex::kAddressesReport);
+            const int us = first.subKindRow(QStringLiteral("us"));
+            QVERIFY(us >= 0);
+            first.selectSubKind(us);
+            QCOMPARE(first.reportLines().at(1).text.substr(0, 8), std::string(" 8.8.8.8"));
+            QVERIFY(first.reportCaption().startsWith(QStringLiteral("Visitors with IP Address only")));
+            first.stop();
+        }
+        QCOMPARE(profile()->value("Settings/ADDRESSCOUNTRIES").toInt(), 1);
+        Program second;
+        QVERIFY(second.start({log}));
+        QVERIFY(second.checked(kFileAddressCountries));
+        QCOMPARE(second.engine().statCountries, 1);
+    }
+
+    // The look-ups run while the window goes on; their names then fill the
+    // visitors, and a cancelled run leaves the addresses as they are.
+    void namesAreLookedUpWithoutBlockingTheWindow() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("numeric.log"),
+                                         "10.0.0.1 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
+                                         "10.0.0.2 - - [10/Oct/2026:13:01:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n");
+        Program program;
+        QVERIFY(program.start());
+        program.view()->setNameResolver(std::make_shared<SlowResolver>());
+        QVERIFY(program.command(kFileLookUpNames));
+        QVERIFY(program.app().openDocumentFile(log));
+        // The load has returned to the event loop while the names are looked up.
+        QVERIFY(program.view()->lookingUpNames());
+        QVERIFY(program.enabled(kFileCancelLookUp));
+        QTRY_VERIFY_WITH_TIMEOUT(!program.view()->lookingUpNames(), 10000);
+        program.selectReport(quarvex::kVisitorsReport);
+        QVERIFY(program.lineOf("a.example.de") > 0);
+        QVERIFY(program.lineOf("b.example.de") > 0);
+        QCOMPARE(program.engine().statAddresses, 0);
+        QCOMPARE(profile()->value("Settings/LOOKUPNAMES").toInt(), 1);
+
+        // A new log with the look-up cancelled at once keeps its addresses.
+        const QString other = folder.write(QStringLiteral("other.log"),
+                                           "10.0.0.3 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n");
+        QVERIFY(program.app().openDocumentFile(other));
+        QVERIFY(program.command(kFileCancelLookUp));
+        QVERIFY(!program.view()->lookingUpNames());
+        QCOMPARE(program.engine().statAddresses, 1);
+        QVERIFY(program.command(kFileLookUpNames));
+        QVERIFY(!program.checked(kFileLookUpNames));
     }
 };
 

@@ -1,0 +1,166 @@
+// Countries and host names of numeric visitors in the program: the
+// "Countries of Addresses" item with its database choice, "Look Up Names"
+// with its look-ups on a thread of their own, and the status-bar hint.
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <atomic>
+#include <thread>
+
+#include "app/main_frame.h"
+#include "app/profile.h"
+#include "app/quarvex_view.h"
+#include "engine/address_names.h"
+#include "reports/address_hint.h"
+#include "reports/recount.h"
+
+namespace quarvex::app {
+
+// One run of look-ups. The thread works on its own copies: the load state is
+// touched only on the window's thread, when the names are applied.
+struct CQuarvexView::NameLookupRun {
+    int generation = 0;
+    std::atomic<bool> cancel{false};
+    AddressNames names;
+    std::string error;
+    std::thread thread;
+    ~NameLookupRun() {
+        cancel = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+namespace {
+
+QString settingKey(const char* value) {
+    return QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(value));
+}
+
+QSettings profile() { return QSettings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)}; }
+
+}  // namespace
+
+void CQuarvexView::readAddressSettings() {
+    const QSettings settings = profile();
+    m_state.addressCountries.wanted = settings.value(settingKey(kAddressCountriesValue), 0).toInt() != 0;
+    m_state.addressCountries.database =
+        QFile::encodeName(settings.value(settingKey(kAddressDatabaseValue), QString()).toString()).toStdString();
+    m_lookUpNames = settings.value(settingKey(kLookUpNamesValue), 0).toInt() != 0;
+}
+
+bool CQuarvexView::onAddressCommand(int id) {
+    QSettings settings = profile();
+    AddressCountries& geo = m_state.addressCountries;
+    if (id == kFileAddressCountries) {
+        geo.wanted = !geo.wanted;
+        settings.setValue(settingKey(kAddressCountriesValue), geo.wanted ? 1 : 0);
+    } else if (id == kFileAddressDatabase) {
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(geo.database.c_str())).path(),
+            QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
+        if (chosen.isEmpty()) return true;
+        geo.database = QFile::encodeName(chosen).toStdString();
+        geo.wanted = true;
+        settings.setValue(settingKey(kAddressDatabaseValue), chosen);
+        settings.setValue(settingKey(kAddressCountriesValue), 1);
+    } else if (id == kFileLookUpNames) {
+        m_lookUpNames = !m_lookUpNames;
+        settings.setValue(settingKey(kLookUpNamesValue), m_lookUpNames ? 1 : 0);
+        if (m_lookUpNames) startNameLookups();
+        else cancelNameLookups();
+        emit stateChanged();
+        return true;
+    } else if (id == kFileCancelLookUp) {
+        cancelNameLookups();
+        m_frame->setIdleText(QStringLiteral("Look-up of host names cancelled."));
+        emit stateChanged();
+        return true;
+    } else {
+        return false;
+    }
+    // The countries come with the load: the open log is loaded again.
+    if (!m_logPath.isEmpty()) {
+        loadLog();
+        showCurrentReport();
+    }
+    emit stateChanged();
+    return true;
+}
+
+bool CQuarvexView::updateAddressCommand(int id, CommandState& command) const {
+    switch (id) {
+        case kFileAddressCountries: command.checked = m_state.addressCountries.wanted; return true;
+        case kFileAddressDatabase: return true;
+        case kFileLookUpNames: command.checked = m_lookUpNames; return true;
+        case kFileCancelLookUp: command.enabled = lookingUpNames(); return true;
+        default: return false;
+    }
+}
+
+void CQuarvexView::afterAddressLoad() {
+    const std::string& problem = m_state.addressCountries.problem;
+    if (!problem.empty()) {
+        m_frame->setIdleText(QString::fromStdString(problem));
+    } else if (!m_addressHintGiven && !m_lookUpNames && addressesWithoutCountries(m_state)) {
+        m_addressHintGiven = true;
+        m_frame->setIdleText(QStringLiteral("Most visitors are numeric addresses: File > Countries of Addresses "
+                                            "places them in countries, File > Look Up Names finds their names."));
+    }
+    if (m_lookUpNames) startNameLookups();
+}
+
+void CQuarvexView::startNameLookups() {
+    cancelNameLookups();
+    if (failed(m_state) || m_logPath.isEmpty() || !m_state.loaded) return;
+    std::vector<std::string> addresses = numericVisitors(m_state);
+    if (addresses.empty()) return;
+    if (!m_resolver) m_resolver = std::make_shared<SystemResolver>();
+    auto run = std::make_shared<NameLookupRun>();
+    run->generation = ++m_lookupGeneration;
+    m_nameLookups = run;
+    showNameLookupProgress(0, static_cast<int>(addresses.size()));
+    const int generation = run->generation;
+    NameLookupRun* raw = run.get();
+    // Progress and the end come back to the window's thread; a run that was
+    // cancelled or replaced meanwhile is no longer m_nameLookups and is ignored.
+    const auto current = [this, generation] { return m_nameLookups && m_nameLookups->generation == generation; };
+    run->thread = std::thread([this, raw, current, resolver = m_resolver, addresses = std::move(addresses)] {
+        NameLookupSettings settings;
+        settings.cancel = &raw->cancel;
+        settings.onProgress = [this, current](int done, int total) {
+            QMetaObject::invokeMethod(
+                this, [this, current, done, total] { if (current()) showNameLookupProgress(done, total); },
+                Qt::QueuedConnection);
+        };
+        raw->names = namesWithCacheFile(resolver, addresses, defaultNameCachePath(), settings, raw->error);
+        QMetaObject::invokeMethod(this, [this, current] { if (current()) finishNameLookups(); }, Qt::QueuedConnection);
+    });
+    emit stateChanged();
+}
+
+void CQuarvexView::showNameLookupProgress(int done, int total) {
+    m_frame->setIdleText(QStringLiteral("Looking up host names: %1 of %2 addresses (File > Cancel Look-Up stops).")
+                             .arg(done)
+                             .arg(total));
+}
+
+void CQuarvexView::finishNameLookups() {
+    const std::shared_ptr<NameLookupRun> run = std::move(m_nameLookups);
+    if (run->thread.joinable()) run->thread.join();
+    const int32_t named = applyNames(m_state, run->names);
+    recount(m_state);
+    m_state.countsStale = 0;
+    fillReportKinds();
+    showCurrentReport();
+    m_frame->setIdleText(run->error.empty() ? QStringLiteral("Host names found for %1 addresses.").arg(named)
+                                            : QString::fromStdString(run->error));
+    emit stateChanged();
+}
+
+void CQuarvexView::cancelNameLookups() {
+    // The run's end joins its thread; the look-ups stop within moments.
+    m_nameLookups.reset();
+}
+
+}  // namespace quarvex::app

@@ -1,0 +1,41 @@
+// Countries of numeric client addresses from a geolocation database: a
+// MaxMind or DB-IP .mmdb country or city file (libmaxminddb), or a legacy
+// GeoIP.dat / GeoIPv6.dat file (libGeoIP), Debian's geoip-database being the
+// default. The one place that knows these libraries.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace quarvex {
+
+class GeoLocator {
+public:
+    GeoLocator();
+    ~GeoLocator();
+    GeoLocator(const GeoLocator&) = delete;
+    GeoLocator& operator=(const GeoLocator&) = delete;
+
+    // Opens `path` (.mmdb, or .dat for the legacy format), or the default
+    // database when it is empty. On failure returns false and says why in `error`.
+    bool open(const std::string& path, std::string& error);
+    bool isOpen() const;
+    // What open was given ("" for the default database).
+    const std::string& path() const { return path_; }
+
+    // The lower-case two-letter country code of `address` (dotted IPv4 or
+    // IPv6 text) into `code`; false when the text is no address or the
+    // database cannot place it.
+    bool countryOf(const char* address, char (&code)[3]) const;
+
+private:
+    struct Databases;
+    std::unique_ptr<Databases> databases_;
+    std::string path_;
+};
+
+// The default database files of Debian's geoip-database.
+inline constexpr const char* kDefaultGeoIPv4 = "/usr/share/GeoIP/GeoIP.dat";
+inline constexpr const char* kDefaultGeoIPv6 = "/usr/share/GeoIP/GeoIPv6.dat";
+
+}  // namespace quarvex
