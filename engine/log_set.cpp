@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/civil_date.h"
 #include "engine/limits.h"
 
 namespace quarvex {
@@ -43,16 +44,6 @@ int number(const unsigned char* p, int n) {
     int value = 0;
     for (int i = 0; i < n; ++i) value = value * 10 + (p[i] - '0');
     return value;
-}
-
-// Days from 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, int m, int d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 // Reads the file's lines on into its chunk; false on a read failure.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/civil_date.h"
 #include "reports/engine_state.h"
 
 namespace quarvex {
@@ -71,14 +72,7 @@ int32_t logDay(const EngineState& state, bool last) {
 
 }  // namespace
 
-int32_t dayNumber(int year, int month, int day) {
-    year -= month <= 2;
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
+int32_t dayNumber(int year, int month, int day) { return static_cast<int32_t>(daysFromCivil(year, month, day)); }
 
 int32_t logDateDay(std::string_view name) {
     size_t length = 0;
