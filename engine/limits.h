@@ -23,6 +23,9 @@ inline constexpr int32_t kBlockSize = 65000;
 inline constexpr int32_t kBufferSlack = 10;
 // A refill at a line end is due when the line ends within this margin of the data end.
 inline constexpr int32_t kRefillMargin = 3000;
+// Readable bytes after the data of the input buffer: a vector skip of a
+// scanner run reads up to one vector past the end marker.
+inline constexpr int32_t kRunReadAhead = 32;
 // Raw read chunk of the text-mode reader.
 inline constexpr int32_t kRawChunkSize = 65536;
 

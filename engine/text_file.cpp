@@ -59,7 +59,11 @@ bool TextFile::open(const char* path) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     fd_ = fd;
     size_ = info.st_size;
-    if (!raw_) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    if (!raw_) raw_ = allocatePageBuffer(kRawChunkSize);
+    if (!raw_) {
+        close();
+        return refuse(OpenFailure::Other, ENOMEM);
+    }
     rawPos_ = rawLen_ = 0;
     rawEof_ = endMarker_ = failed_ = false;
     return true;

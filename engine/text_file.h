@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-
-#include <cstdint>
 #include <memory>
+
+#include "engine/page_buffer.h"
 
 namespace quarvex {
 
@@ -63,7 +63,7 @@ private:
     int64_t size_ = 0;
     OpenFailure failure_ = OpenFailure::None;
     int error_ = 0;
-    std::unique_ptr<unsigned char[]> raw_;
+    PageBuffer raw_;
     int32_t rawPos_ = 0;
     int32_t rawLen_ = 0;
     bool rawEof_ = false;
