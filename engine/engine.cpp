@@ -63,7 +63,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
-    initHistory(state, capacity.historyItems);
+    initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
     startScanner(state);
     prepareQuerySplitter();
@@ -100,7 +100,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return 0;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
-                        (state.symbols.nameCursor - state.symbols.nameSpace.get());
+                        nameBytesUsed(state.symbols);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;
 }

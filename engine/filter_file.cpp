@@ -23,11 +23,6 @@ namespace {
 // A filter list file larger than this is no file the writer made: it is left alone.
 constexpr int64_t kLargestFileRead = int64_t{1} << 30;
 
-// True when the name, a line of the file, can be entered without failing the load.
-bool roomFor(const SymbolTable& table, int64_t length) {
-    return table.symbolCount < table.symbolLimit && table.nameCursor + length < table.nameEnd;
-}
-
 // The lines of a filter list file as the reader sees them: the data ends at
 // the first 0x1A, a carriage return before a line feed is dropped. Empty
 // lines are left out.
@@ -144,7 +139,7 @@ void readFilterFile(LoadState& state, const char* logPath) {
         if (lineEnd == lineStart || std::memchr(lineStart, 0, static_cast<size_t>(lineEnd - lineStart))) continue;
         int32_t s = lookup(state, lineStart, lineEnd);
         if (s < 0) {
-            if (!roomFor(state.symbols, lineEnd - lineStart)) {
+            if (!roomForName(state.symbols, lineEnd - lineStart)) {
                 // More names than the table holds: this load takes the first
                 // ones and never writes the file, which keeps all of them.
                 filter.read = false;

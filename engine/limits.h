@@ -47,15 +47,15 @@ inline constexpr int kHistoryLineSize = 1024;
 inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
 
-// Large capacity: the same tables sized once per load from the file's size.
-// A symbol per this many bytes of log: room for logs where nearly every
-// record brings new names (a busy log adds far fewer). The hash buckets,
-// twice as many, are the one table whose whole size is touched.
-inline constexpr int64_t kLargeBytesPerSymbol = 64;
-// Name space: the log's own text twice over bounds every name a load can make.
+// Large capacity: the same tables, started small and grown by doubling as
+// the log's content fills them (the hash buckets at half full), so that
+// memory follows what the log holds.
+inline constexpr int32_t kLargeFirstSymbols = 16384;
+inline constexpr int64_t kLargeFirstNameSpace = 1 << 20;
+inline constexpr int32_t kLargeFirstHistoryItems = 1 << 20;
+// Name space: the log's own text twice over bounds every name a load can
+// make; address space for it is reserved, memory only as names arrive.
 inline constexpr int64_t kLargeNameSpacePerByte = 2;
-// History: a record of at least 40 bytes adds at most ten items.
-inline constexpr int64_t kLargeBytesPerItem = 4;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 

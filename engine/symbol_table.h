@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/filter_mark.h"
+#include "engine/growing_region.h"
 #include "engine/limits.h"
 #include "engine/symbols.h"
 
@@ -21,12 +22,22 @@ struct Symbol {
     int64_t count;
 };
 
+// One bucket of the hash table: the entry's number with a tag of its text's
+// hash, so that most probes that miss do not read the entry and its name.
+struct Bucket {
+    int32_t entry;  // -1: empty
+    uint32_t tag;   // the hash with its low bit set when the name may hold capitals
+};
+
 struct SymbolTable {
-    std::unique_ptr<Symbol[]> entries;
-    std::unique_ptr<char[]> nameSpace;
-    std::unique_ptr<int32_t[]> buckets;
+    Symbol* entries = nullptr;
+    char* nameSpace = nullptr;
+    std::unique_ptr<Bucket[]> buckets;
+    GrowingRegion entryMemory;
+    GrowingRegion nameMemory;
+    // Entries usable now; a growing table makes more usable up to the large limit.
     int32_t symbolLimit = 0;
-    int64_t nameSpaceSize = 0;
+    bool grows = false;
     int32_t bucketCount = 0;
     uint32_t probeDivisor = 1;
     int32_t symbolCount = 0;
@@ -41,11 +52,15 @@ struct SymbolTable {
     int32_t noFileType = 0;
 };
 
-// Sizes of the tables of one load.
+// Sizes of the tables of one load: fixed, or the first sizes of tables
+// that grow with the log's content (entries and buckets by doubling, the
+// name space up to `largestNameSpace`).
 struct SymbolCapacity {
     int32_t symbols = kSymbolLimit;
     int64_t nameSpace = kNameSpaceSize;
     int32_t buckets = kHashBuckets;
+    bool grows = false;
+    int64_t largestNameSpace = kNameSpaceSize;
 };
 
 // Allocates the tables and enters the 322 predefined symbols.
@@ -53,6 +68,11 @@ void startSymbols(LoadState& state, const SymbolCapacity& capacity = {});
 // Enters the 25 placeholders, "/" and "/?".
 void startPlaceholders(LoadState& state);
 void releaseSymbols(LoadState& state);
+
+// True when a name of `length` bytes can be entered without failing the load.
+bool roomForName(const SymbolTable& table, int64_t length);
+// Bytes of names held.
+inline int64_t nameBytesUsed(const SymbolTable& table) { return table.nameCursor - table.nameSpace; }
 
 // Keys are byte ranges [start, end); they are never read beyond `end`.
 int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 #include "engine/capacity.h"
 #include "engine/symbol_table.h"
@@ -51,20 +52,85 @@ TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
     EXPECT_EQ(magnitude(symbolAt(large.state, lookupText(large.state, "/p1.html")).count), 110000);
 }
 
-TEST(LargeCapacity, SizesFollowTheFileAndNeverShrinkBelowTheStandardTables) {
-    const Capacity small = capacityFor(true, 1000);
-    EXPECT_EQ(small.symbols.symbols, kSymbolLimit);
-    EXPECT_EQ(small.symbols.buckets, 2 * kSymbolLimit);
-    EXPECT_EQ(small.historyItems, kHistoryLimit + 250);
-    const Capacity big = capacityFor(true, int64_t{470} << 20);
-    EXPECT_EQ(big.symbols.symbols, (int64_t{470} << 20) / kLargeBytesPerSymbol);
-    EXPECT_EQ(big.symbols.buckets, 2 * big.symbols.symbols);
-    const Capacity huge = capacityFor(true, int64_t{1} << 40);
-    EXPECT_LE(huge.symbols.buckets, INT32_MAX);
-    EXPECT_LE(huge.historyItems, INT32_MAX);
+TEST(LargeCapacity, TablesStartSmallWhateverTheFileSize) {
+    for (int64_t fileSize : {int64_t{1000}, int64_t{470} << 20, int64_t{1} << 40}) {
+        const Capacity large = capacityFor(true, fileSize);
+        EXPECT_TRUE(large.symbols.grows);
+        EXPECT_TRUE(large.historyGrows);
+        EXPECT_EQ(large.symbols.symbols, kLargeFirstSymbols);
+        EXPECT_EQ(large.symbols.buckets, 2 * kLargeFirstSymbols);
+        EXPECT_EQ(large.historyItems, kLargeFirstHistoryItems);
+    }
     const Capacity standard = capacityFor(false, int64_t{470} << 20);
+    EXPECT_FALSE(standard.symbols.grows);
+    EXPECT_FALSE(standard.historyGrows);
     EXPECT_EQ(standard.symbols.symbols, kSymbolLimit);
+    EXPECT_EQ(standard.symbols.buckets, kHashBuckets);
     EXPECT_EQ(standard.historyItems, kHistoryLimit);
+}
+
+// A log whose every record brings a new client, domain and file.
+std::string newNamesLog(int lines) {
+    std::string log;
+    char line[200];
+    for (int i = 0; i < lines; ++i) {
+        std::snprintf(line, sizeof line,
+                      "h%d.d%d.Example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /P%d.html?q=%d HTTP/1.0\" 200 %d "
+                      "\"http://www.google.de/search?q=Word%d\" \"Agent\"\n",
+                      i, i % 997, (i / 60) % 60, i % 60, i, i, i, i % 50);
+        log += line;
+    }
+    return log;
+}
+
+// Growing the tables (entries, name space, history; the buckets rehashed
+// at half full) keeps every symbol number, kind, link and count and every
+// history item of the fixed tables.
+TEST(LargeCapacity, GrownTablesHoldWhatTheStandardTablesHold) {
+    ScratchDir dir;
+    const std::string path = dir.write("names.log", newNamesLog(3000));
+    Engine standard;
+    ASSERT_EQ(standard.load(path), "");
+    Engine large;
+    large.state.largeCapacity = 1;
+    ASSERT_EQ(large.load(path), "");
+    const SymbolTable& s = standard.state.symbols;
+    const SymbolTable& l = large.state.symbols;
+    ASSERT_GT(s.symbolCount, kLargeFirstSymbols);
+    ASSERT_GT(l.bucketCount, 2 * kLargeFirstSymbols);
+    ASSERT_EQ(l.symbolCount, s.symbolCount);
+    for (int32_t n = 0; n < s.symbolCount; ++n) {
+        ASSERT_STREQ(l.entries[n].name, s.entries[n].name) << n;
+        ASSERT_EQ(l.entries[n].kind, s.entries[n].kind) << n;
+        ASSERT_EQ(l.entries[n].link, s.entries[n].link) << n;
+        ASSERT_EQ(l.entries[n].count, s.entries[n].count) << n;
+        ASSERT_EQ(lookupText(large.state, l.entries[n].name), lookupText(standard.state, s.entries[n].name)) << n;
+    }
+    EXPECT_EQ(test::historyItems(large.state), test::historyItems(standard.state));
+}
+
+// Where the standard tables run out of symbols, the growing ones go on;
+// a file of a large size that holds little costs the first sizes only.
+TEST(LargeCapacity, MemoryFollowsTheContentNotTheFileSize) {
+    ScratchDir dir;
+    const std::string many = dir.write("many.log", newNamesLog(12000));
+    Engine standard;
+    EXPECT_EQ(standard.load(many), "Number of symbol names exceeds the limit.");
+    Engine large;
+    large.state.largeCapacity = 1;
+    ASSERT_EQ(large.load(many), "");
+    EXPECT_EQ(large.state.lineCount, 12000);
+    EXPECT_GT(large.state.symbols.symbolCount, 3 * 12000);
+
+    // Three lines, then 256 MiB of nothing: a hole of a sparse file.
+    const std::string sparse = dir.write("sparse.log", newNamesLog(3));
+    ASSERT_EQ(truncate(sparse.c_str(), int64_t{256} << 20), 0);
+    Engine little;
+    little.state.largeCapacity = 1;
+    little.load(sparse);
+    EXPECT_EQ(little.state.symbols.symbolLimit, kLargeFirstSymbols);
+    EXPECT_EQ(little.state.symbols.nameMemory.usable(), static_cast<size_t>(kLargeFirstNameSpace));
+    EXPECT_EQ(little.state.history.capacity, kLargeFirstHistoryItems);
 }
 
 TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {
