@@ -58,6 +58,8 @@ inline constexpr int32_t kLargeFirstHistoryItems = 1 << 20;
 inline constexpr int64_t kLargeNameSpacePerByte = 2;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
+// Growing symbol tables stop at half the largest bucket count (2^30).
+inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;

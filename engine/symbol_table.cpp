@@ -1,6 +1,7 @@
 #include "engine/symbol_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -26,8 +27,9 @@ inline uint32_t byteValue(unsigned char b) {
 }
 
 // The running hash of a key. The shifts 0, 3, ... 24 repeat every nine bytes.
+// Kept inline in the look-up, its hot path.
 template <bool Folded>
-uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
+[[gnu::always_inline]] inline uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
     uint32_t h = static_cast<uint32_t>(end - start);
     const unsigned char* p = start;
     for (; end - p >= 9; p += 9) {
@@ -75,15 +77,31 @@ inline bool holdsCapitals(const unsigned char* start, const unsigned char* end) 
     return false;
 }
 
-inline uint32_t tagOf(uint32_t hash, bool capitals) { return (hash & ~1u) | (capitals ? 1u : 0u); }
+inline uint32_t capitalsBit(const SymbolTable& table) { return uint32_t{1} << table.indexBits; }
+
+inline uint32_t bucketValue(const SymbolTable& table, int32_t n, uint32_t hash, bool capitals) {
+    return (hash & table.tagMask) | (capitals ? capitalsBit(table) : 0) | static_cast<uint32_t>(n + 1);
+}
 
 // True when the entry behind the bucket can be the key's. An exact key
 // equals its entry's name, so their hashes agree; a folded key hashes as
 // its entry's name only when the name holds no capitals.
 template <bool Folded>
-inline bool tagAdmits(const Bucket& bucket, uint32_t keyHash) {
-    if (Folded && (bucket.tag & 1u) != 0) return true;
-    return (bucket.tag | 1u) == (keyHash | 1u);
+inline bool tagAdmits(const SymbolTable& table, uint32_t value, uint32_t keyHash) {
+    if (Folded && (value & capitalsBit(table)) != 0) return true;
+    return ((value ^ keyHash) & table.tagMask) == 0;
+}
+
+// Takes `count` empty buckets; the entry numbers need room up to half of them.
+void setBuckets(SymbolTable& table, std::unique_ptr<uint32_t[]> buckets, int64_t count, int64_t entries) {
+    table.buckets = std::move(buckets);
+    table.bucketCount = static_cast<int32_t>(count);
+    // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
+    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(count) + 1);
+    table.indexBits = std::bit_width(static_cast<uint64_t>(entries) + 1);
+    table.indexMask = (uint32_t{1} << table.indexBits) - 1;
+    table.tagMask = ~((uint32_t{2} << table.indexBits) - 1);
+    std::fill_n(table.buckets.get(), count, 0u);
 }
 
 template <bool Folded>
@@ -96,9 +114,10 @@ int32_t find(LoadState& state, const unsigned char* start, const unsigned char* 
     table.lastHash = keyHash;
     uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
     for (int probe = 0;; ++probe) {
-        const Bucket& b = table.buckets[bucket];
-        if (b.entry < 0) break;
-        if (tagAdmits<Folded>(b, keyHash) && sameKey<Folded>(table.entries[b.entry], start, length)) return b.entry;
+        const uint32_t value = table.buckets[bucket];
+        if (value == 0) break;
+        const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
+        if (tagAdmits<Folded>(table, value, keyHash) && sameKey<Folded>(table.entries[n], start, length)) return n;
         bucket = nextProbe(table, h, bucket, probe);
     }
     table.lastBucket = static_cast<int32_t>(bucket);
@@ -126,20 +145,17 @@ Key keyOf(const SymbolTable& table, int32_t n) {
 bool rehash(LoadState& state) {
     SymbolTable& table = state.symbols;
     const int64_t count = static_cast<int64_t>(table.bucketCount) * 2;
-    if (count > INT32_MAX) return true;  // the symbol limit stops the table first
-    std::unique_ptr<Bucket[]> buckets(new (std::nothrow) Bucket[count]);
+    std::unique_ptr<uint32_t[]> buckets(new (std::nothrow) uint32_t[count]);
     if (!buckets) return false;
-    table.buckets = std::move(buckets);
-    table.bucketCount = static_cast<int32_t>(count);
-    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(count) + 1);
-    for (int64_t i = 0; i < count; ++i) table.buckets[i] = Bucket{-1, 0};
+    setBuckets(table, std::move(buckets), count, count / 2);
     for (int32_t n = 0; n < table.symbolCount; ++n) {
         const Key key = keyOf(table, n);
-        uint32_t h = hashKey<false>(key.start, key.end);
-        const uint32_t tag = tagOf(h, holdsCapitals(key.start, key.end));
+        const uint32_t keyHash = hashKey<false>(key.start, key.end);
+        uint32_t h = keyHash;
+        const uint32_t value = bucketValue(table, n, keyHash, holdsCapitals(key.start, key.end));
         uint32_t bucket = h % static_cast<uint32_t>(count);
-        for (int probe = 0; table.buckets[bucket].entry >= 0; ++probe) bucket = nextProbe(table, h, bucket, probe);
-        table.buckets[bucket] = Bucket{n, tag};
+        for (int probe = 0; table.buckets[bucket] != 0; ++probe) bucket = nextProbe(table, h, bucket, probe);
+        table.buckets[bucket] = value;
     }
     return true;
 }
@@ -154,7 +170,7 @@ void noMemory(LoadState& state, LoadError error, const char* table) {
 bool makeRoom(LoadState& state, int64_t length) {
     SymbolTable& table = state.symbols;
     if (table.symbolCount >= table.symbolLimit) {
-        if (!table.grows || table.symbolCount >= kLargeIndexLimit) {
+        if (!table.grows || table.symbolCount >= kLargeSymbolLimit) {
             setMessage(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.");
             addLine(state, state.message);
             return false;
@@ -165,7 +181,7 @@ bool makeRoom(LoadState& state, int64_t length) {
             return false;
         }
         table.symbolLimit = static_cast<int32_t>(
-            std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeIndexLimit)));
+            std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeSymbolLimit)));
     }
     if (table.nameCursor + length >= table.nameEnd) {
         const size_t wanted = static_cast<size_t>(nameBytesUsed(table) + length + 1);
@@ -187,7 +203,7 @@ bool makeRoom(LoadState& state, int64_t length) {
 int32_t placeEntry(LoadState& state, const Symbol& symbol, bool capitals) {
     SymbolTable& table = state.symbols;
     const int32_t n = table.symbolCount++;
-    table.buckets[table.lastBucket] = Bucket{n, tagOf(table.lastHash, capitals)};
+    table.buckets[table.lastBucket] = bucketValue(table, n, table.lastHash, capitals);
     table.entries[n] = symbol;
     if (table.grows && 2 * static_cast<int64_t>(table.symbolCount) >= table.bucketCount && !rehash(state)) {
         noMemory(state, LoadError::NoMemorySymbols, "hash table of the symbols");
@@ -285,14 +301,14 @@ int32_t internText(LoadState& state, const char* text) {
 void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
     releaseSymbols(state);
-    const int64_t largestEntries = capacity.grows ? kLargeIndexLimit : capacity.symbols;
+    const int64_t largestEntries = capacity.grows ? kLargeSymbolLimit : capacity.symbols;
     const int64_t largestNames = capacity.grows ? capacity.largestNameSpace : capacity.nameSpace;
     const bool entries = table.entryMemory.reserve(static_cast<size_t>(largestEntries) * sizeof(Symbol),
                                                    static_cast<size_t>(capacity.symbols) * sizeof(Symbol));
     const bool names = entries && table.nameMemory.reserve(static_cast<size_t>(largestNames),
                                                           static_cast<size_t>(capacity.nameSpace));
-    table.buckets.reset(names ? new (std::nothrow) Bucket[capacity.buckets] : nullptr);
-    if (!table.buckets) {
+    std::unique_ptr<uint32_t[]> buckets(names ? new (std::nothrow) uint32_t[capacity.buckets] : nullptr);
+    if (!buckets) {
         releaseSymbols(state);
         setMessage(state, LoadError::NoMemorySymbols, "Not enough memory available for symbol table.");
         addLine(state, state.message);
@@ -302,12 +318,10 @@ void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     table.nameSpace = static_cast<char*>(table.nameMemory.data());
     table.grows = capacity.grows;
     table.symbolLimit = capacity.symbols;
-    table.bucketCount = capacity.buckets;
-    // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
-    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(capacity.buckets) + 1);
+    setBuckets(table, std::move(buckets), capacity.buckets,
+               capacity.grows ? capacity.buckets / 2 : std::max(capacity.buckets / 2, capacity.symbols));
     table.nameCursor = table.nameSpace;
     table.nameEnd = table.nameSpace + capacity.nameSpace;
-    for (int32_t i = 0; i < capacity.buckets; ++i) table.buckets[i] = Bucket{-1, 0};
 
     for (int16_t i = 0; i < kGrammarSymbols; ++i) enterPredefined(state, kGrammarSymbolNames[i], i, 0);
     table.firstHour = table.symbolCount;
@@ -350,7 +364,7 @@ void releaseSymbols(LoadState& state) {
 
 bool roomForName(const SymbolTable& table, int64_t length) {
     if (table.grows)
-        return table.symbolCount < kLargeIndexLimit &&
+        return table.symbolCount < kLargeSymbolLimit &&
                static_cast<size_t>(nameBytesUsed(table) + length + 1) <= table.nameMemory.reserved();
     return table.symbolCount < table.symbolLimit && table.nameCursor + length < table.nameEnd;
 }

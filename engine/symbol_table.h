@@ -22,17 +22,17 @@ struct Symbol {
     int64_t count;
 };
 
-// One bucket of the hash table: the entry's number with a tag of its text's
-// hash, so that most probes that miss do not read the entry and its name.
-struct Bucket {
-    int32_t entry;  // -1: empty
-    uint32_t tag;   // the hash with its low bit set when the name may hold capitals
-};
-
 struct SymbolTable {
     Symbol* entries = nullptr;
     char* nameSpace = nullptr;
-    std::unique_ptr<Bucket[]> buckets;
+    // Each bucket holds an entry's number plus one in its low `indexBits`
+    // bits (0: empty), above them a bit set when the name may hold capitals,
+    // and above that the same bits of the name's hash as a tag: most probes
+    // that miss then read neither the entry nor its name.
+    std::unique_ptr<uint32_t[]> buckets;
+    int indexBits = 0;
+    uint32_t indexMask = 0;
+    uint32_t tagMask = 0;
     GrowingRegion entryMemory;
     GrowingRegion nameMemory;
     // Entries usable now; a growing table makes more usable up to the large limit.
