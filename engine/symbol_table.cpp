@@ -184,13 +184,12 @@ bool makeRoom(LoadState& state, int64_t length) {
             std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeSymbolLimit)));
     }
     if (table.nameCursor + length >= table.nameEnd) {
-        const size_t wanted = static_cast<size_t>(nameBytesUsed(table) + length + 1);
-        if (!table.grows || wanted > table.nameMemory.reserved()) {
+        if (!table.grows) {
             setMessage(state, LoadError::NameSpaceFull, "Symbol name space too small.");
             addLine(state, state.message);
             return false;
         }
-        if (!table.nameMemory.growTo(wanted)) {
+        if (!table.nameMemory.growTo(static_cast<size_t>(nameBytesUsed(table) + length + 1))) {
             noMemory(state, LoadError::NoMemoryNames, "symbol name space");
             return false;
         }

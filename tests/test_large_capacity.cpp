@@ -2,7 +2,10 @@
 // standard tables cannot hold.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/capacity.h"
@@ -131,6 +134,49 @@ TEST(LargeCapacity, MemoryFollowsTheContentNotTheFileSize) {
     EXPECT_EQ(little.state.symbols.symbolLimit, kLargeFirstSymbols);
     EXPECT_EQ(little.state.symbols.nameMemory.usable(), static_cast<size_t>(kLargeFirstNameSpace));
     EXPECT_EQ(little.state.history.capacity, kLargeFirstHistoryItems);
+}
+
+// Reads the address space the process holds now, in bytes.
+rlim_t addressSpaceInUse() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmSize: %ld kB", &kib) == 1) break;
+    if (status) std::fclose(status);
+    return static_cast<rlim_t>(kib) * 1024;
+}
+
+// Loads the log under the large capacity with the address space limited to
+// what is in use and 24 MiB; prints the message and exits 0 when the load
+// failed on the growth of a table.
+[[noreturn]] void loadWithLittleAddressSpace(const std::string& path) {
+    const rlimit limit{addressSpaceInUse() + (rlim_t{24} << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    Engine large;
+    large.state.largeCapacity = 1;
+    std::fprintf(stderr, "%s\n", large.load(path).c_str());
+    const LoadError error = large.state.error;
+    std::_Exit(error == LoadError::NoMemoryHistory || error == LoadError::NoMemoryNames ||
+                       error == LoadError::NoMemorySymbols
+                   ? 0
+                   : 1);
+}
+
+// With the address space limited, the tables are reserved smaller and one
+// of them meets the limit as the log fills it: the load fails with a
+// message that names that table.
+TEST(LargeCapacity, AFailedGrowthNamesTheTable) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the whole address space";
+#else
+    ScratchDir dir;
+    const std::string path = dir.write("many.log", newNamesLog(100000));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(loadWithLittleAddressSpace(path), ::testing::ExitedWithCode(0),
+                "Not enough memory available to grow the "
+                "(history|symbol table|symbol name space|hash table of the symbols)\\.");
+#endif
 }
 
 TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {
