@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <getopt.h>
 
+#include "engine/limits.h"
 #include "reports/report_table.h"
 
 namespace quarvex::cli {
@@ -25,6 +26,7 @@ enum LongOnly : int {
     kOptAddFilter,
     kOptRemoveFilter,
     kOptCapacity,
+    kOptThreads,
     kOptTags,
 };
 
@@ -51,6 +53,7 @@ const option kLongOptions[] = {
     {"add-filter", required_argument, nullptr, kOptAddFilter},
     {"remove-filter", required_argument, nullptr, kOptRemoveFilter},
     {"capacity", required_argument, nullptr, kOptCapacity},
+    {"threads", required_argument, nullptr, kOptThreads},
     {"title", no_argument, nullptr, 't'},
     {"tags", no_argument, nullptr, kOptTags},
     {nullptr, 0, nullptr, 0},
@@ -134,6 +137,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
             if (!parseWord(text, kCapacityWords, word)) return false;
             options.largeCapacity = word == 1;
             return true;
+        case kOptThreads: return parseNumber(text, 1, kMostThreads, options.threads);
         case kOptSubKind: options.subKind = text; return true;
         case kOptHistory:
             options.history = true;
@@ -194,6 +198,7 @@ const char* const kHelpTemplate =
     "      --add-filter NAME   put NAME into the filter (repeatable)\n"
     "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "      --capacity standard|large  table sizes (default standard)\n"
+    "      --threads N         recount and tracking threads, 1-16 (default: cores)\n"
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "  -h, --help              print this help and exit\n"

@@ -42,6 +42,8 @@ struct Options {
     bool title = false;
     bool tags = false;
     bool largeCapacity = false;
+    // 0: the machine's cores.
+    int threads = 0;
 };
 
 // Report number of a name or number text, -1 when it is neither.

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
     state.largeCapacity = options.largeCapacity ? 1 : 0;
+    state.walkThreads = static_cast<int16_t>(options.threads);
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

@@ -61,6 +61,10 @@ inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 // Growing symbol tables stop at half the largest bucket count (2^30).
 inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 
+// Threads of a load or a walk, at most; a walk gives a thread no fewer items.
+inline constexpr int kMostThreads = 16;
+inline constexpr int32_t kParallelWalkItems = 1 << 12;
+
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/history_store.h"
 #include "engine/limits.h"
 
 namespace quarvex {
@@ -77,6 +78,7 @@ void clearCriteria(EngineState& state);
 int32_t& criterion(HistoryCriteria& criteria, CriterionField field);
 // True when every criterion that is not 0 equals its field of the current record.
 bool recordMatches(const EngineState& state);
+bool recordMatches(const HistoryCriteria& criteria, const WalkRecord& record);
 // The criterion of a report number (history table), kCritNone when it has none.
 CriterionField historyCriterion(int reportNumber);
 // The report number of a symbol kind for by-name selection, -1 when none.
@@ -100,6 +102,11 @@ bool walkable(const EngineState& state);
 void walkHistory(EngineState& state, int32_t start, const WalkUser& user);
 // Runs the history action of item `index`.
 void runWalkAction(EngineState& state, int32_t index);
+// The history action of a symbol stored as an item.
+WalkAction walkActionOf(const EngineState& state, int32_t item);
+// Applies an item's action other than the record's end to a record and its
+// hidden bits: what runWalkAction does to the walk's own.
+void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden, WalkAction action, int32_t item);
 // Ends a walk: the user's end of walk.
 void finishWalk(EngineState& state);
 

@@ -1,9 +1,12 @@
 #include "reports/recount.h"
 
+#include <vector>
+
 #include "engine/filter_mark.h"
 #include "engine/history_store.h"
 #include "engine/symbol_table.h"
 #include "reports/history_walk.h"
+#include "reports/parallel_walk.h"
 
 namespace quarvex {
 
@@ -38,27 +41,40 @@ void finaliseMarks(EngineState& state) {
     }
 }
 
-void recountTime(EngineState& state, int32_t) {
-    const HistoryWalk& walk = state.walk;
-    const WalkRecord& record = walk.current;
-    const int64_t amount = walk.mode == kRecountBytes ? symbolAt(state, record.size).link : 1;
-    // A hidden record counts only for its filtered symbols, so that those still show their own records.
-    const bool hidden = walk.hidden != 0;
+// Adds a record's amount to its counted fields: hits or bytes. A hidden
+// record counts only for its filtered symbols, so that those still show
+// their own records.
+template <class Add>
+void countRecord(const EngineState& state, bool bytes, const WalkRecord& record, uint8_t hidden, Add&& add) {
+    const int64_t amount = bytes ? symbolAt(state, record.size).link : 1;
     for (int32_t WalkRecord::*field : kCountedFields) {
-        Symbol& symbol = symbolAt(state, record.*field);
-        if (!hidden || isMarked(symbol.count)) symbol.count += amount;
+        const int32_t symbol = record.*field;
+        if (hidden == 0 || isMarked(symbolAt(state, symbol).count)) add(symbol, amount);
     }
 }
 
-constexpr WalkUser kRecountUser{recountTime, nullptr};
-
+// The walk over the whole history in parts, one per thread: each part sums
+// into counts of its own, added to the symbols' when all are done. Sums do
+// not depend on the order, so the counts are those of one walk.
 void walkCounts(EngineState& state) {
     HistoryWalk& walk = state.walk;
     walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
     walk.limitReached = false;
     walk.resumeIndex = 0;
     walk.hasPending = false;
-    walkHistory(state, state.history.walkStart, kRecountUser);
+    const bool bytes = walk.mode == kRecountBytes;
+    const std::vector<WalkPart> parts = partsOfHistory(state);
+    const int32_t symbols = state.symbols.symbolCount;
+    std::vector<std::vector<int64_t>> sums(parts.size());
+    runParts(parts.size(), [&](size_t k) {
+        std::vector<int64_t>& sum = sums[k];
+        sum.assign(static_cast<size_t>(symbols), 0);
+        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
+            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) { sum[symbol] += amount; });
+        });
+    });
+    for (const std::vector<int64_t>& sum : sums)
+        for (int32_t n = 0; n < symbols; ++n) symbolAt(state, n).count += sum[n];
 }
 
 void clearRegisters(EngineState& state) {

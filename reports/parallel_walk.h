@@ -1,0 +1,50 @@
+// Walks of the whole history whose result is a sum, on several threads. The
+// history is cut at record ends into parts; each part starts from the record
+// the walk from the first item has at that point, and the callers add the
+// parts' results in order, so that they equal the walk's on one thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "reports/engine_state.h"
+#include "reports/history_walk.h"
+
+namespace quarvex {
+
+struct WalkPart {
+    int32_t begin = 0;  // items [begin, end)
+    int32_t end = 0;
+    WalkRecord start;   // the record, and its hidden bits, as the walk has them at `begin`
+    uint8_t hidden = 0;
+};
+
+// The threads the walks use: the setting, or the machine's cores; at most kMostThreads.
+int walkThreads(const EngineState& state);
+
+// The parts of the history from its walk start, at most one per thread and
+// none of fewer than the state's walkPartItems items (one part at least).
+std::vector<WalkPart> partsOfHistory(const EngineState& state);
+
+// Runs work(k) for every part k, each on a thread of its own (the first on this one).
+void runParts(size_t parts, const std::function<void(size_t)>& work);
+
+// Walks a part: each item's action, and recordEnd(record, hidden) at the end
+// of each record.
+template <class RecordEnd>
+void walkPart(const EngineState& state, const WalkPart& part, RecordEnd&& recordEnd) {
+    WalkRecord record = part.start;
+    uint8_t hidden = part.hidden;
+    for (int32_t i = part.begin; i < part.end; ++i) {
+        const int32_t item = state.history.items[i];
+        const WalkAction action = walkActionOf(state, item);
+        if (action == kActTime) {
+            recordEnd(static_cast<const WalkRecord&>(record), hidden);
+        } else {
+            applyWalkItem(state, record, hidden, action, item);
+        }
+    }
+}
+
+}  // namespace quarvex
