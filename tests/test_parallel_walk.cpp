@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +26,6 @@ std::vector<std::string> logPaths() {
         if (entry.path().extension() == ".log") paths.push_back(entry.path().string());
     std::sort(paths.begin() + 2, paths.end());
     return paths;
-}
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // Everything a recount leaves: every symbol's count and link, and the registers.
@@ -85,7 +76,7 @@ TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
     for (const std::string& path : logPaths()) {
         ScratchDir dir;
         Engine engine;
-        if (!engine.load(dir.write("walk.log", contentOf(path))).empty()) continue;
+        if (!engine.load(dir.write("walk.log", test::readFile(path))).empty()) continue;
         EngineState& state = engine.state;
         for (const WalkSetting& setting : kSettings) {
             if (setting.marks) markSome(state);
@@ -113,7 +104,7 @@ TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
 TEST(ParallelWalk, TheHistoryIsCutAtRecordEndsIntoThePartsAsked) {
     ScratchDir dir;
     Engine engine;
-    ASSERT_EQ(engine.load(dir.write("walk.log", contentOf(logPaths()[0]))), "");
+    ASSERT_EQ(engine.load(dir.write("walk.log", test::readFile(logPaths()[0]))), "");
     EngineState& state = engine.state;
     state.walkThreads = 4;
     state.walkPartItems = 1;
