@@ -64,6 +64,7 @@ inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 // Threads of a load or a walk, at most; a walk gives a thread no fewer items.
 inline constexpr int kMostThreads = 16;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
+inline constexpr int16_t kCountingItemsPerSymbol = 4;
 
 // Progress is posted every this many lines.
 inline constexpr int32_t kProgressLines = 100;

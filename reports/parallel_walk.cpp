@@ -58,11 +58,11 @@ int walkThreads(const EngineState& state) {
     return std::clamp(threads, 1, kMostThreads);
 }
 
-std::vector<WalkPart> partsOfHistory(const EngineState& state) {
+std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItems) {
     const int32_t first = std::max(state.history.walkStart, 1);
     const int32_t count = state.history.itemCount;
     const int64_t items = std::max(count - first, 0);
-    const int64_t least = std::max<int64_t>(state.walkPartItems, 1);
+    const int64_t least = std::max<int64_t>({state.walkPartItems, leastItems, 1});
     const int64_t wanted = std::clamp<int64_t>(items / least, 1, walkThreads(state));
     std::vector<WalkPart> parts;
     int32_t begin = first;

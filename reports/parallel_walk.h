@@ -24,8 +24,9 @@ struct WalkPart {
 int walkThreads(const EngineState& state);
 
 // The parts of the history from its walk start, at most one per thread and
-// none of fewer than the state's walkPartItems items (one part at least).
-std::vector<WalkPart> partsOfHistory(const EngineState& state);
+// none of fewer than the state's walkPartItems items or `leastItems` (one
+// part at least).
+std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItems = 0);
 
 // Runs work(k) for every part k, each on a thread of its own (the first on this one).
 void runParts(size_t parts, const std::function<void(size_t)>& work);

@@ -53,9 +53,10 @@ void countRecord(const EngineState& state, bool bytes, const WalkRecord& record,
     }
 }
 
-// The walk over the whole history in parts, one per thread: each part sums
-// into counts of its own, added to the symbols' when all are done. Sums do
-// not depend on the order, so the counts are those of one walk.
+// The walk over the whole history, in parts on several threads whose sums
+// are added to the symbols' counts when all are done. Sums do not depend on
+// the order, so the counts are those of one walk. A single part adds to the
+// symbols' counts directly.
 void walkCounts(EngineState& state) {
     HistoryWalk& walk = state.walk;
     walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
@@ -63,7 +64,19 @@ void walkCounts(EngineState& state) {
     walk.resumeIndex = 0;
     walk.hasPending = false;
     const bool bytes = walk.mode == kRecountBytes;
-    const std::vector<WalkPart> parts = partsOfHistory(state);
+    // A part's own counts take 8 bytes a symbol: it walks at least
+    // countingItemsPerSymbol items per symbol, so that a click costs little
+    // memory beside the history.
+    const std::vector<WalkPart> parts =
+        partsOfHistory(state, int64_t{state.countingItemsPerSymbol} * state.symbols.symbolCount);
+    if (parts.size() == 1) {
+        walkPart(state, parts[0], [&](const WalkRecord& record, uint8_t hidden) {
+            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
+                symbolAt(state, symbol).count += amount;
+            });
+        });
+        return;
+    }
     const int32_t symbols = state.symbols.symbolCount;
     std::vector<std::vector<int64_t>> sums(parts.size());
     runParts(parts.size(), [&](size_t k) {

@@ -37,6 +37,9 @@ struct ReportState {
     // the fewest items a thread's part of the history has.
     int16_t walkThreads = 0;
     int32_t walkPartItems = kParallelWalkItems;
+    // Items per symbol a part of the recount walks at least: 4 keeps the
+    // parts' own counts (8 bytes a symbol) within half the history's bytes.
+    int16_t countingItemsPerSymbol = kCountingItemsPerSymbol;
 
     // View mode flags.
     int16_t historyShown = 0;

@@ -90,11 +90,13 @@ TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
                 for (int32_t partItems : {1, 7, 100}) {
                     state.walkThreads = static_cast<int16_t>(threads);
                     state.walkPartItems = partItems;
+                    state.countingItemsPerSymbol = 0;
                     EXPECT_EQ(recountResult(state), counts) << path << ", " << setting.name << ", " << threads;
                     EXPECT_EQ(trackingResult(engine), tracking) << path << ", " << setting.name << ", " << threads;
                 }
             }
             state.walkPartItems = kParallelWalkItems;
+            state.countingItemsPerSymbol = kCountingItemsPerSymbol;
         }
     }
     // The sample and the fixture have items to track.
