@@ -20,17 +20,25 @@ namespace {
 using test::Engine;
 using test::ScratchDir;
 
-// Every record changes client, file, status and size: five items a record.
-std::string alternatingLog(int lines) {
+// A log of `lines` lines, line i written by line(buffer, size, i).
+template <class Line>
+std::string logOf(int lines, Line&& line) {
     std::string log;
     log.reserve(static_cast<size_t>(lines) * 100);
-    char line[160];
+    char text[200];
     for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "h%d.example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /p%d.html HTTP/1.0\" %s %d\n",
-                      i % 2, (i / 60) % 60, i % 60, i % 2, i % 2 ? "200" : "404", 100 + i % 2);
-        log += line;
+        line(text, sizeof text, i);
+        log += text;
     }
     return log;
+}
+
+// Every record changes client, file, status and size: five items a record.
+std::string alternatingLog(int lines) {
+    return logOf(lines, [](char* text, size_t size, int i) {
+        std::snprintf(text, size, "h%d.example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /p%d.html HTTP/1.0\" %s %d\n",
+                      i % 2, (i / 60) % 60, i % 60, i % 2, i % 2 ? "200" : "404", 100 + i % 2);
+    });
 }
 
 TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
@@ -74,16 +82,12 @@ TEST(LargeCapacity, TablesStartSmallWhateverTheFileSize) {
 
 // A log whose every record brings a new client, domain and file.
 std::string newNamesLog(int lines) {
-    std::string log;
-    char line[200];
-    for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line,
+    return logOf(lines, [](char* text, size_t size, int i) {
+        std::snprintf(text, size,
                       "h%d.d%d.Example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /P%d.html?q=%d HTTP/1.0\" 200 %d "
                       "\"http://www.google.de/search?q=Word%d\" \"Agent\"\n",
                       i, i % 997, (i / 60) % 60, i % 60, i, i, i, i % 50);
-        log += line;
-    }
-    return log;
+    });
 }
 
 // Growing the tables (entries, name space, history; the buckets rehashed
