@@ -56,19 +56,15 @@ void countRecord(const EngineState& state, bool bytes, const WalkRecord& record,
 // The walk over the whole history, in parts on several threads whose sums
 // are added to the symbols' counts when all are done. Sums do not depend on
 // the order, so the counts are those of one walk. A single part adds to the
-// symbols' counts directly.
-void walkCounts(EngineState& state) {
-    HistoryWalk& walk = state.walk;
-    walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
-    walk.limitReached = false;
-    walk.resumeIndex = 0;
-    walk.hasPending = false;
-    const bool bytes = walk.mode == kRecountBytes;
-    // A part's own counts take 8 bytes a symbol: it walks at least
-    // countingItemsPerSymbol items per symbol, so that a click costs little
-    // memory beside the history.
-    const std::vector<WalkPart> parts =
-        partsOfHistory(state, int64_t{state.countingItemsPerSymbol} * state.symbols.symbolCount);
+// symbols' counts directly. A part's own counts are of type Sum: hits of a
+// part fit 32 bits, bytes take 64.
+template <class Sum>
+void countInParts(EngineState& state, bool bytes) {
+    // The parts' own counts stay within half the history's bytes: a part
+    // walks at least countingItemsPerSymbol items per symbol for 8-byte counts.
+    const int64_t leastItems = int64_t{state.countingItemsPerSymbol} * state.symbols.symbolCount *
+                               static_cast<int64_t>(sizeof(Sum)) / static_cast<int64_t>(sizeof(int64_t));
+    const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
     if (parts.size() == 1) {
         walkPart(state, parts[0], [&](const WalkRecord& record, uint8_t hidden) {
             countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
@@ -78,16 +74,30 @@ void walkCounts(EngineState& state) {
         return;
     }
     const int32_t symbols = state.symbols.symbolCount;
-    std::vector<std::vector<int64_t>> sums(parts.size());
+    std::vector<std::vector<Sum>> sums(parts.size());
     runParts(parts.size(), [&](size_t k) {
-        std::vector<int64_t>& sum = sums[k];
+        std::vector<Sum>& sum = sums[k];
         sum.assign(static_cast<size_t>(symbols), 0);
         walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
-            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) { sum[symbol] += amount; });
+            countRecord(state, bytes, record, hidden,
+                        [&](int32_t symbol, int64_t amount) { sum[symbol] += static_cast<Sum>(amount); });
         });
     });
-    for (const std::vector<int64_t>& sum : sums)
+    for (const std::vector<Sum>& sum : sums)
         for (int32_t n = 0; n < symbols; ++n) symbolAt(state, n).count += sum[n];
+}
+
+void walkCounts(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
+    walk.limitReached = false;
+    walk.resumeIndex = 0;
+    walk.hasPending = false;
+    if (walk.mode == kRecountBytes) {
+        countInParts<int64_t>(state, true);
+    } else {
+        countInParts<int32_t>(state, false);
+    }
 }
 
 void clearRegisters(EngineState& state) {

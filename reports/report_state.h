@@ -38,7 +38,8 @@ struct ReportState {
     int16_t walkThreads = 0;
     int32_t walkPartItems = kParallelWalkItems;
     // Items per symbol a part of the recount walks at least: 4 keeps the
-    // parts' own counts (8 bytes a symbol) within half the history's bytes.
+    // parts' own counts within half the history's bytes (8 bytes a symbol
+    // for bytes; hits take 4 and half as many items).
     int16_t countingItemsPerSymbol = kCountingItemsPerSymbol;
 
     // View mode flags.
