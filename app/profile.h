@@ -10,7 +10,7 @@ inline constexpr char kRecentFilesGroup[] = "Recent File List";
 inline constexpr char kApplicationTitle[] = "Quarvex";
 inline constexpr char kIdleMessage[] = "Ready";
 inline constexpr int kDefaultFontSize = 80;
-// Whether the tables are sized from the log ("Large logs"): 0 or 1.
+// Whether the tables grow with the log ("Large logs"): 0 or 1.
 inline constexpr char kLargeLogsValue[] = "LARGE";
 // The line format of File > Log Format...; empty: told from the first lines.
 inline constexpr char kLogFormatValue[] = "LogFormat";

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "engine/capacity.h"
 #include "engine/engine.h"
 #include "reports/recount.h"
 
@@ -84,6 +85,11 @@ int64_t fileSizeOf(const std::string& path) {
 bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error) {
     const char* argv[] = {"quarvex-bench", path.c_str()};
     load(state, 2, argv);
+    // A log the standard tables cannot hold loads with the large ones, as quarvex-cli suggests.
+    if (failedOnStandardLimit(state)) {
+        state.largeCapacity = 1;
+        load(state, 2, argv);
+    }
     if (failed(state)) {
         error = state.message;
         unload(state);

@@ -21,6 +21,7 @@
 #include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
+#include "reports/tracking_report.h"
 #include "output/report_sink.h"
 #include "output/text_sink.h"
 
@@ -189,17 +190,38 @@ protected:
     bool ok = false;
 };
 
-// Recount in hits (0) or bytes (1): every item's count under the filter.
+// Recount in hits (0) or bytes (1) on 1 to 8 threads: every item's count under the filter.
 BENCHMARK_DEFINE_F(Loaded, Recount)(benchmark::State& bs) {
     if (!ok) return;
     EngineState& state = engineState();
     state.countBytes = static_cast<int16_t>(bs.range(0));
+    state.walkThreads = static_cast<int16_t>(bs.range(1));
     for (auto _ : bs) recount(state);
     bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
                                                 benchmark::Counter::kIsRate);
     bs.SetLabel(bs.range(0) ? "bytes" : "hits");
+    state.walkThreads = 0;
+    state.countBytes = 0;
 }
-BENCHMARK_REGISTER_F(Loaded, Recount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(Loaded, Recount)->ArgsProduct({{0, 1}, {1, 2, 4, 8}})->Unit(benchmark::kMillisecond);
+
+// The tracking of the top page over every day, on 1 to 8 threads: a walk of the whole store.
+BENCHMARK_DEFINE_F(Loaded, Tracking)(benchmark::State& bs) {
+    if (!ok) return;
+    EngineState& state = engineState();
+    state.walkThreads = static_cast<int16_t>(bs.range(0));
+    for (auto _ : bs) {
+        sink.clearReport();
+        if (!showTracking(state, 3, "/index.html", 0)) {
+            bs.SkipWithError("no tracking of /index.html");
+            return;
+        }
+    }
+    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
+                                                benchmark::Counter::kIsRate);
+    state.walkThreads = 0;
+}
+BENCHMARK_REGISTER_F(Loaded, Tracking)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // A history walk over every item of the store. The day's history stops at
 // the length limit of 10,000 lines; the others walk the whole store.

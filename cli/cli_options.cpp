@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <getopt.h>
 
+#include "engine/limits.h"
 #include "engine/log_format.h"
 #include "reports/report_table.h"
 
@@ -26,6 +27,7 @@ enum LongOnly : int {
     kOptAddFilter,
     kOptRemoveFilter,
     kOptCapacity,
+    kOptThreads,
     kOptTags,
     kOptFormat,
     kOptOutput,
@@ -62,6 +64,7 @@ const option kLongOptions[] = {
     {"add-filter", required_argument, nullptr, kOptAddFilter},
     {"remove-filter", required_argument, nullptr, kOptRemoveFilter},
     {"capacity", required_argument, nullptr, kOptCapacity},
+    {"threads", required_argument, nullptr, kOptThreads},
     {"title", no_argument, nullptr, 't'},
     {"tags", no_argument, nullptr, kOptTags},
     {"format", required_argument, nullptr, kOptFormat},
@@ -157,6 +160,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
             if (!parseWord(text, kCapacityWords, word)) return false;
             options.largeCapacity = word == 1;
             return true;
+        case kOptThreads: return parseNumber(text, 1, kMostThreads, options.threads);
         case kOptSubKind: options.subKind = text; return true;
         case kOptGeoip:
             options.geoip = true;
@@ -240,6 +244,7 @@ const char* const kHelpTemplate =
     "      --add-filter NAME   put NAME into the filter (repeatable)\n"
     "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "      --capacity standard|large  table sizes (default standard)\n"
+    "      --threads N         recount and tracking threads, 1-16 (default: cores)\n"
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
     "                          or an Apache LogFormat or nginx log_format string\n"
     "                          (default: told from the first lines)\n"

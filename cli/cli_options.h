@@ -62,6 +62,8 @@ struct Options {
     std::string geoipDatabase;
     // Look up the host names of numeric visitors.
     bool resolve = false;
+    // 0: the machine's cores.
+    int threads = 0;
 };
 
 // Report number of a name or number text, -1 when it is neither.

@@ -260,6 +260,7 @@ int main(int argc, char** argv) {
     if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
     state.addressCountries.wanted = options.geoip;
     state.addressCountries.database = options.geoipDatabase;
+    state.walkThreads = static_cast<int16_t>(options.threads);
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

@@ -1,4 +1,5 @@
-// Table sizes of a load: the standard tables, or tables sized from the log.
+// Table sizes of a load: the standard tables, or small tables that grow with
+// the log's content.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@ struct LoadState;
 struct Capacity {
     SymbolCapacity symbols;
     int32_t historyItems = kHistoryLimit;
+    bool historyGrows = false;
 };
 
 Capacity capacityFor(bool large, int64_t fileSize);

@@ -67,9 +67,13 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
-    initHistory(state, capacity.historyItems);
+    initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
-    startNotes(state, capacity.historyItems, state.fileSize);
+    // The record notes do not grow: beside a growing history they take room
+    // for as many records as the log's size allows.
+    startNotes(state,
+               capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
+               state.fileSize);
     startAgents(state);
     startAddressCountries(state);
     startScanner(state);

@@ -1,6 +1,6 @@
 #include "engine/history_store.h"
 
-#include <new>
+#include <algorithm>
 
 #include "engine/filter_mark.h"
 #include "engine/load_state.h"
@@ -8,33 +8,66 @@
 
 namespace quarvex {
 
-void initHistory(LoadState& state, int32_t capacity) {
+void initHistory(LoadState& state, int32_t capacity, bool grows) {
     HistoryStore& history = state.history;
-    history.items.reset(new (std::nothrow) int32_t[capacity]);
-    history.capacity = history.items ? capacity : 0;
+    const int64_t largest = grows ? kLargeIndexLimit : capacity;
+    const bool reserved = history.memory.reserve(static_cast<size_t>(largest) * sizeof(int32_t),
+                                                 static_cast<size_t>(capacity) * sizeof(int32_t));
+    history.items = reserved ? static_cast<int32_t*>(history.memory.data()) : nullptr;
+    history.capacity = reserved ? capacity : 0;
+    history.grows = reserved && grows;
     history.itemCount = history.recordStart = history.walkStart = 1;
     state.recordLast = state.last;
 }
 
 void releaseHistory(LoadState& state) {
-    state.history.items.reset();
+    state.history.memory.release();
+    state.history.items = nullptr;
     state.history.capacity = 0;
 }
+
+namespace {
+
+void historyFull(LoadState& state) {
+    setMessage(state, LoadError::HistoryFull, "History space not large enough.");
+    addLine(state, state.message);
+}
+
+// Doubles a growing store that is full; false, with the load failed, when
+// it reached the large limit or the memory is not there.
+bool grow(LoadState& state) {
+    HistoryStore& history = state.history;
+    if (history.capacity >= kLargeIndexLimit) {
+        historyFull(state);
+        return false;
+    }
+    if (!history.memory.growTo((static_cast<size_t>(history.capacity) + 1) * sizeof(int32_t))) {
+        setMessage(state, LoadError::NoMemoryHistory, "Not enough memory available to grow the history.");
+        addLine(state, state.message);
+        return false;
+    }
+    history.capacity = static_cast<int32_t>(
+        std::min<size_t>(history.memory.usable() / sizeof(int32_t), static_cast<size_t>(kLargeIndexLimit)));
+    return true;
+}
+
+}  // namespace
 
 void appendItem(LoadState& state, int32_t symbol) {
     HistoryStore& history = state.history;
     if (history.itemCount >= history.capacity) {
-        // Only reached when the store could not be allocated.
-        setMessage(state, LoadError::HistoryFull, "History space not large enough.");
-        addLine(state, state.message);
-        return;
+        if (history.grows) {
+            if (!grow(state)) return;
+        } else {
+            // Only reached when the store could not be allocated.
+            historyFull(state);
+            return;
+        }
     }
     history.items[history.itemCount] = symbol;
     history.itemCount += 1;
-    if (history.itemCount >= history.capacity) {
-        setMessage(state, LoadError::HistoryFull, "History space not large enough.");
-        addLine(state, state.message);
-    }
+    // A fixed store fails as it fills, before its last item is needed.
+    if (history.itemCount >= history.capacity && !history.grows) historyFull(state);
 }
 
 void rollBackRecord(LoadState& state) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/growing_region.h"
 #include "engine/limits.h"
 #include "engine/symbols.h"
 
@@ -12,8 +13,11 @@ namespace quarvex {
 struct LoadState;
 
 struct HistoryStore {
-    std::unique_ptr<int32_t[]> items;
+    int32_t* items = nullptr;
+    GrowingRegion memory;
+    // Items usable now; a growing store makes more usable up to the large limit.
     int32_t capacity = 0;
+    bool grows = false;
     int32_t itemCount = 0;
     int32_t recordStart = 0;
     int32_t walkStart = 0;
@@ -35,7 +39,8 @@ enum WalkAction : int8_t {
     kActHour = 10,
 };
 
-void initHistory(LoadState& state, int32_t capacity = kHistoryLimit);
+// A store of `capacity` items; one that grows doubles from there.
+void initHistory(LoadState& state, int32_t capacity = kHistoryLimit, bool grows = false);
 void releaseHistory(LoadState& state);
 
 // Stores the symbol at itemCount and advances it; fails the load when the store is full.

@@ -280,7 +280,7 @@ void openInput(LoadState& state, const char* path) {
     in.remaining = plain ? state.fileSize : INT64_MAX;
     int64_t block = plain && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
     in.bufferSize = static_cast<int32_t>(block + kBufferSlack);
-    in.storage.reset(new (std::nothrow) unsigned char[in.bufferSize]);
+    in.storage = allocatePageBuffer(static_cast<size_t>(in.bufferSize) + kRunReadAhead);
     if (!in.storage) {
         in.file.close();
         setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");

@@ -8,6 +8,7 @@
 
 #include "engine/limits.h"
 #include "engine/log_set.h"
+#include "engine/page_buffer.h"
 #include "engine/text_file.h"
 
 namespace quarvex {
@@ -16,7 +17,7 @@ struct LoadState;
 
 // The read buffer and the file behind it.
 struct InputState {
-    std::unique_ptr<unsigned char[]> storage;
+    PageBuffer storage;
     int32_t bufferSize = 0;
     unsigned char* buffer = nullptr;     // byte 0 is the artificial line feed
     unsigned char* dataEnd = nullptr;    // one past the valid data

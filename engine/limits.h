@@ -24,6 +24,9 @@ inline constexpr int32_t kBlockSize = 65000;
 inline constexpr int32_t kBufferSlack = 10;
 // A refill at a line end is due when the line ends within this margin of the data end.
 inline constexpr int32_t kRefillMargin = 3000;
+// Readable bytes after the data of the input buffer: a vector skip of a
+// scanner run reads up to one vector past the end marker.
+inline constexpr int32_t kRunReadAhead = 32;
 // Raw read chunk of the text-mode reader.
 inline constexpr int32_t kRawChunkSize = 65536;
 // First bytes of a log that tell whether it is compressed.
@@ -54,17 +57,24 @@ inline constexpr int kHitsWidth = 9;
 // The record export writes its rows in blocks of this many bytes.
 inline constexpr int32_t kExportBlockSize = 1 << 16;
 
-// Large capacity: the same tables sized once per load from the file's size.
-// A symbol per this many bytes of log: room for logs where nearly every
-// record brings new names (a busy log adds far fewer). The hash buckets,
-// twice as many, are the one table whose whole size is touched.
-inline constexpr int64_t kLargeBytesPerSymbol = 64;
-// Name space: the log's own text twice over bounds every name a load can make.
+// Large capacity: the same tables, started small and grown by doubling as
+// the log's content fills them (the hash buckets at half full), so that
+// memory follows what the log holds.
+inline constexpr int32_t kLargeFirstSymbols = 16384;
+inline constexpr int64_t kLargeFirstNameSpace = 1 << 20;
+inline constexpr int32_t kLargeFirstHistoryItems = 1 << 20;
+// Name space: the log's own text twice over bounds every name a load can
+// make; address space for it is reserved, memory only as names arrive.
 inline constexpr int64_t kLargeNameSpacePerByte = 2;
-// History: a record of at least 40 bytes adds at most ten items.
-inline constexpr int64_t kLargeBytesPerItem = 4;
 // Upper bound of symbol numbers and item indexes (32-bit).
 inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
+// Growing symbol tables stop at half the largest bucket count (2^30).
+inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
+
+// Threads of a load or a walk, at most; a walk gives a thread no fewer items.
+inline constexpr int kMostThreads = 16;
+inline constexpr int32_t kParallelWalkItems = 1 << 12;
+inline constexpr int16_t kCountingItemsPerSymbol = 4;
 
 // A filter list file larger than this is no file the writer made: it is
 // neither read nor replaced, and no longer list is written.

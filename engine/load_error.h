@@ -22,6 +22,8 @@ enum class LoadError : int8_t {
     HistoryFull,
     // Allocations.
     NoMemorySymbols,
+    NoMemoryNames,
+    NoMemoryHistory,
     NoMemoryInput,
 };
 

@@ -62,8 +62,8 @@ struct LoadState {
     int64_t historySpace = 0;
     int32_t ownSiteSource = 0;
 
-    // Table sizes of the next load: 0 the standard tables, 1 tables sized from
-    // the log's size. `tablesLarge` is what the current load was made with.
+    // Table sizes of the next load: 0 the standard tables, 1 tables that grow
+    // with the log's content. `tablesLarge` is what the current load was made with.
     int16_t largeCapacity = 0;
     int16_t tablesLarge = 0;
 

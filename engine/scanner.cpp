@@ -5,6 +5,7 @@
 
 #include "engine/input_buffer.h"
 #include "engine/load_state.h"
+#include "engine/scan_runs.h"
 #include "output/report_sink.h"
 
 namespace quarvex {
@@ -124,6 +125,17 @@ constexpr std::array<std::array<bool, 256>, kScanStates> makeStays() {
 }
 constexpr auto kStays = makeStays();
 
+// The same sets as vector compares, for the states whose runs are long:
+// names, strings, brackets and queries.
+constexpr std::array<RunExits, kScanStates> makeRunExitTable() {
+    std::array<RunExits, kScanStates> table{};
+    for (int state = 0; state < kScanStates; ++state) table[state] = makeRunExits(kStays[state]);
+    return table;
+}
+constexpr auto kRunExits = makeRunExitTable();
+static_assert(kRunExits[sWord].vector && kRunExits[sInString].vector && kRunExits[sInBrackets].vector,
+              "the long runs are skipped by vector compares");
+
 }  // namespace
 
 bool canStartToken(unsigned char b) { return kScanTransitions[sStart][kScanClassOf[b]] != kNoTransition; }
@@ -183,8 +195,11 @@ int nextToken(LoadState& state) {
             if (next == kNoTransition) break;
             ++p;
             if (next == current) {
-                // A run that stays in its state needs no state register: the
-                // look-ups of consecutive bytes no longer wait on each other.
+                // A run that stays in its state needs no state register: it is
+                // skipped by vector compares where the state has their form,
+                // else by look-ups of consecutive bytes that do not wait on
+                // each other. Both stop at the end marker at the data end.
+                if (kRunExits[current].vector) p = const_cast<unsigned char*>(skipRun(kRunExits[current], p, in.dataEnd));
                 const bool* stays = kStays[current].data();
                 while (stays[*p]) ++p;
                 continue;

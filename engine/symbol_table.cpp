@@ -1,5 +1,7 @@
 #include "engine/symbol_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -25,8 +27,9 @@ inline uint32_t byteValue(unsigned char b) {
 }
 
 // The running hash of a key. The shifts 0, 3, ... 24 repeat every nine bytes.
+// Kept inline in the look-up, its hot path.
 template <bool Folded>
-uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
+[[gnu::always_inline]] inline uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
     uint32_t h = static_cast<uint32_t>(end - start);
     const unsigned char* p = start;
     for (; end - p >= 9; p += 9) {
@@ -56,26 +59,66 @@ bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
     return name[length] == 0;
 }
 
+// The next bucket of a key's probe sequence; `h` is its running hash.
+inline uint32_t nextProbe(const SymbolTable& table, uint32_t& h, uint32_t bucket, int probe) {
+    if (probe < kHashedProbes) {
+        h *= 65549u;
+        return h / table.probeDivisor;
+    }
+    // A running value that the rehash maps onto itself (0, for one) would
+    // probe one bucket forever; the table is never more than half full, so
+    // stepping on ends at an empty bucket.
+    return bucket + 1 < static_cast<uint32_t>(table.bucketCount) ? bucket + 1 : 0;
+}
+
+inline bool holdsCapitals(const unsigned char* start, const unsigned char* end) {
+    for (const unsigned char* p = start; p < end; ++p)
+        if (*p >= 'A' && *p <= 'Z') return true;
+    return false;
+}
+
+inline uint32_t capitalsBit(const SymbolTable& table) { return uint32_t{1} << table.indexBits; }
+
+inline uint32_t bucketValue(const SymbolTable& table, int32_t n, uint32_t hash, bool capitals) {
+    return (hash & table.tagMask) | (capitals ? capitalsBit(table) : 0) | static_cast<uint32_t>(n + 1);
+}
+
+// True when the entry behind the bucket can be the key's. An exact key
+// equals its entry's name, so their hashes agree; a folded key hashes as
+// its entry's name only when the name holds no capitals.
+template <bool Folded>
+inline bool tagAdmits(const SymbolTable& table, uint32_t value, uint32_t keyHash) {
+    if (Folded && (value & capitalsBit(table)) != 0) return true;
+    return ((value ^ keyHash) & table.tagMask) == 0;
+}
+
+// Takes `count` empty buckets; the entry numbers need room up to half of them.
+void setBuckets(SymbolTable& table, std::unique_ptr<uint32_t[]> buckets, int64_t count, int64_t entries) {
+    table.buckets = std::move(buckets);
+    table.bucketCount = static_cast<int32_t>(count);
+    // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
+    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(count) + 1);
+    table.indexBits = std::bit_width(static_cast<uint64_t>(entries) + 1);
+    table.indexMask = (uint32_t{1} << table.indexBits) - 1;
+    table.tagMask = ~((uint32_t{2} << table.indexBits) - 1);
+    std::fill_n(table.buckets.get(), count, 0u);
+}
+
 template <bool Folded>
 int32_t find(LoadState& state, const unsigned char* start, const unsigned char* end) {
     SymbolTable& table = state.symbols;
     const int32_t length = static_cast<int32_t>(end - start);
-    uint32_t h = hashKey<Folded>(start, end);
+    const uint32_t keyHash = hashKey<Folded>(start, end);
+    uint32_t h = keyHash;
     table.keyLength = length;
+    table.lastHash = keyHash;
     uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
     for (int probe = 0;; ++probe) {
-        int32_t n = table.buckets[bucket];
-        if (n < 0) break;
-        if (sameKey<Folded>(table.entries[n], start, length)) return n;
-        if (probe < kHashedProbes) {
-            h *= 65549u;
-            bucket = h / table.probeDivisor;
-        } else {
-            // A running value that the rehash maps onto itself (0, for one)
-            // would probe one bucket forever; the table is never more than
-            // half full, so stepping on ends at an empty bucket.
-            bucket = bucket + 1 < static_cast<uint32_t>(table.bucketCount) ? bucket + 1 : 0;
-        }
+        const uint32_t value = table.buckets[bucket];
+        if (value == 0) break;
+        const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
+        if (tagAdmits<Folded>(table, value, keyHash) && sameKey<Folded>(table.entries[n], start, length)) return n;
+        bucket = nextProbe(table, h, bucket, probe);
     }
     table.lastBucket = static_cast<int32_t>(bucket);
     return -1;
@@ -93,22 +136,100 @@ void failOnFullTable(LoadState& state, LoadError error, const char* message, boo
     addLine(state, state.message);
 }
 
+// The key a symbol was entered with: its name, or for a placeholder the
+// kind's byte before the "-" it names.
+struct Key {
+    const unsigned char* start;
+    const unsigned char* end;
+};
+
+Key keyOf(const SymbolTable& table, int32_t n) {
+    const Symbol& symbol = table.entries[n];
+    const auto* name = reinterpret_cast<const unsigned char*>(symbol.name);
+    const int kind = symbol.kind;
+    if (kind > 0 && kind < kGrammarSymbols && table.placeholders[kind] == n) return {name - 1, name + 1};
+    const uint16_t length = static_cast<uint16_t>(symbol.spare);
+    return {name, name + (length < 0xFFFF ? length : std::strlen(symbol.name))};
+}
+
+// Doubles the buckets and enters every symbol again in number order, when
+// a growing table is half full.
+bool rehash(LoadState& state) {
+    SymbolTable& table = state.symbols;
+    const int64_t count = static_cast<int64_t>(table.bucketCount) * 2;
+    std::unique_ptr<uint32_t[]> buckets(new (std::nothrow) uint32_t[count]);
+    if (!buckets) return false;
+    setBuckets(table, std::move(buckets), count, count / 2);
+    for (int32_t n = 0; n < table.symbolCount; ++n) {
+        const Key key = keyOf(table, n);
+        const uint32_t keyHash = hashKey<false>(key.start, key.end);
+        uint32_t h = keyHash;
+        const uint32_t value = bucketValue(table, n, keyHash, holdsCapitals(key.start, key.end));
+        uint32_t bucket = h % static_cast<uint32_t>(count);
+        for (int probe = 0; table.buckets[bucket] != 0; ++probe) bucket = nextProbe(table, h, bucket, probe);
+        table.buckets[bucket] = value;
+    }
+    return true;
+}
+
+void noMemory(LoadState& state, LoadError error, const char* table) {
+    setMessage(state, error, "Not enough memory available to grow the %s.", table);
+    addLine(state, state.message);
+}
+
+// Room for one more entry and `length` bytes of name; a growing table makes
+// it, a fixed one fails the load with its limit's message.
+bool makeRoom(LoadState& state, int64_t length) {
+    SymbolTable& table = state.symbols;
+    const FilterFileState& filter = state.filterFile;
+    if (table.symbolCount >= table.symbolLimit) {
+        if (!table.grows || table.symbolCount >= kLargeSymbolLimit) {
+            const int64_t limit = table.grows ? kLargeSymbolLimit : table.symbolLimit;
+            failOnFullTable(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.",
+                            int64_t{filter.namesEntered} * 2 >= limit);
+            return false;
+        }
+        const size_t wanted = (static_cast<size_t>(table.symbolCount) + 1) * sizeof(Symbol);
+        if (!table.entryMemory.growTo(wanted)) {
+            noMemory(state, LoadError::NoMemorySymbols, "symbol table");
+            return false;
+        }
+        table.symbolLimit = static_cast<int32_t>(
+            std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeSymbolLimit)));
+    }
+    if (table.nameCursor + length >= table.nameEnd) {
+        if (!table.grows) {
+            failOnFullTable(state, LoadError::NameSpaceFull, "Symbol name space too small.",
+                            filter.nameBytesEntered * 2 >= table.nameEnd - table.nameSpace);
+            return false;
+        }
+        if (!table.nameMemory.growTo(static_cast<size_t>(nameBytesUsed(table) + length + 1))) {
+            noMemory(state, LoadError::NoMemoryNames, "symbol name space");
+            return false;
+        }
+        table.nameEnd = table.nameSpace + table.nameMemory.usable();
+    }
+    return true;
+}
+
+// Writes the new entry into the bucket of the failed look-up that preceded it.
+int32_t placeEntry(LoadState& state, const Symbol& symbol, bool capitals) {
+    SymbolTable& table = state.symbols;
+    const int32_t n = table.symbolCount++;
+    table.buckets[table.lastBucket] = bucketValue(table, n, table.lastHash, capitals);
+    table.entries[n] = symbol;
+    if (table.grows && 2 * static_cast<int64_t>(table.symbolCount) >= table.bucketCount && !rehash(state)) {
+        noMemory(state, LoadError::NoMemorySymbols, "hash table of the symbols");
+        return 0;
+    }
+    return n;
+}
+
 // Enters the key at the bucket of the failed lookup that preceded it.
 int32_t insert(LoadState& state, const unsigned char* start, const unsigned char* end, bool folded) {
     SymbolTable& table = state.symbols;
     const int64_t length = end - start;
-    const FilterFileState& filter = state.filterFile;
-    if (table.symbolCount >= table.symbolLimit) {
-        failOnFullTable(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.",
-                        int64_t{filter.namesEntered} * 2 >= table.symbolLimit);
-        return 0;
-    }
-    if (table.nameCursor + length >= table.nameEnd) {
-        failOnFullTable(state, LoadError::NameSpaceFull, "Symbol name space too small.", filter.nameBytesEntered * 2 >= table.nameSpaceSize);
-        return 0;
-    }
-    int32_t n = table.symbolCount;
-    table.buckets[table.lastBucket] = n;
+    if (!makeRoom(state, length)) return 0;
     char* copy = table.nameCursor;
     if (folded) {
         for (int64_t i = 0; i < length; ++i) copy[i] = static_cast<char>(foldByte(start[i]));
@@ -116,20 +237,16 @@ int32_t insert(LoadState& state, const unsigned char* start, const unsigned char
         std::memcpy(copy, start, static_cast<size_t>(length));
     }
     copy[length] = 0;
-    table.entries[n] = Symbol{copy, 0, lengthTag(length), 0, 0};
     table.nameCursor += length + 1;
-    table.symbolCount += 1;
-    return n;
+    return placeEntry(state, Symbol{copy, 0, lengthTag(length), 0, 0}, !folded && holdsCapitals(start, end));
 }
 
 // Enters a predefined symbol by pointing at its constant text.
 void enterPredefined(LoadState& state, const char* text, int16_t kind, int32_t link) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
-    find<false>(state, start, start + std::strlen(text));
-    SymbolTable& table = state.symbols;
-    int32_t n = table.symbolCount++;
-    table.buckets[table.lastBucket] = n;
-    table.entries[n] = Symbol{text, kind, lengthTag(static_cast<int64_t>(std::strlen(text))), link, 0};
+    const auto* end = start + std::strlen(text);
+    find<false>(state, start, end);
+    placeEntry(state, Symbol{text, kind, lengthTag(end - start), link, 0}, holdsCapitals(start, end));
 }
 
 }  // namespace
@@ -196,24 +313,28 @@ int32_t internText(LoadState& state, const char* text) {
 
 void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
-    table.symbolCount = 0;
-    table.wideSizes.clear();
-    table.entries.reset(new (std::nothrow) Symbol[capacity.symbols]);
-    table.nameSpace.reset(new (std::nothrow) char[capacity.nameSpace]);
-    table.buckets.reset(new (std::nothrow) int32_t[capacity.buckets]);
-    if (!table.entries || !table.nameSpace || !table.buckets) {
+    releaseSymbols(state);
+    const int64_t largestEntries = capacity.grows ? kLargeSymbolLimit : capacity.symbols;
+    const int64_t largestNames = capacity.grows ? capacity.largestNameSpace : capacity.nameSpace;
+    const bool entries = table.entryMemory.reserve(static_cast<size_t>(largestEntries) * sizeof(Symbol),
+                                                   static_cast<size_t>(capacity.symbols) * sizeof(Symbol));
+    const bool names = entries && table.nameMemory.reserve(static_cast<size_t>(largestNames),
+                                                          static_cast<size_t>(capacity.nameSpace));
+    std::unique_ptr<uint32_t[]> buckets(names ? new (std::nothrow) uint32_t[capacity.buckets] : nullptr);
+    if (!buckets) {
+        releaseSymbols(state);
         setMessage(state, LoadError::NoMemorySymbols, "Not enough memory available for symbol table.");
         addLine(state, state.message);
         return;
     }
+    table.entries = static_cast<Symbol*>(table.entryMemory.data());
+    table.nameSpace = static_cast<char*>(table.nameMemory.data());
+    table.grows = capacity.grows;
     table.symbolLimit = capacity.symbols;
-    table.nameSpaceSize = capacity.nameSpace;
-    table.bucketCount = capacity.buckets;
-    // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
-    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(capacity.buckets) + 1);
-    table.nameCursor = table.nameSpace.get();
-    table.nameEnd = table.nameSpace.get() + capacity.nameSpace;
-    for (int32_t i = 0; i < capacity.buckets; ++i) table.buckets[i] = -1;
+    setBuckets(table, std::move(buckets), capacity.buckets,
+               capacity.grows ? capacity.buckets / 2 : std::max(capacity.buckets / 2, capacity.symbols));
+    table.nameCursor = table.nameSpace;
+    table.nameEnd = table.nameSpace + capacity.nameSpace;
 
     for (int16_t i = 0; i < kGrammarSymbols; ++i) enterPredefined(state, kGrammarSymbolNames[i], i, 0);
     table.firstHour = table.symbolCount;
@@ -246,16 +367,18 @@ void startPlaceholders(LoadState& state) {
 
 void measureSymbolSpace(LoadState& state) {
     state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
-                        (state.symbols.nameCursor - state.symbols.nameSpace.get());
+                        nameBytesUsed(state.symbols);
 }
 
 void releaseSymbols(LoadState& state) {
     SymbolTable& table = state.symbols;
-    table.entries.reset();
-    table.nameSpace.reset();
+    table.entryMemory.release();
+    table.nameMemory.release();
     table.buckets.reset();
-    table.nameCursor = table.nameEnd = nullptr;
-    table.symbolCount = 0;
+    table.entries = nullptr;
+    table.nameSpace = table.nameCursor = table.nameEnd = nullptr;
+    table.symbolCount = table.symbolLimit = 0;
+    table.wideSizes.clear();
 }
 
 }  // namespace quarvex

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/filter_mark.h"
+#include "engine/growing_region.h"
 #include "engine/limits.h"
 #include "engine/symbols.h"
 
@@ -29,13 +30,23 @@ struct WideSize {
 };
 
 struct SymbolTable {
-    std::unique_ptr<Symbol[]> entries;
+    Symbol* entries = nullptr;
     // Sizes that do not fit a link, one per distinct size text.
     std::vector<WideSize> wideSizes;
-    std::unique_ptr<char[]> nameSpace;
-    std::unique_ptr<int32_t[]> buckets;
+    char* nameSpace = nullptr;
+    // Each bucket holds an entry's number plus one in its low `indexBits`
+    // bits (0: empty), above them a bit set when the name may hold capitals,
+    // and above that the same bits of the name's hash as a tag: most probes
+    // that miss then read neither the entry nor its name.
+    std::unique_ptr<uint32_t[]> buckets;
+    int indexBits = 0;
+    uint32_t indexMask = 0;
+    uint32_t tagMask = 0;
+    GrowingRegion entryMemory;
+    GrowingRegion nameMemory;
+    // Entries usable now; a growing table makes more usable up to the large limit.
     int32_t symbolLimit = 0;
-    int64_t nameSpaceSize = 0;
+    bool grows = false;
     int32_t bucketCount = 0;
     uint32_t probeDivisor = 1;
     int32_t symbolCount = 0;
@@ -50,11 +61,15 @@ struct SymbolTable {
     int32_t noFileType = 0;
 };
 
-// Sizes of the tables of one load.
+// Sizes of the tables of one load: fixed, or the first sizes of tables
+// that grow with the log's content (entries and buckets by doubling, the
+// name space up to `largestNameSpace`).
 struct SymbolCapacity {
     int32_t symbols = kSymbolLimit;
     int64_t nameSpace = kNameSpaceSize;
     int32_t buckets = kHashBuckets;
+    bool grows = false;
+    int64_t largestNameSpace = kNameSpaceSize;
 };
 
 // Allocates the tables and enters the 322 predefined symbols.
@@ -64,6 +79,9 @@ void startPlaceholders(LoadState& state);
 void releaseSymbols(LoadState& state);
 // Sets the load's symbolSpace: the entries and the name bytes in use.
 void measureSymbolSpace(LoadState& state);
+
+// Bytes of names held.
+inline int64_t nameBytesUsed(const SymbolTable& table) { return table.nameCursor - table.nameSpace; }
 
 // Keys are byte ranges [start, end); they are never read beyond `end`.
 int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end);

@@ -59,20 +59,22 @@ bool TextFile::open(const char* path) {
     }
     int flags = fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    startReading(fd, info.st_size);
-    return true;
+    return startReading(fd, info.st_size);
 }
 
-void TextFile::startReading(int fd, int64_t size) {
+bool TextFile::startReading(int fd, int64_t size) {
     fd_ = fd;
     size_ = size;
     sized_ = true;
     unpack_.reset();
-    if (!raw_ || rawCapacity_ != kRawChunkSize) raw_ = std::make_unique<unsigned char[]>(kRawChunkSize);
-    rawCapacity_ = kRawChunkSize;
+    if (!raw_ || rawCapacity_ != kRawChunkSize) raw_ = allocatePageBuffer(kRawChunkSize);
+    rawCapacity_ = raw_ ? kRawChunkSize : 0;
     rawPos_ = rawLen_ = 0;
     rawTotal_ = 0;
     rawEof_ = endMarker_ = failed_ = false;
+    if (raw_) return true;
+    close();
+    return refuse(OpenFailure::Other, ENOMEM);
 }
 
 bool TextFile::openLog(const char* path, bool streams) {
@@ -103,7 +105,7 @@ bool TextFile::openLog(const char* path, bool streams) {
 // A pipe: its first bytes, read to tell a compressed stream, stay in the
 // raw chunk as the start of the data.
 bool TextFile::startStream(int fd) {
-    startReading(fd, 0);
+    if (!startReading(fd, 0)) return false;
     sized_ = false;
     growRawChunk();
     logRules_ = true;
@@ -123,7 +125,11 @@ bool TextFile::startStream(int fd) {
 // one holds the lines the line format is told from.
 void TextFile::growRawChunk() {
     if (rawCapacity_ >= kDetectionBytes) return;
-    auto larger = std::make_unique<unsigned char[]>(kDetectionBytes);
+    PageBuffer larger = allocatePageBuffer(kDetectionBytes);
+    if (!larger) {
+        failed_ = true;
+        return;
+    }
     std::memcpy(larger.get(), raw_.get() + rawPos_, static_cast<size_t>(rawLen_ - rawPos_));
     rawLen_ -= rawPos_;
     rawPos_ = 0;

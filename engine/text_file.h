@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/compressed_input.h"
+#include "engine/page_buffer.h"
 
 namespace quarvex {
 
@@ -81,14 +80,15 @@ private:
     bool refuse(OpenFailure failure, int error);
     bool startStream(int fd);
     void startDecompression(Compression kind, const unsigned char* head, int32_t headLength);
-    void startReading(int fd, int64_t size);
+    // False (and the file closed) when the read chunk cannot be had.
+    bool startReading(int fd, int64_t size);
     void growRawChunk();
 
     int fd_ = -1;
     int64_t size_ = 0;
     OpenFailure failure_ = OpenFailure::None;
     int error_ = 0;
-    std::unique_ptr<unsigned char[]> raw_;
+    PageBuffer raw_;
     int32_t rawPos_ = 0;
     int32_t rawLen_ = 0;
     int32_t rawCapacity_ = 0;

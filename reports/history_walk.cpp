@@ -50,17 +50,15 @@ inline int32_t linkOf(const EngineState& state, int32_t symbol) {
 }
 
 // Clears `bit`, then sets it when filtering is on and the rule holds.
-inline void setHidden(EngineState& state, uint8_t bit, bool rule) {
-    HistoryWalk& walk = state.walk;
-    walk.hidden = static_cast<uint8_t>(walk.hidden & ~bit);
-    if (state.filterOn && rule) walk.hidden = static_cast<uint8_t>(walk.hidden | bit);
+inline void setHidden(const EngineState& state, uint8_t& hidden, uint8_t bit, bool rule) {
+    hidden = static_cast<uint8_t>(hidden & ~bit);
+    if (state.filterOn && rule) hidden = static_cast<uint8_t>(hidden | bit);
 }
 
 inline int kindOf(const EngineState& state, int32_t symbol) { return symbol > 0 ? symbolAt(state, symbol).kind : 0; }
 inline bool isTopLevel(int kind) { return kind == kDomType || kind == kCountry; }
 
-void clientAction(EngineState& state, int32_t item) {
-    WalkRecord& record = state.walk.current;
+void clientAction(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t item) {
     record.client = item;
     // A client's domain is a domain and its top level a domain type or country.
     // A client directly under a top-level name has no domain of its own. A name
@@ -70,68 +68,53 @@ void clientAction(EngineState& state, int32_t item) {
     record.domain = kindOf(state, link) == kDomain ? link : 0;
     const int32_t top = isTopLevel(kindOf(state, link)) ? link : linkOf(state, link);
     record.topLevel = isTopLevel(kindOf(state, top)) ? top : 0;
-    setHidden(state, kHiddenClient,
+    setHidden(state, hidden, kHiddenClient,
               isFiltered(state, item) || isFiltered(state, record.domain) ||
                   isFiltered(state, record.topLevel));
 }
 
 // A numeric visitor has no domain; a country when the load placed it in one.
-void addressAction(EngineState& state, int32_t item) {
-    WalkRecord& record = state.walk.current;
+void addressAction(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t item) {
     record.client = item;
     record.domain = 0;
     const int32_t country = linkOf(state, item);
     record.topLevel = kindOf(state, country) == kCountry ? country : 0;
-    setHidden(state, kHiddenClient, isFiltered(state, item) || isFiltered(state, record.topLevel));
+    setHidden(state, hidden, kHiddenClient, isFiltered(state, item) || isFiltered(state, record.topLevel));
 }
 
-void fileAction(EngineState& state, int32_t item) {
-    WalkRecord& record = state.walk.current;
+void fileAction(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t item) {
     record.file = item;
     // A file's type is a file type; a file whose type text was first met as
     // a file itself (a request for ".b") has none.
     const int32_t type = linkOf(state, item);
     record.fileType = type > 0 && symbolAt(state, type).kind == kFileType ? type : 0;
-    setHidden(state, kHiddenFile, isFiltered(state, item) || isFiltered(state, record.fileType));
+    setHidden(state, hidden, kHiddenFile, isFiltered(state, item) || isFiltered(state, record.fileType));
 }
 
-void userAction(EngineState& state, int32_t item) {
-    state.walk.current.user = item;
-    setHidden(state, kHiddenUser, isFiltered(state, item));
-}
-
-void codeAction(EngineState& state, int32_t item) {
-    state.walk.current.code = item;
-    setHidden(state, kHiddenCode, isFiltered(state, item));
-}
-
-void sourceAction(EngineState& state, int32_t item) {
-    state.walk.current.source = item;
+void sourceAction(const EngineState& state, WalkRecord& record, int32_t item) {
+    record.source = item;
     const int32_t group = linkOf(state, item);
-    state.walk.current.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
+    record.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
 }
 
-// The agent of the record that ends now: its items, and whether it hides the
-// record (filtered, or a robot while robots are hidden whatever the filter).
-void agentFields(EngineState& state) {
+// The agent of record number `r`, which ends now: its items, and whether it
+// hides the record (filtered, or a robot while robots are hidden whatever the filter).
+void agentFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t r) {
     static const AgentEntry kNoAgent;
     const AgentTable& agents = state.agents;
-    HistoryWalk& walk = state.walk;
-    const int32_t r = walk.record;
     const AgentEntry& entry = r >= 0 && r < agents.recordCount
                                   ? agents.entries[agents.recordAgents[r]]
                                   : kNoAgent;
-    WalkRecord& record = walk.current;
     record.agent = entry.agent;
     record.browser = entry.browser;
     record.system = entry.system;
     record.robot = entry.robot;
     record.robotAgent = entry.isRobot;
-    setHidden(state, kHiddenAgent,
+    setHidden(state, hidden, kHiddenAgent,
               isFiltered(state, entry.agent) || isFiltered(state, entry.browser) ||
                   isFiltered(state, entry.system) || isFiltered(state, entry.robot));
-    walk.hidden = static_cast<uint8_t>(walk.hidden & ~kHiddenRobot);
-    if (state.hideRobots && entry.isRobot) walk.hidden = static_cast<uint8_t>(walk.hidden | kHiddenRobot);
+    hidden = static_cast<uint8_t>(hidden & ~kHiddenRobot);
+    if (state.hideRobots && entry.isRobot) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
 }
 
 // A record whose referrer or visitor carries the filter mark has no phrase,
@@ -145,12 +128,10 @@ bool searchMasked(const EngineState& state, const WalkRecord& record) {
 // End of a record: the work of the walk's user, for a record inside the
 // period. A record that the length limit cut is ended again by the continuation.
 void timeAction(EngineState& state, int32_t index) {
-    agentFields(state);
-    WalkRecord& record = state.walk.current;
-    record.search = searchMasked(state, record) ? state.symbols.placeholders[kSearch] : state.walk.phrase;
-    const bool inPeriod = !state.period.active || recordInPeriod(state, index);
-    if (inPeriod && state.walk.user) state.walk.user->recordEnd(state, index);
-    if (!state.walk.limitReached) state.walk.record += 1;
+    HistoryWalk& walk = state.walk;
+    const bool inPeriod = endRecord(state, walk.current, walk.hidden, walk.phrase, walk.record, index);
+    if (inPeriod && walk.user) walk.user->recordEnd(state, index);
+    if (!walk.limitReached) walk.record += 1;
 }
 
 // The length limit stopped the walk at item `index`: remember where and say so.
@@ -170,11 +151,12 @@ int32_t& criterion(HistoryCriteria& criteria, CriterionField field) {
     return criteria.*kCriterionColumns[field].criterion;
 }
 
-bool recordMatches(const EngineState& state) {
-    const HistoryWalk& walk = state.walk;
+bool recordMatches(const EngineState& state) { return recordMatches(state.walk.criteria, state.walk.current); }
+
+bool recordMatches(const HistoryCriteria& criteria, const WalkRecord& record) {
     for (const CriterionColumn& column : kCriterionColumns) {
-        const int32_t wanted = walk.criteria.*column.criterion;
-        if (wanted != 0 && wanted != walk.current.*column.field) return false;
+        const int32_t wanted = criteria.*column.criterion;
+        if (wanted != 0 && wanted != record.*column.field) return false;
     }
     return true;
 }
@@ -208,25 +190,49 @@ bool isFiltered(const EngineState& state, int32_t symbol) {
 
 bool isReal(const EngineState& state, int32_t symbol) { return symbol > 0 && !isPlaceholder(state, symbol); }
 
-void runWalkAction(EngineState& state, int32_t index) {
-    const int32_t item = state.history.items[index];
+WalkAction walkActionOf(const EngineState& state, int32_t item) {
     const int kind = symbolAt(state, item).kind;
-    if (kind < 0 || kind >= kGrammarSymbols) return;
-    WalkRecord& record = state.walk.current;
-    switch (state.walkHandler[kind]) {
-        case kActClient: clientAction(state, item); break;
-        case kActDNS: addressAction(state, item); break;
-        case kActUser: userAction(state, item); break;
+    return kind < 0 || kind >= kGrammarSymbols ? kNoAction : state.walkHandler[kind];
+}
+
+void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t& phrase, WalkAction action,
+                   int32_t item) {
+    switch (action) {
+        case kActClient: clientAction(state, record, hidden, item); break;
+        case kActDNS: addressAction(state, record, hidden, item); break;
+        case kActUser:
+            record.user = item;
+            setHidden(state, hidden, kHiddenUser, isFiltered(state, item));
+            break;
         case kActDate: record.date = item; break;
         case kActHour: record.hour = item; break;
-        case kActFile: fileAction(state, item); break;
-        case kActCode: codeAction(state, item); break;
+        case kActFile: fileAction(state, record, hidden, item); break;
+        case kActCode:
+            record.code = item;
+            setHidden(state, hidden, kHiddenCode, isFiltered(state, item));
+            break;
         case kActSize: record.size = item; break;
-        case kActSource: sourceAction(state, item); break;
-        case kActSearch: state.walk.phrase = item; break;
-        case kActTime: timeAction(state, index); break;
+        case kActSource: sourceAction(state, record, item); break;
+        case kActSearch: phrase = item; break;
         default: break;
     }
+}
+
+bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t phrase, int32_t number,
+               int32_t index) {
+    agentFields(state, record, hidden, number);
+    record.search = searchMasked(state, record) ? state.symbols.placeholders[kSearch] : phrase;
+    return !state.period.active || recordInPeriod(state, record, index);
+}
+
+void runWalkAction(EngineState& state, int32_t index) {
+    const int32_t item = state.history.items[index];
+    const WalkAction action = walkActionOf(state, item);
+    if (action == kActTime) {
+        timeAction(state, index);
+        return;
+    }
+    applyWalkItem(state, state.walk.current, state.walk.hidden, state.walk.phrase, action, item);
 }
 
 void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {

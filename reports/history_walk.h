@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/history_store.h"
 #include "engine/limits.h"
 
 namespace quarvex {
@@ -90,6 +91,7 @@ void clearCriteria(EngineState& state);
 int32_t& criterion(HistoryCriteria& criteria, CriterionField field);
 // True when every criterion that is not 0 equals its field of the current record.
 bool recordMatches(const EngineState& state);
+bool recordMatches(const HistoryCriteria& criteria, const WalkRecord& record);
 // The criterion of a report number (history table), kCritNone when it has none.
 CriterionField historyCriterion(int reportNumber);
 // The report number of a symbol kind for by-name selection, -1 when none.
@@ -113,6 +115,18 @@ bool walkable(const EngineState& state);
 void walkHistory(EngineState& state, int32_t start, const WalkUser& user);
 // Runs the history action of item `index`.
 void runWalkAction(EngineState& state, int32_t index);
+// The history action of a symbol stored as an item.
+WalkAction walkActionOf(const EngineState& state, int32_t item);
+// Applies an item's action other than the record's end to a record, its
+// hidden bits and the phrase of the last search item: what runWalkAction
+// does to the walk's own.
+void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t& phrase, WalkAction action,
+                   int32_t item);
+// Completes record number `number` (from the walk's start) at its time item
+// `index`: its agent, its search and their hidden bits. True when the record
+// lies inside the period.
+bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t phrase, int32_t number,
+               int32_t index);
 // Ends a walk: the user's end of walk.
 void finishWalk(EngineState& state);
 

@@ -145,9 +145,8 @@ bool dayInPeriod(const EngineState& state, int32_t date) {
     return start < period.to && start + kSecondsPerDay > period.from;
 }
 
-bool recordInPeriod(const EngineState& state, int32_t index) {
+bool recordInPeriod(const EngineState& state, const WalkRecord& record, int32_t index) {
     const Period& period = state.period;
-    const WalkRecord& record = state.walk.current;
     const int32_t date = record.date;
     if (date <= 0 || static_cast<size_t>(date) >= period.dayOf.size() || period.dayOf[date] == kNoDay) return false;
     const int32_t time = state.history.items[index];

@@ -12,6 +12,7 @@
 namespace quarvex {
 
 struct EngineState;
+struct WalkRecord;
 
 struct Period {
     bool active = false;
@@ -50,7 +51,7 @@ int32_t firstLogDay(const EngineState& state);
 int32_t lastLogDay(const EngineState& state);
 // Whether some part of date symbol `date` lies inside the period.
 bool dayInPeriod(const EngineState& state, int32_t date);
-// Whether the record the walk is at, closed by its time item at `index`, lies inside.
-bool recordInPeriod(const EngineState& state, int32_t index);
+// Whether the record, closed by its time item at `index`, lies inside.
+bool recordInPeriod(const EngineState& state, const WalkRecord& record, int32_t index);
 
 }  // namespace quarvex

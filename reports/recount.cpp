@@ -1,9 +1,13 @@
 #include "reports/recount.h"
 
+#include <vector>
+
 #include "engine/filter_mark.h"
 #include "engine/history_store.h"
+#include "engine/saturating.h"
 #include "engine/symbol_table.h"
 #include "reports/history_walk.h"
+#include "reports/parallel_walk.h"
 
 namespace quarvex {
 
@@ -39,20 +43,59 @@ void finaliseMarks(EngineState& state) {
     }
 }
 
-void recountTime(EngineState& state, int32_t) {
-    const HistoryWalk& walk = state.walk;
-    const WalkRecord& record = walk.current;
-    const int64_t amount = walk.mode == kRecountBytes ? sizeOf(state, record.size) : 1;
-    // A hidden record counts only for its filtered symbols, so that those still show their own records.
-    const bool hidden = walk.hidden != 0;
-    state.period.bytes += symbolAt(state, record.size).link;
+// Adds a record's amount to its counted fields: hits or bytes. A hidden
+// record counts only for its filtered symbols, so that those still show
+// their own records.
+template <class Add>
+void countRecord(const EngineState& state, bool bytes, const WalkRecord& record, uint8_t hidden, Add&& add) {
+    const int64_t amount = bytes ? sizeOf(state, record.size) : 1;
     for (int32_t WalkRecord::*field : kCountedFields) {
-        Symbol& symbol = symbolAt(state, record.*field);
-        if (!hidden || isMarked(symbol.count)) addToCount(symbol.count, amount);
+        const int32_t symbol = record.*field;
+        if (hidden == 0 || isMarked(symbolAt(state, symbol).count)) add(symbol, amount);
     }
 }
 
-constexpr WalkUser kRecountUser{recountTime, nullptr};
+// The walk over the whole history, in parts on several threads whose sums
+// are added to the symbols' counts when all are done. Sums of amounts that
+// stop at the largest value do not depend on the order, so the counts are
+// those of one walk. A single part adds to the symbols' counts directly. A
+// part's own counts are of type Sum: hits of a part fit 32 bits, bytes take
+// 64. The bytes of the records inside the period are summed alike.
+template <class Sum>
+void countInParts(EngineState& state, bool bytes) {
+    // The parts' own counts stay within half the history's bytes: a part
+    // walks at least countingItemsPerSymbol items per symbol for 8-byte counts.
+    const int64_t leastItems = int64_t{state.countingItemsPerSymbol} * state.symbols.symbolCount *
+                               static_cast<int64_t>(sizeof(Sum)) / static_cast<int64_t>(sizeof(int64_t));
+    const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
+    if (parts.size() == 1) {
+        walkPart(state, parts[0], [&](const WalkRecord& record, uint8_t hidden) {
+            state.period.bytes += symbolAt(state, record.size).link;
+            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
+                addToCount(symbolAt(state, symbol).count, amount);
+            });
+        });
+        return;
+    }
+    const int32_t symbols = state.symbols.symbolCount;
+    std::vector<std::vector<Sum>> sums(parts.size());
+    std::vector<int64_t> periodBytes(parts.size(), 0);
+    runParts(parts.size(), [&](size_t k) {
+        std::vector<Sum>& sum = sums[k];
+        sum.assign(static_cast<size_t>(symbols), 0);
+        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
+            periodBytes[k] += symbolAt(state, record.size).link;
+            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
+                sum[symbol] = static_cast<Sum>(saturatedSum(sum[symbol], amount));
+            });
+        });
+    });
+    for (size_t k = 0; k < parts.size(); ++k) {
+        state.period.bytes += periodBytes[k];
+        const std::vector<Sum>& sum = sums[k];
+        for (int32_t n = 0; n < symbols; ++n) addToCount(symbolAt(state, n).count, sum[n]);
+    }
+}
 
 void walkCounts(EngineState& state) {
     HistoryWalk& walk = state.walk;
@@ -61,7 +104,11 @@ void walkCounts(EngineState& state) {
     walk.resumeIndex = 0;
     walk.hasPending = false;
     state.period.bytes = 0;
-    walkHistory(state, state.history.walkStart, kRecountUser);
+    if (walk.mode == kRecountBytes) {
+        countInParts<int64_t>(state, true);
+    } else {
+        countInParts<int32_t>(state, false);
+    }
 }
 
 void clearRegisters(EngineState& state) {

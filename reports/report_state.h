@@ -39,6 +39,14 @@ struct ReportState {
     int16_t widthSetting = 40;
     int16_t variableWidth = 1;
     int32_t lengthSetting = 10000;
+    // Threads of the walks whose result is a sum (0: the machine's cores), and
+    // the fewest items a thread's part of the history has.
+    int16_t walkThreads = 0;
+    int32_t walkPartItems = kParallelWalkItems;
+    // Items per symbol a part of the recount walks at least: 4 keeps the
+    // parts' own counts within half the history's bytes (8 bytes a symbol
+    // for bytes; hits take 4 and half as many items).
+    int16_t countingItemsPerSymbol = kCountingItemsPerSymbol;
 
     // View mode flags.
     int16_t historyShown = 0;

@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "engine/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/bar_length.h"
 #include "reports/item_kinds.h"
-#include "reports/reference_tables.h"
 #include "reports/number_format.h"
+#include "reports/parallel_walk.h"
 #include "reports/reference_tables.h"
 
 namespace quarvex {
@@ -103,20 +104,43 @@ void flushDay(EngineState& state) {
 
 namespace {
 
-void trackingTime(EngineState& state, int32_t) {
-    // Every date change closes a day, whether or not this record is an access of the item.
-    flushDay(state);
-    HistoryWalk& walk = state.walk;
-    if (walk.hidden != 0 || !recordMatches(state)) return;
-    walk.dayTotal = saturatedSum(walk.dayTotal, state.countBytes ? sizeOf(state, walk.current.size) : 1);
-}
-
 void finishTrackingWalk(EngineState& state) {
     state.walk.current.date = 0;
     flushDay(state);
 }
 
-constexpr WalkUser kTrackingUser{trackingTime, finishTrackingWalk};
+// A run of records of one date and what they count for the item.
+struct DayRun {
+    int32_t date;
+    int64_t count;
+};
+
+// The walk in parts, one per thread: each part lists the runs of records of
+// one date with their counts, and the runs are then taken in order as the
+// walk on one thread takes its records (every date change closes a day,
+// whether or not the record is an access of the item).
+void walkTracking(EngineState& state) {
+    const std::vector<WalkPart> parts = partsOfHistory(state);
+    std::vector<std::vector<DayRun>> runs(parts.size());
+    const HistoryCriteria& criteria = state.walk.criteria;
+    runParts(parts.size(), [&](size_t k) {
+        std::vector<DayRun>& list = runs[k];
+        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
+            if (list.empty() || list.back().date != record.date) list.push_back(DayRun{record.date, 0});
+            if (hidden == 0 && recordMatches(criteria, record))
+                list.back().count = saturatedSum(list.back().count, state.countBytes ? sizeOf(state, record.size) : 1);
+        });
+    });
+    HistoryWalk& walk = state.walk;
+    for (const std::vector<DayRun>& list : runs) {
+        for (const DayRun& run : list) {
+            walk.current.date = run.date;
+            flushDay(state);
+            walk.dayTotal = saturatedSum(walk.dayTotal, run.count);
+        }
+    }
+    finishTrackingWalk(state);
+}
 
 }  // namespace
 
@@ -124,8 +148,7 @@ void runTracking(EngineState& state, CriterionField field, const char* name, int
     clearCriteria(state);
     criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback);
     startTracking(state.walk);
-    walkHistory(state, state.history.walkStart, kTrackingUser);
-    finishWalk(state);
+    walkTracking(state);
     writeTracking(state);
     state.lineBuffer[0] = 0;
 }

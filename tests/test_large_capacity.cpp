@@ -2,7 +2,11 @@
 // standard tables cannot hold.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/capacity.h"
 #include "engine/symbol_table.h"
@@ -16,17 +20,25 @@ namespace {
 using test::Engine;
 using test::ScratchDir;
 
-// Every record changes client, file, status and size: five items a record.
-std::string alternatingLog(int lines) {
+// A log of `lines` lines, line i written by line(buffer, size, i).
+template <class Line>
+std::string logOf(int lines, Line&& line) {
     std::string log;
     log.reserve(static_cast<size_t>(lines) * 100);
-    char line[160];
+    char text[200];
     for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "h%d.example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /p%d.html HTTP/1.0\" %s %d\n",
-                      i % 2, (i / 60) % 60, i % 60, i % 2, i % 2 ? "200" : "404", 100 + i % 2);
-        log += line;
+        line(text, sizeof text, i);
+        log += text;
     }
     return log;
+}
+
+// Every record changes client, file, status and size: five items a record.
+std::string alternatingLog(int lines) {
+    return logOf(lines, [](char* text, size_t size, int i) {
+        std::snprintf(text, size, "h%d.example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /p%d.html HTTP/1.0\" %s %d\n",
+                      i % 2, (i / 60) % 60, i % 60, i % 2, i % 2 ? "200" : "404", 100 + i % 2);
+    });
 }
 
 TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
@@ -51,20 +63,124 @@ TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
     EXPECT_EQ(magnitude(symbolAt(large.state, lookupText(large.state, "/p1.html")).count), 110000);
 }
 
-TEST(LargeCapacity, SizesFollowTheFileAndNeverShrinkBelowTheStandardTables) {
-    const Capacity small = capacityFor(true, 1000);
-    EXPECT_EQ(small.symbols.symbols, kSymbolLimit);
-    EXPECT_EQ(small.symbols.buckets, 2 * kSymbolLimit);
-    EXPECT_EQ(small.historyItems, kHistoryLimit + 250);
-    const Capacity big = capacityFor(true, int64_t{470} << 20);
-    EXPECT_EQ(big.symbols.symbols, (int64_t{470} << 20) / kLargeBytesPerSymbol);
-    EXPECT_EQ(big.symbols.buckets, 2 * big.symbols.symbols);
-    const Capacity huge = capacityFor(true, int64_t{1} << 40);
-    EXPECT_LE(huge.symbols.buckets, INT32_MAX);
-    EXPECT_LE(huge.historyItems, INT32_MAX);
+TEST(LargeCapacity, TablesStartSmallWhateverTheFileSize) {
+    for (int64_t fileSize : {int64_t{1000}, int64_t{470} << 20, int64_t{1} << 40}) {
+        const Capacity large = capacityFor(true, fileSize);
+        EXPECT_TRUE(large.symbols.grows);
+        EXPECT_TRUE(large.historyGrows);
+        EXPECT_EQ(large.symbols.symbols, kLargeFirstSymbols);
+        EXPECT_EQ(large.symbols.buckets, 2 * kLargeFirstSymbols);
+        EXPECT_EQ(large.historyItems, kLargeFirstHistoryItems);
+    }
     const Capacity standard = capacityFor(false, int64_t{470} << 20);
+    EXPECT_FALSE(standard.symbols.grows);
+    EXPECT_FALSE(standard.historyGrows);
     EXPECT_EQ(standard.symbols.symbols, kSymbolLimit);
+    EXPECT_EQ(standard.symbols.buckets, kHashBuckets);
     EXPECT_EQ(standard.historyItems, kHistoryLimit);
+}
+
+// A log whose every record brings a new client, domain and file.
+std::string newNamesLog(int lines) {
+    return logOf(lines, [](char* text, size_t size, int i) {
+        std::snprintf(text, size,
+                      "h%d.d%d.Example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /P%d.html?q=%d HTTP/1.0\" 200 %d "
+                      "\"http://www.google.de/search?q=Word%d\" \"Agent\"\n",
+                      i, i % 997, (i / 60) % 60, i % 60, i, i, i, i % 50);
+    });
+}
+
+// Growing the tables (entries, name space, history; the buckets rehashed
+// at half full) keeps every symbol number, kind, link and count and every
+// history item of the fixed tables.
+TEST(LargeCapacity, GrownTablesHoldWhatTheStandardTablesHold) {
+    ScratchDir dir;
+    const std::string path = dir.write("names.log", newNamesLog(3000));
+    Engine standard;
+    ASSERT_EQ(standard.load(path), "");
+    Engine large;
+    large.state.largeCapacity = 1;
+    ASSERT_EQ(large.load(path), "");
+    const SymbolTable& s = standard.state.symbols;
+    const SymbolTable& l = large.state.symbols;
+    ASSERT_GT(s.symbolCount, kLargeFirstSymbols);
+    ASSERT_GT(l.bucketCount, 2 * kLargeFirstSymbols);
+    ASSERT_EQ(l.symbolCount, s.symbolCount);
+    for (int32_t n = 0; n < s.symbolCount; ++n) {
+        ASSERT_STREQ(l.entries[n].name, s.entries[n].name) << n;
+        ASSERT_EQ(l.entries[n].kind, s.entries[n].kind) << n;
+        ASSERT_EQ(l.entries[n].link, s.entries[n].link) << n;
+        ASSERT_EQ(l.entries[n].count, s.entries[n].count) << n;
+        ASSERT_EQ(lookupText(large.state, l.entries[n].name), lookupText(standard.state, s.entries[n].name)) << n;
+    }
+    EXPECT_EQ(test::historyItems(large.state), test::historyItems(standard.state));
+}
+
+// Where the standard tables run out of symbols, the growing ones go on;
+// a file of a large size that holds little costs the first sizes only.
+TEST(LargeCapacity, MemoryFollowsTheContentNotTheFileSize) {
+    ScratchDir dir;
+    const std::string many = dir.write("many.log", newNamesLog(12000));
+    Engine standard;
+    EXPECT_EQ(standard.load(many), "Number of symbol names exceeds the limit.");
+    Engine large;
+    large.state.largeCapacity = 1;
+    ASSERT_EQ(large.load(many), "");
+    EXPECT_EQ(large.state.lineCount, 12000);
+    EXPECT_GT(large.state.symbols.symbolCount, 3 * 12000);
+
+    // Three lines, then 256 MiB of nothing: a hole of a sparse file.
+    const std::string sparse = dir.write("sparse.log", newNamesLog(3));
+    ASSERT_EQ(truncate(sparse.c_str(), int64_t{256} << 20), 0);
+    Engine little;
+    little.state.largeCapacity = 1;
+    little.load(sparse);
+    EXPECT_EQ(little.state.symbols.symbolLimit, kLargeFirstSymbols);
+    EXPECT_EQ(little.state.symbols.nameMemory.usable(), static_cast<size_t>(kLargeFirstNameSpace));
+    EXPECT_EQ(little.state.history.capacity, kLargeFirstHistoryItems);
+}
+
+// Reads the address space the process holds now, in bytes.
+rlim_t addressSpaceInUse() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kib = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmSize: %ld kB", &kib) == 1) break;
+    if (status) std::fclose(status);
+    return static_cast<rlim_t>(kib) * 1024;
+}
+
+// Loads the log under the large capacity with the address space limited to
+// what is in use and 24 MiB; prints the message and exits 0 when the load
+// failed on the growth of a table.
+[[noreturn]] void loadWithLittleAddressSpace(const std::string& path) {
+    const rlimit limit{addressSpaceInUse() + (rlim_t{24} << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    Engine large;
+    large.state.largeCapacity = 1;
+    std::fprintf(stderr, "%s\n", large.load(path).c_str());
+    const LoadError error = large.state.error;
+    std::_Exit(error == LoadError::NoMemoryHistory || error == LoadError::NoMemoryNames ||
+                       error == LoadError::NoMemorySymbols
+                   ? 0
+                   : 1);
+}
+
+// With the address space limited, the tables are reserved smaller and one
+// of them meets the limit as the log fills it: the load fails with a
+// message that names that table.
+TEST(LargeCapacity, AFailedGrowthNamesTheTable) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the whole address space";
+#else
+    ScratchDir dir;
+    const std::string path = dir.write("many.log", newNamesLog(100000));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(loadWithLittleAddressSpace(path), ::testing::ExitedWithCode(0),
+                "Not enough memory available to grow the "
+                "(history|symbol table|symbol name space|hash table of the symbols)\\.");
+#endif
 }
 
 TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {

@@ -189,7 +189,7 @@ TEST_F(SymbolTableTest, NameSpaceLimitStopsInsertion) {
     }
     EXPECT_STREQ(state.message, "Symbol name space too small.");
     // Every text that went in used at most the name space and its NULs.
-    EXPECT_LE(state.symbols.nameCursor - state.symbols.nameSpace.get(), kNameSpaceSize);
+    EXPECT_LE(nameBytesUsed(state.symbols), kNameSpaceSize);
     EXPECT_GT(inserted, kNameSpaceSize / 1010);
 }
 

@@ -5,7 +5,7 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --title --tags --format --output --from --to --export-records --log-format --hide-robots --agent-rules --geoip --resolve
+    --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --log-format --hide-robots --agent-rules --geoip --resolve
     -h -V -r -n -b -t"
 
 _quarvex_cli() {
@@ -44,7 +44,7 @@ _quarvex_cli() {
             [[ -n $item ]] && return
             compopt -o nospace 2>/dev/null
             COMPREPLY=($(compgen -S : -W "$_quarvex_cli_reports" -- "$cur")); return ;;
-        -n|--top|--width|--length|--subkind|--add-filter|--remove-filter|--from|--to)
+        -n|--top|--width|--length|--threads|--subkind|--add-filter|--remove-filter|--from|--to)
             return ;;
     esac
     if [[ $cur == -* ]]; then

@@ -1,0 +1,114 @@
+#include "reports/parallel_walk.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+namespace quarvex {
+
+namespace {
+
+// The actions that set a part of the record; an address and a client set the same part.
+constexpr int kRecordParts = 9;
+
+int recordPartOf(WalkAction action) {
+    switch (action) {
+        case kActClient:
+        case kActDNS: return 0;
+        case kActUser: return 1;
+        case kActDate: return 2;
+        case kActHour: return 3;
+        case kActFile: return 4;
+        case kActCode: return 5;
+        case kActSize: return 6;
+        case kActSource: return 7;
+        case kActSearch: return 8;
+        default: return -1;
+    }
+}
+
+// For each part of the record, the index of the last item in [begin, end)
+// that sets it (0: none), and the records that end in the range.
+struct PartSummary {
+    std::array<int32_t, kRecordParts> last{};
+    int32_t records = 0;
+};
+
+PartSummary summaryOf(const EngineState& state, int32_t begin, int32_t end) {
+    PartSummary summary;
+    for (int32_t i = begin; i < end; ++i) {
+        const WalkAction action = walkActionOf(state, state.history.items[i]);
+        if (action == kActTime) {
+            summary.records += 1;
+            continue;
+        }
+        const int part = recordPartOf(action);
+        if (part >= 0) summary.last[part] = i;
+    }
+    return summary;
+}
+
+// The first item after the record end at or after `at`.
+int32_t nextRecordStart(const EngineState& state, int32_t at) {
+    const int32_t count = state.history.itemCount;
+    while (at < count && walkActionOf(state, state.history.items[at]) != kActTime) ++at;
+    return at < count ? at + 1 : count;
+}
+
+}  // namespace
+
+int walkThreads(const EngineState& state) {
+    int threads = state.walkThreads;
+    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(threads, 1, kMostThreads);
+}
+
+std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItems) {
+    const int32_t first = std::max(state.history.walkStart, 1);
+    const int32_t count = state.history.itemCount;
+    const int64_t items = std::max(count - first, 0);
+    const int64_t least = std::max<int64_t>({state.walkPartItems, leastItems, 1});
+    const int64_t wanted = std::clamp<int64_t>(items / least, 1, walkThreads(state));
+    std::vector<WalkPart> parts;
+    int32_t begin = first;
+    for (int64_t k = 1; k <= wanted && begin < count; ++k) {
+        const int32_t end = k == wanted ? count : nextRecordStart(state, static_cast<int32_t>(first + items * k / wanted));
+        if (end <= begin) continue;
+        parts.push_back(WalkPart{begin, end, {}, 0, 0, 0});
+        begin = end;
+    }
+    if (parts.size() < 2) return parts;
+    std::vector<PartSummary> summaries(parts.size());
+    // The last part's summary is of no part after it.
+    runParts(parts.size() - 1, [&](size_t k) { summaries[k] = summaryOf(state, parts[k].begin, parts[k].end); });
+    // A part starts from the last item of each part of the record before it,
+    // applied in their order to the empty record the walk starts with, and
+    // from the number of records the parts before it end.
+    PartSummary latest;
+    for (size_t k = 1; k < parts.size(); ++k) {
+        const PartSummary& before = summaries[k - 1];
+        for (int p = 0; p < kRecordParts; ++p)
+            if (before.last[p] != 0) latest.last[p] = before.last[p];
+        latest.records += before.records;
+        std::array<int32_t, kRecordParts> ordered = latest.last;
+        std::sort(ordered.begin(), ordered.end());
+        WalkPart& part = parts[k];
+        part.record = latest.records;
+        for (int32_t i : ordered) {
+            if (i == 0) continue;
+            const int32_t item = state.history.items[i];
+            applyWalkItem(state, part.start, part.hidden, part.phrase, walkActionOf(state, item), item);
+        }
+    }
+    return parts;
+}
+
+void runParts(size_t parts, const std::function<void(size_t)>& work) {
+    std::vector<std::thread> threads;
+    threads.reserve(parts > 0 ? parts - 1 : 0);
+    for (size_t k = 1; k < parts; ++k) threads.emplace_back(work, k);
+    if (parts > 0) work(0);
+    for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace quarvex

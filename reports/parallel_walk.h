@@ -1,0 +1,58 @@
+// Walks of the whole history whose result is a sum, on several threads. The
+// history is cut at record ends into parts; each part starts from the record
+// the walk from the first item has at that point, and the callers add the
+// parts' results in order, so that they equal the walk's on one thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "reports/engine_state.h"
+#include "reports/history_walk.h"
+
+namespace quarvex {
+
+// What the walk from the first item has at `begin`: the record, its hidden
+// bits, the phrase of the last search item and the number of records ended.
+struct WalkPart {
+    int32_t begin = 0;  // items [begin, end)
+    int32_t end = 0;
+    WalkRecord start;
+    uint8_t hidden = 0;
+    int32_t phrase = 0;
+    int32_t record = 0;
+};
+
+// The threads the walks use: the setting, or the machine's cores; at most kMostThreads.
+int walkThreads(const EngineState& state);
+
+// The parts of the history from its walk start, at most one per thread and
+// none of fewer than the state's walkPartItems items or `leastItems` (one
+// part at least).
+std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItems = 0);
+
+// Runs work(k) for every part k, each on a thread of its own (the first on this one).
+void runParts(size_t parts, const std::function<void(size_t)>& work);
+
+// Walks a part: each item's action, and recordEnd(record, hidden) at the end
+// of each record inside the period.
+template <class RecordEnd>
+void walkPart(const EngineState& state, const WalkPart& part, RecordEnd&& recordEnd) {
+    WalkRecord record = part.start;
+    uint8_t hidden = part.hidden;
+    int32_t phrase = part.phrase;
+    int32_t number = part.record;
+    for (int32_t i = part.begin; i < part.end; ++i) {
+        const int32_t item = state.history.items[i];
+        const WalkAction action = walkActionOf(state, item);
+        if (action == kActTime) {
+            if (endRecord(state, record, hidden, phrase, number++, i))
+                recordEnd(static_cast<const WalkRecord&>(record), hidden);
+        } else {
+            applyWalkItem(state, record, hidden, phrase, action, item);
+        }
+    }
+}
+
+}  // namespace quarvex
