@@ -1,4 +1,4 @@
-// The large capacity: the same tables sized from the log, for logs the
+// The large capacity: the same tables, grown with the log's content, for logs the
 // standard tables cannot hold.
 #include <gtest/gtest.h>
 
