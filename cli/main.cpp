@@ -46,16 +46,6 @@ void drawProgress(int position) {
     std::fflush(stderr);
 }
 
-void printLines(const ItemSink& sink, bool tags) {
-    for (const auto& line : sink.lines) {
-        // A reader that closed the output (head, a pager) ends the output.
-        if (std::ferror(stdout)) return;
-        if (tags) std::printf("%d\t", line.tag);
-        std::fputs(line.text.c_str(), stdout);
-        std::fputc('\n', stdout);
-    }
-}
-
 // The period of --from and --to; a bound not given is the log's first or last day.
 struct PeriodBounds {
     bool given = false;

@@ -70,7 +70,7 @@ void countInParts(EngineState& state, bool bytes) {
     const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
     if (parts.size() == 1) {
         walkPart(state, parts[0], [&](const WalkRecord& record, uint8_t hidden) {
-            state.period.bytes += symbolAt(state, record.size).link;
+            state.period.bytes = saturatedSum(state.period.bytes, sizeOf(state, record.size));
             countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
                 addToCount(symbolAt(state, symbol).count, amount);
             });
@@ -84,14 +84,14 @@ void countInParts(EngineState& state, bool bytes) {
         std::vector<Sum>& sum = sums[k];
         sum.assign(static_cast<size_t>(symbols), 0);
         walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
-            periodBytes[k] += symbolAt(state, record.size).link;
+            periodBytes[k] = saturatedSum(periodBytes[k], sizeOf(state, record.size));
             countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
                 sum[symbol] = static_cast<Sum>(saturatedSum(sum[symbol], amount));
             });
         });
     });
     for (size_t k = 0; k < parts.size(); ++k) {
-        state.period.bytes += periodBytes[k];
+        state.period.bytes = saturatedSum(state.period.bytes, periodBytes[k]);
         const std::vector<Sum>& sum = sums[k];
         for (int32_t n = 0; n < symbols; ++n) addToCount(symbolAt(state, n).count, sum[n]);
     }

@@ -352,6 +352,8 @@ TEST(Cli, FiveGigabyteResponsesAreCountedExactly) {
     EXPECT_TRUE(has(days, "1,442,450,945")) << days.out;
     const CliRun tracking = runCli(dir, {"--bytes", "--tracking", "files:/big.iso", log});
     EXPECT_TRUE(has(tracking, "10,000,000,000")) << tracking.out;
+    const CliRun period = runCli(dir, {"--from", "10/Oct/2026", "--to", "10/Oct/2026", log});
+    EXPECT_TRUE(has(period, " Total bytes trans:      10,000,000,000 bytes")) << period.out;
 }
 
 TEST(Cli, ALogThatIsItsOwnFilterFileIsSaidOnStandardErrorAndKept) {
