@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -170,6 +171,49 @@ TEST(TodaysLogs, OtherLineFormatsGiveTheReportsOfTheCombinedOriginal) {
             // A preset is told from the lines themselves.
             EXPECT_EQ(firstDifference(reportsOf(dir, {path}), given), "") << shape.name;
         }
+    }
+}
+
+// Each host of the sample as an IPv6 address, half of them in the test
+// database's 2001:db8:1::/48 (Germany).
+std::vector<Fields> ipv6Records() {
+    std::vector<Fields> records = combinedRecords();
+    std::map<std::string, size_t> numbers;
+    for (Fields& f : records) {
+        const size_t n = numbers.emplace(f.host, numbers.size()).first->second;
+        std::ostringstream address;
+        address << "2001:db8:" << (n % 2 + 1) << "::" << std::hex << n;
+        f.host = address.str();
+    }
+    return records;
+}
+
+// The reports without the general report's file size line.
+std::string withoutFileSize(std::string reports) {
+    const size_t at = reports.find(" File size: ");
+    if (at == std::string::npos) return reports;
+    const size_t start = reports.rfind('\n', at) + 1;
+    return reports.erase(start, reports.find('\n', at) + 1 - start);
+}
+
+TEST(TodaysLogs, BracketedIpv6ClientsGiveTheReportsOfBareOnes) {
+    ScratchDir dir;
+    const std::vector<Fields> records = ipv6Records();
+    const std::string bare = dir.write("bare.log", written(records, combined));
+    const std::string bracketed = dir.write("bracketed.log", written(records, [](Fields f) {
+        f.host = "[" + f.host + "]";
+        return combined(f);
+    }));
+    const std::vector<std::string> plain, placed = {"--geoip=" + std::string(QUARVEX_TEST_MMDB)};
+    for (const std::vector<std::string>& options : {plain, placed}) {
+        std::vector<std::string> args = options;
+        args.push_back(bare);
+        const std::string expected = reportsOf(dir, args);
+        EXPECT_NE(expected.find("2001:db8:1::a "), std::string::npos) << "the addresses are numeric visitors";
+        EXPECT_EQ(expected.find("Germany") != std::string::npos, !options.empty());
+        args.back() = bracketed;
+        // Each line is two bytes longer: only the file size differs.
+        EXPECT_EQ(firstDifference(withoutFileSize(reportsOf(dir, args)), withoutFileSize(expected)), "") << options.size();
     }
 }
 
