@@ -71,6 +71,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     startNotes(state, capacity.historyItems, state.fileSize);
     startAgents(state);
+    startSiteRecords(state);
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
@@ -91,6 +92,7 @@ void stop(LoadState& state) {
     releaseHistory(state);
     releaseNotes(state);
     releaseAgents(state);
+    releaseSites(state);
     releaseInput(state);
 }
 
