@@ -2,16 +2,10 @@
 
 #include <new>
 
+#include "engine/limits.h"
 #include "engine/load_state.h"
 
 namespace quarvex {
-
-namespace {
-
-// Lines already parsed leave the queue in runs, so that it does not grow with the log.
-constexpr size_t kSiteQueueCompaction = 4096;
-
-}  // namespace
 
 void clearSites(SiteTable& sites, bool kept) {
     sites.kept = kept;
@@ -26,6 +20,7 @@ void clearSites(SiteTable& sites, bool kept) {
 int32_t siteNumber(SiteTable& sites, std::string_view text) {
     if (text.empty() || text == "-") return 0;
     if (auto found = sites.numbers.find(text); found != sites.numbers.end()) return found->second;
+    if (static_cast<int32_t>(sites.texts.size()) >= kSiteLimit) return 0;
     sites.texts.emplace_back(text);
     const auto number = static_cast<int32_t>(sites.texts.size());
     sites.numbers.emplace(sites.texts.back(), number);
@@ -33,6 +28,7 @@ int32_t siteNumber(SiteTable& sites, std::string_view text) {
 }
 
 void siteOfNextLine(SiteTable& sites, int32_t site) {
+    // The parsed lines leave the queue in runs, so that it does not grow with the log.
     if (sites.head >= kSiteQueueCompaction && sites.head * 2 >= sites.lineSites.size()) {
         sites.lineSites.erase(sites.lineSites.begin(), sites.lineSites.begin() + static_cast<std::ptrdiff_t>(sites.head));
         sites.head = 0;

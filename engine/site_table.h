@@ -37,7 +37,8 @@ struct SiteTable {
 
 // Empties the table for a load; `kept` tells whether its format names a site.
 void clearSites(SiteTable& sites, bool kept);
-// The number of a site text, entered when new; 0 for an empty or "-" site.
+// The number of a site text, entered when new; 0 for an empty or "-" site
+// and for a new one beyond kSiteLimit.
 int32_t siteNumber(SiteTable& sites, std::string_view text);
 // The reading layer delivers the next line, of site `site` (0 for none).
 void siteOfNextLine(SiteTable& sites, int32_t site);
