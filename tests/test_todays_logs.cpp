@@ -272,6 +272,37 @@ TEST(TodaysLogs, OverlappingHalvesMergeBackInTimeOrder) {
     }
 }
 
+TEST(TodaysLogs, MergedVirtualHostLogsKeepTheSiteOfEachRecord) {
+    ScratchDir dir;
+    // Two servers' vhost_combined logs of 3,000 records each, alternating in
+    // time, with a bad line now and then; each request names its server's site.
+    std::string first, second;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string site = i % 2 ? "b.example.org" : "a.example.org";
+        std::string& log = i % 2 ? second : first;
+        log += site + ":80 " +
+               test::logLine("h" + std::to_string(i % 13) + ".example.de", marchTime(i * 7), "GET /" + site + " HTTP/1.1",
+                             "200", "5", "\"-\" \"A\"");
+        if (i % 997 == 0) log += "not a line of any format\n";
+    }
+    const test::CliRun run =
+        runCli(dir, {"--export-records", "-", dir.write("a.log", first), dir.write("b.log", second)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream rows(run.out);
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_TRUE(row.ends_with(",line,site\r")) << row;
+    int records = 0, matching = 0;
+    while (std::getline(rows, row)) {
+        ++records;
+        const size_t comma = row.rfind(',');
+        const std::string site = row.substr(comma + 1, row.size() - comma - 2);
+        matching += row.find(",/" + site + ",") != std::string::npos;
+    }
+    EXPECT_EQ(records, 6000);
+    EXPECT_EQ(matching, records);
+}
+
 TEST(TodaysLogs, EqualTimesKeepTheOrderOfTheFiles) {
     ScratchDir dir;
     const std::string time = "10/Oct/2026:13:55:36 +0100";
