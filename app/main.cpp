@@ -18,7 +18,7 @@ namespace {
 
 // The program's own options; QApplication has taken Qt's (-platform, ...) already.
 struct CommandLine {
-    QStringList arguments;  // the program name and the log to open, if any
+    QStringList arguments;  // the program name and the files of the log to open, if any
     QString screenshot;
     int report = -1;  // the report to show in the screenshot
 };
@@ -41,7 +41,8 @@ CommandLine parseCommandLine() {
                                     QStringLiteral("N"));
     parser.addOption(screenshot);
     parser.addOption(report);
-    parser.addPositionalArgument(QStringLiteral("LOGFILE"), QStringLiteral("The log to open."), QStringLiteral("[LOGFILE]"));
+    parser.addPositionalArgument(QStringLiteral("LOGFILE"), QStringLiteral("The log to open; several files are one log."),
+                                 QStringLiteral("[LOGFILE...]"));
     const QStringList arguments = QCoreApplication::arguments();
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "quarvex: %s\n", qPrintable(parser.errorText()));

@@ -22,14 +22,15 @@ namespace {
 
 constexpr char kFileFilter[] = "Quarvex Files (*.log);;All Files (*)";
 
-// The document named on the command line: the first argument that is not an option.
-QString commandLineFile(const QStringList& arguments) {
+// The files named on the command line, the arguments that are not options:
+// several are one log, as when File Open picks them together.
+QStringList commandLineFiles(const QStringList& arguments) {
+    QStringList files;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) continue;
-        return argument;
+        if (!argument.startsWith(QLatin1Char('-')) || argument.size() == 1) files << argument;
     }
-    return {};
+    return files;
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ bool CQuarvexApp::initInstance(const QStringList& arguments) {
         QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
         m_recentFiles.read(settings);
     }
-    const QString file = commandLineFile(arguments);
+    const QStringList files = commandLineFiles(arguments);
 
     // A New command creates the frame, the view and an empty document.
     m_frame = std::make_unique<CMainFrame>(*this);
@@ -60,7 +61,7 @@ bool CQuarvexApp::initInstance(const QStringList& arguments) {
     m_frame->show();
     m_frame->repaint();
 
-    if (!file.isEmpty() && !openDocumentFile(file)) return false;
+    if (!files.isEmpty() && !openDocumentFiles(files)) return false;
     m_frame->setAcceptDrops(true);
     m_frame->updateCommands();
     return true;

@@ -24,8 +24,8 @@ public:
     ~CQuarvexApp() override;
 
     // Startup with the program's arguments (element 0 is the program). False
-    // when the program should end: the file named on the command line could
-    // not be opened.
+    // when the program should end: a file named on the command line could
+    // not be opened. Several files named there are one log.
     bool initInstance(const QStringList& arguments);
     // Releases a held log (writing its filter list) once.
     int exitInstance();

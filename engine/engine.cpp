@@ -75,6 +75,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
                capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
                state.fileSize);
     startAgents(state);
+    startSiteRecords(state);
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
@@ -95,6 +96,7 @@ void stop(LoadState& state) {
     releaseHistory(state);
     releaseNotes(state);
     releaseAgents(state);
+    releaseSites(state);
     releaseInput(state);
 }
 

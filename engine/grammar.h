@@ -57,6 +57,7 @@ enum ProductionAction : int8_t {
     kRecordEndAction,
     kLoadEndAction,
     kAgentAction,
+    kClientBracketedAction,
 };
 
 inline constexpr int kMaxRightHandSide = 12;
@@ -70,7 +71,8 @@ struct Production {
 
 // Production 0 is unused so that the numbers read as in the grammar.
 // Production 27 accepts an agent string followed by its query part
-// (crawler addresses with a question mark).
+// (crawler addresses with a question mark); production 28 a client in
+// brackets, as servers write an IPv6 address.
 inline constexpr Production kProductions[] = {
     {0, 0, {}, kNoProductionAction},
     /* 1 */ {kStart, 2, {kLog, kEof}, kLoadEndAction},
@@ -106,6 +108,7 @@ inline constexpr Production kProductions[] = {
     /* 25 */ {kAgentField, 1, {kString}, kAgentAction},
     /* 26 */ {kLineEnd, 1, {kEol}, kRecordEndAction},
     /* 27 */ {kAgentField, 2, {kString, kQuery}, kAgentAction},
+    /* 28 */ {kClientField, 1, {kBrackets}, kClientBracketedAction},
 };
 inline constexpr int kProductionCount = sizeof(kProductions) / sizeof(kProductions[0]) - 1;
 

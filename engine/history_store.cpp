@@ -82,6 +82,7 @@ void rollBackRecord(LoadState& state) {
 void recordEndAction(LoadState& state) {
     appendItem(state, state.last.time);
     recordAgent(state);
+    recordSite(state);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
     keepNote(state);

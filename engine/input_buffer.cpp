@@ -237,7 +237,9 @@ bool chooseFormat(LoadState& state, LogFormat& format) {
 // Several files or another line format: the lines come through a set.
 bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
     InputState& in = state.input;
-    in.set = std::make_unique<LogSet>(format);
+    const bool sites = hasField(format, FieldKind::Site);
+    clearSites(state.sites, sites);
+    in.set = std::make_unique<LogSet>(format, sites ? &state.sites : nullptr);
     in.set->add(&in.file, nullptr, in.fileName);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
@@ -258,6 +260,7 @@ void openInput(LoadState& state, const char* path) {
     in.formatName.clear();
     in.matchingPresets.clear();
     in.set.reset();
+    clearSites(state.sites, false);
     if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
     state.fileSize = sizeEstimate(in.file);
     std::vector<std::unique_ptr<TextFile>> others;

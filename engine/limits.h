@@ -96,6 +96,13 @@ inline constexpr int32_t kDetectionBytes = 512 * 1024;
 // a line rewritten into the combined shape grows by at most this much.
 inline constexpr int32_t kLineChunkSize = 2 * kBlockSize;
 inline constexpr int32_t kConvertSlack = 64;
+// A load keeps at most this many distinct sites (virtual hosts); the records
+// of any further site have none, so that a log of made-up hosts cannot make
+// the table grow without bound.
+inline constexpr int32_t kSiteLimit = 1 << 20;
+// The queue of the sites of lines read ahead of the parser drops the parsed
+// ones when this many have gathered at its front.
+inline constexpr size_t kSiteQueueCompaction = 4096;
 
 // Large capacity of a compressed file: its data taken as this many times
 // its size; of a pipe: this data size.

@@ -16,6 +16,7 @@
 #include "engine/record_actions.h"
 #include "engine/record_notes.h"
 #include "engine/scanner.h"
+#include "engine/site_table.h"
 #include "engine/symbol_table.h"
 
 namespace quarvex {
@@ -41,6 +42,7 @@ struct LoadState {
     RecordNotes notes;
     FilterFileState filterFile;
     AgentTable agents;
+    SiteTable sites;
     LastValues last;
     // The registers as the last good record left them.
     LastValues recordLast;

@@ -333,6 +333,17 @@ bool makeLogFormat(const std::string& text, LogFormat& format, std::string& erro
     return true;
 }
 
+std::string_view fieldText(const FieldSpans& spans, FieldKind kind) {
+    const int k = static_cast<int>(kind);
+    if (!spans.start[k]) return {};
+    return {reinterpret_cast<const char*>(spans.start[k]), static_cast<size_t>(spans.end[k] - spans.start[k])};
+}
+
+bool hasField(const LogFormat& format, FieldKind kind) {
+    return std::any_of(format.items.begin(), format.items.end(),
+                       [kind](const FormatItem& item) { return !item.literal && item.kind == kind; });
+}
+
 bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
     // A field is known by its start; the ends of absent fields are not read.
     std::fill(std::begin(spans.start), std::end(spans.start), nullptr);

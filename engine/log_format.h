@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarvex {
@@ -59,6 +60,12 @@ struct FieldSpans {
     const unsigned char* start[kFieldKinds] = {};
     const unsigned char* end[kFieldKinds] = {};
 };
+
+// The text of a field of the line; empty when the line has none.
+std::string_view fieldText(const FieldSpans& spans, FieldKind kind);
+
+// True when the format has a field of `kind`.
+bool hasField(const LogFormat& format, FieldKind kind);
 
 // True when the line is of the format.
 bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans);

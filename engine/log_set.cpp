@@ -23,6 +23,7 @@ struct LogSet::Member {
     int64_t lineLength = 0;
     int64_t time = INT64_MIN;
     int rank = 0;  // place among the files at equal times
+    int32_t site = 0;  // of the current line
 };
 
 namespace {
@@ -105,7 +106,7 @@ int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fa
     return fallback;
 }
 
-LogSet::LogSet(const LogFormat& format) : format_(format) {}
+LogSet::LogSet(const LogFormat& format, SiteTable* sites) : format_(format), sites_(sites) {}
 LogSet::~LogSet() = default;
 
 void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path) {
@@ -134,7 +135,9 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
         return !failed;
     }
     FieldSpans spans;
+    member.site = 0;
     if (!format_.combinedShape && matchLine(format_, member.line, member.line + member.lineLength, spans)) {
+        if (sites_) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
         // The line of a lone file goes straight where it is read from when it fits.
         const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
         unsigned char* target = inPlace ? room : member.rewritten.get();
@@ -191,6 +194,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
         pendingMember_ = heap_.back();
         heap_.pop_back();
         const Member& member = *members_[pendingMember_];
+        if (sites_) siteOfNextLine(*sites_, member.site);
         pending_ = member.line;
         pendingLength_ = member.lineLength;
         pendingLineEnd_ = true;

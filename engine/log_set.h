@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "engine/log_format.h"
+#include "engine/site_table.h"
 #include "engine/text_file.h"
 
 namespace quarvex {
 
 class LogSet {
 public:
-    explicit LogSet(const LogFormat& format);
+    // `sites`: where the sites of the lines go, when the format names one.
+    LogSet(const LogFormat& format, SiteTable* sites);
     ~LogSet();
     LogSet(const LogSet&) = delete;
     LogSet& operator=(const LogSet&) = delete;
@@ -53,6 +55,7 @@ private:
     };
 
     LogFormat format_;
+    SiteTable* sites_;
     std::vector<std::unique_ptr<Member>> members_;
     std::vector<int> heap_;  // members with a line, the earliest first
     int failed_ = -1;

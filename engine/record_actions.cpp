@@ -208,12 +208,30 @@ ActionResult clientHostAction(LoadState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult clientAddressAction(LoadState& state) {
+namespace {
+
+// A numeric client of text [start, end): the same symbol and items however
+// the log wrote the address.
+ActionResult recordClientAddress(LoadState& state, const unsigned char* start, const unsigned char* end) {
     if (!openUserField(state)) return ActionResult::BadRecord;
-    int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.client);
+    int32_t s = internRepeated(state, start, end, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     recordAddress(state, s);
     return ActionResult::Ok;
+}
+
+}  // namespace
+
+ActionResult clientAddressAction(LoadState& state) {
+    return recordClientAddress(state, state.scan.prevStart, state.scan.prevEnd);
+}
+
+ActionResult clientBracketedAction(LoadState& state) {
+    const unsigned char* open = state.scan.prevStart;
+    const unsigned char* close = state.scan.prevEnd - 1;
+    // An unclosed bracket runs on over the fields after it.
+    if (close <= open || *close != ']' || !isIpv6Address(open + 1, close)) return ActionResult::BadRecord;
+    return recordClientAddress(state, open + 1, close);
 }
 
 ActionResult userAction(LoadState& state) {
@@ -453,6 +471,7 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
     switch (action) {
         case grammar::kClientHostAction: return clientHostAction(state);
         case grammar::kClientAddressAction: return clientAddressAction(state);
+        case grammar::kClientBracketedAction: return clientBracketedAction(state);
         case grammar::kUserAction: return userAction(state);
         case grammar::kDateAction: return dateAction(state);
         case grammar::kRequestAction: return requestAction(state);

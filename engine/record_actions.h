@@ -22,6 +22,9 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
 
 ActionResult clientHostAction(LoadState& state);
 ActionResult clientAddressAction(LoadState& state);
+// A client in brackets: an IPv6 address, recorded as the address alone;
+// any other bracketed text makes a bad record.
+ActionResult clientBracketedAction(LoadState& state);
 ActionResult userAction(LoadState& state);
 ActionResult dateAction(LoadState& state);
 ActionResult requestAction(LoadState& state);

@@ -18,7 +18,8 @@ namespace quarvex {
 
 const char* const kRecordColumns[] = {"time",     "client", "numeric", "domain", "top_level", "country",
                                       "user",     "method", "path",    "file_type", "protocol", "status",
-                                      "size",     "referrer", "search", "agent",  "line"};
+                                      "size",     "referrer", "search", "agent",  "line",
+                                      "site"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 
 namespace {
@@ -138,6 +139,9 @@ void exportRecord(EngineState& state, int32_t index) {
     symbolValue(e, state, r.search);
     symbolValue(e, state, r.agent);
     if (note) numberValue(e, note->line);
+    else noValue(e);
+    const std::string_view site = siteOf(state, state.walk.record);
+    if (!site.empty()) textValue(e, site);
     else noValue(e);
     endRow(e);
 }

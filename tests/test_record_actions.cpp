@@ -75,6 +75,23 @@ TEST_F(RecordActions, Ipv6ClientsAreAddressesWithoutDomain) {
     EXPECT_EQ(symbol("host:8080").kind, kClient) << "one colon is a host with a port";
 }
 
+TEST_F(RecordActions, BracketedClientsAreIpv6AddressesOrBadRecords) {
+    load(logLine("[2001:db8::1]", kStamp, "GET / HTTP/1.0") + logLine("2001:db8::1", kStamp, "GET / HTTP/1.0") +
+         logLine("[::ffff:10.0.0.1]", kStamp, "GET / HTTP/1.0") + logLine("[host.example.org]", kStamp, "GET / HTTP/1.0") +
+         logLine("[10.0.0.1]", kStamp, "GET / HTTP/1.0") + logLine("[2001:db8::2", kStamp, "GET / HTTP/1.0") +
+         logLine("[]", kStamp, "GET / HTTP/1.0"));
+    EXPECT_EQ(symbol("2001:db8::1").kind, kDNS);
+    EXPECT_EQ(symbol("2001:db8::1").link, 0);
+    EXPECT_EQ(symbol("::ffff:10.0.0.1").kind, kDNS);
+    EXPECT_EQ(find("[2001:db8::1]"), -1) << "the brackets are no part of the address";
+    int clientItems = 0;
+    for (const auto& item : items(engine.state)) clientItems += item == kindName(kDNS, "2001:db8::1");
+    EXPECT_EQ(clientItems, 1) << "the bare address repeats the bracketed one";
+    // A host name, an IPv4 address, an unclosed bracket and empty brackets are not written so.
+    EXPECT_EQ(engine.state.badRecords, 4);
+    EXPECT_EQ(find("host.example.org"), -1);
+}
+
 TEST_F(RecordActions, UserFieldsAreQuotedOrAbsent) {
     load(logLine("h", kStamp, "GET / HTTP/1.0", "200", "5", "", "mary smith") + logLine("h", kStamp, "GET / HTTP/1.0"));
     EXPECT_EQ(symbol("\"mary smith\"").kind, kUserName);

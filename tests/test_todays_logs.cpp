@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -173,6 +174,49 @@ TEST(TodaysLogs, OtherLineFormatsGiveTheReportsOfTheCombinedOriginal) {
     }
 }
 
+// Each host of the sample as an IPv6 address, half of them in the test
+// database's 2001:db8:1::/48 (Germany).
+std::vector<Fields> ipv6Records() {
+    std::vector<Fields> records = combinedRecords();
+    std::map<std::string, size_t> numbers;
+    for (Fields& f : records) {
+        const size_t n = numbers.emplace(f.host, numbers.size()).first->second;
+        std::ostringstream address;
+        address << "2001:db8:" << (n % 2 + 1) << "::" << std::hex << n;
+        f.host = address.str();
+    }
+    return records;
+}
+
+// The reports without the general report's file size line.
+std::string withoutFileSize(std::string reports) {
+    const size_t at = reports.find(" File size: ");
+    if (at == std::string::npos) return reports;
+    const size_t start = reports.rfind('\n', at) + 1;
+    return reports.erase(start, reports.find('\n', at) + 1 - start);
+}
+
+TEST(TodaysLogs, BracketedIpv6ClientsGiveTheReportsOfBareOnes) {
+    ScratchDir dir;
+    const std::vector<Fields> records = ipv6Records();
+    const std::string bare = dir.write("bare.log", written(records, combined));
+    const std::string bracketed = dir.write("bracketed.log", written(records, [](Fields f) {
+        f.host = "[" + f.host + "]";
+        return combined(f);
+    }));
+    const std::vector<std::string> plain, placed = {"--geoip=" + std::string(QUARVEX_TEST_MMDB)};
+    for (const std::vector<std::string>& options : {plain, placed}) {
+        std::vector<std::string> args = options;
+        args.push_back(bare);
+        const std::string expected = reportsOf(dir, args);
+        EXPECT_NE(expected.find("2001:db8:1::a "), std::string::npos) << "the addresses are numeric visitors";
+        EXPECT_EQ(expected.find("Germany") != std::string::npos, !options.empty());
+        args.back() = bracketed;
+        // Each line is two bytes longer: only the file size differs.
+        EXPECT_EQ(firstDifference(withoutFileSize(reportsOf(dir, args)), withoutFileSize(expected)), "") << options.size();
+    }
+}
+
 // The sample's lines.
 std::vector<std::string> sampleLines() {
     std::vector<std::string> lines;
@@ -226,6 +270,37 @@ TEST(TodaysLogs, OverlappingHalvesMergeBackInTimeOrder) {
         const std::string given = reportsOf(dir, order, "", kGeneralDaysHoursCodes);
         EXPECT_EQ(firstDifference(withoutLine(given, " Files:        2 "), expected), "");
     }
+}
+
+TEST(TodaysLogs, MergedVirtualHostLogsKeepTheSiteOfEachRecord) {
+    ScratchDir dir;
+    // Two servers' vhost_combined logs of 3,000 records each, alternating in
+    // time, with a bad line now and then; each request names its server's site.
+    std::string first, second;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string site = i % 2 ? "b.example.org" : "a.example.org";
+        std::string& log = i % 2 ? second : first;
+        log += site + ":80 " +
+               test::logLine("h" + std::to_string(i % 13) + ".example.de", marchTime(i * 7), "GET /" + site + " HTTP/1.1",
+                             "200", "5", "\"-\" \"A\"");
+        if (i % 997 == 0) log += "not a line of any format\n";
+    }
+    const test::CliRun run =
+        runCli(dir, {"--export-records", "-", dir.write("a.log", first), dir.write("b.log", second)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream rows(run.out);
+    std::string row;
+    std::getline(rows, row);
+    EXPECT_TRUE(row.ends_with(",line,site\r")) << row;
+    int records = 0, matching = 0;
+    while (std::getline(rows, row)) {
+        ++records;
+        const size_t comma = row.rfind(',');
+        const std::string site = row.substr(comma + 1, row.size() - comma - 2);
+        matching += row.find(",/" + site + ",") != std::string::npos;
+    }
+    EXPECT_EQ(records, 6000);
+    EXPECT_EQ(matching, records);
 }
 
 TEST(TodaysLogs, EqualTimesKeepTheOrderOfTheFiles) {

@@ -513,6 +513,23 @@ private slots:
         QCOMPARE(settings.value("Recent File List/File1").toString(), first + "\n" + second);
     }
 
+    void filesNamedOnTheCommandLineAreOneLog() {
+        LogFolder folder;
+        const QString first = folder.write(QStringLiteral("access.log"), generatedLog(40, 5));
+        const QString second = folder.write(QStringLiteral("access.log.1"), generatedLog(30, 5));
+        Program program;
+        QVERIFY(program.start({first, second}));
+        QCOMPARE(program.engine().input.fileCount, 2);
+        QCOMPARE(program.engine().lineCount, 70);
+        QCOMPARE(program.view()->logPath(), first);
+        QCOMPARE(program.app().recentFiles().path(0), first + "\n" + second);
+        // One file that cannot be read ends the program, as one named alone does.
+        Program missing;
+        ModalWatcher watcher([](QWidget*) {});
+        QVERIFY(!missing.start({first, folder.path(QStringLiteral("missing.log"))}));
+        QCOMPARE(watcher.seen(), 1);
+    }
+
     void recentFilesOpenThroughTheFileMenu() {
         LogFolder folder;
         const QString first = folder.copyFixture(QStringLiteral("fixture.log"));

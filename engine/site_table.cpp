@@ -1,0 +1,84 @@
+#include "engine/site_table.h"
+
+#include <new>
+
+#include "engine/limits.h"
+#include "engine/load_state.h"
+
+namespace quarvex {
+
+void clearSites(SiteTable& sites, bool kept) {
+    sites.kept = kept;
+    sites.numbers.clear();
+    sites.texts.clear();
+    sites.lineSites.clear();
+    sites.head = 0;
+    sites.nextLine = 1;
+    sites.recordCount = 0;
+}
+
+int32_t siteNumber(SiteTable& sites, std::string_view text) {
+    if (text.empty() || text == "-") return 0;
+    if (auto found = sites.numbers.find(text); found != sites.numbers.end()) return found->second;
+    if (static_cast<int32_t>(sites.texts.size()) >= kSiteLimit) return 0;
+    sites.texts.emplace_back(text);
+    const auto number = static_cast<int32_t>(sites.texts.size());
+    sites.numbers.emplace(sites.texts.back(), number);
+    return number;
+}
+
+void siteOfNextLine(SiteTable& sites, int32_t site) {
+    // The parsed lines leave the queue in runs, so that it does not grow with the log.
+    if (sites.head >= kSiteQueueCompaction && sites.head * 2 >= sites.lineSites.size()) {
+        sites.lineSites.erase(sites.lineSites.begin(), sites.lineSites.begin() + static_cast<std::ptrdiff_t>(sites.head));
+        sites.head = 0;
+    }
+    sites.lineSites.push_back(site);
+}
+
+void startSiteRecords(LoadState& state) {
+    SiteTable& sites = state.sites;
+    const int32_t capacity = sites.kept ? state.history.capacity : 0;
+    if (sites.recordCapacity != capacity || (capacity > 0 && !sites.recordSites)) {
+        sites.recordSites.reset(capacity > 0 ? new (std::nothrow) int32_t[capacity] : nullptr);
+        sites.recordCapacity = sites.recordSites ? capacity : 0;
+    }
+    sites.recordCount = 0;
+}
+
+void releaseSites(LoadState& state) {
+    SiteTable& sites = state.sites;
+    clearSites(sites, false);
+    sites.numbers = {};
+    sites.texts = {};
+    sites.lineSites = {};
+    sites.recordSites.reset();
+    sites.recordCapacity = 0;
+}
+
+void recordSite(LoadState& state) {
+    SiteTable& sites = state.sites;
+    if (!sites.kept) return;
+    // The lines before the record's own were bad records or empty.
+    const int32_t line = state.lineCount;
+    while (sites.head < sites.lineSites.size() && sites.nextLine < line) {
+        ++sites.head;
+        ++sites.nextLine;
+    }
+    int32_t site = 0;
+    if (sites.head < sites.lineSites.size() && sites.nextLine == line) {
+        site = sites.lineSites[sites.head++];
+        ++sites.nextLine;
+    }
+    // The history fills up first: it holds at least one item per record.
+    if (sites.recordCount < sites.recordCapacity) sites.recordSites[sites.recordCount++] = site;
+}
+
+std::string_view siteOf(const LoadState& state, int32_t ordinal) {
+    const SiteTable& sites = state.sites;
+    if (ordinal < 0 || ordinal >= sites.recordCount) return {};
+    const int32_t site = sites.recordSites[ordinal];
+    return site > 0 ? std::string_view(sites.texts[static_cast<size_t>(site - 1)]) : std::string_view();
+}
+
+}  // namespace quarvex
