@@ -140,6 +140,7 @@ TEST(LargeCapacity, MemoryFollowsTheContentNotTheFileSize) {
     EXPECT_EQ(little.state.history.capacity, kLargeFirstHistoryItems);
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // Reads the address space the process holds now, in bytes.
 rlim_t addressSpaceInUse() {
     std::FILE* status = std::fopen("/proc/self/status", "r");
@@ -166,6 +167,8 @@ rlim_t addressSpaceInUse() {
                    ? 0
                    : 1);
 }
+
+#endif
 
 // With the address space limited, the tables are reserved smaller and one
 // of them meets the limit as the log fills it: the load fails with a
