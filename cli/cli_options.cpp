@@ -244,7 +244,7 @@ const char* const kHelpTemplate =
     "      --add-filter NAME   put NAME into the filter (repeatable)\n"
     "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
     "      --capacity standard|large  table sizes (default standard)\n"
-    "      --threads N         recount and tracking threads, 1-16 (default: cores)\n"
+    "      --threads N         load, recount and tracking threads, 1-16 (default: cores)\n"
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
     "                          or an Apache LogFormat or nginx log_format string\n"
     "                          (default: told from the first lines)\n"

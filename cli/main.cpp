@@ -1,6 +1,8 @@
 // quarvex-cli: loads one log and prints a report, a history or a tracking as text.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -250,7 +252,9 @@ int main(int argc, char** argv) {
     if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
     state.addressCountries.wanted = options.geoip;
     state.addressCountries.database = options.geoipDatabase;
-    state.walkThreads = static_cast<int16_t>(options.threads);
+    state.walkThreads = state.loadThreads = static_cast<int16_t>(options.threads);
+    // Tests cut small logs into many parts to try the join of a parallel load.
+    if (const char* bytes = std::getenv("QUARVEX_LOAD_PART_BYTES")) state.loadPartBytes = std::max(1, std::atoi(bytes));
 
     const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
     quarvex::load(state, 2, loadArgs);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/load_state.h"
+#include "engine/record_actions.h"
 #include "engine/symbol_table.h"
 
 namespace quarvex {
@@ -17,17 +18,27 @@ void startAddressCountries(LoadState& state) {
         geo.problem = "Countries of addresses are off: " + error + ".";
 }
 
+namespace {
+
+const AddressCountries& placing(const LoadState& state) {
+    const AddressCountries& own = state.addressCountries;
+    return own.load ? *own.load : own;
+}
+
+}  // namespace
+
 bool placesAddresses(const LoadState& state) {
-    return state.addressCountries.wanted && state.addressCountries.locator.isOpen();
+    const AddressCountries& geo = placing(state);
+    return geo.wanted && geo.locator.isOpen();
 }
 
 void placeAddress(LoadState& state, int32_t address) {
     char code[3];
-    const char* country = state.addressCountries.locator.countryOf(symbolAt(state, address).name, code)
+    const char* country = placing(state).locator.countryOf(symbolAt(state, address).name, code)
                               ? code
                               : kUnplacedCountry;
     const auto* start = reinterpret_cast<const unsigned char*>(country);
-    const int32_t c = internRange(state, start, start + std::strlen(country));
+    const int32_t c = internFor(state, address, start, start + std::strlen(country));
     if (failed(state)) return;
     Symbol& symbol = symbolAt(state, c);
     if (symbol.kind == 0) {

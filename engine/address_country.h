@@ -24,6 +24,9 @@ struct AddressCountries {
     GeoLocator locator;
     // Why the current load places no addresses although they were wanted; empty when fine.
     std::string problem;
+    // A part of a load parsed on another thread places its addresses with
+    // the load's database.
+    const AddressCountries* load = nullptr;
 };
 
 // At the start of a load: opens the wanted database unless it is open

@@ -22,11 +22,8 @@ int32_t agentNumber(LoadState& state, std::string_view text) {
     if (auto found = agents.numbers.find(text); found != agents.numbers.end()) {
         number = found->second;
     } else {
-        if (static_cast<int32_t>(agents.texts.size()) >= state.symbols.symbolLimit) return 0;
-        agents.texts.emplace_back(text);
-        number = static_cast<int32_t>(agents.texts.size());
-        agents.numbers.emplace(agents.texts.back(), number);
-        agents.entries.emplace_back();
+        if (!roomForAgent(state)) return 0;
+        number = enterAgentText(agents, text);
     }
     agents.previous = number;
     return number;
@@ -68,16 +65,21 @@ bool enterEntry(LoadState& state, AgentEntry& entry, const std::string& text, co
 
 }  // namespace
 
+// A table that grows can hold as many agents as its largest size.
+bool roomForAgent(const LoadState& state) {
+    const SymbolTable& table = state.symbols;
+    return static_cast<int64_t>(state.agents.texts.size()) < (table.grows ? kLargeSymbolLimit : table.symbolLimit);
+}
+
 void startAgents(LoadState& state) {
     AgentTable& agents = state.agents;
     agents.texts.clear();
     agents.numbers.clear();
     agents.entries.assign(1, AgentEntry{});
-    const int32_t capacity = state.history.capacity;
-    if (agents.recordCapacity != capacity || !agents.recordAgents) {
-        agents.recordAgents.reset(new (std::nothrow) int32_t[capacity]);
-        agents.recordCapacity = agents.recordAgents ? capacity : 0;
-    }
+    agents.recordAgents.clear();
+    // Room for the records the history holds at first: a load of the same
+    // size as the one before allocates nothing here.
+    agents.recordAgents.reserve(static_cast<size_t>(state.history.capacity));
     agents.recordCount = 0;
     agents.pending = agents.previous = 0;
     agents.logSymbols = 0;
@@ -90,8 +92,7 @@ void releaseAgents(LoadState& state) {
     AgentTable& agents = state.agents;
     agents.numbers = {};
     agents.texts = {};
-    agents.recordAgents.reset();
-    agents.recordCapacity = 0;
+    agents.recordAgents = {};
 }
 
 void agentAction(LoadState& state, int production) {
@@ -116,8 +117,8 @@ void agentAction(LoadState& state, int production) {
 
 void recordAgent(LoadState& state) {
     AgentTable& agents = state.agents;
-    // The history fills up first: it holds at least one item per record.
-    if (agents.recordCount < agents.recordCapacity) agents.recordAgents[agents.recordCount++] = agents.pending;
+    agents.recordAgents.push_back(agents.pending);
+    agents.recordCount += 1;
     agents.entries[agents.pending].records += 1;
     agents.pending = 0;
 }
@@ -146,6 +147,14 @@ void enterAgents(LoadState& state) {
             return;
         }
     }
+}
+
+int32_t enterAgentText(AgentTable& agents, std::string_view text) {
+    agents.texts.emplace_back(text);
+    const auto number = static_cast<int32_t>(agents.texts.size());
+    agents.numbers.emplace(agents.texts.back(), number);
+    agents.entries.emplace_back();
+    return number;
 }
 
 int32_t logSymbolCount(const LoadState& state) {

@@ -45,11 +45,10 @@ struct AgentTable {
     std::deque<std::string> texts;  // text of distinct agent n at n - 1
     std::unordered_map<std::string_view, int32_t> numbers;
     std::vector<AgentEntry> entries;  // entry 0: no agent
-    // The distinct agent of each good record, in history order: as many
-    // entries as the history has items, since a record may be a single item.
-    std::unique_ptr<int32_t[]> recordAgents;
+    // The distinct agent of each good record, in history order; it grows
+    // with the records as the history does.
+    std::vector<int32_t> recordAgents;
     int32_t recordCount = 0;
-    int32_t recordCapacity = 0;
     int32_t pending = 0;   // of the record being parsed
     int32_t previous = 0;  // of the last record that had one
 
@@ -72,6 +71,11 @@ void agentAction(LoadState& state, int production);
 void recordAgent(LoadState& state);
 // A bad record: its agent is forgotten.
 inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
+
+// Enters a new distinct agent text; its number.
+int32_t enterAgentText(AgentTable& agents, std::string_view text);
+// False when the load has met as many distinct agents as its symbol table can hold.
+bool roomForAgent(const LoadState& state);
 
 // Classifies every distinct agent once and enters its texts into the symbol
 // table; never fails the load (the note says what is missing).

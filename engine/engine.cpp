@@ -10,6 +10,7 @@
 #include "engine/history_store.h"
 #include "engine/input_buffer.h"
 #include "engine/load_state.h"
+#include "engine/parallel_load.h"
 #include "engine/parser.h"
 #include "engine/query_splitter.h"
 #include "engine/record_notes.h"
@@ -84,20 +85,30 @@ void start(LoadState& state, int argc, const char* const* argv) {
     startParser(state);
 }
 
-void run(LoadState& state) {
-    parse(state);
-    if (failed(state)) return;
-    releaseInput(state);
+// Parses the opened log, in parts on several threads when it can; false
+// when the log must be loaded again on one thread.
+bool run(LoadState& state, bool inParts) {
+    if (inParts && loadsInParts(state)) {
+        if (parseInParts(state) == PartedLoad::OneThread) return false;
+    } else {
+        parse(state);
+    }
+    if (!failed(state)) releaseInput(state);
+    return true;
 }
 
-void stop(LoadState& state) {
-    writeFilterFile(state);
+void releaseTables(LoadState& state) {
     releaseSymbols(state);
     releaseHistory(state);
     releaseNotes(state);
     releaseAgents(state);
     releaseSites(state);
     releaseInput(state);
+}
+
+void stop(LoadState& state) {
+    writeFilterFile(state);
+    releaseTables(state);
 }
 
 int load(LoadState& state, int argc, const char* const* argv) {
@@ -109,9 +120,15 @@ int load(LoadState& state, int argc, const char* const* argv) {
         if (failed(state)) return 0;
     }
     state.loaded = 1;
+    state.input.progress = -1;
     start(state, argc, argv);
     if (failed(state)) return 0;
-    run(state);
+    if (!run(state, true)) {
+        releaseTables(state);
+        start(state, argc, argv);
+        if (failed(state)) return 0;
+        run(state, false);
+    }
     if (failed(state)) return 0;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);

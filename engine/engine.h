@@ -13,7 +13,10 @@ int load(LoadState& state, int argc, const char* const* argv);
 void unload(LoadState& state);
 
 void start(LoadState& state, int argc, const char* const* argv);
-void run(LoadState& state);
+// Parses the opened log (in parts on several threads when `inParts` allows
+// and the log can be); false when it must be started again and run on one thread.
+bool run(LoadState& state, bool inParts);
+// Writes the filter list file and releases the tables of the load.
 void stop(LoadState& state);
 
 // Sets loadSeconds and loadHundredths from a loading time in milliseconds.

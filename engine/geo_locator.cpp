@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace quarvex {
 
@@ -144,7 +145,11 @@ bool GeoLocator::isOpen() const { return databases_ != nullptr; }
 bool GeoLocator::countryOf(const char* address, char (&code)[3]) const {
     Address parsed;
     if (!databases_ || address == nullptr || !parsed.parse(address)) return false;
-    return databases_->mmdbOpen ? databases_->mmdbCountry(parsed, code) : databases_->legacyCountry(parsed, code);
+    if (databases_->mmdbOpen) return databases_->mmdbCountry(parsed, code);
+    // libGeoIP keeps the netmask of its last look-up in the database: the
+    // threads of a load take turns.
+    std::lock_guard<std::mutex> turn(legacyTurn_);
+    return databases_->legacyCountry(parsed, code);
 }
 
 }  // namespace quarvex

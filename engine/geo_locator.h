@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace quarvex {
@@ -31,6 +32,7 @@ public:
 private:
     struct Databases;
     std::unique_ptr<Databases> databases_;
+    mutable std::mutex legacyTurn_;
     std::string path_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/filter_mark.h"
 #include "engine/load_state.h"
+#include "engine/record_actions.h"
 #include "engine/symbol_table.h"
 
 namespace quarvex {
@@ -53,6 +54,15 @@ bool grow(LoadState& state) {
 
 }  // namespace
 
+bool roomForItems(LoadState& state, int64_t more) {
+    HistoryStore& history = state.history;
+    const int64_t wanted = history.itemCount + more;
+    if (!history.grows) return wanted < history.capacity;
+    while (wanted >= history.capacity)
+        if (!grow(state)) return false;
+    return true;
+}
+
 void appendItem(LoadState& state, int32_t symbol) {
     HistoryStore& history = state.history;
     if (history.itemCount >= history.capacity) {
@@ -80,6 +90,7 @@ void rollBackRecord(LoadState& state) {
 }
 
 void recordEndAction(LoadState& state) {
+    if (state.opening.noted && state.opening.firstItemCount < kRecordFields) noteFirstItems(state);
     appendItem(state, state.last.time);
     recordAgent(state);
     recordSite(state);

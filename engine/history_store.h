@@ -45,6 +45,9 @@ void releaseHistory(LoadState& state);
 
 // Stores the symbol at itemCount and advances it; fails the load when the store is full.
 void appendItem(LoadState& state, int32_t symbol);
+// Makes room for `more` items after the ones stored; false when a growing
+// store cannot grow that far (the load failed) or a fixed one would fill.
+bool roomForItems(LoadState& state, int64_t more);
 // Discards the items of the record being parsed and its field registers.
 void rollBackRecord(LoadState& state);
 

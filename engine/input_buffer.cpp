@@ -31,6 +31,15 @@ void readError(LoadState& state) {
     else readError(state, in.file, in.fileName);
 }
 
+// After the last read: a pipe, a compressed file or a set is as large as
+// the data it held.
+void finishReading(LoadState& state) {
+    InputState& in = state.input;
+    if (in.set) state.fileSize = in.set->dataBytes();
+    else if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
+    in.file.close();
+}
+
 // Marks the end of the valid data: a sentinel while more is to be read, the
 // two end markers after the last read.
 void markDataEnd(LoadState& state) {
@@ -42,45 +51,63 @@ void markDataEnd(LoadState& state) {
         in.dataEnd[0] = kEndMarker;
         in.dataEnd[1] = kEndMarker;
         in.dataLimit = in.dataEnd + 2;
-        // A pipe, a compressed file or a set is as large as the data it held.
-        if (in.set) state.fileSize = in.set->dataBytes();
-        else if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
-        in.file.close();
+        if (!in.fromPart) finishReading(state);
     }
 }
 
 // Moves the progress with the bytes read, so that a file of few long lines
-// shows it as well as one of many short ones; posted when it changes.
+// shows it as well as one of many short ones; posted when it moves on (a
+// load read again from the start on one thread shows no step back).
 void postProgress(LoadState& state) {
     InputState& in = state.input;
     const int position = progressPercent(state);
-    if (position == in.progress) return;
+    if (position <= in.progress) return;
     in.progress = position;
     state.sink->setProgress(position);
+}
+
+// Up to n bytes of the part in memory.
+int64_t readPart(InputState& in, unsigned char* dst, int64_t n) {
+    const int64_t got = std::min<int64_t>(n, in.partEnd - in.partNext);
+    std::memcpy(dst, in.partNext, static_cast<size_t>(got));
+    in.partNext += got;
+    return got;
+}
+
+// Reads up to n bytes to dst from the part, the set or the file; -1 after a
+// read error, whose message it sets.
+int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
+    InputState& in = state.input;
+    if (n > in.remaining) n = in.remaining;
+    int64_t consumed = 0;
+    int64_t got;
+    bool ended;
+    if (in.fromPart) {
+        got = consumed = n <= 0 ? 0 : readPart(in, dst, n);
+        ended = in.partNext == in.partEnd;
+    } else {
+        got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
+        ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
+    }
+    if (got < 0 || (got == 0 && !ended)) {
+        in.moreToRead = false;
+        readError(state);
+        return -1;
+    }
+    in.remaining -= consumed;
+    if (ended || in.remaining < 0) in.remaining = 0;
+    in.moreToRead = in.remaining > 0;
+    return got;
 }
 
 // Reads up to n bytes to buffer + k; sets the data end.
 void readBlock(LoadState& state, int64_t n, int64_t k) {
     InputState& in = state.input;
-    if (n > in.remaining) n = in.remaining;
-    int64_t consumed = 0;
-    unsigned char* dst = in.buffer + k;
-    int64_t got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
-    bool ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
-    if (got < 0 || (got == 0 && !ended)) {
-        in.dataEnd = in.buffer + k;
-        in.moreToRead = false;
-        readError(state);
-        // Leave the buffer terminated so nothing reads past the data.
-        markDataEnd(state);
-        return;
-    }
-    in.dataEnd = in.buffer + k + got;
-    in.remaining -= consumed;
-    if (ended || in.remaining < 0) in.remaining = 0;
-    in.moreToRead = in.remaining > 0;
+    const int64_t got = readData(state, in.buffer + k, n);
+    in.dataEnd = in.buffer + k + std::max<int64_t>(got, 0);
+    // After a failure the buffer stays terminated so nothing reads past the data.
     markDataEnd(state);
-    postProgress(state);
+    if (got >= 0 && !in.fromPart) postProgress(state);
 }
 
 // Files a user opens by mistake, told by their first bytes. A log line starts
@@ -293,9 +320,39 @@ void openInput(LoadState& state, const char* path) {
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = -1;  // buffer + 1 is offset 0 of the data
-    in.progress = -1;
     readBlock(state, block, 1);
     in.lineStart = in.buffer + 1;
+}
+
+void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset) {
+    InputState& in = state.input;
+    const int32_t bufferSize = kBlockSize + kBufferSlack;
+    if (!in.storage || in.bufferSize != bufferSize) {
+        in.storage = allocatePageBuffer(static_cast<size_t>(bufferSize) + kRunReadAhead);
+        if (!in.storage) {
+            setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+            return;
+        }
+        in.bufferSize = bufferSize;
+    }
+    in.fromPart = true;
+    in.partNext = data;
+    in.partEnd = data + size;
+    in.remaining = size;
+    in.buffer = in.storage.get();
+    in.buffer[0] = '\n';
+    in.bufferBase = offset - 1;
+    in.previousLineStart = in.openedAt = nullptr;
+    readBlock(state, kBlockSize, 1);
+    in.lineStart = in.buffer + 1;
+}
+
+int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n) {
+    const int64_t got = readData(state, dst, n);
+    if (got < 0) return got;
+    if (!state.input.moreToRead) finishReading(state);
+    postProgress(state);
+    return got;
 }
 
 void refillFrom(LoadState& state, unsigned char* keepFrom) {

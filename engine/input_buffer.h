@@ -51,6 +51,11 @@ struct InputState {
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;
     TextFile file;
+    // A part of the log held in memory, read instead of the file: a load in
+    // parts parses each one on its own.
+    const unsigned char* partNext = nullptr;
+    const unsigned char* partEnd = nullptr;
+    bool fromPart = false;
 };
 
 // Opens the log, reads the first block and prepares the buffer.
@@ -65,6 +70,13 @@ void refillFrom(LoadState& state, unsigned char* keepFrom);
 // the end of the data), reading on as needed; the data continues at `cut`
 // with that line end.
 void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from);
+
+// Prepares the buffer to read the `size` bytes at `data` as the part of
+// the log that starts at delivered offset `offset`, and reads its first block.
+void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset);
+// Reads up to n bytes of the log after those delivered so far into dst, with
+// the progress; 0 at the end, -1 after a read error (the message is set).
+int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n);
 
 // How far the load is, 0..100, from the bytes of the files read so far.
 int progressPercent(const LoadState& state);

@@ -73,6 +73,16 @@ inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 
 // Threads of a load or a walk, at most; a walk gives a thread no fewer items.
 inline constexpr int kMostThreads = 16;
+// A load on several threads splits the log at line ends into parts of about
+// this many bytes; it is done on one thread when a line is longer than half
+// a read block, since the read buffer keeps or drops such a line by where it
+// falls in the buffer.
+inline constexpr int32_t kLoadPartBytes = 1 << 20;
+inline constexpr int32_t kLongestPartLine = kBlockSize / 2;
+// The first sizes of a part's own tables, which grow as it needs.
+inline constexpr int32_t kPartFirstSymbols = 4096;
+inline constexpr int64_t kPartFirstNameSpace = 1 << 18;
+inline constexpr int32_t kPartFirstHistoryItems = 1 << 16;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
 

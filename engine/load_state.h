@@ -46,6 +46,7 @@ struct LoadState {
     LastValues last;
     // The registers as the last good record left them.
     LastValues recordLast;
+    PartOpening opening;
     WalkAction walkHandler[kGrammarSymbols] = {};
     // Where the record actions assemble keys that are not in the buffer.
     unsigned char keyScratch[kBlockSize + kBufferSlack] = {};
@@ -68,6 +69,11 @@ struct LoadState {
     // with the log's content. `tablesLarge` is what the current load was made with.
     int16_t largeCapacity = 0;
     int16_t tablesLarge = 0;
+
+    // Threads of the next load (0: the machine's cores) and the bytes of
+    // the parts it is split into when it has more than one.
+    int16_t loadThreads = 0;
+    int32_t loadPartBytes = kLoadPartBytes;
 
     // Countries of numeric visitors from a geolocation database.
     AddressCountries addressCountries;

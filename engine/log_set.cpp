@@ -119,6 +119,12 @@ void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::str
     members_.push_back(std::move(m));
 }
 
+bool LogSet::readsStream() const {
+    for (const auto& m : members_)
+        if (m->file->stream()) return true;
+    return false;
+}
+
 bool LogSet::before(int a, int b) const {
     const int64_t ta = members_[a]->time;
     const int64_t tb = members_[b]->time;

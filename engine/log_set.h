@@ -31,6 +31,8 @@ public:
     // Up to n bytes of the lines into dst; 0 at the end, -1 on a read failure.
     int64_t read(unsigned char* dst, int64_t n);
     bool ended() const { return ended_; }
+    // True when a file of the set is the standard input or a pipe.
+    bool readsStream() const;
     // The size the general report gives: the bytes of the files' data, or of
     // the combined lines when they were rewritten.
     int64_t dataBytes() const;

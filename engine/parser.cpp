@@ -96,7 +96,9 @@ int recover(LoadState& state, int token) {
     return token;
 }
 
-void finish(LoadState& state) { runRecordAction(state, grammar::kLoadEndAction, 1); }
+void finish(LoadState& state) {
+    if (!state.parser.part) runRecordAction(state, grammar::kLoadEndAction, 1);
+}
 
 }  // namespace
 

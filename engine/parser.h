@@ -11,6 +11,8 @@ struct ParserState {
     int16_t state = 0;
     int sp = 0;
     int16_t stack[kParseStackSize] = {};
+    // Parsing one part of a log loaded in parts: the load ends after the last part.
+    bool part = false;
 };
 
 void startParser(LoadState& state);

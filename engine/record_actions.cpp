@@ -45,8 +45,9 @@ void recordAbsent(LoadState& state, int kind, int32_t& last) {
     last = s;
 }
 
-// Interns `prefix` followed by the dot-separated labels of [start, end) in reverse order.
-int32_t internReversed(LoadState& state, unsigned char prefix, const unsigned char* start,
+// Interns `prefix` followed by the dot-separated labels of [start, end) in
+// reverse order, for the first classification of `parent`.
+int32_t internReversed(LoadState& state, int32_t parent, unsigned char prefix, const unsigned char* start,
                        const unsigned char* end) {
     unsigned char* out = state.keyScratch;
     *out++ = prefix;
@@ -60,7 +61,7 @@ int32_t internReversed(LoadState& state, unsigned char prefix, const unsigned ch
     }
     std::memcpy(out, start, static_cast<size_t>(labelEnd - start));
     out += labelEnd - start;
-    return internRange(state, state.keyScratch, out);
+    return internFor(state, parent, state.keyScratch, out);
 }
 
 inline int topLevelKind(const Symbol& symbol) {
@@ -98,17 +99,17 @@ void classifyDomain(LoadState& state, int32_t client, const unsigned char* host,
     const unsigned char* dot = static_cast<const unsigned char*>(
         std::memchr(host + 1, '.', static_cast<size_t>(hostEnd - host - 1)));
     if (!dot) return;
-    int32_t d = intern(state, dot + 1, hostEnd);
+    int32_t d = internFor(state, client, dot + 1, hostEnd);
     if (failed(state)) return;
     symbolAt(state, client).link = d;
     Symbol& domain = symbolAt(state, d);
     if (domain.kind != 0) return;
-    internReversed(state, kReversedDomainPrefix, dot + 1, hostEnd);
+    internReversed(state, d, kReversedDomainPrefix, dot + 1, hostEnd);
     if (failed(state)) return;
     domain.count += 1;
     const unsigned char* last = hostEnd;
     while (last > host && last[-1] != '.') --last;
-    int32_t t = intern(state, last, hostEnd);
+    int32_t t = internFor(state, d, last, hostEnd);
     if (failed(state)) return;
     if (t == d) {
         domain.kind = static_cast<int16_t>(topLevelKind(domain));
@@ -178,10 +179,35 @@ void recordAddress(LoadState& state, int32_t s) {
 void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd) {
     Symbol& client = symbolAt(state, s);
     if (!classify(client, kClient)) return;
-    internReversed(state, kReversedVisitorPrefix, host, hostEnd);
+    internReversed(state, s, kReversedVisitorPrefix, host, hostEnd);
     if (failed(state)) return;
     client.count += 1;
     classifyDomain(state, s, host, hostEnd);
+}
+
+int32_t internFor(LoadState& state, int32_t parent, const unsigned char* start, const unsigned char* end,
+                  bool folded) {
+    const int32_t before = state.symbols.symbolCount;
+    const int32_t n = folded ? internFolded(state, start, end) : intern(state, start, end);
+    if (state.opening.noted && state.symbols.symbolCount > before) state.opening.derived.push_back({n, parent});
+    return n;
+}
+
+void noteFirstItems(LoadState& state) {
+    PartOpening& opening = state.opening;
+    int32_t index = state.history.recordStart;
+    for (int f = 0; f < kRecordFields; ++f) {
+        const int32_t LastValues::*field = kFieldRegisters[f];
+        if (state.last.*field == state.recordLast.*field) continue;
+        if (state.recordLast.*field == 0) opening.firstItems[opening.firstItemCount++] = {index, static_cast<RecordField>(f)};
+        ++index;
+    }
+}
+
+int firstClassificationCount(int kind) {
+    // Times and keywords are never counted at their classification; sizes,
+    // referrers and hours by every record that names them.
+    return kind == kTime || kind == kKeyword || kind == kSize || kind == kSource || kind == kHour ? 0 : 1;
 }
 
 int weekday(int year, int month, int day) {
@@ -308,6 +334,7 @@ ActionResult dateAction(LoadState& state) {
     if (state.notes.notes) noteZone(state, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
+        if (state.opening.noted && state.last.hour == 0) state.opening.unknownHourCounts[hour] += 1;
         symbolAt(state, h).count += 1;
         appendItem(state, h);
         state.last.hour = h;
@@ -344,7 +371,7 @@ ActionResult requestAction(LoadState& state) {
         const unsigned char* nameEnd = name + std::strlen(file.name);
         const unsigned char* dot = nameEnd;
         while (dot > name && dot[-1] != '.') --dot;
-        int32_t f = dot == name ? state.symbols.noFileType : intern(state, dot - 1, nameEnd);
+        int32_t f = dot == name ? state.symbols.noFileType : internFor(state, s, dot - 1, nameEnd);
         if (failed(state)) return ActionResult::Ok;
         symbolAt(state, s).link = f;
         Symbol& type = symbolAt(state, f);
@@ -426,7 +453,7 @@ ActionResult referrerAction(LoadState& state, bool empty) {
             if (percent > key && keyEnd - percent > 2) group = percent + 2;
         }
         if (group && group < keyEnd) {
-            int32_t g = internFolded(state, group, keyEnd);
+            int32_t g = internFor(state, s, group, keyEnd, true);
             if (failed(state)) return ActionResult::Ok;
             Symbol& newsGroup = symbolAt(state, g);
             if (classify(newsGroup, kNewsGroup)) newsGroup.count += 1;

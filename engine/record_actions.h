@@ -2,7 +2,10 @@
 // at most one history item.
 #pragma once
 
+#include <vector>
+
 #include "engine/grammar.h"
+#include "engine/symbols.h"
 
 namespace quarvex {
 
@@ -13,6 +16,41 @@ struct LastValues {
     int32_t client = 0, user = 0, date = 0, hour = 0, file = 0, status = 0,
             size = 0, referrer = 0, search = 0;
     int32_t time = 0;  // the record's time symbol
+};
+
+// The fields of a record in the order its actions run; each adds an item
+// when its register changes.
+enum RecordField : int8_t {
+    kFieldClient, kFieldUser, kFieldDate, kFieldHour, kFieldFile,
+    kFieldStatus, kFieldSize, kFieldReferrer, kFieldSearch, kRecordFields
+};
+inline constexpr int32_t LastValues::*kFieldRegisters[kRecordFields] = {
+    &LastValues::client, &LastValues::user, &LastValues::date,     &LastValues::hour,  &LastValues::file,
+    &LastValues::status, &LastValues::size, &LastValues::referrer, &LastValues::search,
+};
+
+// A part of a log loaded in parts is parsed without the registers the part
+// before it left: they start unknown (0). What its records did while a
+// register was unknown, so that joining the parts can do what one pass over
+// the log would have done.
+struct PartOpening {
+    bool noted = false;
+    // Per hour, the records that counted it while the hour register was unknown.
+    int32_t unknownHourCounts[kHourCount] = {};
+    // The first item of each field in the part.
+    struct FieldItem {
+        int32_t index;
+        RecordField field;
+    } firstItems[kRecordFields] = {};
+    int32_t firstItemCount = 0;
+    // The symbols the part entered for a first classification of another
+    // (a visitor's domain, a file's type, ...), with that other: one pass
+    // enters them only where that classification is the load's first.
+    struct Derivation {
+        int32_t symbol;
+        int32_t parent;
+    };
+    std::vector<Derivation> derived;
 };
 
 enum class ActionResult { Ok, BadRecord };
@@ -37,6 +75,17 @@ ActionResult searchAction(LoadState& state, bool empty);
 // visitor: its reversed-name companion, its domain and top level. Nothing
 // when `s` is classified already.
 void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd);
+
+// Interns [start, end), folded or not, for the first classification of
+// `parent`; a part of a parallel load notes the symbol when this made it.
+int32_t internFor(LoadState& state, int32_t parent, const unsigned char* start, const unsigned char* end,
+                  bool folded = false);
+
+// A good record ends: notes the first item of each field that it is the first to set.
+void noteFirstItems(LoadState& state);
+
+// How much a symbol's count grows when it is first classified as `kind`.
+int firstClassificationCount(int kind);
 
 // Day of the week of a Gregorian date, 0 = Sunday.
 int weekday(int year, int month, int day);

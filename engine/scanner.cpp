@@ -140,9 +140,13 @@ static_assert(kRunExits[sWord].vector && kRunExits[sInString].vector && kRunExit
 
 bool canStartToken(unsigned char b) { return kScanTransitions[sStart][kScanClassOf[b]] != kNoTransition; }
 
-void startScanner(LoadState& state) {
+void placeScanner(LoadState& state) {
     ScannerRegisters& scan = state.scan;
     scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
+}
+
+void startScanner(LoadState& state) {
+    placeScanner(state);
     state.bytesScanned = 0;
 }
 

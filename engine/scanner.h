@@ -18,6 +18,8 @@ struct ScannerRegisters {
 
 // Scanner registers at the first byte of the data.
 void startScanner(LoadState& state);
+// Puts the scanner at the start of the data read, keeping the bytes scanned.
+void placeScanner(LoadState& state);
 // Returns the next token number; the previous look-ahead moves to prevStart/prevEnd.
 int nextToken(LoadState& state);
 // Per-token actions: <error> and <eol>. Both return the token unchanged.

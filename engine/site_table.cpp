@@ -14,7 +14,7 @@ void clearSites(SiteTable& sites, bool kept) {
     sites.lineSites.clear();
     sites.head = 0;
     sites.nextLine = 1;
-    sites.recordCount = 0;
+    sites.recordSites.clear();
 }
 
 int32_t siteNumber(SiteTable& sites, std::string_view text) {
@@ -38,12 +38,9 @@ void siteOfNextLine(SiteTable& sites, int32_t site) {
 
 void startSiteRecords(LoadState& state) {
     SiteTable& sites = state.sites;
-    const int32_t capacity = sites.kept ? state.history.capacity : 0;
-    if (sites.recordCapacity != capacity || (capacity > 0 && !sites.recordSites)) {
-        sites.recordSites.reset(capacity > 0 ? new (std::nothrow) int32_t[capacity] : nullptr);
-        sites.recordCapacity = sites.recordSites ? capacity : 0;
-    }
-    sites.recordCount = 0;
+    sites.recordSites.clear();
+    // As the agents of the records: room for what the history holds at first.
+    if (sites.kept) sites.recordSites.reserve(static_cast<size_t>(state.history.capacity));
 }
 
 void releaseSites(LoadState& state) {
@@ -52,8 +49,7 @@ void releaseSites(LoadState& state) {
     sites.numbers = {};
     sites.texts = {};
     sites.lineSites = {};
-    sites.recordSites.reset();
-    sites.recordCapacity = 0;
+    sites.recordSites = {};
 }
 
 void recordSite(LoadState& state) {
@@ -70,13 +66,12 @@ void recordSite(LoadState& state) {
         site = sites.lineSites[sites.head++];
         ++sites.nextLine;
     }
-    // The history fills up first: it holds at least one item per record.
-    if (sites.recordCount < sites.recordCapacity) sites.recordSites[sites.recordCount++] = site;
+    sites.recordSites.push_back(site);
 }
 
 std::string_view siteOf(const LoadState& state, int32_t ordinal) {
     const SiteTable& sites = state.sites;
-    if (ordinal < 0 || ordinal >= sites.recordCount) return {};
+    if (ordinal < 0 || static_cast<size_t>(ordinal) >= sites.recordSites.size()) return {};
     const int32_t site = sites.recordSites[ordinal];
     return site > 0 ? std::string_view(sites.texts[static_cast<size_t>(site - 1)]) : std::string_view();
 }

@@ -29,10 +29,8 @@ struct SiteTable {
     std::vector<int32_t> lineSites;
     size_t head = 0;
     int32_t nextLine = 1;
-    // The site of each good record; as many entries as the history has items.
-    std::unique_ptr<int32_t[]> recordSites;
-    int32_t recordCount = 0;
-    int32_t recordCapacity = 0;
+    // The site of each good record, in history order.
+    std::vector<int32_t> recordSites;
 };
 
 // Empties the table for a load; `kept` tells whether its format names a site.

@@ -71,11 +71,6 @@ inline uint32_t nextProbe(const SymbolTable& table, uint32_t& h, uint32_t bucket
     return bucket + 1 < static_cast<uint32_t>(table.bucketCount) ? bucket + 1 : 0;
 }
 
-inline bool holdsCapitals(const unsigned char* start, const unsigned char* end) {
-    for (const unsigned char* p = start; p < end; ++p)
-        if (*p >= 'A' && *p <= 'Z') return true;
-    return false;
-}
 
 inline uint32_t capitalsBit(const SymbolTable& table) { return uint32_t{1} << table.indexBits; }
 
@@ -117,7 +112,10 @@ int32_t find(LoadState& state, const unsigned char* start, const unsigned char* 
         const uint32_t value = table.buckets[bucket];
         if (value == 0) break;
         const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
-        if (tagAdmits<Folded>(table, value, keyHash) && sameKey<Folded>(table.entries[n], start, length)) return n;
+        if (tagAdmits<Folded>(table, value, keyHash) && sameKey<Folded>(table.entries[n], start, length)) {
+            if (Folded && (value & capitalsBit(table)) != 0) table.foldedFoundCapitals = true;
+            return n;
+        }
         bucket = nextProbe(table, h, bucket, probe);
     }
     table.lastBucket = static_cast<int32_t>(bucket);
@@ -136,22 +134,6 @@ void failOnFullTable(LoadState& state, LoadError error, const char* message, boo
     addLine(state, state.message);
 }
 
-// The key a symbol was entered with: its name, or for a placeholder the
-// kind's byte before the "-" it names.
-struct Key {
-    const unsigned char* start;
-    const unsigned char* end;
-};
-
-Key keyOf(const SymbolTable& table, int32_t n) {
-    const Symbol& symbol = table.entries[n];
-    const auto* name = reinterpret_cast<const unsigned char*>(symbol.name);
-    const int kind = symbol.kind;
-    if (kind > 0 && kind < kGrammarSymbols && table.placeholders[kind] == n) return {name - 1, name + 1};
-    const uint16_t length = static_cast<uint16_t>(symbol.spare);
-    return {name, name + (length < 0xFFFF ? length : std::strlen(symbol.name))};
-}
-
 // Doubles the buckets and enters every symbol again in number order, when
 // a growing table is half full.
 bool rehash(LoadState& state) {
@@ -161,7 +143,7 @@ bool rehash(LoadState& state) {
     if (!buckets) return false;
     setBuckets(table, std::move(buckets), count, count / 2);
     for (int32_t n = 0; n < table.symbolCount; ++n) {
-        const Key key = keyOf(table, n);
+        const SymbolKey key = keyOf(table, n);
         const uint32_t keyHash = hashKey<false>(key.start, key.end);
         uint32_t h = keyHash;
         const uint32_t value = bucketValue(table, n, keyHash, holdsCapitals(key.start, key.end));
@@ -249,14 +231,38 @@ void enterPredefined(LoadState& state, const char* text, int16_t kind, int32_t l
     placeEntry(state, Symbol{text, kind, lengthTag(end - start), link, 0}, holdsCapitals(start, end));
 }
 
+// Notes a symbol that a folded look-up found or entered.
+int32_t foldedResult(SymbolTable& table, int32_t n) {
+    if (!table.notesFolded || n < 0) return n;
+    if (static_cast<size_t>(n) >= table.foldedMarks.size())
+        table.foldedMarks.resize(std::max<size_t>(2 * table.foldedMarks.size(), static_cast<size_t>(n) + 1));
+    table.foldedMarks[static_cast<size_t>(n)] = 1;
+    return n;
+}
+
 }  // namespace
+
+bool holdsCapitals(const unsigned char* start, const unsigned char* end) {
+    for (const unsigned char* p = start; p < end; ++p)
+        if (*p >= 'A' && *p <= 'Z') return true;
+    return false;
+}
+
+SymbolKey keyOf(const SymbolTable& table, int32_t n) {
+    const Symbol& symbol = table.entries[n];
+    const auto* name = reinterpret_cast<const unsigned char*>(symbol.name);
+    const int kind = symbol.kind;
+    if (kind > 0 && kind < kGrammarSymbols && table.placeholders[kind] == n) return {name - 1, name + 1};
+    const uint16_t length = static_cast<uint16_t>(symbol.spare);
+    return {name, name + (length < 0xFFFF ? length : std::strlen(symbol.name))};
+}
 
 int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end) {
     return find<false>(state, start, end);
 }
 
 int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
-    return find<true>(state, start, end);
+    return foldedResult(state.symbols, find<true>(state, start, end));
 }
 
 int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end) {
@@ -283,12 +289,12 @@ int32_t internRepeated(LoadState& state, const unsigned char* start, const unsig
 
 int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const unsigned char* end,
                              int32_t previous) {
-    return internLike<true>(state, start, end, previous);
+    return foldedResult(state.symbols, internLike<true>(state, start, end, previous));
 }
 
 int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<true>(state, start, end);
-    return n >= 0 ? n : insert(state, start, end, true);
+    return foldedResult(state.symbols, n >= 0 ? n : insert(state, start, end, true));
 }
 
 int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end) {
@@ -379,6 +385,8 @@ void releaseSymbols(LoadState& state) {
     table.nameSpace = table.nameCursor = table.nameEnd = nullptr;
     table.symbolCount = table.symbolLimit = 0;
     table.wideSizes.clear();
+    table.notesFolded = table.foldedFoundCapitals = false;
+    table.foldedMarks.clear();
 }
 
 }  // namespace quarvex

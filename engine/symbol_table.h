@@ -57,6 +57,12 @@ struct SymbolTable {
     uint32_t lastHash = 0;
     int32_t firstHour = 0, firstDomType = 0, firstCountry = 0, firstStatus = 0, firstLoaded = 0;
     int32_t placeholders[kGrammarSymbols] = {};
+    // A part of a log loaded in parts notes which symbols its folded look-ups
+    // found or entered, and whether one found a name that holds capitals:
+    // joining the parts looks those up folded again.
+    bool notesFolded = false;
+    std::vector<uint8_t> foldedMarks;
+    bool foldedFoundCapitals = false;
     int32_t rootFile = 0;
     int32_t noFileType = 0;
 };
@@ -103,6 +109,16 @@ int32_t internRange(LoadState& state, const unsigned char* start, const unsigned
 inline bool hasRoomFor(const SymbolTable& table, int64_t length) {
     return table.symbolCount < table.symbolLimit && table.nameCursor + length < table.nameEnd;
 }
+
+// The key symbol n was entered with: its name, or for a placeholder the
+// kind's byte before the "-" it names.
+struct SymbolKey {
+    const unsigned char* start;
+    const unsigned char* end;
+};
+SymbolKey keyOf(const SymbolTable& table, int32_t n);
+// True when the name holds a capital letter.
+bool holdsCapitals(const unsigned char* start, const unsigned char* end);
 
 // Convenience for NUL-terminated texts.
 int32_t lookupText(LoadState& state, const char* text);

@@ -66,6 +66,7 @@ bool TextFile::startReading(int fd, int64_t size) {
     fd_ = fd;
     size_ = size;
     sized_ = true;
+    stream_ = false;
     unpack_.reset();
     if (!raw_ || rawCapacity_ != kRawChunkSize) raw_ = allocatePageBuffer(kRawChunkSize);
     rawCapacity_ = raw_ ? kRawChunkSize : 0;
@@ -107,6 +108,7 @@ bool TextFile::openLog(const char* path, bool streams) {
 bool TextFile::startStream(int fd) {
     if (!startReading(fd, 0)) return false;
     sized_ = false;
+    stream_ = true;
     growRawChunk();
     logRules_ = true;
     while (rawLen_ < kCompressionHeadBytes && !rawEof_) {

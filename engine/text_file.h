@@ -56,6 +56,8 @@ public:
     // Bytes of the file itself read so far (compressed bytes of a compressed file).
     int64_t sourceBytes() const { return unpack_ ? unpack_->compressedBytes() : rawTotal_; }
     bool compressed() const { return unpack_ != nullptr; }
+    // True for the standard input or a named pipe: its data can be read once only.
+    bool stream() const { return stream_; }
     // Why the last read failed when the compressed data is damaged; empty otherwise.
     std::string damage() const { return unpack_ ? unpack_->damage() : std::string(); }
     // True once a pipe or a compressed file has delivered all its data.
@@ -96,6 +98,7 @@ private:
     bool endMarker_ = false;
     bool logRules_ = false;
     bool sized_ = true;
+    bool stream_ = false;
     int64_t rawTotal_ = 0;
     std::unique_ptr<Decompressor> unpack_;
     bool failed_ = false;

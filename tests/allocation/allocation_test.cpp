@@ -50,10 +50,11 @@ std::string makeLog(int lines) {
     return log;
 }
 
-long allocationsOfLoad(const std::string& path) {
+long allocationsOfLoad(const std::string& path, int threads) {
     static EngineState state;
     NullSink sink;
     state.sink = &sink;
+    state.loadThreads = static_cast<int16_t>(threads);
     const char* argv[] = {"quarvex", path.c_str()};
     const long before = allocations.load();
     load(state, 2, argv);
@@ -67,11 +68,23 @@ TEST(Allocation, LoadAllocatesTheSameForTenThousandAndAHundredThousandLines) {
     test::ScratchDir dir;
     const std::string small = dir.write("small.log", makeLog(10000));
     const std::string large = dir.write("large.log", makeLog(100000));
-    allocationsOfLoad(small);  // the first load also sets up buffers kept for the next ones
-    const long smallCount = allocationsOfLoad(small);
-    const long largeCount = allocationsOfLoad(large);
+    allocationsOfLoad(small, 1);  // the first load also sets up buffers kept for the next ones
+    const long smallCount = allocationsOfLoad(small, 1);
+    const long largeCount = allocationsOfLoad(large, 1);
     EXPECT_EQ(largeCount, smallCount);
     EXPECT_LT(largeCount, 40) << "a handful of tables per load";
+}
+
+// A load in parts allocates a part's buffer and tables per part of a
+// megabyte: ninety thousand more records add a few hundred at most.
+TEST(Allocation, LoadInPartsAllocatesPerPartNotPerRecord) {
+    test::ScratchDir dir;
+    const std::string small = dir.write("small.log", makeLog(10000));
+    const std::string large = dir.write("large.log", makeLog(100000));
+    allocationsOfLoad(small, 4);
+    const long smallCount = allocationsOfLoad(small, 4);
+    const long largeCount = allocationsOfLoad(large, 4);
+    EXPECT_LT(largeCount - smallCount, 1000);
 }
 
 }  // namespace

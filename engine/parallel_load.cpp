@@ -1,0 +1,624 @@
+#include "engine/parallel_load.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/agent_table.h"
+#include "engine/history_store.h"
+#include "engine/input_buffer.h"
+#include "engine/load_state.h"
+#include "engine/parser.h"
+#include "engine/record_actions.h"
+#include "engine/scanner.h"
+#include "engine/symbol_table.h"
+
+namespace quarvex {
+
+namespace {
+
+// What every part starts from: the symbols the load made before its first
+// record (the predefined ones, the placeholders, the filter list file's),
+// as they were then.
+struct Seed {
+    std::vector<Symbol> entries;
+    std::vector<SymbolKey> keys;
+    std::vector<WideSize> wideSizes;
+    int64_t nameBytes = 0;
+    int32_t count() const { return static_cast<int32_t>(entries.size()); }
+};
+
+Seed takeSeed(const LoadState& load) {
+    const SymbolTable& table = load.symbols;
+    Seed seed;
+    seed.entries.assign(table.entries, table.entries + table.symbolCount);
+    for (int32_t n = 0; n < table.symbolCount; ++n) seed.keys.push_back(keyOf(table, n));
+    seed.wideSizes = table.wideSizes;
+    seed.nameBytes = nameBytesUsed(table);
+    return seed;
+}
+
+// One part of the log and the tables its parse makes.
+struct Part {
+    std::vector<unsigned char> data;
+    int64_t offset = 0;  // of its first byte in the delivered data
+    bool longLine = false;
+    // The part's tables could not be started as the load's were.
+    bool unusable = false;
+    bool parsed = false;
+    LoadState tables;
+};
+
+bool holdsLongLine(const std::vector<unsigned char>& data) {
+    const unsigned char* p = data.data();
+    const unsigned char* end = p + data.size();
+    while (p < end) {
+        const auto* lineEnd = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const unsigned char* next = lineEnd ? lineEnd + 1 : end;
+        if (next - p > kLongestPartLine) return true;
+        p = next;
+    }
+    return false;
+}
+
+// The part's tables start as the load's did before its first record; false
+// when they cannot.
+bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
+    LoadState& s = part.tables;
+    std::memcpy(s.options, load.options, sizeof s.options);
+    SymbolCapacity capacity;
+    capacity.symbols = kPartFirstSymbols;
+    capacity.buckets = 2 * kPartFirstSymbols;
+    capacity.nameSpace = kPartFirstNameSpace;
+    capacity.grows = true;
+    capacity.largestNameSpace =
+        kNameSpaceSize + seed.nameBytes + kLargeNameSpacePerByte * static_cast<int64_t>(part.data.size());
+    startSymbols(s, capacity);
+    if (failed(s)) return false;
+    startPlaceholders(s);
+    SymbolTable& table = s.symbols;
+    for (int32_t n = table.symbolCount; n < seed.count(); ++n)
+        if (intern(s, seed.keys[n].start, seed.keys[n].end) != n || failed(s)) return false;
+    for (int32_t n = kGrammarSymbols; n < seed.count(); ++n) {
+        table.entries[n].kind = seed.entries[n].kind;
+        table.entries[n].link = seed.entries[n].link;
+        table.entries[n].count = seed.entries[n].count;
+    }
+    table.wideSizes = seed.wideSizes;
+    table.notesFolded = true;
+    initHistory(s, kPartFirstHistoryItems, true);
+    startAgents(s);
+    clearSites(s.sites, false);
+    s.addressCountries.load = &load.addressCountries;
+    s.opening = PartOpening{};
+    s.opening.noted = true;
+    s.last = s.recordLast = LastValues{};
+    s.lineCount = s.badRecords = 0;
+    s.input.firstBadLine.clear();
+    return !failed(s);
+}
+
+// Runs on a thread of the pool: parses one part into its own tables.
+void parsePart(Part& part, const Seed& seed, const LoadState& load) {
+    LoadState& s = part.tables;
+    clearMessage(s);
+    part.longLine = holdsLongLine(part.data);
+    if (part.longLine) return;
+    part.unusable = !startPartTables(part, seed, load);
+    if (part.unusable) return;
+    openPart(s, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
+    if (failed(s)) return;
+    startScanner(s);
+    startParser(s);
+    s.parser.part = true;
+    parse(s);
+}
+
+// The threads that parse the parts, in the order they are handed in.
+class PartPool {
+public:
+    // Throws std::system_error when no thread can be started.
+    PartPool(int threads, const Seed& seed, const LoadState& load) : seed_(seed), load_(load) {
+        for (int i = 0; i < threads; ++i) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                // The ones started do the work (a limited address space
+                // may hold few thread stacks).
+                if (threads_.empty()) throw;
+                break;
+            }
+        }
+    }
+    ~PartPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        handed_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+    }
+
+    void hand(Part& part) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            part.parsed = false;
+            queue_.push_back(&part);
+        }
+        handed_.notify_one();
+    }
+    bool parsed(const Part& part) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return part.parsed;
+    }
+    void waitFor(const Part& part) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [&] { return part.parsed; });
+    }
+
+private:
+    void work() {
+        for (;;) {
+            Part* part;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                handed_.wait(lock, [this] { return closing_ || !queue_.empty(); });
+                if (closing_) return;
+                part = queue_.front();
+                queue_.pop_front();
+            }
+            try {
+                parsePart(*part, seed_, load_);
+            } catch (const std::bad_alloc&) {
+                // The load's tables parse it again, as one pass would.
+                part->unusable = true;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                part->parsed = true;
+            }
+            done_.notify_all();
+        }
+    }
+
+    const Seed& seed_;
+    const LoadState& load_;
+    std::mutex mutex_;
+    std::condition_variable handed_, done_;
+    std::deque<Part*> queue_;
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// The length up to the last line end in the first n bytes, 0 without one.
+size_t lastLineEnd(const std::vector<unsigned char>& data, size_t n) {
+    if (n == 0) return 0;
+    const auto* end = static_cast<const unsigned char*>(memrchr(data.data(), '\n', n));
+    return end ? static_cast<size_t>(end + 1 - data.data()) : 0;
+}
+
+// The length up to the first line end from byte `from` on, 0 without one.
+size_t firstLineEnd(const std::vector<unsigned char>& data, size_t from) {
+    if (from == data.size()) return 0;
+    const auto* end = static_cast<const unsigned char*>(std::memchr(data.data() + from, '\n', data.size() - from));
+    return end ? static_cast<size_t>(end + 1 - data.data()) : 0;
+}
+
+// Cuts the delivered data into parts at line ends.
+class PartReader {
+public:
+    explicit PartReader(LoadState& load) : load_(load) {
+        const InputState& in = load.input;
+        pending_.assign(in.buffer + 1, in.dataEnd);
+        ended_ = !in.moreToRead;
+    }
+    bool ended() const { return ended_ && pending_.empty(); }
+
+    // False after a read error (the load's message says it).
+    bool fill(Part& part) {
+        const auto wanted = static_cast<size_t>(load_.loadPartBytes);
+        part.offset = offset_;
+        part.data.swap(pending_);
+        pending_.clear();
+        while (!ended_ && part.data.size() < wanted)
+            if (!readMore(part.data, std::min<size_t>(wanted - part.data.size(), kBlockSize))) return false;
+        // A part ends after its last line end within the bytes wanted; one
+        // without a line end there takes more until it has one or the data ends.
+        const size_t within = std::min(part.data.size(), wanted);
+        size_t kept = lastLineEnd(part.data, within);
+        if (kept == 0) kept = firstLineEnd(part.data, within);
+        while (kept == 0 && !ended_) {
+            const size_t searched = part.data.size();
+            if (!readMore(part.data, std::min<size_t>(wanted, kBlockSize))) return false;
+            kept = firstLineEnd(part.data, searched);
+        }
+        if (kept == 0) kept = part.data.size();
+        pending_.assign(part.data.begin() + static_cast<std::ptrdiff_t>(kept), part.data.end());
+        part.data.resize(kept);
+        offset_ += static_cast<int64_t>(part.data.size());
+        return true;
+    }
+
+private:
+    // Reads by blocks, so that the progress moves as one pass shows it.
+    bool readMore(std::vector<unsigned char>& data, size_t n) {
+        const size_t old = data.size();
+        data.resize(old + n);
+        const int64_t got = readLogData(load_, data.data() + old, static_cast<int64_t>(n));
+        data.resize(old + static_cast<size_t>(std::max<int64_t>(got, 0)));
+        ended_ = !load_.input.moreToRead;
+        return got >= 0;
+    }
+
+    LoadState& load_;
+    std::vector<unsigned char> pending_;
+    int64_t offset_ = 0;
+    bool ended_ = false;
+};
+
+// A 64-bit hash of a name with its capitals folded: two names that a folded
+// look-up takes for one hash alike.
+uint64_t foldedHash(const SymbolKey& key) {
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char* p = key.start; p < key.end; ++p) {
+        const unsigned char b = (*p >= 'A' && *p <= 'Z') ? *p + 32 : *p;
+        h = (h ^ b) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Kinds whose link names another symbol: the domain of a visitor, the top
+// level of a domain, the country of an address, the type of a file, the
+// news group of a referrer.
+bool linksSymbol(int kind) {
+    return kind == kClient || kind == kDomain || kind == kDNS || kind == kFile || kind == kSource;
+}
+
+// Joins the parsed parts into the load's tables, one after the other.
+class PartJoiner {
+public:
+    PartJoiner(LoadState& load, const Seed& seed) : load_(load), seed_(seed) {
+        for (int32_t n = 1; n < seed.count(); ++n) noteCapitals(seed.keys[n]);
+    }
+
+    // False when the join cannot reproduce what one pass over the part does:
+    // the part must then be parsed again on the load's tables.
+    bool join(LoadState& part) {
+        if (!findSymbols(part) || !leaveOutDerived(part) || !classificationsAgree(part)) return false;
+        noteDroppedItems(part);
+        if (!fitsFixedTables(part)) return false;
+        enterSymbols(part);
+        if (failed(load_)) return true;
+        joinCounts(part);
+        joinHistory(part);
+        if (failed(load_)) return true;
+        joinAgents(part);
+        joinRegisters(part);
+        return true;
+    }
+
+private:
+    void noteCapitals(const SymbolKey& key) {
+        if (holdsCapitals(key.start, key.end)) capitalFolds_.insert(foldedHash(key));
+    }
+
+    // Maps each of the part's symbols to the load's, -1 where the load has
+    // none. False when a folded look-up of one pass might have found a name
+    // of other capitals than the part found.
+    bool findSymbols(LoadState& part) {
+        const SymbolTable& local = part.symbols;
+        if (local.foldedFoundCapitals) return false;
+        const int32_t count = local.symbolCount;
+        map_.assign(static_cast<size_t>(count), -1);
+        for (int32_t n = 0; n < seed_.count(); ++n) map_[n] = n;
+        partCapitals_.clear();
+        missingSymbols_ = missingBytes_ = 0;
+        for (int32_t n = seed_.count(); n < count; ++n) {
+            const SymbolKey key = keyOf(local, n);
+            const int32_t g = lookup(load_, key.start, key.end);
+            map_[n] = g;
+            if (g < 0) {
+                missingSymbols_ += 1;
+                missingBytes_ += key.end - key.start + 1;
+            }
+            if (holdsCapitals(key.start, key.end)) partCapitals_.push_back(foldedHash(key));
+        }
+        std::sort(partCapitals_.begin(), partCapitals_.end());
+        const size_t marked = std::min(local.foldedMarks.size(), static_cast<size_t>(count));
+        for (size_t n = 0; n < marked; ++n) {
+            if (!local.foldedMarks[n]) continue;
+            const uint64_t h = foldedHash(keyOf(local, static_cast<int32_t>(n)));
+            if (capitalFolds_.count(h) || std::binary_search(partCapitals_.begin(), partCapitals_.end(), h)) return false;
+        }
+        return true;
+    }
+
+    // A symbol the part entered for a classification that one pass does not
+    // make here (the load has made it already) is no symbol of that pass:
+    // it is left out. False when something the join keeps uses it, or when
+    // the part classified anew such a symbol that the load has unclassified.
+    bool leaveOutDerived(const LoadState& part) {
+        const SymbolTable& local = part.symbols;
+        leftOut_.assign(map_.size(), 0);
+        bool any = false;
+        for (const PartOpening::Derivation& d : part.opening.derived) {
+            const int32_t p = d.parent;
+            const bool parentFirst = !leftOut_[p] && (map_[p] < 0 || symbolAt(load_, map_[p]).kind == 0);
+            if (parentFirst) continue;
+            const int32_t x = d.symbol;
+            if (map_[x] >= 0) {
+                if (firstClassifiedHere(x, local.entries[x]) && symbolAt(load_, map_[x]).kind == 0) return false;
+                continue;
+            }
+            leftOut_[x] = 1;
+            missingSymbols_ -= 1;
+            const SymbolKey key = keyOf(local, x);
+            missingBytes_ -= key.end - key.start + 1;
+            any = true;
+        }
+        if (!any) return true;
+        for (int32_t i = 1; i < part.history.itemCount; ++i)
+            if (leftOut_[part.history.items[i]]) return false;
+        for (int32_t n = kGrammarSymbols; n < local.symbolCount; ++n) {
+            const Symbol& ls = local.entries[n];
+            if (leftOut_[n] || !firstClassifiedHere(n, ls) || !linksSymbol(ls.kind) || ls.link == 0) continue;
+            if (leftOut_[ls.link]) return false;
+        }
+        return true;
+    }
+
+    bool firstClassifiedHere(int32_t n, const Symbol& local) const {
+        return local.kind != 0 && (n >= seed_.count() || seed_.entries[n].kind == 0);
+    }
+
+    int32_t mapLink(int32_t link) const { return link == 0 ? 0 : map_[link]; }
+
+    // A symbol the part classified anew that the load has classified already
+    // must have the same kind and link there.
+    bool classificationsAgree(const LoadState& part) const {
+        const SymbolTable& local = part.symbols;
+        for (int32_t n = kGrammarSymbols; n < local.symbolCount; ++n) {
+            const Symbol& ls = local.entries[n];
+            const int32_t g = map_[n];
+            if (g < 0 || !firstClassifiedHere(n, ls)) continue;
+            const Symbol& gs = symbolAt(load_, g);
+            if (gs.kind == 0) continue;
+            if (gs.kind != ls.kind) return false;
+            if (linksSymbol(ls.kind)) {
+                if (mapLink(ls.link) != gs.link) return false;
+            } else if (ls.kind == kSize && ls.link < 0) {
+                if (gs.link >= 0) return false;
+                const WideSize& a = local.wideSizes[static_cast<size_t>(-static_cast<int64_t>(ls.link) - 1)];
+                const WideSize& b = load_.symbols.wideSizes[static_cast<size_t>(-static_cast<int64_t>(gs.link) - 1)];
+                if (a.bytes != b.bytes || a.clamped != b.clamped) return false;
+            } else if (ls.link != gs.link) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The part started with unknown registers: the first item of each field
+    // is one a single pass writes only when it differs from the register
+    // the part before left.
+    void noteDroppedItems(const LoadState& part) {
+        dropped_.clear();
+        const PartOpening& opening = part.opening;
+        for (int32_t k = 0; k < opening.firstItemCount; ++k) {
+            const auto& first = opening.firstItems[k];
+            const int32_t g = map_[part.history.items[first.index]];
+            if (g == load_.last.*kFieldRegisters[first.field]) dropped_.push_back(first.index);
+        }
+        std::sort(dropped_.begin(), dropped_.end());
+    }
+
+    // Tables of fixed size: the part joins only when one pass would not fill
+    // them; else that pass, parsing the part again, fails where it fills.
+    bool fitsFixedTables(const LoadState& part) const {
+        const SymbolTable& table = load_.symbols;
+        const int64_t items = part.history.itemCount - 1 - static_cast<int64_t>(dropped_.size());
+        if (!load_.history.grows && load_.history.itemCount + items >= load_.history.capacity) return false;
+        if (table.grows) return true;
+        return table.symbolCount + missingSymbols_ <= table.symbolLimit && table.nameCursor + missingBytes_ <= table.nameEnd;
+    }
+
+    // The part's new symbols enter in the part's order, as one pass enters them.
+    void enterSymbols(const LoadState& part) {
+        const SymbolTable& local = part.symbols;
+        for (int32_t n = seed_.count(); n < local.symbolCount; ++n) {
+            if (map_[n] >= 0 || leftOut_[n]) continue;
+            const SymbolKey key = keyOf(local, n);
+            map_[n] = intern(load_, key.start, key.end);
+            if (failed(load_)) return;
+            noteCapitals(key);
+        }
+    }
+
+    // Kinds, links and counts: a first classification counts once, in the
+    // part that made it first.
+    void joinCounts(const LoadState& part) {
+        const SymbolTable& local = part.symbols;
+        for (int32_t n = kGrammarSymbols; n < local.symbolCount; ++n) {
+            const Symbol& ls = local.entries[n];
+            if (leftOut_[n]) continue;
+            const bool seeded = n < seed_.count();
+            const int64_t delta = ls.count - (seeded ? seed_.entries[n].count : 0);
+            const bool first = firstClassifiedHere(n, ls);
+            if (delta == 0 && !first) continue;
+            Symbol& gs = symbolAt(load_, map_[n]);
+            if (first && gs.kind == 0) {
+                gs.kind = ls.kind;
+                gs.link = joinedLink(part, ls);
+                gs.count += delta;
+            } else {
+                gs.count += delta - (first ? firstClassificationCount(ls.kind) : 0);
+            }
+        }
+        // Records that counted their hour while the part's hour register was
+        // unknown: one pass did not count those of the hour it last had.
+        const int32_t lastHour = load_.last.hour - load_.symbols.firstHour;
+        if (lastHour >= 0 && lastHour < kHourCount)
+            symbolAt(load_, load_.last.hour).count -= part.opening.unknownHourCounts[lastHour];
+    }
+
+    int32_t joinedLink(const LoadState& part, const Symbol& ls) {
+        if (linksSymbol(ls.kind)) return mapLink(ls.link);
+        if (ls.kind != kSize || ls.link >= 0) return ls.link;
+        std::vector<WideSize>& wide = load_.symbols.wideSizes;
+        wide.push_back(part.symbols.wideSizes[static_cast<size_t>(-static_cast<int64_t>(ls.link) - 1)]);
+        return -static_cast<int32_t>(wide.size());
+    }
+
+    void joinHistory(const LoadState& part) {
+        const HistoryStore& from = part.history;
+        HistoryStore& to = load_.history;
+        // Only a growing store can fail here (it says why): a fixed one was measured.
+        if (!roomForItems(load_, from.itemCount - 1 - static_cast<int64_t>(dropped_.size()))) return;
+        // A record before the part's first time item ends on the time the part before left.
+        const int32_t unknownTime = map_[0];
+        map_[0] = load_.last.time;
+        auto drop = dropped_.begin();
+        int32_t* out = to.items + to.itemCount;
+        for (int32_t i = 1; i < from.itemCount; ++i) {
+            if (drop != dropped_.end() && *drop == i) {
+                ++drop;
+                continue;
+            }
+            *out++ = map_[from.items[i]];
+        }
+        map_[0] = unknownTime;
+        to.itemCount = static_cast<int32_t>(out - to.items);
+        to.recordStart = to.itemCount;
+    }
+
+    // Agents enter in the part's order; their records follow the load's.
+    void joinAgents(const LoadState& part) {
+        const AgentTable& from = part.agents;
+        AgentTable& to = load_.agents;
+        agentMap_.assign(from.entries.size(), 0);
+        for (size_t a = 1; a < from.entries.size(); ++a) {
+            const std::string& text = from.texts[a - 1];
+            if (auto found = to.numbers.find(text); found != to.numbers.end()) agentMap_[a] = found->second;
+            else if (roomForAgent(load_)) agentMap_[a] = enterAgentText(to, text);
+        }
+        for (size_t a = 0; a < from.entries.size(); ++a) to.entries[agentMap_[a]].records += from.entries[a].records;
+        for (int32_t agent : from.recordAgents) to.recordAgents.push_back(agentMap_[agent]);
+        to.recordCount += from.recordCount;
+    }
+
+    // The registers and the load's figures as one pass leaves them after the part.
+    void joinRegisters(const LoadState& part) {
+        LastValues joined = load_.last;
+        for (int32_t LastValues::*field : kFieldRegisters)
+            if (part.recordLast.*field != 0) joined.*field = map_[part.recordLast.*field];
+        if (part.recordLast.time != 0) joined.time = map_[part.recordLast.time];
+        load_.last = load_.recordLast = joined;
+        if (load_.badRecords == 0 && part.badRecords > 0) load_.input.firstBadLine = part.input.firstBadLine;
+        load_.badRecords += part.badRecords;
+        load_.lineCount += part.lineCount;
+        if (part.lineCount > 0) load_.bytesScanned = part.bytesScanned;
+    }
+
+    LoadState& load_;
+    const Seed& seed_;
+    std::vector<int32_t> map_;
+    std::vector<int32_t> agentMap_;
+    std::vector<int32_t> dropped_;
+    std::vector<uint8_t> leftOut_;
+    std::unordered_set<uint64_t> capitalFolds_;
+    std::vector<uint64_t> partCapitals_;
+    int64_t missingSymbols_ = 0;
+    int64_t missingBytes_ = 0;
+};
+
+// Parses a part again on the load's tables, as one pass over the log does.
+void parseOnLoad(LoadState& load, const Part& part) {
+    InputState& in = load.input;
+    const int64_t remaining = in.remaining;
+    const bool more = in.moreToRead;
+    openPart(load, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
+    if (!failed(load)) {
+        placeScanner(load);
+        startParser(load);
+        load.parser.part = true;
+        parse(load);
+    }
+    in.fromPart = false;
+    in.remaining = remaining;
+    in.moreToRead = more;
+}
+
+}  // namespace
+
+int loadThreadCount(const LoadState& state) {
+    int threads = state.loadThreads;
+    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(threads, 1, kMostThreads);
+}
+
+bool loadsInParts(const LoadState& state) {
+    const InputState& in = state.input;
+    if (loadThreadCount(state) < 2 || state.notes.keep || state.sites.kept) return false;
+    if (in.set ? in.set->readsStream() : in.file.stream()) return false;
+    return in.moreToRead || in.dataEnd - (in.buffer + 1) > state.loadPartBytes;
+}
+
+namespace {
+
+PartedLoad joinParts(LoadState& load) {
+    const int threads = loadThreadCount(load);
+    const Seed seed = takeSeed(load);
+    PartReader reader(load);
+    PartJoiner joiner(load, seed);
+    std::vector<std::unique_ptr<Part>> slots;
+    for (int i = 0; i < 2 * threads + 1; ++i) slots.push_back(std::make_unique<Part>());
+    PartPool pool(threads, seed, load);
+    size_t read = 0, joined = 0;
+    PartedLoad outcome = PartedLoad::Done;
+    while (!failed(load)) {
+        Part* next = joined < read ? slots[joined % slots.size()].get() : nullptr;
+        if (next && pool.parsed(*next)) {
+            if (next->longLine) {
+                outcome = PartedLoad::OneThread;
+                break;
+            }
+            if (next->unusable || failed(next->tables) || !joiner.join(next->tables)) parseOnLoad(load, *next);
+            ++joined;
+        } else if (!reader.ended() && read - joined < slots.size()) {
+            Part& part = *slots[read % slots.size()];
+            if (!reader.fill(part)) break;
+            pool.hand(part);
+            ++read;
+        } else if (next) {
+            pool.waitFor(*next);
+        } else {
+            break;
+        }
+    }
+    load.parser.part = false;
+    if (outcome == PartedLoad::Done && !failed(load)) loadEndAction(load);
+    return outcome;
+}
+
+}  // namespace
+
+PartedLoad parseInParts(LoadState& load) {
+    // The parts' buffers and threads are memory one pass does without.
+    try {
+        return joinParts(load);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
+    }
+    load.parser.part = false;
+    return PartedLoad::OneThread;
+}
+
+}  // namespace quarvex

@@ -1,0 +1,111 @@
+// A load cut into parts on several threads makes the tables one pass makes:
+// the same symbols in the same order with the same kinds, links and counts,
+// the same history, agents and load figures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/symbol_table.h"
+#include "reports/engine_state.h"
+#include "support/test_support.h"
+
+namespace quarvex {
+namespace {
+
+struct LoadSettings {
+    LoadSettings(int threads = 1, int partBytes = kLoadPartBytes, bool large = false, std::string filterFile = "")
+        : threads(threads), partBytes(partBytes), large(large), filterFile(std::move(filterFile)) {}
+    int threads;
+    int partBytes;
+    bool large;
+    std::string filterFile;  // written beside the log when not empty
+};
+
+// Everything a load leaves that the reports read, as text, one line per fact.
+std::vector<std::string> tablesOf(const EngineState& state) {
+    std::vector<std::string> facts;
+    const SymbolTable& table = state.symbols;
+    for (int32_t n = 0; n < table.symbolCount; ++n) {
+        const Symbol& s = table.entries[n];
+        facts.push_back("symbol " + std::to_string(n) + " " + s.name + " kind " + std::to_string(s.kind) + " link " +
+                        std::to_string(s.link) + " count " + std::to_string(s.count));
+    }
+    for (const WideSize& w : table.wideSizes) facts.push_back("wide " + std::to_string(w.bytes));
+    for (int32_t i = 1; i < state.history.itemCount; ++i) facts.push_back("item " + std::to_string(state.history.items[i]));
+    for (size_t a = 1; a < state.agents.entries.size(); ++a)
+        facts.push_back("agent " + state.agents.texts[a - 1] + " records " + std::to_string(state.agents.entries[a].records));
+    for (int32_t agent : state.agents.recordAgents) facts.push_back("record agent " + std::to_string(agent));
+    facts.push_back("lines " + std::to_string(state.lineCount) + " bad " + std::to_string(state.badRecords) + " scanned " +
+                    std::to_string(state.bytesScanned) + " size " + std::to_string(state.fileSize) + " own site " +
+                    std::to_string(state.ownSiteSource));
+    facts.push_back("first bad line " + state.input.firstBadLine);
+    facts.push_back("message " + std::string(state.message));
+    return facts;
+}
+
+std::vector<std::string> loadTables(const std::string& log, const LoadSettings& settings) {
+    test::ScratchDir dir;
+    const std::string path = dir.write("log.log", test::readFile(log));
+    if (!settings.filterFile.empty()) dir.write("Quarvex.dat", settings.filterFile);
+    test::Engine engine;
+    engine.state.loadThreads = static_cast<int16_t>(settings.threads);
+    engine.state.loadPartBytes = settings.partBytes;
+    engine.state.largeCapacity = settings.large ? 1 : 0;
+    engine.load(path);
+    std::vector<std::string> facts = tablesOf(engine.state);
+    // Each load has its own scratch directory: messages name the log alike.
+    std::string& message = facts.back();
+    for (size_t at; (at = message.find(path)) != std::string::npos;) message.replace(at, path.size(), "LOG");
+    return facts;
+}
+
+// The first fact where two loads differ, for a message that shows it.
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) return "one pass: " + a[i] + "\nin parts: " + b[i];
+    return a.size() == b.size() ? "" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+std::vector<std::string> testLogs() {
+    const std::string source = QUARVEX_SOURCE_DIR;
+    std::vector<std::string> logs = {source + "/samples/sample.log", source + "/app/tests/fixture.log"};
+    for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/fuzz/corpus/log"))
+        logs.push_back(entry.path().string());
+    return logs;
+}
+
+// Parts of a few lines each put every kind of record at a part's start.
+TEST(ParallelLoad, EveryLogGivesTheTablesOfOnePass) {
+    const LoadSettings inParts[] = {{2, 1}, {3, 200}, {4, 777}, {8, 5000}};
+    for (const std::string& log : testLogs()) {
+        const auto onePass = loadTables(log, {});
+        for (const LoadSettings& settings : inParts)
+            EXPECT_EQ(firstDifference(onePass, loadTables(log, settings)), "")
+                << log << " with " << settings.threads << " threads, parts of " << settings.partBytes << " bytes";
+    }
+}
+
+// The filter list file's names are in the tables before the first record;
+// each part starts from them, with their capitals.
+TEST(ParallelLoad, FilterListNamesGiveTheTablesOfOnePass) {
+    const std::string filter = "http://www.korvane-example.com\nMail.Net-Example.DE\n/images/logo.gif\n203.0.113.6\n"
+                               "/EN/index.html\nexample.uk\n";
+    for (const std::string& log : testLogs()) {
+        const auto onePass = loadTables(log, {1, kLoadPartBytes, false, filter});
+        EXPECT_EQ(firstDifference(onePass, loadTables(log, {3, 250, false, filter})), "") << log;
+    }
+}
+
+// Growing tables start small in every part and are joined in the same order.
+TEST(ParallelLoad, LargeTablesGiveTheTablesOfOnePass) {
+    for (const std::string& log : testLogs()) {
+        const auto onePass = loadTables(log, {1, kLoadPartBytes, true});
+        EXPECT_EQ(firstDifference(onePass, loadTables(log, {4, 300, true})), "") << log;
+    }
+}
+
+}  // namespace
+}  // namespace quarvex
