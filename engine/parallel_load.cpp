@@ -46,6 +46,17 @@ Seed takeSeed(const LoadState& load) {
     return seed;
 }
 
+// A 64-bit hash of a name with its capitals folded: two names that a folded
+// look-up takes for one hash alike.
+uint64_t foldedHash(const SymbolKey& key) {
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char* p = key.start; p < key.end; ++p) {
+        const unsigned char b = (*p >= 'A' && *p <= 'Z') ? *p + 32 : *p;
+        h = (h ^ b) * 1099511628211ull;
+    }
+    return h;
+}
+
 // One part of the log and the tables its parse makes.
 struct Part {
     std::vector<unsigned char> data;
@@ -55,6 +66,10 @@ struct Part {
     bool unusable = false;
     bool parsed = false;
     LoadState tables;
+    // For each symbol after the seed, the folded hash of its name when it
+    // holds capitals, else 0; and those hashes sorted.
+    std::vector<uint64_t> capitals;
+    std::vector<uint64_t> sortedCapitals;
 };
 
 bool holdsLongLine(const std::vector<unsigned char>& data) {
@@ -106,6 +121,20 @@ bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     return !failed(s);
 }
 
+// Done on the part's thread, so that the join only compares.
+void hashCapitals(Part& part, const Seed& seed) {
+    const SymbolTable& table = part.tables.symbols;
+    part.capitals.clear();
+    part.sortedCapitals.clear();
+    for (int32_t n = seed.count(); n < table.symbolCount; ++n) {
+        const SymbolKey key = keyOf(table, n);
+        const uint64_t h = holdsCapitals(key.start, key.end) ? foldedHash(key) : 0;
+        part.capitals.push_back(h);
+        if (h != 0) part.sortedCapitals.push_back(h);
+    }
+    std::sort(part.sortedCapitals.begin(), part.sortedCapitals.end());
+}
+
 // Runs on a thread of the pool: parses one part into its own tables.
 void parsePart(Part& part, const Seed& seed, const LoadState& load) {
     LoadState& s = part.tables;
@@ -120,6 +149,7 @@ void parsePart(Part& part, const Seed& seed, const LoadState& load) {
     startParser(s);
     s.parser.part = true;
     parse(s);
+    hashCapitals(part, seed);
 }
 
 // The threads that parse the parts, in the order they are handed in.
@@ -264,17 +294,6 @@ private:
     bool ended_ = false;
 };
 
-// A 64-bit hash of a name with its capitals folded: two names that a folded
-// look-up takes for one hash alike.
-uint64_t foldedHash(const SymbolKey& key) {
-    uint64_t h = 14695981039346656037ull;
-    for (const unsigned char* p = key.start; p < key.end; ++p) {
-        const unsigned char b = (*p >= 'A' && *p <= 'Z') ? *p + 32 : *p;
-        h = (h ^ b) * 1099511628211ull;
-    }
-    return h;
-}
-
 // Kinds whose link names another symbol: the domain of a visitor, the top
 // level of a domain, the country of an address, the type of a file, the
 // news group of a referrer.
@@ -286,16 +305,18 @@ bool linksSymbol(int kind) {
 class PartJoiner {
 public:
     PartJoiner(LoadState& load, const Seed& seed) : load_(load), seed_(seed) {
-        for (int32_t n = 1; n < seed.count(); ++n) noteCapitals(seed.keys[n]);
+        for (int32_t n = 1; n < seed.count(); ++n)
+            if (holdsCapitals(seed.keys[n].start, seed.keys[n].end)) capitalFolds_.insert(foldedHash(seed.keys[n]));
     }
 
     // False when the join cannot reproduce what one pass over the part does:
     // the part must then be parsed again on the load's tables.
-    bool join(LoadState& part) {
-        if (!findSymbols(part) || !leaveOutDerived(part) || !classificationsAgree(part)) return false;
+    bool join(const Part& whole) {
+        const LoadState& part = whole.tables;
+        if (!findSymbols(whole) || !leaveOutDerived(part) || !classificationsAgree(part)) return false;
         noteDroppedItems(part);
         if (!fitsFixedTables(part)) return false;
-        enterSymbols(part);
+        enterSymbols(whole);
         if (failed(load_)) return true;
         joinCounts(part);
         joinHistory(part);
@@ -306,37 +327,31 @@ public:
     }
 
 private:
-    void noteCapitals(const SymbolKey& key) {
-        if (holdsCapitals(key.start, key.end)) capitalFolds_.insert(foldedHash(key));
-    }
-
     // Maps each of the part's symbols to the load's, -1 where the load has
     // none. False when a folded look-up of one pass might have found a name
     // of other capitals than the part found.
-    bool findSymbols(LoadState& part) {
-        const SymbolTable& local = part.symbols;
+    bool findSymbols(const Part& whole) {
+        const SymbolTable& local = whole.tables.symbols;
         if (local.foldedFoundCapitals) return false;
         const int32_t count = local.symbolCount;
         map_.assign(static_cast<size_t>(count), -1);
         for (int32_t n = 0; n < seed_.count(); ++n) map_[n] = n;
-        partCapitals_.clear();
         missingSymbols_ = missingBytes_ = 0;
+        keys_.clear();
+        for (int32_t n = seed_.count(); n < count; ++n) keys_.push_back(keyOf(local, n));
+        lookupKeys(load_, keys_.data(), keys_.size(), map_.data() + seed_.count());
         for (int32_t n = seed_.count(); n < count; ++n) {
-            const SymbolKey key = keyOf(local, n);
-            const int32_t g = lookup(load_, key.start, key.end);
-            map_[n] = g;
-            if (g < 0) {
-                missingSymbols_ += 1;
-                missingBytes_ += key.end - key.start + 1;
-            }
-            if (holdsCapitals(key.start, key.end)) partCapitals_.push_back(foldedHash(key));
+            if (map_[n] >= 0) continue;
+            const SymbolKey& key = keys_[static_cast<size_t>(n - seed_.count())];
+            missingSymbols_ += 1;
+            missingBytes_ += key.end - key.start + 1;
         }
-        std::sort(partCapitals_.begin(), partCapitals_.end());
+        const std::vector<uint64_t>& capitals = whole.sortedCapitals;
         const size_t marked = std::min(local.foldedMarks.size(), static_cast<size_t>(count));
         for (size_t n = 0; n < marked; ++n) {
             if (!local.foldedMarks[n]) continue;
             const uint64_t h = foldedHash(keyOf(local, static_cast<int32_t>(n)));
-            if (capitalFolds_.count(h) || std::binary_search(partCapitals_.begin(), partCapitals_.end(), h)) return false;
+            if (capitalFolds_.count(h) || std::binary_search(capitals.begin(), capitals.end(), h)) return false;
         }
         return true;
     }
@@ -431,14 +446,14 @@ private:
     }
 
     // The part's new symbols enter in the part's order, as one pass enters them.
-    void enterSymbols(const LoadState& part) {
-        const SymbolTable& local = part.symbols;
+    void enterSymbols(const Part& whole) {
+        const SymbolTable& local = whole.tables.symbols;
         for (int32_t n = seed_.count(); n < local.symbolCount; ++n) {
             if (map_[n] >= 0 || leftOut_[n]) continue;
-            const SymbolKey key = keyOf(local, n);
+            const SymbolKey& key = keys_[static_cast<size_t>(n - seed_.count())];
             map_[n] = intern(load_, key.start, key.end);
             if (failed(load_)) return;
-            noteCapitals(key);
+            if (const uint64_t h = whole.capitals[static_cast<size_t>(n - seed_.count())]) capitalFolds_.insert(h);
         }
     }
 
@@ -530,11 +545,11 @@ private:
     LoadState& load_;
     const Seed& seed_;
     std::vector<int32_t> map_;
+    std::vector<SymbolKey> keys_;  // of the part's symbols after the seed
     std::vector<int32_t> agentMap_;
     std::vector<int32_t> dropped_;
     std::vector<uint8_t> leftOut_;
     std::unordered_set<uint64_t> capitalFolds_;
-    std::vector<uint64_t> partCapitals_;
     int64_t missingSymbols_ = 0;
     int64_t missingBytes_ = 0;
 };
@@ -590,7 +605,7 @@ PartedLoad joinParts(LoadState& load) {
                 outcome = PartedLoad::OneThread;
                 break;
             }
-            if (next->unusable || failed(next->tables) || !joiner.join(next->tables)) parseOnLoad(load, *next);
+            if (next->unusable || failed(next->tables) || !joiner.join(*next)) parseOnLoad(load, *next);
             ++joined;
         } else if (!reader.ended() && read - joined < slots.size()) {
             Part& part = *slots[read % slots.size()];

@@ -261,6 +261,36 @@ int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char
     return find<false>(state, start, end);
 }
 
+void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* numbers) {
+    const SymbolTable& table = state.symbols;
+    // Three steps apart: the first bucket, then its entry, then its name.
+    constexpr size_t kStep = 6;
+    constexpr size_t kRing = 4 * kStep;
+    uint32_t buckets[kRing];
+    int32_t entries[kRing];
+    for (size_t i = 0; i < count + 3 * kStep; ++i) {
+        if (i < count) {
+            const uint32_t bucket = hashKey<false>(keys[i].start, keys[i].end) % static_cast<uint32_t>(table.bucketCount);
+            buckets[i % kRing] = bucket;
+            __builtin_prefetch(&table.buckets[bucket]);
+        }
+        if (i >= kStep && i - kStep < count) {
+            const uint32_t value = table.buckets[buckets[(i - kStep) % kRing]];
+            const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
+            entries[(i - kStep) % kRing] = n;
+            if (n >= 0) __builtin_prefetch(&table.entries[n]);
+        }
+        if (i >= 2 * kStep && i - 2 * kStep < count) {
+            const int32_t n = entries[(i - 2 * kStep) % kRing];
+            if (n >= 0) __builtin_prefetch(table.entries[n].name);
+        }
+        if (i >= 3 * kStep) {
+            const size_t k = i - 3 * kStep;
+            numbers[k] = find<false>(state, keys[k].start, keys[k].end);
+        }
+    }
+}
+
 int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
     return foldedResult(state.symbols, find<true>(state, start, end));
 }

@@ -117,6 +117,10 @@ struct SymbolKey {
     const unsigned char* end;
 };
 SymbolKey keyOf(const SymbolTable& table, int32_t n);
+// `lookup` of each of `count` keys into numbers[i]. The buckets, entries and
+// names of keys further on are fetched ahead, so that the cache misses of a
+// large table overlap instead of following each other.
+void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* numbers);
 // True when the name holds a capital letter.
 bool holdsCapitals(const unsigned char* start, const unsigned char* end);
 

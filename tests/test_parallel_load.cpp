@@ -46,9 +46,9 @@ std::vector<std::string> tablesOf(const EngineState& state) {
     return facts;
 }
 
-std::vector<std::string> loadTables(const std::string& log, const LoadSettings& settings) {
+std::vector<std::string> loadText(const std::string& text, const LoadSettings& settings) {
     test::ScratchDir dir;
-    const std::string path = dir.write("log.log", test::readFile(log));
+    const std::string path = dir.write("log.log", text);
     if (!settings.filterFile.empty()) dir.write("Quarvex.dat", settings.filterFile);
     test::Engine engine;
     engine.state.loadThreads = static_cast<int16_t>(settings.threads);
@@ -60,6 +60,10 @@ std::vector<std::string> loadTables(const std::string& log, const LoadSettings& 
     std::string& message = facts.back();
     for (size_t at; (at = message.find(path)) != std::string::npos;) message.replace(at, path.size(), "LOG");
     return facts;
+}
+
+std::vector<std::string> loadTables(const std::string& log, const LoadSettings& settings) {
+    return loadText(test::readFile(log), settings);
 }
 
 // The first fact where two loads differ, for a message that shows it.
@@ -96,6 +100,32 @@ TEST(ParallelLoad, FilterListNamesGiveTheTablesOfOnePass) {
     for (const std::string& log : testLogs()) {
         const auto onePass = loadTables(log, {1, kLoadPartBytes, false, filter});
         EXPECT_EQ(firstDifference(onePass, loadTables(log, {3, 250, false, filter})), "") << log;
+    }
+}
+
+// Referrers are looked up regardless of capitals and entered folded; a name
+// with capitals that another field entered as it is (a proxy request for a
+// site) is what such a look-up finds. Whichever part enters it, the record
+// of a later part must find what one pass finds.
+TEST(ParallelLoad, NamesOfOtherCapitalsInOtherPartsAreFoundAsInOnePass) {
+    struct Case {
+        const char* earlyRequest;
+        const char* lateReferrer;
+    };
+    const Case cases[] = {{"http://Example.COM", "http://example.com/a"},
+                          {"http://EXAMPLE.com", "http://Example.com/"},
+                          {"/plain.html", "http://Example.COM/a"}};
+    for (const Case& c : cases) {
+        std::string log;
+        for (int i = 0; i < 40; ++i) {
+            const bool early = i < 20;
+            log += test::logLine("h" + std::to_string(i % 3) + ".example.org",
+                                 "10/Oct/2026:13:55:" + std::to_string(10 + i) + " +0100",
+                                 std::string("GET ") + (early ? c.earlyRequest : "/p.html") + " HTTP/1.0", "200", "100",
+                                 std::string(" \"") + (early ? "-" : c.lateReferrer) + "\" \"Agent\"");
+        }
+        const auto onePass = loadText(log, {});
+        EXPECT_EQ(firstDifference(onePass, loadText(log, {3, 400})), "") << c.earlyRequest << " then " << c.lateReferrer;
     }
 }
 
