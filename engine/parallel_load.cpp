@@ -451,7 +451,7 @@ private:
         for (int32_t n = seed_.count(); n < local.symbolCount; ++n) {
             if (map_[n] >= 0 || leftOut_[n]) continue;
             const SymbolKey& key = keys_[static_cast<size_t>(n - seed_.count())];
-            map_[n] = intern(load_, key.start, key.end);
+            map_[n] = internNew(load_, key.start, key.end);
             if (failed(load_)) return;
             if (const uint64_t h = whole.capitals[static_cast<size_t>(n - seed_.count())]) capitalFolds_.insert(h);
         }

@@ -264,7 +264,7 @@ int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char
 void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* numbers) {
     const SymbolTable& table = state.symbols;
     // Three steps apart: the first bucket, then its entry, then its name.
-    constexpr size_t kStep = 6;
+    constexpr size_t kStep = 8;
     constexpr size_t kRing = 4 * kStep;
     uint32_t buckets[kRing];
     int32_t entries[kRing];
@@ -298,6 +298,18 @@ int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigne
 int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<false>(state, start, end);
     return n >= 0 ? n : insert(state, start, end, false);
+}
+
+int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    SymbolTable& table = state.symbols;
+    const uint32_t keyHash = hashKey<false>(start, end);
+    uint32_t h = keyHash;
+    uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
+    for (int probe = 0; table.buckets[bucket] != 0; ++probe) bucket = nextProbe(table, h, bucket, probe);
+    table.keyLength = static_cast<int32_t>(end - start);
+    table.lastHash = keyHash;
+    table.lastBucket = static_cast<int32_t>(bucket);
+    return insert(state, start, end, false);
 }
 
 namespace {

@@ -94,6 +94,9 @@ int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char
 int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
 int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end);
 int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
+// `intern` of a key the table does not hold: the key's probe sequence ends
+// at the bucket `intern` would take, found without reading any entry.
+int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end);
 // `intern` for a field that often repeats the previous record's value: the
 // text is compared with that symbol's name before the table is searched.
 int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
