@@ -83,6 +83,10 @@ inline constexpr int32_t kLongestPartLine = kBlockSize / 2;
 inline constexpr int32_t kPartFirstSymbols = 4096;
 inline constexpr int64_t kPartFirstNameSpace = 1 << 18;
 inline constexpr int32_t kPartFirstHistoryItems = 1 << 16;
+// The join of the parts keeps the names it found lately in a cache of this
+// many slots (of 64 bytes), names of up to kRecentNameBytes bytes.
+inline constexpr int kRecentNameBits = 14;
+inline constexpr int kRecentNameBytes = 54;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
 

@@ -66,8 +66,10 @@ struct Part {
     bool unusable = false;
     bool parsed = false;
     LoadState tables;
-    // For each symbol after the seed, the folded hash of its name when it
-    // holds capitals, else 0; and those hashes sorted.
+    // For each symbol after the seed: the hash the load's table gives its
+    // name, and the folded hash of its name when it holds capitals, else 0;
+    // and those folded hashes sorted.
+    std::vector<uint32_t> hashes;
     std::vector<uint64_t> capitals;
     std::vector<uint64_t> sortedCapitals;
 };
@@ -122,12 +124,14 @@ bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
 }
 
 // Done on the part's thread, so that the join only compares.
-void hashCapitals(Part& part, const Seed& seed) {
+void hashNames(Part& part, const Seed& seed) {
     const SymbolTable& table = part.tables.symbols;
+    part.hashes.clear();
     part.capitals.clear();
     part.sortedCapitals.clear();
     for (int32_t n = seed.count(); n < table.symbolCount; ++n) {
         const SymbolKey key = keyOf(table, n);
+        part.hashes.push_back(nameHash(key.start, key.end));
         const uint64_t h = holdsCapitals(key.start, key.end) ? foldedHash(key) : 0;
         part.capitals.push_back(h);
         if (h != 0) part.sortedCapitals.push_back(h);
@@ -149,7 +153,7 @@ void parsePart(Part& part, const Seed& seed, const LoadState& load) {
     startParser(s);
     s.parser.part = true;
     parse(s);
-    hashCapitals(part, seed);
+    hashNames(part, seed);
 }
 
 // The threads that parse the parts, in the order they are handed in.
@@ -301,6 +305,42 @@ bool linksSymbol(int kind) {
     return kind == kClient || kind == kDomain || kind == kDNS || kind == kFile || kind == kSource;
 }
 
+// Names the join found or entered lately with their numbers in the load's
+// table. Most of a part's names are in the parts before it; one found here
+// costs one cache line instead of the table's bucket, entry and name. A
+// name's number never changes, so a slot stays true until it is taken over.
+class RecentNames {
+public:
+    RecentNames() : slots_(size_t{1} << kRecentNameBits) {}
+
+    int32_t find(const SymbolKey& key, uint32_t hash) const {
+        const Slot& slot = slots_[slotOf(hash)];
+        const auto length = static_cast<size_t>(key.end - key.start);
+        if (slot.number < 0 || slot.hash != hash || slot.length != length) return -1;
+        return std::memcmp(slot.name, key.start, length) == 0 ? slot.number : -1;
+    }
+    void note(const SymbolKey& key, uint32_t hash, int32_t number) {
+        const auto length = static_cast<size_t>(key.end - key.start);
+        if (length > sizeof(Slot::name)) return;
+        Slot& slot = slots_[slotOf(hash)];
+        slot.hash = hash;
+        slot.number = number;
+        slot.length = static_cast<uint16_t>(length);
+        std::memcpy(slot.name, key.start, length);
+    }
+
+private:
+    struct alignas(64) Slot {
+        uint32_t hash = 0;
+        int32_t number = -1;
+        uint16_t length = 0;
+        unsigned char name[kRecentNameBytes];
+    };
+    // The table's hash sums its bytes shifted; a multiply spreads it over the slots.
+    static size_t slotOf(uint32_t hash) { return (hash * 0x9E3779B1u) >> (32 - kRecentNameBits); }
+    std::vector<Slot> slots_;
+};
+
 // Joins the parsed parts into the load's tables, one after the other.
 class PartJoiner {
 public:
@@ -338,11 +378,28 @@ private:
         for (int32_t n = 0; n < seed_.count(); ++n) map_[n] = n;
         missingSymbols_ = missingBytes_ = 0;
         keys_.clear();
-        for (int32_t n = seed_.count(); n < count; ++n) keys_.push_back(keyOf(local, n));
-        lookupKeys(load_, keys_.data(), keys_.size(), map_.data() + seed_.count());
+        sought_.clear();
+        soughtKeys_.clear();
+        soughtHashes_.clear();
         for (int32_t n = seed_.count(); n < count; ++n) {
+            const SymbolKey key = keyOf(local, n);
+            const uint32_t hash = whole.hashes[static_cast<size_t>(n - seed_.count())];
+            keys_.push_back(key);
+            map_[n] = recent_.find(key, hash);
             if (map_[n] >= 0) continue;
-            const SymbolKey& key = keys_[static_cast<size_t>(n - seed_.count())];
+            sought_.push_back(n);
+            soughtKeys_.push_back(key);
+            soughtHashes_.push_back(hash);
+        }
+        found_.resize(sought_.size());
+        lookupKeys(load_, soughtKeys_.data(), soughtHashes_.data(), sought_.size(), found_.data());
+        for (size_t i = 0; i < sought_.size(); ++i) {
+            const SymbolKey& key = soughtKeys_[i];
+            map_[sought_[i]] = found_[i];
+            if (found_[i] >= 0) {
+                recent_.note(key, soughtHashes_[i], found_[i]);
+                continue;
+            }
             missingSymbols_ += 1;
             missingBytes_ += key.end - key.start + 1;
         }
@@ -450,10 +507,12 @@ private:
         const SymbolTable& local = whole.tables.symbols;
         for (int32_t n = seed_.count(); n < local.symbolCount; ++n) {
             if (map_[n] >= 0 || leftOut_[n]) continue;
-            const SymbolKey& key = keys_[static_cast<size_t>(n - seed_.count())];
-            map_[n] = internNew(load_, key.start, key.end);
+            const auto k = static_cast<size_t>(n - seed_.count());
+            const SymbolKey& key = keys_[k];
+            map_[n] = internNew(load_, key.start, key.end, whole.hashes[k]);
             if (failed(load_)) return;
-            if (const uint64_t h = whole.capitals[static_cast<size_t>(n - seed_.count())]) capitalFolds_.insert(h);
+            recent_.note(key, whole.hashes[k], map_[n]);
+            if (const uint64_t h = whole.capitals[k]) capitalFolds_.insert(h);
         }
     }
 
@@ -546,6 +605,12 @@ private:
     const Seed& seed_;
     std::vector<int32_t> map_;
     std::vector<SymbolKey> keys_;  // of the part's symbols after the seed
+    RecentNames recent_;
+    // The part's symbols that are not recent, their keys and hashes, and what the table holds of them.
+    std::vector<int32_t> sought_;
+    std::vector<SymbolKey> soughtKeys_;
+    std::vector<uint32_t> soughtHashes_;
+    std::vector<int32_t> found_;
     std::vector<int32_t> agentMap_;
     std::vector<int32_t> dropped_;
     std::vector<uint8_t> leftOut_;

@@ -100,10 +100,9 @@ void setBuckets(SymbolTable& table, std::unique_ptr<uint32_t[]> buckets, int64_t
 }
 
 template <bool Folded>
-int32_t find(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t findHashed(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
     SymbolTable& table = state.symbols;
     const int32_t length = static_cast<int32_t>(end - start);
-    const uint32_t keyHash = hashKey<Folded>(start, end);
     uint32_t h = keyHash;
     table.keyLength = length;
     table.lastHash = keyHash;
@@ -120,6 +119,11 @@ int32_t find(LoadState& state, const unsigned char* start, const unsigned char* 
     }
     table.lastBucket = static_cast<int32_t>(bucket);
     return -1;
+}
+
+template <bool Folded>
+int32_t find(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    return findHashed<Folded>(state, start, end, hashKey<Folded>(start, end));
 }
 
 // A full table: when the filter list file's names took half of it or more,
@@ -261,7 +265,9 @@ int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char
     return find<false>(state, start, end);
 }
 
-void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* numbers) {
+uint32_t nameHash(const unsigned char* start, const unsigned char* end) { return hashKey<false>(start, end); }
+
+void lookupKeys(LoadState& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers) {
     const SymbolTable& table = state.symbols;
     // Three steps apart: the first bucket, then its entry, then its name.
     constexpr size_t kStep = 8;
@@ -270,7 +276,7 @@ void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* 
     int32_t entries[kRing];
     for (size_t i = 0; i < count + 3 * kStep; ++i) {
         if (i < count) {
-            const uint32_t bucket = hashKey<false>(keys[i].start, keys[i].end) % static_cast<uint32_t>(table.bucketCount);
+            const uint32_t bucket = hashes[i] % static_cast<uint32_t>(table.bucketCount);
             buckets[i % kRing] = bucket;
             __builtin_prefetch(&table.buckets[bucket]);
         }
@@ -286,7 +292,7 @@ void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* 
         }
         if (i >= 3 * kStep) {
             const size_t k = i - 3 * kStep;
-            numbers[k] = find<false>(state, keys[k].start, keys[k].end);
+            numbers[k] = findHashed<false>(state, keys[k].start, keys[k].end, hashes[k]);
         }
     }
 }
@@ -300,9 +306,8 @@ int32_t intern(LoadState& state, const unsigned char* start, const unsigned char
     return n >= 0 ? n : insert(state, start, end, false);
 }
 
-int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
     SymbolTable& table = state.symbols;
-    const uint32_t keyHash = hashKey<false>(start, end);
     uint32_t h = keyHash;
     uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
     for (int probe = 0; table.buckets[bucket] != 0; ++probe) bucket = nextProbe(table, h, bucket, probe);

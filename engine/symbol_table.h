@@ -94,9 +94,6 @@ int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char
 int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
 int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end);
 int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
-// `intern` of a key the table does not hold: the key's probe sequence ends
-// at the bucket `intern` would take, found without reading any entry.
-int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end);
 // `intern` for a field that often repeats the previous record's value: the
 // text is compared with that symbol's name before the table is searched.
 int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
@@ -120,10 +117,16 @@ struct SymbolKey {
     const unsigned char* end;
 };
 SymbolKey keyOf(const SymbolTable& table, int32_t n);
-// `lookup` of each of `count` keys into numbers[i]. The buckets, entries and
-// names of keys further on are fetched ahead, so that the cache misses of a
-// large table overlap instead of following each other.
-void lookupKeys(LoadState& state, const SymbolKey* keys, size_t count, int32_t* numbers);
+// The hash the table gives a name (of an exact look-up).
+uint32_t nameHash(const unsigned char* start, const unsigned char* end);
+// `lookup` of each of `count` keys, with their nameHash, into numbers[i].
+// The buckets, entries and names of keys further on are fetched ahead, so
+// that the cache misses of a large table overlap instead of following each other.
+void lookupKeys(LoadState& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers);
+// `intern` of a key the table does not hold, with its nameHash: the key's
+// probe sequence ends at the bucket `intern` would take, found without
+// reading any entry.
+int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t hash);
 // True when the name holds a capital letter.
 bool holdsCapitals(const unsigned char* start, const unsigned char* end);
 
