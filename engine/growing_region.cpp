@@ -54,6 +54,11 @@ bool GrowingRegion::reserve(size_t largest, size_t first) {
     return false;
 }
 
+bool GrowingRegion::restart(size_t largest, size_t first) {
+    if (base_ && reserved_ >= wholePages(largest)) return growTo(first);
+    return reserve(largest, first);
+}
+
 bool GrowingRegion::growTo(size_t bytes) {
     if (bytes <= usable_) return true;
     if (bytes > reserved_) return false;

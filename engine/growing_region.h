@@ -18,6 +18,10 @@ public:
     // Reserves `largest` bytes and makes the first `first` usable; false
     // (and nothing held) when the system refuses either.
     bool reserve(size_t largest, size_t first);
+    // `reserve`, keeping the reservation and its usable part (and what the
+    // pages hold) when it already has `largest`: a table started again and
+    // again then maps and faults in no memory anew.
+    bool restart(size_t largest, size_t first);
     // Makes at least `bytes` usable, doubling the usable part; false when
     // that passes the reserved size or the system refuses the memory.
     bool growTo(size_t bytes);

@@ -9,11 +9,13 @@
 
 namespace quarvex {
 
-void initHistory(LoadState& state, int32_t capacity, bool grows) {
+void initHistory(LoadState& state, int32_t capacity, bool grows, bool reuses) {
     HistoryStore& history = state.history;
     const int64_t largest = grows ? kLargeIndexLimit : capacity;
-    const bool reserved = history.memory.reserve(static_cast<size_t>(largest) * sizeof(int32_t),
-                                                 static_cast<size_t>(capacity) * sizeof(int32_t));
+    const size_t largestBytes = static_cast<size_t>(largest) * sizeof(int32_t);
+    const size_t firstBytes = static_cast<size_t>(capacity) * sizeof(int32_t);
+    const bool reserved = reuses ? history.memory.restart(largestBytes, firstBytes)
+                                 : history.memory.reserve(largestBytes, firstBytes);
     history.items = reserved ? static_cast<int32_t*>(history.memory.data()) : nullptr;
     history.capacity = reserved ? capacity : 0;
     history.grows = reserved && grows;

@@ -40,7 +40,8 @@ enum WalkAction : int8_t {
 };
 
 // A store of `capacity` items; one that grows doubles from there.
-void initHistory(LoadState& state, int32_t capacity = kHistoryLimit, bool grows = false);
+// `reuses` keeps the memory of the store started before (see GrowingRegion::restart).
+void initHistory(LoadState& state, int32_t capacity = kHistoryLimit, bool grows = false, bool reuses = false);
 void releaseHistory(LoadState& state);
 
 // Stores the symbol at itemCount and advances it; fails the load when the store is full.

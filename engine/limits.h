@@ -80,9 +80,9 @@ inline constexpr int kMostThreads = 16;
 inline constexpr int32_t kLoadPartBytes = 1 << 20;
 inline constexpr int32_t kLongestPartLine = kBlockSize / 2;
 // The first sizes of a part's own tables, which grow as it needs.
-inline constexpr int32_t kPartFirstSymbols = 4096;
-inline constexpr int64_t kPartFirstNameSpace = 1 << 18;
-inline constexpr int32_t kPartFirstHistoryItems = 1 << 16;
+inline constexpr int32_t kPartFirstSymbols = 2048;
+inline constexpr int64_t kPartFirstNameSpace = 1 << 16;
+inline constexpr int32_t kPartFirstHistoryItems = 1 << 14;
 // The join of the parts keeps the names it found lately in a cache of this
 // many slots (of 64 bytes), names of up to kRecentNameBytes bytes.
 inline constexpr int kRecentNameBits = 14;

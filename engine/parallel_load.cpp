@@ -96,8 +96,11 @@ bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     capacity.buckets = 2 * kPartFirstSymbols;
     capacity.nameSpace = kPartFirstNameSpace;
     capacity.grows = true;
+    // The same for every part (none is longer than a part and a block), so
+    // that a slot's next part keeps the memory of its last.
     capacity.largestNameSpace =
-        kNameSpaceSize + seed.nameBytes + kLargeNameSpacePerByte * static_cast<int64_t>(part.data.size());
+        kNameSpaceSize + seed.nameBytes + kLargeNameSpacePerByte * (int64_t{load.loadPartBytes} + kBlockSize);
+    capacity.reuses = true;
     startSymbols(s, capacity);
     if (failed(s)) return false;
     startPlaceholders(s);
@@ -111,7 +114,7 @@ bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     }
     table.wideSizes = seed.wideSizes;
     table.notesFolded = true;
-    initHistory(s, kPartFirstHistoryItems, true);
+    initHistory(s, kPartFirstHistoryItems, true, true);
     startAgents(s);
     clearSites(s.sites, false);
     s.addressCountries.load = &load.addressCountries;

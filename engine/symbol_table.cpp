@@ -366,13 +366,24 @@ int32_t internText(LoadState& state, const char* text) {
 
 void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
-    releaseSymbols(state);
+    if (capacity.reuses) {
+        table.buckets.reset();
+        table.symbolCount = 0;
+        table.wideSizes.clear();
+        table.notesFolded = table.foldedFoundCapitals = false;
+        table.foldedMarks.clear();
+    } else {
+        releaseSymbols(state);
+    }
     const int64_t largestEntries = capacity.grows ? kLargeSymbolLimit : capacity.symbols;
     const int64_t largestNames = capacity.grows ? capacity.largestNameSpace : capacity.nameSpace;
-    const bool entries = table.entryMemory.reserve(static_cast<size_t>(largestEntries) * sizeof(Symbol),
-                                                   static_cast<size_t>(capacity.symbols) * sizeof(Symbol));
-    const bool names = entries && table.nameMemory.reserve(static_cast<size_t>(largestNames),
-                                                          static_cast<size_t>(capacity.nameSpace));
+    const auto take = [&](GrowingRegion& region, int64_t largest, int64_t first) {
+        const auto l = static_cast<size_t>(largest), f = static_cast<size_t>(first);
+        return capacity.reuses ? region.restart(l, f) : region.reserve(l, f);
+    };
+    const bool entries = take(table.entryMemory, largestEntries * static_cast<int64_t>(sizeof(Symbol)),
+                              capacity.symbols * static_cast<int64_t>(sizeof(Symbol)));
+    const bool names = entries && take(table.nameMemory, largestNames, capacity.nameSpace);
     std::unique_ptr<uint32_t[]> buckets(names ? new (std::nothrow) uint32_t[capacity.buckets] : nullptr);
     if (!buckets) {
         releaseSymbols(state);

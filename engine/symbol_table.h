@@ -76,6 +76,8 @@ struct SymbolCapacity {
     int32_t buckets = kHashBuckets;
     bool grows = false;
     int64_t largestNameSpace = kNameSpaceSize;
+    // Keeps the memory of the table started before (see GrowingRegion::restart).
+    bool reuses = false;
 };
 
 // Allocates the tables and enters the 322 predefined symbols.
