@@ -20,6 +20,7 @@
 #include "engine/record_actions.h"
 #include "engine/scanner.h"
 #include "engine/symbol_table.h"
+#include "output/report_sink.h"
 
 namespace quarvex {
 
@@ -66,6 +67,9 @@ struct Part {
     bool unusable = false;
     bool parsed = false;
     LoadState tables;
+    // Takes the lines of a part that fails: the load's tables parse it
+    // again and say why.
+    NullSink sink;
     // For each symbol after the seed: the hash the load's table gives its
     // name, and the folded hash of its name when it holds capitals, else 0;
     // and those folded hashes sorted.
@@ -90,6 +94,7 @@ bool holdsLongLine(const std::vector<unsigned char>& data) {
 // when they cannot.
 bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     LoadState& s = part.tables;
+    s.sink = &part.sink;
     std::memcpy(s.options, load.options, sizeof s.options);
     SymbolCapacity capacity;
     capacity.symbols = kPartFirstSymbols;
