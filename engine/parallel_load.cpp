@@ -661,8 +661,14 @@ bool loadsInParts(const LoadState& state) {
 
 namespace {
 
+// No more threads than the file has parts: a small log starts none it cannot use.
+int partThreads(const LoadState& load) {
+    const int64_t parts = load.fileSize / std::max(1, load.loadPartBytes) + 1;
+    return static_cast<int>(std::min<int64_t>(loadThreadCount(load), std::max<int64_t>(2, parts)));
+}
+
 PartedLoad joinParts(LoadState& load) {
-    const int threads = loadThreadCount(load);
+    const int threads = partThreads(load);
     const Seed seed = takeSeed(load);
     PartReader reader(load);
     PartJoiner joiner(load, seed);
