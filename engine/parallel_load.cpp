@@ -268,7 +268,8 @@ public:
     bool fill(Part& part) {
         const auto wanted = static_cast<size_t>(load_.loadPartBytes);
         part.offset = offset_;
-        part.data.swap(pending_);
+        // Copied, not swapped: the part keeps the room its last data took.
+        part.data.assign(pending_.begin(), pending_.end());
         pending_.clear();
         while (!ended_ && part.data.size() < wanted)
             if (!readMore(part.data, std::min<size_t>(wanted - part.data.size(), kBlockSize))) return false;
