@@ -129,6 +129,30 @@ TEST(ParallelLoad, NamesOfOtherCapitalsInOtherPartsAreFoundAsInOnePass) {
     }
 }
 
+// A standard table that one pass fills fills in parts too, at the same
+// record and with the same message: the tables left are those of one pass.
+TEST(ParallelLoad, AFullStandardTableFailsAsInOnePass) {
+    struct Case {
+        const char* table;
+        int lines;
+        int pathBytes;
+    };
+    // Each line brings three new names; long paths fill the name space first.
+    const Case cases[] = {{"symbols", 7000, 8}, {"names", 3000, 400}};
+    for (const Case& c : cases) {
+        std::string log;
+        for (int i = 0; i < c.lines; ++i) {
+            std::string path = "/" + std::to_string(i) + "/";
+            path.resize(static_cast<size_t>(c.pathBytes), 'x');
+            log += test::logLine("h" + std::to_string(i) + ".example.org", "10/Oct/2026:13:55:36 +0100",
+                                 "GET " + path + " HTTP/1.0", "200", std::to_string(1000 + i));
+        }
+        const auto onePass = loadText(log, {});
+        ASSERT_NE(onePass.back(), "message ") << c.table << ": the case must fill a table";
+        EXPECT_EQ(firstDifference(onePass, loadText(log, {4, 20000})), "") << c.table;
+    }
+}
+
 // Growing tables start small in every part and are joined in the same order.
 TEST(ParallelLoad, LargeTablesGiveTheTablesOfOnePass) {
     for (const std::string& log : testLogs()) {
