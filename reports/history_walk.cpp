@@ -93,7 +93,8 @@ void timeAction(EngineState& state, int32_t index) {
     if (!walk.limitReached) walk.record += 1;
 }
 
-// The length limit stopped the walk at item `index`: remember where and say so.
+}  // namespace
+
 void stopAtLimit(EngineState& state, int32_t index) {
     state.walk.resumeIndex = index;
     std::snprintf(state.walk.line, sizeof state.walk.line,
@@ -101,8 +102,6 @@ void stopAtLimit(EngineState& state, int32_t index) {
                   static_cast<int>(state.lengthSetting));
     addLine(state, state.walk.line);
 }
-
-}  // namespace
 
 void clearCriteria(EngineState& state) { state.walk.criteria = HistoryCriteria{}; }
 

@@ -129,6 +129,9 @@ void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden
 // lies inside the period.
 bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t phrase, int32_t number,
                int32_t index);
+// The length limit stopped the walk at item `index`: remember where, so that
+// a continuation resumes there, and say so.
+void stopAtLimit(EngineState& state, int32_t index);
 // Ends a walk: the user's end of walk.
 void finishWalk(EngineState& state);
 

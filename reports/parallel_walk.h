@@ -39,9 +39,16 @@ void runParts(size_t parts, const std::function<void(size_t)>& work);
 // none of fewer than the state's walkPartItems.
 void runOverRange(const EngineState& state, int32_t count, const std::function<void(int32_t, int32_t)>& work);
 
+// Where a part's walk ends a record: at time item `index`, record `number`
+// from the walk's start, with `phrase` the phrase of the last search item.
+struct WalkPoint {
+    int32_t index;
+    int32_t number;
+    int32_t phrase;
+};
+
 // Walks a part with the walk table partsOfHistory built: each item's action,
-// and recordEnd(record, hidden, index) at the time item `index` of each
-// record inside the period.
+// and recordEnd(record, hidden, point) at the end of each record inside the period.
 template <class RecordEnd>
 void walkPart(const EngineState& state, const WalkPart& part, RecordEnd&& recordEnd) {
     WalkRecord record = part.start;
@@ -54,8 +61,9 @@ void walkPart(const EngineState& state, const WalkPart& part, RecordEnd&& record
         const int32_t item = items[i];
         const WalkAction action = actionOfCode(codes[item]);
         if (action == kActTime) {
-            if (endRecord(state, record, hidden, phrase, number++, i))
-                recordEnd(static_cast<const WalkRecord&>(record), hidden, i);
+            if (endRecord(state, record, hidden, phrase, number, i))
+                recordEnd(static_cast<const WalkRecord&>(record), hidden, WalkPoint{i, number, phrase});
+            ++number;
         } else {
             applyWalkItem(state, record, hidden, phrase, action, item);
         }

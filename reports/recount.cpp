@@ -84,7 +84,7 @@ void countInParts(EngineState& state, bool bytes) {
     runParts(parts.size(), [&](size_t k) {
         int64_t& partBytes = periodBytes[k];
         const auto count = [&](auto&& add) {
-            walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, int32_t) {
+            walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint&) {
                 partBytes = saturatedSum(partBytes, sizeOf(state, record.size));
                 countRecord(state, bytes, record, hidden, add);
             });
