@@ -38,8 +38,8 @@ void resetCounts(EngineState& state, int32_t begin, int32_t end) {
     }
 }
 
-// Adds the counts of the parts after the first to the symbols' own, which
-// the first part counted into, and turns the loading marks into plain ones.
+// Adds the parts' own counts to the symbols' (none when a single part
+// counted into those), and turns the loading marks into plain ones.
 template <class Sum>
 void finishCounts(EngineState& state, const std::vector<std::vector<Sum>>& sums, int32_t begin, int32_t end) {
     for (int32_t n = begin; n < end; ++n) {
@@ -63,9 +63,10 @@ void countRecord(const EngineState& state, bool bytes, const WalkRecord& record,
     }
 }
 
-// The walk over the whole history, in parts on several threads: the first
-// part adds to the symbols' counts directly, each other part to counts of
-// its own, which are added to the symbols' when all are done. Sums of
+// The walk over the whole history, in parts on several threads: each part
+// adds to counts of its own, dense and so quicker to reach than the symbols'
+// entries, which are added to the symbols' when all are done; a single part
+// adds to the symbols' counts directly. Sums of
 // amounts that stop at the largest value do not depend on the order, so the
 // counts are those of one walk. A part's own counts are of type Sum: hits of
 // a part fit 32 bits, bytes take 64. The bytes of the records inside the
@@ -78,8 +79,8 @@ void countInParts(EngineState& state, bool bytes) {
                                static_cast<int64_t>(sizeof(Sum)) / static_cast<int64_t>(sizeof(int64_t));
     const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
     const int32_t symbols = state.symbols.symbolCount;
-    // No part when the history has no record.
-    std::vector<std::vector<Sum>> sums(parts.empty() ? 0 : parts.size() - 1);
+    const bool direct = parts.size() < 2;
+    std::vector<std::vector<Sum>> sums(direct ? 0 : parts.size());
     std::vector<int64_t> periodBytes(parts.size(), 0);
     runParts(parts.size(), [&](size_t k) {
         int64_t& partBytes = periodBytes[k];
@@ -89,11 +90,11 @@ void countInParts(EngineState& state, bool bytes) {
                 countRecord(state, bytes, record, hidden, add);
             });
         };
-        if (k == 0) {
+        if (direct) {
             count([&](int32_t symbol, int64_t amount) { addToCount(symbolAt(state, symbol).count, amount); });
             return;
         }
-        std::vector<Sum>& sum = sums[k - 1];
+        std::vector<Sum>& sum = sums[k];
         sum.assign(static_cast<size_t>(symbols), 0);
         count([&](int32_t symbol, int64_t amount) {
             sum[symbol] = static_cast<Sum>(saturatedSum(sum[symbol], amount));
