@@ -41,17 +41,22 @@ bool exists(const std::string& path) {
     std::exit(1);
 }
 
-std::string makeLog(int lines) {
+std::string logName(int lines, int visitors) {
+    return (visitors != 0 ? "many-" : "log-") + std::to_string(lines) + ".log";
+}
+
+std::string makeLog(int lines, int visitors) {
     TempLogs& logs = tempLogs();
     if (logs.dir.empty()) {
         std::string pattern = (fs::temp_directory_path() / "quarvex-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) giveUp("cannot make a temporary folder");
         logs.dir = pattern;
     }
-    const std::string path = (logs.dir / ("log-" + std::to_string(lines) + ".log")).string();
+    const std::string path = (logs.dir / logName(lines, visitors)).string();
     const std::string command = std::string("python3 '") + QUARVEX_SOURCE_DIR + "/tools/make-log' --lines " +
-                                std::to_string(lines) + " --seed " + std::to_string(kLogSeed) + " --out '" + path +
-                                "'";
+                                std::to_string(lines) + " --seed " + std::to_string(kLogSeed) +
+                                (visitors != 0 ? " --visitors " + std::to_string(visitors) : "") + " --out '" +
+                                path + "'";
     std::fprintf(stderr, "quarvex bench: writing a %d-line log: %s\n", lines, command.c_str());
     const int status = std::system(command.c_str());
     if (status != 0 || !exists(path)) giveUp("tools/make-log failed: " + command);
@@ -60,21 +65,23 @@ std::string makeLog(int lines) {
 
 }  // namespace
 
-const std::string& benchLog(int lines) {
-    static std::map<int, std::string> chosen;
-    auto found = chosen.find(lines);
+const std::string& benchLog(int lines, int visitors) {
+    static std::map<std::pair<int, int>, std::string> chosen;
+    auto found = chosen.find({lines, visitors});
     if (found != chosen.end()) return found->second;
     std::string path;
-    if (const char* log = std::getenv("QUARVEX_BENCH_LOG"); log && *log && lines == kStandardLines) {
+    const char* dir = std::getenv("QUARVEX_BENCH_LOG_DIR");
+    const std::string kept = dir && *dir ? std::string(dir) + "/" + logName(lines, visitors) : std::string();
+    if (const char* log = std::getenv("QUARVEX_BENCH_LOG");
+        log && *log && lines == kStandardLines && visitors == 0) {
         if (!exists(log)) giveUp(std::string("QUARVEX_BENCH_LOG names no file: ") + log);
         path = log;
-    } else if (const char* dir = std::getenv("QUARVEX_BENCH_LOG_DIR");
-               dir && *dir && exists(std::string(dir) + "/log-" + std::to_string(lines) + ".log")) {
-        path = std::string(dir) + "/log-" + std::to_string(lines) + ".log";
+    } else if (!kept.empty() && exists(kept)) {
+        path = kept;
     } else {
-        path = makeLog(lines);
+        path = makeLog(lines, visitors);
     }
-    return chosen.emplace(lines, path).first->second;
+    return chosen.emplace(std::make_pair(lines, visitors), path).first->second;
 }
 
 int64_t fileSizeOf(const std::string& path) {

@@ -12,15 +12,20 @@ namespace quarvex::bench {
 inline constexpr int kLogSeed = 6;
 // The log of the targets.
 inline constexpr int kStandardLines = 150000;
+// The large log, and the visitors of its many-names form (nearly every one a
+// new host name), as bench/compare --large --many-names writes them.
+inline constexpr int kLargeLines = 2000000;
+inline constexpr int kManyVisitors = 1500000;
 
-// The path of a log of `lines` lines (seed kLogSeed):
+// The path of a log of `lines` lines (seed kLogSeed), from the generator's
+// visitor pool or, when `visitors` is not 0, from that many visitors:
 //   - for 150,000 lines, $QUARVEX_BENCH_LOG when it is set;
-//   - $QUARVEX_BENCH_LOG_DIR/log-<lines>.log when that file exists (bench/compare
-//     keeps its logs there);
+//   - $QUARVEX_BENCH_LOG_DIR/log-<lines>.log (many-<lines>.log with visitors)
+//     when that file exists (bench/compare keeps its logs there);
 //   - otherwise written once by tools/make-log into a temporary folder that is
 //     removed at exit.
 // Aborts with a message when the log cannot be made.
-const std::string& benchLog(int lines);
+const std::string& benchLog(int lines, int visitors = 0);
 
 // File size of a log in bytes.
 int64_t fileSizeOf(const std::string& path);

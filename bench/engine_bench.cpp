@@ -1,14 +1,17 @@
 // Micro-benchmarks of the engine and the reports on the 150,000-line log:
 // the scanner alone, interning, a whole load, a recount, history walks and
-// every report. Run by bench/compare --micro, or alone:
+// every report; and every click on the two 2,000,000-line logs (LargeLoaded).
+// Run by bench/compare --micro, or alone:
 //   build-bench/bench/quarvex_bench [--benchmark_filter=Load]
 // with QUARVEX_BENCH_LOG=/path/to/log or QUARVEX_BENCH_LOG_DIR=/folder to
 // reuse a log; otherwise the log is written by tools/make-log first.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "engine/input_buffer.h"
 #include "engine/scanner.h"
 #include "engine/symbol_table.h"
+#include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/period.h"
 #include "reports/recount.h"
@@ -190,6 +194,24 @@ protected:
     bool ok = false;
 };
 
+// Items walked per second: every iteration walks the whole store.
+void countItems(benchmark::State& bs, const EngineState& state) {
+    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
+                                                benchmark::Counter::kIsRate);
+}
+
+// The tracking of the top page over every day: a walk of the whole store.
+void trackTopPage(benchmark::State& bs, EngineState& state, TextSink& sink) {
+    for (auto _ : bs) {
+        sink.clearReport();
+        if (!showTracking(state, kFilesReport, "/index.html", 0)) {
+            bs.SkipWithError("no tracking of /index.html");
+            return;
+        }
+    }
+    countItems(bs, state);
+}
+
 // Recount in hits (0) or bytes (1) on 1 to 8 threads: every item's count under the filter.
 BENCHMARK_DEFINE_F(Loaded, Recount)(benchmark::State& bs) {
     if (!ok) return;
@@ -197,8 +219,7 @@ BENCHMARK_DEFINE_F(Loaded, Recount)(benchmark::State& bs) {
     state.countBytes = static_cast<int16_t>(bs.range(0));
     state.walkThreads = static_cast<int16_t>(bs.range(1));
     for (auto _ : bs) recount(state);
-    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
-                                                benchmark::Counter::kIsRate);
+    countItems(bs, state);
     bs.SetLabel(bs.range(0) ? "bytes" : "hits");
     state.walkThreads = 0;
     state.countBytes = 0;
@@ -210,15 +231,7 @@ BENCHMARK_DEFINE_F(Loaded, Tracking)(benchmark::State& bs) {
     if (!ok) return;
     EngineState& state = engineState();
     state.walkThreads = static_cast<int16_t>(bs.range(0));
-    for (auto _ : bs) {
-        sink.clearReport();
-        if (!showTracking(state, 3, "/index.html", 0)) {
-            bs.SkipWithError("no tracking of /index.html");
-            return;
-        }
-    }
-    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
-                                                benchmark::Counter::kIsRate);
+    trackTopPage(bs, state, sink);
     state.walkThreads = 0;
 }
 BENCHMARK_REGISTER_F(Loaded, Tracking)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
@@ -237,10 +250,7 @@ constexpr HistoryCase kHistoryCases[] = {
     {14, "[web log analysis]"},     // a search phrase
 };
 
-BENCHMARK_DEFINE_F(Loaded, HistoryWalk)(benchmark::State& bs) {
-    if (!ok) return;
-    EngineState& state = engineState();
-    const HistoryCase& c = kHistoryCases[bs.range(0)];
+void walkHistoryCase(benchmark::State& bs, EngineState& state, TextSink& sink, const HistoryCase& c) {
     if (lookupText(state, c.name) < 0) {
         bs.SkipWithError((std::string("no item ") + c.name).c_str());
         return;
@@ -256,9 +266,12 @@ BENCHMARK_DEFINE_F(Loaded, HistoryWalk)(benchmark::State& bs) {
         lines = sink.lines.size();
     }
     bs.counters["lines"] = static_cast<double>(lines);
-    bs.counters["items/s"] = benchmark::Counter(static_cast<double>(state.history.itemCount) * bs.iterations(),
-                                                benchmark::Counter::kIsRate);
+    countItems(bs, state);
     bs.SetLabel(c.name);
+}
+
+BENCHMARK_DEFINE_F(Loaded, HistoryWalk)(benchmark::State& bs) {
+    if (ok) walkHistoryCase(bs, engineState(), sink, kHistoryCases[bs.range(0)]);
 }
 BENCHMARK_REGISTER_F(Loaded, HistoryWalk)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -305,10 +318,7 @@ BENCHMARK_DEFINE_F(Loaded, PeriodChange)(benchmark::State& bs) {
 BENCHMARK_REGISTER_F(Loaded, PeriodChange)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Every report of the report kinds list, as quarvex-cli --report N runs it.
-BENCHMARK_DEFINE_F(Loaded, Report)(benchmark::State& bs) {
-    if (!ok) return;
-    EngineState& state = engineState();
-    const int report = static_cast<int>(bs.range(0));
+void writeReport(benchmark::State& bs, EngineState& state, TextSink& sink, int report) {
     size_t lines = 0;
     for (auto _ : bs) {
         sink.clearReport();
@@ -321,7 +331,133 @@ BENCHMARK_DEFINE_F(Loaded, Report)(benchmark::State& bs) {
     bs.SetLabel(kind);
     bs.counters["lines"] = static_cast<double>(lines);
 }
+
+BENCHMARK_DEFINE_F(Loaded, Report)(benchmark::State& bs) {
+    if (ok) writeReport(bs, engineState(), sink, static_cast<int>(bs.range(0)));
+}
 BENCHMARK_REGISTER_F(Loaded, Report)->DenseRange(0, kReportCount - 1)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------
+// The clicks on 2,000,000 lines: the generator's log (0) and one of many
+// names (1), each loaded once with the large tables and kept loaded for every
+// benchmark of it. Target: every click under 100 ms with the default threads
+// (the machine's cores; $QUARVEX_BENCH_THREADS=N sets N).
+
+struct LargeLog {
+    int visitors;
+    const char* label;
+};
+constexpr LargeLog kLargeLogs[] = {{0, "2M"}, {kManyVisitors, "2M many names"}};
+
+// The loaded state of large log `which`; nullptr with the message in `error` when it does not load.
+EngineState* largeState(int which, std::string& error) {
+    static EngineState states[std::size(kLargeLogs)];
+    static bool loaded[std::size(kLargeLogs)] = {};
+    EngineState& state = states[which];
+    if (!loaded[which]) {
+        state.sink = &idleSink;
+        state.largeCapacity = 1;
+        loaded[which] = loadLikeCommandLine(state, benchLog(kLargeLines, kLargeLogs[which].visitors), error);
+    }
+    return loaded[which] ? &state : nullptr;
+}
+
+int16_t benchThreads() {
+    const char* threads = std::getenv("QUARVEX_BENCH_THREADS");
+    return static_cast<int16_t>(threads ? std::atoi(threads) : 0);
+}
+
+// The first argument of every benchmark of this fixture picks the log.
+class LargeLoaded : public benchmark::Fixture {
+public:
+    void SetUp(benchmark::State& bs) override {
+        std::string error;
+        state = largeState(static_cast<int>(bs.range(0)), error);
+        if (!state) {
+            bs.SkipWithError(error.c_str());
+            return;
+        }
+        state->sink = &sink;
+        state->walkThreads = benchThreads();
+    }
+    void TearDown(benchmark::State&) override {
+        if (state) state->sink = &idleSink;
+        sink.clearReport();
+    }
+
+protected:
+    const char* logLabel(const benchmark::State& bs) const { return kLargeLogs[bs.range(0)].label; }
+
+    TextSink sink;
+    EngineState* state = nullptr;
+};
+
+// A filter change as the program makes it: the top page put into the filter
+// or taken out again in turn, the counts recounted and the general report written.
+BENCHMARK_DEFINE_F(LargeLoaded, FilterChange)(benchmark::State& bs) {
+    if (!state) return;
+    bool filtered = false;
+    for (auto _ : bs) {
+        filtered = !filtered;
+        if (filtered) addToFilter(*state, "/index.html", 0);
+        else removeFromFilter(*state, "/index.html", 0);
+        recount(*state);
+        sink.clearReport();
+        runReportCommand(*state, kGeneralReport, "*", "*");
+    }
+    if (filtered) {
+        removeFromFilter(*state, "/index.html", 0);
+        recount(*state);
+    }
+    countItems(bs, *state);
+    bs.SetLabel(logLabel(bs));
+}
+BENCHMARK_REGISTER_F(LargeLoaded, FilterChange)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(LargeLoaded, Tracking)(benchmark::State& bs) {
+    if (!state) return;
+    trackTopPage(bs, *state, sink);
+    bs.SetLabel(logLabel(bs));
+}
+BENCHMARK_REGISTER_F(LargeLoaded, Tracking)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(LargeLoaded, HistoryWalk)(benchmark::State& bs) {
+    if (state) walkHistoryCase(bs, *state, sink, kHistoryCases[bs.range(1)]);
+}
+BENCHMARK_REGISTER_F(LargeLoaded, HistoryWalk)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, std::size(kHistoryCases) - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(LargeLoaded, Report)(benchmark::State& bs) {
+    if (state) writeReport(bs, *state, sink, static_cast<int>(bs.range(1)));
+}
+BENCHMARK_REGISTER_F(LargeLoaded, Report)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kReportCount - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
+
+// The largest reports sorted by name or by reversed name, and cut to the top 20 by count.
+struct SortCase {
+    int report;
+    int16_t sortMode;
+    int16_t top;
+};
+constexpr SortCase kSortCases[] = {
+    {kVisitorsReport, 1, 0}, {kVisitorsReport, 2, 0}, {kVisitorsReport, 0, 20},
+    {kFilesReport, 1, 0},    {kReferralsReport, 1, 0}, {kFilesReport, 0, 20},
+};
+
+BENCHMARK_DEFINE_F(LargeLoaded, Sorted)(benchmark::State& bs) {
+    if (!state) return;
+    const SortCase& c = kSortCases[bs.range(1)];
+    state->sortMode = c.sortMode;
+    state->topSetting = c.top;
+    writeReport(bs, *state, sink, c.report);
+    state->sortMode = 0;
+    state->topSetting = 0;
+}
+BENCHMARK_REGISTER_F(LargeLoaded, Sorted)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, std::size(kSortCases) - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
 
 // The whole of quarvex-cli --report general, in process: load, the first
 // recount and the general report.

@@ -89,6 +89,9 @@ inline constexpr int kRecentNameBits = 14;
 inline constexpr int kRecentNameBytes = 54;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
+// The records a part of a history's walk keeps for the history at most,
+// whatever the length limit.
+inline constexpr int64_t kMostHistoryMatches = 1 << 16;
 
 // A filter list file larger than this is no file the writer made: it is
 // neither read nor replaced, and no longer list is written.

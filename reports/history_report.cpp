@@ -1,12 +1,15 @@
 #include "reports/history_report.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include <vector>
 
 #include "engine/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
+#include "reports/parallel_walk.h"
 
 namespace quarvex {
 
@@ -237,6 +240,74 @@ void finishHistoryWalk(EngineState& state) {
 
 constexpr WalkUser kHistoryUser{historyTime, finishHistoryWalk};
 
+// A record the history shows, as a part of the walk ended it.
+struct HistoryMatch {
+    WalkPoint point;
+    WalkRecord record;
+};
+
+// The records of each part that the history shows, in order. A part keeps at
+// most a length limit's worth of them, `full` when it had more: records
+// enough to reach the limit, unless visits too long for a header line hold them.
+struct PartMatches {
+    std::vector<HistoryMatch> matches;
+    bool full = false;
+};
+
+size_t matchesKept(const EngineState& state) {
+    return static_cast<size_t>(std::clamp<int64_t>(int64_t{state.lengthSetting} + 2, 2, kMostHistoryMatches));
+}
+
+std::vector<PartMatches> findMatches(EngineState& state) {
+    const std::vector<WalkPart> parts = partsOfHistory(state);
+    std::vector<PartMatches> found(parts.size());
+    const HistoryCriteria& criteria = state.walk.criteria;
+    const size_t kept = matchesKept(state);
+    runParts(parts.size(), [&](size_t k) {
+        PartMatches& part = found[k];
+        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint& point) {
+            if (hidden != 0 || part.full || !recordMatches(criteria, record)) return;
+            if (part.matches.size() == kept) part.full = true;
+            else part.matches.push_back({point, record});
+        });
+    });
+    return found;
+}
+
+// Puts the walk where it is after the record of `match`, as a walk on one
+// thread leaves it there: a shown record has no hidden bit.
+void placeWalk(HistoryWalk& walk, const HistoryMatch& match) {
+    walk.current = match.record;
+    walk.hidden = 0;
+    walk.phrase = match.point.phrase;
+    walk.record = match.point.number;
+}
+
+// The history of a fresh run: the parts of the walk find the records on
+// their threads, and they are written here in order. After a part that had
+// more than it kept, the walk goes on on this thread from its last kept record.
+void walkMatches(EngineState& state) {
+    HistoryWalk& walk = state.walk;
+    walk.user = &kHistoryUser;
+    walk.resumeIndex = 0;
+    for (const PartMatches& part : findMatches(state)) {
+        for (const HistoryMatch& match : part.matches) {
+            placeWalk(walk, match);
+            historyTime(state, match.point.index);
+            if (walk.limitReached) {
+                stopAtLimit(state, match.point.index);
+                return;
+            }
+        }
+        if (part.full) {
+            walk.record += 1;
+            walk.resumeIndex = part.matches.back().point.index + 1;
+            walkHistory(state, state.history.walkStart, kHistoryUser);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void runHistory(EngineState& state, CriterionField field, const char* name, int32_t fallback,
@@ -251,7 +322,8 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
     } else {
         startRun(state);
         writeOpening(state);
-        walkHistory(state, state.history.walkStart, kHistoryUser);
+        if (state.continued) walkHistory(state, state.history.walkStart, kHistoryUser);
+        else walkMatches(state);
         finishWalk(state);
         if (!walk.limitReached) writeClosing(state);
     }

@@ -5,6 +5,7 @@
 #include "engine/filter_mark.h"
 #include "reports/engine_state.h"
 #include "reports/report_table.h"
+#include "reports/walk_table.h"
 
 namespace quarvex {
 
@@ -45,56 +46,15 @@ constexpr CriterionColumn kCriterionColumns[kCriterionCount] = {
     {&HistoryCriteria::robot, &WalkRecord::robot},
 };
 
-inline int32_t linkOf(const EngineState& state, int32_t symbol) {
-    return symbol > 0 ? symbolAt(state, symbol).link : 0;
-}
-
 // Clears `bit`, then sets it when filtering is on and the rule holds.
 inline void setHidden(const EngineState& state, uint8_t& hidden, uint8_t bit, bool rule) {
     hidden = static_cast<uint8_t>(hidden & ~bit);
     if (state.filterOn && rule) hidden = static_cast<uint8_t>(hidden | bit);
 }
 
-inline int kindOf(const EngineState& state, int32_t symbol) { return symbol > 0 ? symbolAt(state, symbol).kind : 0; }
-inline bool isTopLevel(int kind) { return kind == kDomType || kind == kCountry; }
-
-void clientAction(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t item) {
-    record.client = item;
-    // A client's domain is a domain and its top level a domain type or country.
-    // A client directly under a top-level name has no domain of its own. A name
-    // whose domain text was first met as another kind (www.example.com after the
-    // visitor example.com) has no domain, but keeps the top level of that link.
-    const int32_t link = linkOf(state, item);
-    record.domain = kindOf(state, link) == kDomain ? link : 0;
-    const int32_t top = isTopLevel(kindOf(state, link)) ? link : linkOf(state, link);
-    record.topLevel = isTopLevel(kindOf(state, top)) ? top : 0;
-    setHidden(state, hidden, kHiddenClient,
-              isFiltered(state, item) || isFiltered(state, record.domain) ||
-                  isFiltered(state, record.topLevel));
-}
-
-// A numeric visitor has no domain; a country when the load placed it in one.
-void addressAction(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t item) {
-    record.client = item;
-    record.domain = 0;
-    const int32_t country = linkOf(state, item);
-    record.topLevel = kindOf(state, country) == kCountry ? country : 0;
-    setHidden(state, hidden, kHiddenClient, isFiltered(state, item) || isFiltered(state, record.topLevel));
-}
-
-void fileAction(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t item) {
-    record.file = item;
-    // A file's type is a file type; a file whose type text was first met as
-    // a file itself (a request for ".b") has none.
-    const int32_t type = linkOf(state, item);
-    record.fileType = type > 0 && symbolAt(state, type).kind == kFileType ? type : 0;
-    setHidden(state, hidden, kHiddenFile, isFiltered(state, item) || isFiltered(state, record.fileType));
-}
-
-void sourceAction(const EngineState& state, WalkRecord& record, int32_t item) {
-    record.source = item;
-    const int32_t group = linkOf(state, item);
-    record.newsGroup = kindOf(state, group) == kNewsGroup ? group : 0;
+inline bool hides(const EngineState& state, int32_t item) { return (state.walkTable.codes[item] & kCodeHides) != 0; }
+inline bool marked(const EngineState& state, int32_t symbol) {
+    return (state.walkTable.codes[symbol] & kCodeMarked) != 0;
 }
 
 // The agent of record number `r`, which ends now: its items, and whether it
@@ -102,27 +62,26 @@ void sourceAction(const EngineState& state, WalkRecord& record, int32_t item) {
 void agentFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t r) {
     static const AgentEntry kNoAgent;
     const AgentTable& agents = state.agents;
-    const AgentEntry& entry = r >= 0 && r < agents.recordCount
-                                  ? agents.entries[agents.recordAgents[r]]
-                                  : kNoAgent;
+    const bool known = r >= 0 && r < agents.recordCount;
+    const int32_t e = known ? agents.recordAgents[r] : 0;
+    const AgentEntry& entry = known ? agents.entries[e] : kNoAgent;
+    const uint8_t bits = known ? state.walkTable.agents[e] : 0;
     record.agent = entry.agent;
     record.browser = entry.browser;
     record.system = entry.system;
     record.robot = entry.robot;
     record.robotAgent = entry.isRobot;
-    setHidden(state, hidden, kHiddenAgent,
-              isFiltered(state, entry.agent) || isFiltered(state, entry.browser) ||
-                  isFiltered(state, entry.system) || isFiltered(state, entry.robot));
+    setHidden(state, hidden, kHiddenAgent, (bits & kAgentMarked) != 0);
     hidden = static_cast<uint8_t>(hidden & ~kHiddenRobot);
-    if (state.hideRobots && entry.isRobot) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
+    if (state.hideRobots && (bits & kAgentRobot) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
 }
 
 // A record whose referrer or visitor carries the filter mark has no phrase,
 // as the loader records it when the mark came from the filter list file:
 // a log then gives the same searches whether its filter was read or made.
 bool searchMasked(const EngineState& state, const WalkRecord& record) {
-    return isFiltered(state, record.source) || isFiltered(state, record.client) ||
-           isFiltered(state, record.domain) || isFiltered(state, record.topLevel);
+    // A client's own mark bit says whether it, its domain or its top level carries the mark.
+    return marked(state, record.source) || hides(state, record.client);
 }
 
 // End of a record: the work of the walk's user, for a record inside the
@@ -134,7 +93,8 @@ void timeAction(EngineState& state, int32_t index) {
     if (!walk.limitReached) walk.record += 1;
 }
 
-// The length limit stopped the walk at item `index`: remember where and say so.
+}  // namespace
+
 void stopAtLimit(EngineState& state, int32_t index) {
     state.walk.resumeIndex = index;
     std::snprintf(state.walk.line, sizeof state.walk.line,
@@ -142,8 +102,6 @@ void stopAtLimit(EngineState& state, int32_t index) {
                   static_cast<int>(state.lengthSetting));
     addLine(state, state.walk.line);
 }
-
-}  // namespace
 
 void clearCriteria(EngineState& state) { state.walk.criteria = HistoryCriteria{}; }
 
@@ -195,24 +153,39 @@ WalkAction walkActionOf(const EngineState& state, int32_t item) {
     return kind < 0 || kind >= kGrammarSymbols ? kNoAction : state.walkHandler[kind];
 }
 
+WalkAction itemAction(const EngineState& state, int32_t item) { return actionOfCode(state.walkTable.codes[item]); }
+
 void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t& phrase, WalkAction action,
                    int32_t item) {
+    const std::vector<ItemLinks>& links = state.walkTable.links;
     switch (action) {
-        case kActClient: clientAction(state, record, hidden, item); break;
-        case kActDNS: addressAction(state, record, hidden, item); break;
+        case kActClient:
+        case kActDNS:
+            record.client = item;
+            record.domain = links[item].group;
+            record.topLevel = links[item].topLevel;
+            setHidden(state, hidden, kHiddenClient, hides(state, item));
+            break;
         case kActUser:
             record.user = item;
-            setHidden(state, hidden, kHiddenUser, isFiltered(state, item));
+            setHidden(state, hidden, kHiddenUser, hides(state, item));
             break;
         case kActDate: record.date = item; break;
         case kActHour: record.hour = item; break;
-        case kActFile: fileAction(state, record, hidden, item); break;
+        case kActFile:
+            record.file = item;
+            record.fileType = links[item].group;
+            setHidden(state, hidden, kHiddenFile, hides(state, item));
+            break;
         case kActCode:
             record.code = item;
-            setHidden(state, hidden, kHiddenCode, isFiltered(state, item));
+            setHidden(state, hidden, kHiddenCode, hides(state, item));
             break;
         case kActSize: record.size = item; break;
-        case kActSource: sourceAction(state, record, item); break;
+        case kActSource:
+            record.source = item;
+            record.newsGroup = links[item].group;
+            break;
         case kActSearch: phrase = item; break;
         default: break;
     }
@@ -227,7 +200,7 @@ bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, in
 
 void runWalkAction(EngineState& state, int32_t index) {
     const int32_t item = state.history.items[index];
-    const WalkAction action = walkActionOf(state, item);
+    const WalkAction action = itemAction(state, item);
     if (action == kActTime) {
         timeAction(state, index);
         return;
@@ -238,6 +211,7 @@ void runWalkAction(EngineState& state, int32_t index) {
 void walkHistory(EngineState& state, int32_t start, const WalkUser& user) {
     HistoryWalk& walk = state.walk;
     walk.user = &user;
+    buildWalkTable(state);
     const int32_t from = walk.resumeIndex != 0 ? walk.resumeIndex : start;
     if (from == state.history.walkStart) {
         walk.current = WalkRecord{};

@@ -111,12 +111,14 @@ bool isReal(const EngineState& state, int32_t symbol);
 bool walkable(const EngineState& state);
 
 // Runs the history actions from resumeIndex (when not 0), else from `start`,
-// calling `user` at the end of each record.
+// calling `user` at the end of each record. Builds the walk table first.
 void walkHistory(EngineState& state, int32_t start, const WalkUser& user);
 // Runs the history action of item `index`.
 void runWalkAction(EngineState& state, int32_t index);
 // The history action of a symbol stored as an item.
 WalkAction walkActionOf(const EngineState& state, int32_t item);
+// The same, from the walk table the walk has built.
+WalkAction itemAction(const EngineState& state, int32_t item);
 // Applies an item's action other than the record's end to a record, its
 // hidden bits and the phrase of the last search item: what runWalkAction
 // does to the walk's own.
@@ -127,6 +129,9 @@ void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden
 // lies inside the period.
 bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t phrase, int32_t number,
                int32_t index);
+// The length limit stopped the walk at item `index`: remember where, so that
+// a continuation resumes there, and say so.
+void stopAtLimit(EngineState& state, int32_t index);
 // Ends a walk: the user's end of walk.
 void finishWalk(EngineState& state);
 

@@ -36,8 +36,10 @@ struct PartSummary {
 
 PartSummary summaryOf(const EngineState& state, int32_t begin, int32_t end) {
     PartSummary summary;
+    const int32_t* items = state.history.items;
+    const uint8_t* codes = state.walkTable.codes.data();
     for (int32_t i = begin; i < end; ++i) {
-        const WalkAction action = walkActionOf(state, state.history.items[i]);
+        const WalkAction action = actionOfCode(codes[items[i]]);
         if (action == kActTime) {
             summary.records += 1;
             continue;
@@ -51,7 +53,7 @@ PartSummary summaryOf(const EngineState& state, int32_t begin, int32_t end) {
 // The first item after the record end at or after `at`.
 int32_t nextRecordStart(const EngineState& state, int32_t at) {
     const int32_t count = state.history.itemCount;
-    while (at < count && walkActionOf(state, state.history.items[at]) != kActTime) ++at;
+    while (at < count && itemAction(state, state.history.items[at]) != kActTime) ++at;
     return at < count ? at + 1 : count;
 }
 
@@ -63,7 +65,8 @@ int walkThreads(const EngineState& state) {
     return std::clamp(threads, 1, kMostThreads);
 }
 
-std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItems) {
+std::vector<WalkPart> partsOfHistory(EngineState& state, int64_t leastItems) {
+    buildWalkTable(state);
     const int32_t first = std::max(state.history.walkStart, 1);
     const int32_t count = state.history.itemCount;
     const int64_t items = std::max(count - first, 0);
@@ -97,10 +100,19 @@ std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItem
         for (int32_t i : ordered) {
             if (i == 0) continue;
             const int32_t item = state.history.items[i];
-            applyWalkItem(state, part.start, part.hidden, part.phrase, walkActionOf(state, item), item);
+            applyWalkItem(state, part.start, part.hidden, part.phrase, itemAction(state, item), item);
         }
     }
     return parts;
+}
+
+void runOverRange(const EngineState& state, int32_t count, const std::function<void(int32_t, int32_t)>& work) {
+    const int64_t least = std::max<int64_t>(state.walkPartItems, 1);
+    const int64_t ranges = std::clamp<int64_t>(count / least, 1, walkThreads(state));
+    runParts(static_cast<size_t>(ranges), [&](size_t k) {
+        const int64_t r = static_cast<int64_t>(k);
+        work(static_cast<int32_t>(count * r / ranges), static_cast<int32_t>(count * (r + 1) / ranges));
+    });
 }
 
 void runParts(size_t parts, const std::function<void(size_t)>& work) {

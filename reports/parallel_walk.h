@@ -10,6 +10,7 @@
 
 #include "reports/engine_state.h"
 #include "reports/history_walk.h"
+#include "reports/walk_table.h"
 
 namespace quarvex {
 
@@ -27,28 +28,42 @@ struct WalkPart {
 // The threads the walks use: the setting, or the machine's cores; at most kMostThreads.
 int walkThreads(const EngineState& state);
 
-// The parts of the history from its walk start, at most one per thread and
-// none of fewer than the state's walkPartItems items or `leastItems` (one
-// part at least).
-std::vector<WalkPart> partsOfHistory(const EngineState& state, int64_t leastItems = 0);
+// Builds the walk table, then cuts the history from its walk start into
+// parts, at most one per thread and none of fewer than the state's
+// walkPartItems items or `leastItems` (one part at least).
+std::vector<WalkPart> partsOfHistory(EngineState& state, int64_t leastItems = 0);
 
 // Runs work(k) for every part k, each on a thread of its own (the first on this one).
 void runParts(size_t parts, const std::function<void(size_t)>& work);
+// Runs work(begin, end) over [0, count) cut into ranges, one per thread,
+// none of fewer than the state's walkPartItems.
+void runOverRange(const EngineState& state, int32_t count, const std::function<void(int32_t, int32_t)>& work);
 
-// Walks a part: each item's action, and recordEnd(record, hidden) at the end
-// of each record inside the period.
+// Where a part's walk ends a record: at time item `index`, record `number`
+// from the walk's start, with `phrase` the phrase of the last search item.
+struct WalkPoint {
+    int32_t index;
+    int32_t number;
+    int32_t phrase;
+};
+
+// Walks a part with the walk table partsOfHistory built: each item's action,
+// and recordEnd(record, hidden, point) at the end of each record inside the period.
 template <class RecordEnd>
 void walkPart(const EngineState& state, const WalkPart& part, RecordEnd&& recordEnd) {
     WalkRecord record = part.start;
     uint8_t hidden = part.hidden;
     int32_t phrase = part.phrase;
     int32_t number = part.record;
+    const int32_t* items = state.history.items;
+    const uint8_t* codes = state.walkTable.codes.data();
     for (int32_t i = part.begin; i < part.end; ++i) {
-        const int32_t item = state.history.items[i];
-        const WalkAction action = walkActionOf(state, item);
+        const int32_t item = items[i];
+        const WalkAction action = actionOfCode(codes[item]);
         if (action == kActTime) {
-            if (endRecord(state, record, hidden, phrase, number++, i))
-                recordEnd(static_cast<const WalkRecord&>(record), hidden);
+            if (endRecord(state, record, hidden, phrase, number, i))
+                recordEnd(static_cast<const WalkRecord&>(record), hidden, WalkPoint{i, number, phrase});
+            ++number;
         } else {
             applyWalkItem(state, record, hidden, phrase, action, item);
         }

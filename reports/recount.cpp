@@ -1,5 +1,6 @@
 #include "reports/recount.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/filter_mark.h"
@@ -8,6 +9,7 @@
 #include "engine/symbol_table.h"
 #include "reports/history_walk.h"
 #include "reports/parallel_walk.h"
+#include "reports/walk_table.h"
 
 namespace quarvex {
 
@@ -27,8 +29,8 @@ bool keepsLoadCount(int kind) { return kind == kSize || kind == kTime || kind ==
 bool isGroupKind(int kind) { return kind == kFileType || kind == kDomType || kind == kCountry; }
 
 // Counts start again from 0; a filtered symbol keeps its mark as the negative zero.
-void resetCounts(EngineState& state) {
-    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+void resetCounts(EngineState& state, int32_t begin, int32_t end) {
+    for (int32_t n = std::max<int32_t>(begin, kGrammarSymbols); n < end; ++n) {
         Symbol& symbol = symbolAt(state, n);
         if (keepsLoadCount(symbol.kind)) continue;
         if (isGroupKind(symbol.kind)) symbol.link = 0;
@@ -36,10 +38,15 @@ void resetCounts(EngineState& state) {
     }
 }
 
-void finaliseMarks(EngineState& state) {
-    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n) {
+// Adds the parts' own counts to the symbols' (none when a single part
+// counted into those), and turns the loading marks into plain ones.
+template <class Sum>
+void finishCounts(EngineState& state, const std::vector<std::vector<Sum>>& sums, int32_t begin, int32_t end) {
+    for (int32_t n = begin; n < end; ++n) {
         Symbol& symbol = symbolAt(state, n);
-        if (!keepsLoadCount(symbol.kind)) symbol.count = finalisedMark(symbol.count);
+        for (const std::vector<Sum>& sum : sums)
+            if (sum[n] != 0) addToCount(symbol.count, sum[n]);
+        if (n >= kGrammarSymbols && !keepsLoadCount(symbol.kind)) symbol.count = finalisedMark(symbol.count);
     }
 }
 
@@ -49,18 +56,21 @@ void finaliseMarks(EngineState& state) {
 template <class Add>
 void countRecord(const EngineState& state, bool bytes, const WalkRecord& record, uint8_t hidden, Add&& add) {
     const int64_t amount = bytes ? sizeOf(state, record.size) : 1;
+    const uint8_t* codes = state.walkTable.codes.data();
     for (int32_t WalkRecord::*field : kCountedFields) {
         const int32_t symbol = record.*field;
-        if (hidden == 0 || isMarked(symbolAt(state, symbol).count)) add(symbol, amount);
+        if (hidden == 0 || (codes[symbol] & kCodeMarked) != 0) add(symbol, amount);
     }
 }
 
-// The walk over the whole history, in parts on several threads whose sums
-// are added to the symbols' counts when all are done. Sums of amounts that
-// stop at the largest value do not depend on the order, so the counts are
-// those of one walk. A single part adds to the symbols' counts directly. A
-// part's own counts are of type Sum: hits of a part fit 32 bits, bytes take
-// 64. The bytes of the records inside the period are summed alike.
+// The walk over the whole history, in parts on several threads: each part
+// adds to counts of its own, dense and so quicker to reach than the symbols'
+// entries, which are added to the symbols' when all are done; a single part
+// adds to the symbols' counts directly. Sums of
+// amounts that stop at the largest value do not depend on the order, so the
+// counts are those of one walk. A part's own counts are of type Sum: hits of
+// a part fit 32 bits, bytes take 64. The bytes of the records inside the
+// period are summed alike.
 template <class Sum>
 void countInParts(EngineState& state, bool bytes) {
     // The parts' own counts stay within half the history's bytes: a part
@@ -68,33 +78,30 @@ void countInParts(EngineState& state, bool bytes) {
     const int64_t leastItems = int64_t{state.countingItemsPerSymbol} * state.symbols.symbolCount *
                                static_cast<int64_t>(sizeof(Sum)) / static_cast<int64_t>(sizeof(int64_t));
     const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
-    if (parts.size() == 1) {
-        walkPart(state, parts[0], [&](const WalkRecord& record, uint8_t hidden) {
-            state.period.bytes = saturatedSum(state.period.bytes, sizeOf(state, record.size));
-            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
-                addToCount(symbolAt(state, symbol).count, amount);
-            });
-        });
-        return;
-    }
     const int32_t symbols = state.symbols.symbolCount;
-    std::vector<std::vector<Sum>> sums(parts.size());
+    const bool direct = parts.size() < 2;
+    std::vector<std::vector<Sum>> sums(direct ? 0 : parts.size());
     std::vector<int64_t> periodBytes(parts.size(), 0);
     runParts(parts.size(), [&](size_t k) {
+        int64_t& partBytes = periodBytes[k];
+        const auto count = [&](auto&& add) {
+            walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint&) {
+                partBytes = saturatedSum(partBytes, sizeOf(state, record.size));
+                countRecord(state, bytes, record, hidden, add);
+            });
+        };
+        if (direct) {
+            count([&](int32_t symbol, int64_t amount) { addToCount(symbolAt(state, symbol).count, amount); });
+            return;
+        }
         std::vector<Sum>& sum = sums[k];
         sum.assign(static_cast<size_t>(symbols), 0);
-        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
-            periodBytes[k] = saturatedSum(periodBytes[k], sizeOf(state, record.size));
-            countRecord(state, bytes, record, hidden, [&](int32_t symbol, int64_t amount) {
-                sum[symbol] = static_cast<Sum>(saturatedSum(sum[symbol], amount));
-            });
+        count([&](int32_t symbol, int64_t amount) {
+            sum[symbol] = static_cast<Sum>(saturatedSum(sum[symbol], amount));
         });
     });
-    for (size_t k = 0; k < parts.size(); ++k) {
-        state.period.bytes = saturatedSum(state.period.bytes, periodBytes[k]);
-        const std::vector<Sum>& sum = sums[k];
-        for (int32_t n = 0; n < symbols; ++n) addToCount(symbolAt(state, n).count, sum[n]);
-    }
+    for (int64_t partBytes : periodBytes) state.period.bytes = saturatedSum(state.period.bytes, partBytes);
+    runOverRange(state, symbols, [&](int32_t begin, int32_t end) { finishCounts(state, sums, begin, end); });
 }
 
 void walkCounts(EngineState& state) {
@@ -184,9 +191,9 @@ void statisticsPass(EngineState& state) {
 
 void recount(EngineState& state) {
     if (!walkable(state)) return;
-    resetCounts(state);
+    runOverRange(state, state.symbols.symbolCount,
+                 [&](int32_t begin, int32_t end) { resetCounts(state, begin, end); });
     walkCounts(state);
-    finaliseMarks(state);
     statisticsPass(state);
 }
 

@@ -8,6 +8,7 @@
 #include "reports/history_walk.h"
 #include "reports/period.h"
 #include "reports/summary_reports.h"
+#include "reports/walk_table.h"
 
 namespace quarvex {
 
@@ -25,6 +26,9 @@ struct ReportState {
     char smallBuffer[kSmallBufferSize] = {};
 
     HistoryWalk walk;
+    // What the walk in progress needs of each symbol, kept from walk to walk
+    // so that its memory is taken once.
+    WalkTable walkTable;
     // The period the reports cover; inactive for the whole log.
     Period period;
     ItemList itemList;

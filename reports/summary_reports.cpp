@@ -1,6 +1,7 @@
 #include "reports/summary_reports.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -84,12 +85,19 @@ int extraWidth(const Symbol& symbol, int32_t s) {
 // The label of item s in `out`; returns its length.
 int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
     const Symbol& symbol = symbolAt(state, s);
+    if (symbol.kind != kDate && !isDescribedKind(symbol.kind)) {
+        // The name alone, cut to the buffer: the common label, without a format.
+        const size_t length = std::min(std::strlen(symbol.name), size - 1);
+        std::memcpy(out, symbol.name, length);
+        out[length] = 0;
+        return static_cast<int>(length);
+    }
     const char* separator = "";
     const char* suffix = "";
     if (symbol.kind == kDate) {
         const char* label = weekdayLabel(symbol.link);
         suffix = label ? label : "";
-    } else if (isDescribedKind(symbol.kind)) {
+    } else {
         const char* description = describeSymbol(symbol.kind, s, symbol.name);
         separator = description ? "  " : "";
         suffix = description ? description : "  Unknown";
@@ -234,22 +242,84 @@ namespace {
 
 // Lists longer than the exchange sorts are made for (possible with the large
 // tables) are sorted in O(n log n); equal items keep their order, which for a
-// list just collected is symbol order.
-template <typename Before>
-void stableSortItems(ItemList& list, int32_t m, Before before) {
-    struct Entry {
-        int32_t symbol;
-        int64_t key;
-        const char* name;
-    };
-    std::vector<Entry> entries(static_cast<size_t>(m));
-    for (int32_t i = 0; i < m; ++i) entries[i] = {list.symbols[i], list.keys[i], list.sortNames[i]};
-    std::stable_sort(entries.begin(), entries.end(), before);
-    for (int32_t i = 0; i < m; ++i) {
+// list just collected is symbol order. A shorter list by name takes the
+// exchange sort only when two of its names are equal.
+struct SortEntry {
+    int32_t symbol;
+    int64_t key;
+    const char* name;
+    // Bytes of the name as compareNames sees them, for sorts by name.
+    std::array<uint64_t, 2> prefix;
+};
+
+std::vector<SortEntry> sortEntries(const ItemList& list, int32_t m) {
+    std::vector<SortEntry> entries(static_cast<size_t>(m));
+    for (int32_t i = 0; i < m; ++i) entries[i] = {list.symbols[i], list.keys[i], list.sortNames[i], {}};
+    return entries;
+}
+
+void storeEntries(ItemList& list, const std::vector<SortEntry>& entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         list.symbols[i] = entries[i].symbol;
         list.keys[i] = entries[i].key;
         list.sortNames[i] = entries[i].name;
     }
+}
+
+// Long lists come from anywhere in the tables: the memory of an entry is
+// asked for this many entries before its use.
+constexpr size_t kFetchAhead = 16;
+
+inline void fetchAhead(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// The 16 bytes of a name from `p` folded to upper case, in two big-endian
+// words that compare as compareNames compares those bytes; zero past the
+// name's end.
+std::array<uint64_t, 2> foldedChunk(const unsigned char* p) {
+    std::array<uint64_t, 2> words{};
+    bool ended = false;
+    for (size_t i = 0; i < 2 * sizeof(uint64_t); ++i) {
+        const unsigned char b = ended ? 0 : p[i];
+        ended = b == 0;
+        uint64_t& word = words[i / sizeof(uint64_t)];
+        word = word << 8 | foldUpper(b);
+    }
+    return words;
+}
+
+constexpr size_t kChunkBytes = 2 * sizeof(uint64_t);
+
+// Sorts entries [begin, end), whose names agree in their first `offset`
+// bytes, by the names' next bytes, a chunk at a time: each name is read once
+// per chunk, not once per comparison. Stable, like a sort by compareNames.
+void sortNamesFrom(std::vector<SortEntry>& entries, size_t begin, size_t end, size_t offset) {
+    for (size_t i = begin; i < end; ++i) {
+        if (i + kFetchAhead < end) fetchAhead(entries[i + kFetchAhead].name + offset);
+        entries[i].prefix = foldedChunk(reinterpret_cast<const unsigned char*>(entries[i].name) + offset);
+    }
+    std::stable_sort(entries.begin() + begin, entries.begin() + end,
+                     [](const SortEntry& a, const SortEntry& b) { return a.prefix < b.prefix; });
+    for (size_t run = begin; run < end;) {
+        size_t next = run + 1;
+        while (next < end && entries[next].prefix == entries[run].prefix) ++next;
+        // Names that end within the chunk and agree in it are equal.
+        const bool goesOn = (entries[run].prefix[1] & 0xFF) != 0;
+        if (next - run > 1 && goesOn) sortNamesFrom(entries, run, next, offset + kChunkBytes);
+        run = next;
+    }
+}
+
+// Equal names sorted next to each other, which only the exchange sort orders as the standard reports do.
+bool hasEqualNames(const std::vector<SortEntry>& sorted) {
+    for (size_t i = 1; i < sorted.size(); ++i)
+        if (compareNames(sorted[i - 1].name, sorted[i].name) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -257,7 +327,9 @@ void stableSortItems(ItemList& list, int32_t m, Before before) {
 void sortByKey(EngineState& state, int32_t m) {
     ItemList& list = state.itemList;
     if (m > kExchangeSortLimit) {
-        stableSortItems(list, m, [](const auto& a, const auto& b) { return a.key > b.key; });
+        std::vector<SortEntry> entries = sortEntries(list, m);
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.key > b.key; });
+        storeEntries(list, entries);
         return;
     }
     for (int32_t i = 0; i < m - 1; ++i)
@@ -267,8 +339,11 @@ void sortByKey(EngineState& state, int32_t m) {
 
 void sortByName(EngineState& state, int32_t m) {
     ItemList& list = state.itemList;
-    if (m > kExchangeSortLimit) {
-        stableSortItems(list, m, [](const auto& a, const auto& b) { return compareNames(a.name, b.name) < 0; });
+    std::vector<SortEntry> entries = sortEntries(list, m);
+    sortNamesFrom(entries, 0, entries.size(), 0);
+    // Without equal names there is one order by name, the exchange sort's too.
+    if (m > kExchangeSortLimit || !hasEqualNames(entries)) {
+        storeEntries(list, entries);
         return;
     }
     for (int32_t i = 0; i < m - 1; ++i)
@@ -294,6 +369,8 @@ int columnWidth(const EngineState& state, int32_t n) {
         const int itemWidth = static_cast<int>(std::min<size_t>(std::strlen(symbol.name), kMessageSize)) +
                               extraWidth(symbol, s);
         width = std::max(width, itemWidth);
+        // No item can widen the column beyond the setting.
+        if (width >= state.widthSetting) break;
     }
     width = std::min<int>(width, state.widthSetting);
     return state.variableWidth ? std::max(width, 10) : state.widthSetting;
@@ -301,8 +378,7 @@ int columnWidth(const EngineState& state, int32_t n) {
 
 int64_t largestCount(const EngineState& state, int32_t n) {
     int64_t largest = 0;
-    for (int32_t i = 0; i < n; ++i)
-        largest = std::max(largest, magnitude(symbolAt(state, state.itemList.symbols[i]).count));
+    for (int32_t i = 0; i < n; ++i) largest = std::max(largest, state.itemList.keys[i]);
     return largest == 0 ? 1 : largest;
 }
 
@@ -318,8 +394,15 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
     addLine(state, " ");
     int64_t total = 0;
     int32_t i = 0;
+    const int32_t* symbols = state.itemList.symbols.get();
+    const auto ahead = static_cast<int32_t>(kFetchAhead);
     for (; i < n && (limit == 0 || i < limit); ++i) {
-        const int32_t s = state.itemList.symbols[i];
+        // The symbol twice the distance ahead, and the name of the one at the
+        // distance, whose symbol has come by now. (Written out here: a function
+        // of its own would do nothing the compiler must keep.)
+        if (i + 2 * ahead < n) fetchAhead(&symbolAt(state, symbols[i + 2 * ahead]));
+        if (i + ahead < n) fetchAhead(symbolAt(state, symbols[i + ahead]).name);
+        const int32_t s = symbols[i];
         const int64_t c = magnitude(symbolAt(state, s).count);
         total = saturatedSum(total, c);
         writeItemLine(state, s, c, largest, width, numberWidth, layout);

@@ -53,7 +53,8 @@ void sortByName(EngineState& state, int32_t m);
 int compareNames(const char* a, const char* b);
 // The label column width for the first n items.
 int columnWidth(const EngineState& state, int32_t n);
-// The largest count magnitude of the first n items, 1 when that is 0.
+// The largest key of the first n items (their count magnitudes, as the lists
+// are collected), 1 when that is 0.
 int64_t largestCount(const EngineState& state, int32_t n);
 // Stores entry i of the item list.
 void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const char* sortName);

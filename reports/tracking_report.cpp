@@ -125,7 +125,7 @@ void walkTracking(EngineState& state) {
     const HistoryCriteria& criteria = state.walk.criteria;
     runParts(parts.size(), [&](size_t k) {
         std::vector<DayRun>& list = runs[k];
-        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden) {
+        walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint&) {
             if (list.empty() || list.back().date != record.date) list.push_back(DayRun{record.date, 0});
             if (hidden == 0 && recordMatches(criteria, record))
                 list.back().count = saturatedSum(list.back().count, state.countBytes ? sizeOf(state, record.size) : 1);

@@ -1,6 +1,7 @@
-// The walks whose result is a sum (recount, tracking) on several threads give
-// what they give on one, however the history is cut: with agents and hidden
-// robots, a period, masked searches and sizes beyond 32 bits.
+// The walks on several threads (recount, tracking, history) give what they
+// give on one, however the history is cut: with agents and hidden robots, a
+// period, masked searches and sizes beyond 32 bits; histories also when the
+// length limit cuts them and they are continued.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/filter_mark.h"
 #include "reports/parallel_walk.h"
+#include "reports/history_report.h"
 #include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/tracking_report.h"
@@ -55,6 +57,23 @@ std::vector<std::string> trackingResult(Engine& engine) {
     engine.sink.lines.clear();
     for (int32_t n = state.symbols.firstLoaded; n < state.symbols.symbolCount; n += 10)
         showTracking(state, kSelectByName, symbolAt(state, n).name, 0);
+    return engine.lineTexts();
+}
+
+// The histories of every `step`th symbol that has one, each continued to its end.
+std::vector<std::string> historyResult(Engine& engine, int32_t step) {
+    EngineState& state = engine.state;
+    engine.sink.lines.clear();
+    for (int32_t n = state.symbols.firstLoaded; n < state.symbols.symbolCount; n += step) {
+        const char* name = symbolAt(state, n).name;
+        state.continued = 0;
+        if (!showHistory(state, kSelectByName, name, 0, true)) continue;
+        while (state.walk.resumeIndex != 0) {
+            state.continued = 1;
+            showHistory(state, kSelectByName, name, 0, true);
+        }
+    }
+    state.continued = 0;
     return engine.lineTexts();
 }
 
@@ -127,6 +146,45 @@ TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
     }
     // The sample and the fixture have items to track.
     EXPECT_GE(trackedLogs, 2);
+}
+
+TEST(ParallelWalk, HistoriesAgreeForEveryThreadCountAndLengthLimit) {
+    // The sample and the fixture; the fuzz logs add little to a history.
+    int cutHistories = 0;
+    for (const std::string& path : {logPaths()[0], logPaths()[1]}) {
+        ScratchDir dir;
+        Engine engine;
+        ASSERT_EQ(engine.load(dir.write("walk.log", test::readFile(path))), "") << path;
+        EngineState& state = engine.state;
+        for (const WalkSetting& setting : {kSettings[0], kSettings[6]}) {
+            if (setting.marks) markSome(state);
+            state.hideRobots = setting.hideRobots;
+            clearPeriod(state);
+            if (setting.period) setMiddlePeriod(state);
+            // A part keeps a few records more than the limit: with a short one
+            // the walk goes on on one thread after a part.
+            for (int32_t length : {10000, 40, 2}) {
+                state.lengthSetting = length;
+                state.walkThreads = 1;
+                const std::vector<std::string> histories = historyResult(engine, 23);
+                EXPECT_FALSE(histories.empty()) << path;
+                cutHistories += std::count_if(histories.begin(), histories.end(),
+                                              [](const std::string& line) { return line.starts_with("* Length"); });
+                for (int threads : {3, 8}) {
+                    for (int32_t partItems : {1, 100}) {
+                        state.walkThreads = static_cast<int16_t>(threads);
+                        state.walkPartItems = partItems;
+                        EXPECT_EQ(historyResult(engine, 23), histories)
+                            << path << ", " << setting.name << ", length " << length << ", " << threads;
+                    }
+                }
+            }
+            state.walkPartItems = kParallelWalkItems;
+            state.lengthSetting = 10000;
+        }
+    }
+    // The short limits cut histories, which their continuations then finish.
+    EXPECT_GT(cutHistories, 0);
 }
 
 TEST(ParallelWalk, TheHistoryIsCutAtRecordEndsIntoThePartsAsked) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/limits.h"
 #include "engine/symbol_table.h"
 #include "reports/recount.h"
 #include "output/report_sink.h"
@@ -308,6 +310,65 @@ TEST_F(SummaryTest, SortByNameIsTheExchangeProcedure) {
     EXPECT_EQ(state.itemList.symbols[0], 203);
     EXPECT_EQ(state.itemList.symbols[1], 202);
     EXPECT_EQ(state.itemList.symbols[2], 201);
+}
+
+// The order sortByName must give: the exchange procedure on short lists, a
+// stable sort by compareNames on long ones.
+std::vector<int32_t> referenceNameOrder(std::vector<std::pair<std::string, int32_t>> items) {
+    const auto before = [](const auto& a, const auto& b) { return compareNames(a.first.c_str(), b.first.c_str()) < 0; };
+    if (static_cast<int32_t>(items.size()) > kExchangeSortLimit) {
+        std::stable_sort(items.begin(), items.end(), before);
+    } else {
+        for (size_t i = 0; i + 1 < items.size(); ++i)
+            for (size_t j = i + 1; j < items.size(); ++j)
+                if (before(items[j], items[i])) std::swap(items[i], items[j]);
+    }
+    std::vector<int32_t> order;
+    for (const auto& item : items) order.push_back(item.second);
+    return order;
+}
+
+TEST_F(SummaryTest, SortByNameGivesTheReferenceOrder) {
+    const std::string chunk = "0123456789abcdef";  // as long as the sort's chunk of a name
+    const std::string upper = "0123456789ABCDEF";
+    const struct {
+        const char* what;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"distinct names", {"gamma", "Alpha", "beta", "\x01" "com.example", "\xe9t\xe9", "_x", "Zed", ""}},
+        {"long shared beginnings", {chunk + chunk + "z", chunk + chunk + "A", chunk + "b", chunk + "a" + chunk,
+                                    upper + chunk + "y", chunk}},
+        {"ends at a chunk's end", {chunk + chunk, chunk + chunk + "0", chunk, chunk + "\x01", chunk.substr(0, 15)}},
+        {"names equal but for case", {"b", "ABC", "abc", "a", "Abc"}},
+        {"equal past the first chunk", {chunk + "xyz", "0", upper + "XYZ", chunk + "xy", upper + "xyz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, int32_t>> items;
+        for (size_t i = 0; i < c.names.size(); ++i) items.emplace_back(c.names[i], static_cast<int32_t>(300 + i));
+        for (size_t i = 0; i < items.size(); ++i)
+            storeItem(state, static_cast<int32_t>(i), items[i].second, 0, items[i].first.c_str());
+        sortByName(state, static_cast<int32_t>(items.size()));
+        const std::vector<int32_t> sorted(state.itemList.symbols.get(), state.itemList.symbols.get() + items.size());
+        EXPECT_EQ(sorted, referenceNameOrder(items));
+    }
+}
+
+TEST_F(SummaryTest, LongListsSortByNameStably) {
+    // Past the exchange sort's limit, in a list of its own size: names in
+    // groups that agree past the first chunk, equal ones among them.
+    const int32_t count = kExchangeSortLimit + 500;
+    sizeItemList(state.itemList, count);
+    std::vector<std::pair<std::string, int32_t>> items;
+    for (int32_t i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s.shared-beginning-of-names.%03d", i % 2 ? "NET" : "net", (i * 7919) % 997);
+        items.emplace_back(name, i);
+    }
+    for (int32_t i = 0; i < count; ++i) storeItem(state, i, items[i].second, 0, items[i].first.c_str());
+    sortByName(state, count);
+    const std::vector<int32_t> sorted(state.itemList.symbols.get(), state.itemList.symbols.get() + count);
+    EXPECT_EQ(sorted, referenceNameOrder(items));
 }
 
 TEST(CompareNames, FoldsLettersOnlyAndComparesBytesUnsigned) {
