@@ -56,15 +56,8 @@ void markDataEnd(LoadState& state) {
 }
 
 // Moves the progress with the bytes read, so that a file of few long lines
-// shows it as well as one of many short ones; posted when it moves on (a
-// load read again from the start on one thread shows no step back).
-void postProgress(LoadState& state) {
-    InputState& in = state.input;
-    const int position = progressPercent(state);
-    if (position <= in.progress) return;
-    in.progress = position;
-    state.sink->setProgress(position);
-}
+// shows it as well as one of many short ones.
+void postProgress(LoadState& state) { showProgress(state, progressPercent(state)); }
 
 // Up to n bytes of the part in memory.
 int64_t readPart(InputState& in, unsigned char* dst, int64_t n) {
@@ -351,8 +344,16 @@ int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n) {
     const int64_t got = readData(state, dst, n);
     if (got < 0) return got;
     if (!state.input.moreToRead) finishReading(state);
-    postProgress(state);
     return got;
+}
+
+void showProgress(LoadState& state, int position) {
+    InputState& in = state.input;
+    // Posted when it moves on: a load read again from the start on one
+    // thread shows no step back.
+    if (position <= in.progress) return;
+    in.progress = position;
+    state.sink->setProgress(position);
 }
 
 void refillFrom(LoadState& state, unsigned char* keepFrom) {

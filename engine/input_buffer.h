@@ -74,9 +74,12 @@ void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from);
 // Prepares the buffer to read the `size` bytes at `data` as the part of
 // the log that starts at delivered offset `offset`, and reads its first block.
 void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset);
-// Reads up to n bytes of the log after those delivered so far into dst, with
-// the progress; 0 at the end, -1 after a read error (the message is set).
+// Reads up to n bytes of the log after those delivered so far into dst; 0 at
+// the end, -1 after a read error (the message is set). The progress is the
+// caller's to show.
 int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n);
+// Shows the progress at `position` (0..101) when it is further than shown.
+void showProgress(LoadState& state, int position);
 
 // How far the load is, 0..100, from the bytes of the files read so far.
 int progressPercent(const LoadState& state);

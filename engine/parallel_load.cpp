@@ -66,6 +66,8 @@ struct Part {
     // The part's tables could not be started as the load's were.
     bool unusable = false;
     bool parsed = false;
+    // How far the load is when the part is joined: the reading's position after its data.
+    int progress = 0;
     LoadState tables;
     // Takes the lines of a part that fails: the load's tables parse it
     // again and say why.
@@ -287,11 +289,11 @@ public:
         pending_.assign(part.data.begin() + static_cast<std::ptrdiff_t>(kept), part.data.end());
         part.data.resize(kept);
         offset_ += static_cast<int64_t>(part.data.size());
+        part.progress = progressPercent(load_);
         return true;
     }
 
 private:
-    // Reads by blocks, so that the progress moves as one pass shows it.
     bool readMore(std::vector<unsigned char>& data, size_t n) {
         const size_t old = data.size();
         data.resize(old + n);
@@ -687,6 +689,8 @@ PartedLoad joinParts(LoadState& load) {
             }
             if (next->unusable || failed(next->tables) || !joiner.join(*next)) parseOnLoad(load, *next);
             ++joined;
+            // The progress follows the parts joined, not the reading ahead of them.
+            if (!failed(load)) showProgress(load, next->progress);
         } else if (!reader.ended() && read - joined < slots.size()) {
             Part& part = *slots[read % slots.size()];
             if (!reader.fill(part)) break;

@@ -105,6 +105,7 @@ void finish(LoadState& state) {
 void startParser(LoadState& state) {
     state.parser.state = 0;
     state.parser.sp = 0;
+    state.parser.part = false;
 }
 
 void parse(LoadState& state) {

@@ -3,6 +3,7 @@
 // the same history, agents and load figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,6 +152,28 @@ TEST(ParallelLoad, AFullStandardTableFailsAsInOnePass) {
         ASSERT_NE(onePass.back(), "message ") << c.table << ": the case must fill a table";
         EXPECT_EQ(firstDifference(onePass, loadText(log, {4, 20000})), "") << c.table;
     }
+}
+
+// The progress follows the parts as they are joined, not the reading ahead
+// of them: it moves all through the load (a window's Cancel is seen at each
+// step) and ends full.
+TEST(ParallelLoad, ProgressMovesWithThePartsJoined) {
+    test::ScratchDir dir;
+    const std::string log = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+    test::Engine engine;
+    engine.state.loadThreads = 4;
+    engine.state.loadPartBytes = 4096;
+    int64_t linesAtFull = -1;  // the lines joined when the progress came to full
+    engine.sink.onProgress = [&](int position) {
+        if (position == 101) linesAtFull = engine.state.lineCount;
+    };
+    ASSERT_EQ(engine.load(dir.write("sample.log", log)), "");
+    EXPECT_EQ(linesAtFull, engine.state.lineCount) << "full only when every part is joined";
+    const std::vector<int>& steps = engine.sink.progress;
+    EXPECT_GE(steps.size(), log.size() / 4096 / 2) << "about a step a part";
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_EQ(std::adjacent_find(steps.begin(), steps.end()), steps.end()) << "each step moves";
+    EXPECT_EQ(steps.back(), 101);
 }
 
 // Growing tables start small in every part and are joined in the same order.
