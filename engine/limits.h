@@ -78,6 +78,10 @@ inline constexpr int kMostThreads = 16;
 // a read block, since the read buffer keeps or drops such a line by where it
 // falls in the buffer.
 inline constexpr int32_t kLoadPartBytes = 1 << 20;
+// The parts read ahead of the join: two a thread, and no more than this many
+// bytes of them where one a thread and two more fit (many threads then keep
+// the memory of a few).
+inline constexpr int64_t kPartsInFlightBytes = int64_t{16} << 20;
 inline constexpr int32_t kLongestPartLine = kBlockSize / 2;
 // The first sizes of a part's own tables, which grow as it needs.
 inline constexpr int32_t kPartFirstSymbols = 2048;

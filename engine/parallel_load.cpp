@@ -270,7 +270,9 @@ public:
     bool fill(Part& part) {
         const auto wanted = static_cast<size_t>(load_.loadPartBytes);
         part.offset = offset_;
-        // Copied, not swapped: the part keeps the room its last data took.
+        // Room for a part and a line end once; copied, not swapped, so that
+        // the part keeps that room from part to part.
+        part.data.reserve(wanted + kBlockSize);
         part.data.assign(pending_.begin(), pending_.end());
         pending_.clear();
         while (!ended_ && part.data.size() < wanted)
@@ -675,8 +677,9 @@ PartedLoad joinParts(LoadState& load) {
     const Seed seed = takeSeed(load);
     PartReader reader(load);
     PartJoiner joiner(load, seed);
+    const auto fitting = static_cast<int>(std::min<int64_t>(kPartsInFlightBytes / std::max(1, load.loadPartBytes), 2 * threads + 1));
     std::vector<std::unique_ptr<Part>> slots;
-    for (int i = 0; i < 2 * threads + 1; ++i) slots.push_back(std::make_unique<Part>());
+    for (int i = 0; i < std::max(threads + 2, fitting); ++i) slots.push_back(std::make_unique<Part>());
     PartPool pool(threads, seed, load);
     size_t read = 0, joined = 0;
     PartedLoad outcome = PartedLoad::Done;
