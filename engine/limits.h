@@ -78,6 +78,9 @@ inline constexpr int kMostThreads = 16;
 // a read block, since the read buffer keeps or drops such a line by where it
 // falls in the buffer.
 inline constexpr int32_t kLoadPartBytes = 1 << 20;
+// A file of fewer parts than this loads on one thread: starting the threads
+// and joining the parts costs more than they save.
+inline constexpr int kLeastLoadParts = 4;
 // The parts read ahead of the join: two a thread, and no more than this many
 // bytes of them where one a thread and two more fit (many threads then keep
 // the memory of a few).

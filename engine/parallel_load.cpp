@@ -661,6 +661,7 @@ bool loadsInParts(const LoadState& state) {
     const InputState& in = state.input;
     if (loadThreadCount(state) < 2 || state.notes.keep || state.sites.kept) return false;
     if (in.set ? in.set->readsStream() : in.file.stream()) return false;
+    if (state.fileSize > 0 && state.fileSize < int64_t{kLeastLoadParts} * state.loadPartBytes) return false;
     return in.moreToRead || in.dataEnd - (in.buffer + 1) > state.loadPartBytes;
 }
 

@@ -18,7 +18,7 @@ struct LoadState;
 int loadThreadCount(const LoadState& state);
 
 // True when the opened log is to be loaded in parts: more than one thread,
-// more than one part of data, a log that can be read again, and nothing kept
+// a file of kLeastLoadParts parts or more, a log that can be read again, and nothing kept
 // beside the history that follows the lines one by one (record notes, sites).
 bool loadsInParts(const LoadState& state);
 
