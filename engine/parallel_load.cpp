@@ -678,10 +678,12 @@ PartedLoad joinParts(LoadState& load) {
     const Seed seed = takeSeed(load);
     PartReader reader(load);
     PartJoiner joiner(load, seed);
-    const auto fitting = static_cast<int>(std::min<int64_t>(kPartsInFlightBytes / std::max(1, load.loadPartBytes), 2 * threads + 1));
+    const auto fitting = static_cast<int>(
+        std::min<int64_t>(kPartsInFlightBytes / std::max(1, load.loadPartBytes), 2 * threads + 1));
     std::vector<std::unique_ptr<Part>> slots;
     for (int i = 0; i < std::max(threads + 2, fitting); ++i) slots.push_back(std::make_unique<Part>());
-    PartPool pool(threads, seed, load);
+    // The joining thread is one of the threads asked for; two parse at least.
+    PartPool pool(std::max(2, threads - 1), seed, load);
     size_t read = 0, joined = 0;
     PartedLoad outcome = PartedLoad::Done;
     while (!failed(load)) {
