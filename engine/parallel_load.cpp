@@ -682,8 +682,9 @@ PartedLoad joinParts(LoadState& load) {
         std::min<int64_t>(kPartsInFlightBytes / std::max(1, load.loadPartBytes), 2 * threads + 1));
     std::vector<std::unique_ptr<Part>> slots;
     for (int i = 0; i < std::max(threads + 2, fitting); ++i) slots.push_back(std::make_unique<Part>());
-    // The joining thread is one of the threads asked for; two parse at least.
-    PartPool pool(std::max(2, threads - 1), seed, load);
+    // Parsing threads leave a core to the joining thread (two parse at least).
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    PartPool pool(std::min(threads, std::max(2, cores - 1)), seed, load);
     size_t read = 0, joined = 0;
     PartedLoad outcome = PartedLoad::Done;
     while (!failed(load)) {
