@@ -8,7 +8,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "engine/agent_table.h"
 #include "engine/capacity.h"
+#include "engine/limits.h"
 #include "engine/symbol_table.h"
 #include "reports/recount.h"
 #include "reports/summary_reports.h"
@@ -61,6 +63,30 @@ TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
     recount(large.state);
     EXPECT_EQ(large.state.statHits, 220000);
     EXPECT_EQ(magnitude(symbolAt(large.state, lookupText(large.state, "/p1.html")).count), 110000);
+}
+
+// Every record keeps its agent, however far the history grows past its
+// first size; on one thread and on several.
+TEST(LargeCapacity, EveryRecordKeepsItsAgent) {
+    ScratchDir dir;
+    const int early = kLargeFirstHistoryItems;
+    const int late = 20000;
+    const std::string path = dir.write("agents.log", logOf(early + late, [&](char* text, size_t size, int i) {
+        std::snprintf(text, size, "h - - [10/Oct/2026:13:55:36 +0100] \"GET / HTTP/1.0\" 200 1 \"-\" \"%s\"\n",
+                      i < early ? "Early/1.0" : "Late/1.0");
+    }));
+    for (int16_t threads : {1, 4}) {
+        Engine large;
+        large.state.largeCapacity = 1;
+        large.state.loadThreads = threads;
+        ASSERT_EQ(large.load(path), "");
+        const AgentTable& agents = large.state.agents;
+        ASSERT_EQ(agents.recordAgents.size(), static_cast<size_t>(early + late)) << threads << " threads";
+        ASSERT_EQ(agents.texts.size(), 2u);
+        EXPECT_EQ(agents.texts[1], "Late/1.0");
+        EXPECT_EQ(agents.entries[2].records, late) << threads << " threads";
+        EXPECT_EQ(agents.recordAgents.back(), 2);
+    }
 }
 
 TEST(LargeCapacity, TablesStartSmallWhateverTheFileSize) {
