@@ -84,7 +84,8 @@ int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
     }
     if (got < 0 || (got == 0 && !ended)) {
         in.moreToRead = false;
-        readError(state);
+        in.failedRead = true;
+        if (!in.defersFailure) readError(state);
         return -1;
     }
     in.remaining -= consumed;
@@ -280,6 +281,7 @@ void openInput(LoadState& state, const char* path) {
     in.formatName.clear();
     in.matchingPresets.clear();
     in.set.reset();
+    in.defersFailure = in.failedRead = false;
     clearSites(state.sites, false);
     if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
     state.fileSize = sizeEstimate(in.file);
@@ -345,6 +347,12 @@ int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n) {
     if (got < 0) return got;
     if (!state.input.moreToRead) finishReading(state);
     return got;
+}
+
+void sayReadFailure(LoadState& state) {
+    InputState& in = state.input;
+    in.defersFailure = false;
+    if (in.failedRead && !failed(state)) readError(state);
 }
 
 void showProgress(LoadState& state, int position) {

@@ -56,6 +56,10 @@ struct InputState {
     const unsigned char* partNext = nullptr;
     const unsigned char* partEnd = nullptr;
     bool fromPart = false;
+    // A read on a thread of its own leaves a failure's message to the load's
+    // thread (readFailure), which says it when the reading has stopped.
+    bool defersFailure = false;
+    bool failedRead = false;
 };
 
 // Opens the log, reads the first block and prepares the buffer.
@@ -78,6 +82,9 @@ void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t
 // the end, -1 after a read error (the message is set). The progress is the
 // caller's to show.
 int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n);
+// Ends deferring read failures; fails the load with the message of one that
+// came meanwhile, unless it failed already.
+void sayReadFailure(LoadState& state);
 // Shows the progress at `position` (0..101) when it is further than shown.
 void showProgress(LoadState& state, int position);
 

@@ -673,10 +673,92 @@ int partThreads(const LoadState& load) {
     return static_cast<int>(std::min<int64_t>(loadThreadCount(load), std::max<int64_t>(2, parts)));
 }
 
+// Reads the parts on a thread of its own, in order into the slots in turn
+// as the join frees them, and hands each to the pool: the reading (and the
+// decompression or rewriting of lines it does) goes on while the load's
+// thread joins. The reading takes the load's input alone; a part parsed
+// again on the load's tables holds it between two reads.
+class ReadAhead {
+public:
+    ReadAhead(LoadState& load, std::vector<std::unique_ptr<Part>>& slots, PartPool& pool)
+        : reader_(load), slots_(slots), pool_(pool), thread_([this] { run(); }) {}
+    ~ReadAhead() { stop(); }
+
+    // Part k once it is read; null when no more come (the log ended, a read
+    // failed or the memory ran out).
+    Part* part(size_t k) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        readSome_.wait(lock, [&] { return read_ > k || done_; });
+        return read_ > k ? slots_[k % slots_.size()].get() : nullptr;
+    }
+    // The first `count` parts are joined: their slots take the next ones.
+    void joined(size_t count) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            joined_ = count;
+        }
+        freed_.notify_one();
+    }
+    // Keeps the reading off the load's input while held.
+    std::unique_lock<std::mutex> holdInput() { return std::unique_lock<std::mutex>(input_); }
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        freed_.notify_one();
+        thread_.join();
+    }
+    bool outOfMemory() const { return outOfMemory_; }
+
+private:
+    void run() {
+        for (size_t k = 0; !reader_.ended(); ++k) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                freed_.wait(lock, [&] { return stopping_ || k - joined_ < slots_.size(); });
+                if (stopping_) break;
+            }
+            Part& part = *slots_[k % slots_.size()];
+            if (!fill(part)) break;
+            pool_.hand(part);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                read_ = k + 1;
+            }
+            readSome_.notify_one();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        readSome_.notify_one();
+    }
+    bool fill(Part& part) {
+        std::lock_guard<std::mutex> input(input_);
+        try {
+            return reader_.fill(part);
+        } catch (const std::bad_alloc&) {
+            outOfMemory_ = true;
+            return false;
+        }
+    }
+
+    PartReader reader_;
+    std::vector<std::unique_ptr<Part>>& slots_;
+    PartPool& pool_;
+    std::mutex mutex_, input_;
+    std::condition_variable readSome_, freed_;
+    size_t read_ = 0, joined_ = 0;
+    bool done_ = false, stopping_ = false;
+    bool outOfMemory_ = false;  // read after stop()
+    std::thread thread_;        // the last member: started when the others are
+};
+
 PartedLoad joinParts(LoadState& load) {
     const int threads = partThreads(load);
     const Seed seed = takeSeed(load);
-    PartReader reader(load);
     PartJoiner joiner(load, seed);
     const auto fitting = static_cast<int>(
         std::min<int64_t>(kPartsInFlightBytes / std::max(1, load.loadPartBytes), 2 * threads + 1));
@@ -685,32 +767,32 @@ PartedLoad joinParts(LoadState& load) {
     // Parsing threads leave a core to the joining thread (two parse at least).
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     PartPool pool(std::min(threads, std::max(2, cores - 1)), seed, load);
-    size_t read = 0, joined = 0;
+    load.input.defersFailure = true;
+    ReadAhead ahead(load, slots, pool);
     PartedLoad outcome = PartedLoad::Done;
-    while (!failed(load)) {
-        Part* next = joined < read ? slots[joined % slots.size()].get() : nullptr;
-        if (next && pool.parsed(*next)) {
-            if (next->longLine) {
-                outcome = PartedLoad::OneThread;
-                break;
-            }
-            if (next->unusable || failed(next->tables) || !joiner.join(*next)) parseOnLoad(load, *next);
-            ++joined;
-            // The progress follows the parts joined, not the reading ahead of them.
-            if (!failed(load)) showProgress(load, next->progress);
-        } else if (!reader.ended() && read - joined < slots.size()) {
-            Part& part = *slots[read % slots.size()];
-            if (!reader.fill(part)) break;
-            pool.hand(part);
-            ++read;
-        } else if (next) {
-            pool.waitFor(*next);
-        } else {
+    for (size_t joined = 0; !failed(load);) {
+        Part* next = ahead.part(joined);
+        if (!next) break;
+        pool.waitFor(*next);
+        if (next->longLine) {
+            outcome = PartedLoad::OneThread;
             break;
         }
+        if (next->unusable || failed(next->tables) || !joiner.join(*next)) {
+            const auto input = ahead.holdInput();
+            parseOnLoad(load, *next);
+        }
+        // The progress follows the parts joined, not the reading ahead of them.
+        const int progress = next->progress;
+        ahead.joined(++joined);  // the slot is the reading's from here
+        if (!failed(load)) showProgress(load, progress);
     }
+    ahead.stop();
+    if (ahead.outOfMemory()) outcome = PartedLoad::OneThread;
+    if (outcome == PartedLoad::OneThread) return outcome;
+    sayReadFailure(load);
     load.parser.part = false;
-    if (outcome == PartedLoad::Done && !failed(load)) loadEndAction(load);
+    if (!failed(load)) loadEndAction(load);
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,6 +175,26 @@ TEST(ParallelLoad, ProgressMovesWithThePartsJoined) {
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
     EXPECT_EQ(std::adjacent_find(steps.begin(), steps.end()), steps.end()) << "each step moves";
     EXPECT_EQ(steps.back(), 101);
+}
+
+// A compressed log damaged halfway fails as on one thread: the read ahead
+// of the join says its failure only once it has stopped.
+TEST(ParallelLoad, ADamagedCompressedLogFailsAsInOnePass) {
+    test::ScratchDir dir;
+    // Long enough that the damage lies beyond what the first read decompresses.
+    std::string log;
+    for (int i = 0; i < 8; ++i) log += test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+    const std::string plain = dir.write("sample.log", log);
+    const std::string command = "gzip -c " + test::quote(plain) + " >" + test::quote(plain + ".gz");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string packed = test::readFile(plain + ".gz");
+    const std::string damaged[] = {packed.substr(0, packed.size() / 2),
+                                   packed.substr(0, packed.size() / 2) + std::string(packed.size() / 2, '\x55')};
+    for (const std::string& bytes : damaged) {
+        const auto onePass = loadText(bytes, {});
+        ASSERT_NE(onePass.back().find("is damaged"), std::string::npos) << onePass.back();
+        EXPECT_EQ(onePass.back(), loadText(bytes, {4, 16384}).back());
+    }
 }
 
 // Growing tables start small in every part and are joined in the same order.
