@@ -1,13 +1,14 @@
 // A load on several threads. The log, as the reading layer delivers it, is
-// cut at line ends into parts; each part is parsed on a thread of its own
-// into tables of its own, which start from the symbols the load made before
-// its first record. The parts are joined in order into the load's tables so
-// that these hold exactly what one pass over the log makes: the parts'
-// symbols enter in their order (the numbering of a single pass), their
-// items follow each other without the ones a single pass would not have
-// written, and each symbol's first classification counts once. A part that
-// met anything the join cannot reproduce is parsed again on the load's
-// tables, as one pass would have parsed it.
+// cut at line ends into parts on a thread that reads ahead of the join; each
+// part is parsed on a thread of its own into tables of its own, which start
+// from the symbols the load made before its first record. The parts are
+// joined in order into the load's tables so that these hold exactly what one
+// pass over the log makes: the parts' symbols enter in their order (the
+// numbering of a single pass), their items follow each other without the
+// ones a single pass would not have written, and each symbol's first
+// classification counts once. A part that met anything the join cannot
+// reproduce is parsed again on the load's tables, as one pass would have
+// parsed it.
 #pragma once
 
 namespace quarvex {
