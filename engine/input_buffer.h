@@ -57,7 +57,7 @@ struct InputState {
     const unsigned char* partEnd = nullptr;
     bool fromPart = false;
     // A read on a thread of its own leaves a failure's message to the load's
-    // thread (readFailure), which says it when the reading has stopped.
+    // thread (sayReadFailure), which says it when the reading has stopped.
     bool defersFailure = false;
     bool failedRead = false;
 };
@@ -79,8 +79,8 @@ void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from);
 // the log that starts at delivered offset `offset`, and reads its first block.
 void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset);
 // Reads up to n bytes of the log after those delivered so far into dst; 0 at
-// the end, -1 after a read error (the message is set). The progress is the
-// caller's to show.
+// the end, -1 after a read error (the message is set, unless the input
+// defers failures). The progress is the caller's to show.
 int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n);
 // Ends deferring read failures; fails the load with the message of one that
 // came meanwhile, unless it failed already.
