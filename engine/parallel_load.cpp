@@ -72,12 +72,15 @@ struct Part {
     // Takes the lines of a part that fails: the load's tables parse it
     // again and say why.
     NullSink sink;
-    // For each symbol after the seed: the hash the load's table gives its
-    // name, and the folded hash of its name when it holds capitals, else 0;
-    // and those folded hashes sorted.
+    // For each symbol after the seed: its key, the hash the load's table
+    // gives its name, and the folded hash of its name when it holds
+    // capitals, else 0; those folded hashes sorted; and the folded hashes of
+    // the symbols the part's folded look-ups found or entered.
+    std::vector<SymbolKey> keys;
     std::vector<uint32_t> hashes;
     std::vector<uint64_t> capitals;
     std::vector<uint64_t> sortedCapitals;
+    std::vector<uint64_t> markedFolds;
 };
 
 bool holdsLongLine(const std::vector<unsigned char>& data) {
@@ -136,17 +139,23 @@ bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
 // Done on the part's thread, so that the join only compares.
 void hashNames(Part& part, const Seed& seed) {
     const SymbolTable& table = part.tables.symbols;
+    part.keys.clear();
     part.hashes.clear();
     part.capitals.clear();
     part.sortedCapitals.clear();
+    part.markedFolds.clear();
     for (int32_t n = seed.count(); n < table.symbolCount; ++n) {
         const SymbolKey key = keyOf(table, n);
+        part.keys.push_back(key);
         part.hashes.push_back(nameHash(key.start, key.end));
         const uint64_t h = holdsCapitals(key.start, key.end) ? foldedHash(key) : 0;
         part.capitals.push_back(h);
         if (h != 0) part.sortedCapitals.push_back(h);
     }
     std::sort(part.sortedCapitals.begin(), part.sortedCapitals.end());
+    const size_t marked = std::min(table.foldedMarks.size(), static_cast<size_t>(table.symbolCount));
+    for (size_t n = 0; n < marked; ++n)
+        if (table.foldedMarks[n]) part.markedFolds.push_back(foldedHash(keyOf(table, static_cast<int32_t>(n))));
 }
 
 // Runs on a thread of the pool: parses one part into its own tables.
@@ -390,14 +399,13 @@ private:
         map_.assign(static_cast<size_t>(count), -1);
         for (int32_t n = 0; n < seed_.count(); ++n) map_[n] = n;
         missingSymbols_ = missingBytes_ = 0;
-        keys_.clear();
         sought_.clear();
         soughtKeys_.clear();
         soughtHashes_.clear();
         for (int32_t n = seed_.count(); n < count; ++n) {
-            const SymbolKey key = keyOf(local, n);
-            const uint32_t hash = whole.hashes[static_cast<size_t>(n - seed_.count())];
-            keys_.push_back(key);
+            const auto k = static_cast<size_t>(n - seed_.count());
+            const SymbolKey& key = whole.keys[k];
+            const uint32_t hash = whole.hashes[k];
             map_[n] = recent_.find(key, hash);
             if (map_[n] >= 0) continue;
             sought_.push_back(n);
@@ -417,12 +425,8 @@ private:
             missingBytes_ += key.end - key.start + 1;
         }
         const std::vector<uint64_t>& capitals = whole.sortedCapitals;
-        const size_t marked = std::min(local.foldedMarks.size(), static_cast<size_t>(count));
-        for (size_t n = 0; n < marked; ++n) {
-            if (!local.foldedMarks[n]) continue;
-            const uint64_t h = foldedHash(keyOf(local, static_cast<int32_t>(n)));
+        for (const uint64_t h : whole.markedFolds)
             if (capitalFolds_.count(h) || std::binary_search(capitals.begin(), capitals.end(), h)) return false;
-        }
         return true;
     }
 
@@ -521,7 +525,7 @@ private:
         for (int32_t n = seed_.count(); n < local.symbolCount; ++n) {
             if (map_[n] >= 0 || leftOut_[n]) continue;
             const auto k = static_cast<size_t>(n - seed_.count());
-            const SymbolKey& key = keys_[k];
+            const SymbolKey& key = whole.keys[k];
             map_[n] = internNew(load_, key.start, key.end, whole.hashes[k]);
             if (failed(load_)) return;
             recent_.note(key, whole.hashes[k], map_[n]);
@@ -617,7 +621,6 @@ private:
     LoadState& load_;
     const Seed& seed_;
     std::vector<int32_t> map_;
-    std::vector<SymbolKey> keys_;  // of the part's symbols after the seed
     RecentNames recent_;
     // The part's symbols that are not recent, their keys and hashes, and what the table holds of them.
     std::vector<int32_t> sought_;
