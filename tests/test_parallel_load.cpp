@@ -197,6 +197,29 @@ TEST(ParallelLoad, ADamagedCompressedLogFailsAsInOnePass) {
     }
 }
 
+// A front end ends a load by throwing out of its progress (the program's
+// Cancel): the reading and parsing threads stop, and the next load of the
+// same engine gives the tables of one pass.
+TEST(ParallelLoad, ACancelledLoadStopsItsThreadsAndTheNextLoadIsWhole) {
+    struct Cancelled {};
+    test::ScratchDir dir;
+    const std::string path = dir.write("sample.log", test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log"));
+    const auto onePass = loadText(test::readFile(path), {});
+    test::Engine engine;
+    engine.state.loadThreads = 4;
+    engine.state.loadPartBytes = 4096;
+    for (int cancelAt : {1, 30, 90}) {
+        engine.sink.onProgress = [&](int position) {
+            if (position >= cancelAt) throw Cancelled{};
+        };
+        EXPECT_THROW(engine.load(path), Cancelled) << cancelAt;
+        unload(engine.state);
+    }
+    engine.sink.onProgress = nullptr;
+    ASSERT_EQ(engine.load(path), "");
+    EXPECT_EQ(firstDifference(onePass, tablesOf(engine.state)), "");
+}
+
 // Growing tables start small in every part and are joined in the same order.
 TEST(ParallelLoad, LargeTablesGiveTheTablesOfOnePass) {
     for (const std::string& log : testLogs()) {

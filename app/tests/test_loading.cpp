@@ -40,6 +40,11 @@ struct DuringLoad : QObject {
     }
 };
 
+// A load on one thread, so that it lasts past the click on any machine: on
+// all cores the long log loads in about as long as the window takes to
+// answer a busy test machine. (The engine's own tests cancel loads in parts.)
+void outlastTheClick(Program& program) { program.engine().loadThreads = 1; }
+
 QPushButton* cancelButton(Program& program) {
     return program.frame()->statusBar()->findChild<QPushButton*>(QStringLiteral("cancelLoad"));
 }
@@ -70,6 +75,7 @@ private slots:
         Program program;
         QVERIFY(program.start({first}));
         QVERIFY(program.engine().loaded);
+        outlastTheClick(program);
         DuringLoad during;
         QElapsedTimer clicked;
         bool commandsOff = false;
@@ -115,6 +121,7 @@ private slots:
     void closingTheWindowDuringALoadCancelsItAndThenCloses() {
         Program program;
         QVERIFY(program.start());
+        outlastTheClick(program);
         DuringLoad during;
         during.act = [&] { program.frame()->close(); };
         qApp->installEventFilter(&during);
