@@ -11,7 +11,7 @@
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/quarvex_view.h"
-#include "engine/address_names.h"
+#include "engine/actions/address_names.h"
 #include "reports/address_hint.h"
 #include "reports/recount.h"
 

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include "app/profile.h"
-#include "engine/load_verdict.h"
-#include "engine/log_format.h"
+#include "engine/load/load_verdict.h"
+#include "engine/reading/log_format.h"
 
 namespace quarvex::app {
 

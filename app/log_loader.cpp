@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 #include "reports/engine_state.h"
 #include "output/text_sink.h"
 

@@ -14,7 +14,7 @@
 #include "app/quarvex_doc.h"
 #include "app/quarvex_view.h"
 #include "reports/report_commands.h"
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 
 namespace quarvex::app {
 

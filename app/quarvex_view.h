@@ -18,7 +18,7 @@
 #include "app/list_sink.h"
 #include "app/log_loader.h"
 #include "app/position_set.h"
-#include "engine/name_resolver.h"
+#include "engine/classifiers/name_resolver.h"
 #include "reports/engine_state.h"
 
 class QProgressBar;

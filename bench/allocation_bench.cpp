@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench_logs.h"
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 #include "output/report_sink.h"
 #include "output/text_sink.h"
 

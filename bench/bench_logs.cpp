@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "engine/capacity.h"
-#include "engine/engine.h"
+#include "engine/tables/capacity.h"
+#include "engine/load/engine.h"
 #include "reports/recount.h"
 
 namespace quarvex::bench {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench_logs.h"
-#include "engine/engine.h"
-#include "engine/input_buffer.h"
-#include "engine/scanner.h"
-#include "engine/symbol_table.h"
+#include "engine/load/engine.h"
+#include "engine/reading/input_buffer.h"
+#include "engine/parsing/scanner.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/period.h"

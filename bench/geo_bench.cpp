@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/geo_locator.h"
+#include "engine/load/engine.h"
+#include "engine/classifiers/geo_locator.h"
 #include "output/report_sink.h"
 #include "reports/engine_state.h"
 

@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "engine/scan_classes.h"
+#include "engine/parsing/scan_classes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <getopt.h>
 
-#include "engine/limits.h"
-#include "engine/log_format.h"
+#include "engine/base/limits.h"
+#include "engine/reading/log_format.h"
 #include "reports/report_table.h"
 
 namespace quarvex::cli {

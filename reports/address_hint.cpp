@@ -1,6 +1,6 @@
 #include "reports/address_hint.h"
 
-#include "engine/address_country.h"
+#include "engine/actions/address_country.h"
 #include "reports/engine_state.h"
 #include "reports/report_table.h"
 

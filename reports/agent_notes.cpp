@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/agent_table.h"
+#include "engine/tables/agent_table.h"
 
 namespace quarvex {
 

@@ -2,7 +2,7 @@
 // The engine works on its own part only; the reports and the front ends see both.
 #pragma once
 
-#include "engine/load_state.h"
+#include "engine/load/load_state.h"
 #include "reports/report_state.h"
 
 namespace quarvex {

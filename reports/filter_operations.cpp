@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "engine/filter_mark.h"
-#include "engine/symbol_table.h"
+#include "engine/tables/filter_mark.h"
+#include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/item_kinds.h"
 #include "reports/summary_reports.h"

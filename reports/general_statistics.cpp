@@ -5,8 +5,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/filter_file.h"
-#include "engine/symbol_table.h"
+#include "engine/filter_list/filter_file.h"
+#include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
 #include "reports/parallel_walk.h"

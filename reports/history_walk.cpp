@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/filter_mark.h"
+#include "engine/tables/filter_mark.h"
 #include "reports/engine_state.h"
 #include "reports/report_table.h"
 #include "reports/walk_table.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/history_store.h"
-#include "engine/limits.h"
+#include "engine/tables/history_store.h"
+#include "engine/base/limits.h"
 
 namespace quarvex {
 

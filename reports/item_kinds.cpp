@@ -1,6 +1,6 @@
 #include "reports/item_kinds.h"
 
-#include "engine/symbols.h"
+#include "engine/base/symbols.h"
 
 namespace quarvex {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/civil_date.h"
+#include "engine/base/civil_date.h"
 #include "reports/engine_state.h"
 
 namespace quarvex {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/limits.h"
-#include "engine/symbol_table.h"
+#include "engine/base/limits.h"
+#include "engine/tables/symbol_table.h"
 #include "output/csv_writer.h"
 #include "output/json_writer.h"
 #include "reports/history_walk.h"

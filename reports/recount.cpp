@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/filter_mark.h"
-#include "engine/history_store.h"
-#include "engine/saturating.h"
-#include "engine/symbol_table.h"
+#include "engine/tables/filter_mark.h"
+#include "engine/tables/history_store.h"
+#include "engine/base/saturating.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/history_walk.h"
 #include "reports/parallel_walk.h"
 #include "reports/walk_table.h"

@@ -2,7 +2,7 @@
 // the summary reports, and the weekday labels of the daily reports.
 #include "reports/reference_tables.h"
 
-#include "engine/reference_codes.h"
+#include "engine/classifiers/reference_codes.h"
 
 namespace quarvex {
 

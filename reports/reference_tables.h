@@ -1,11 +1,11 @@
 // Fixed vocabulary of the reports: the descriptions of domain types, countries
-// and status codes (from the rows of engine/reference_codes.h), and the weekday
+// and status codes (from the rows of engine/classifiers/reference_codes.h), and the weekday
 // labels of the daily reports.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/symbols.h"
+#include "engine/base/symbols.h"
 
 namespace quarvex {
 

@@ -1,6 +1,6 @@
 #include "reports/report_state.h"
 
-#include "engine/limits.h"
+#include "engine/base/limits.h"
 
 namespace quarvex {
 

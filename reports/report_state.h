@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/limits.h"
+#include "engine/base/limits.h"
 #include "reports/history_walk.h"
 #include "reports/period.h"
 #include "reports/summary_reports.h"

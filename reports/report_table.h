@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/agent_table.h"
-#include "engine/symbols.h"
+#include "engine/tables/agent_table.h"
+#include "engine/base/symbols.h"
 #include "reports/history_walk.h"
 #include "reports/report_state.h"
 

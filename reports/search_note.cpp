@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/filter_mark.h"
+#include "engine/tables/filter_mark.h"
 #include "reports/engine_state.h"
 
 namespace quarvex {

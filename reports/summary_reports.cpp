@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "engine/filter_mark.h"
-#include "engine/symbol_table.h"
+#include "engine/tables/filter_mark.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/engine_state.h"
 #include "reports/item_kinds.h"
 #include "reports/reference_tables.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/bar_length.h"
 #include "reports/item_kinds.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/history_store.h"
+#include "engine/tables/history_store.h"
 
 namespace quarvex {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/address_country.h"
-#include "engine/geo_locator.h"
-#include "engine/symbol_table.h"
+#include "engine/actions/address_country.h"
+#include "engine/classifiers/geo_locator.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/address_hint.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/address_names.h"
-#include "engine/symbol_table.h"
+#include "engine/actions/address_names.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "support/test_support.h"

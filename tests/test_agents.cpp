@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/agent_classifier.h"
-#include "engine/agent_table.h"
-#include "engine/symbol_table.h"
+#include "engine/classifiers/agent_classifier.h"
+#include "engine/tables/agent_table.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/symbol_table.h"
+#include "engine/load/engine.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"

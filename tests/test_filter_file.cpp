@@ -8,8 +8,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "engine/filter_file.h"
-#include "engine/symbol_table.h"
+#include "engine/filter_list/filter_file.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/general_statistics.h"
 #include "reports/recount.h"

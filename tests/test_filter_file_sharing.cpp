@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/filter_file.h"
-#include "engine/symbol_table.h"
+#include "engine/filter_list/filter_file.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/recount.h"
 #include "support/test_support.h"

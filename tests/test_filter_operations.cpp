@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/recount.h"
 #include "reports/summary_reports.h"

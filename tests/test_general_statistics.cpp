@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/general_statistics.h"
 #include "reports/recount.h"
 #include "support/test_support.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/report_table.h"

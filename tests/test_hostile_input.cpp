@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/symbol_table.h"
+#include "engine/load/engine.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/filter_operations.h"
 #include "reports/general_statistics.h"
 #include "reports/history_report.h"

@@ -8,10 +8,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "engine/agent_table.h"
-#include "engine/capacity.h"
-#include "engine/limits.h"
-#include "engine/symbol_table.h"
+#include "engine/tables/agent_table.h"
+#include "engine/tables/capacity.h"
+#include "engine/base/limits.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/recount.h"
 #include "reports/summary_reports.h"
 #include "support/test_support.h"

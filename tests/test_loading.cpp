@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/symbol_table.h"
+#include "engine/load/engine.h"
+#include "engine/tables/symbol_table.h"
 #include "support/test_support.h"
 
 namespace quarvex {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/log_format.h"
-#include "engine/limits.h"
-#include "engine/log_set.h"
+#include "engine/reading/log_format.h"
+#include "engine/base/limits.h"
+#include "engine/reading/log_set.h"
 
 namespace quarvex {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/symbol_table.h"
+#include "engine/load/engine.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/engine_state.h"
 #include "support/test_support.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/filter_mark.h"
+#include "engine/tables/filter_mark.h"
 #include "reports/parallel_walk.h"
 #include "reports/history_report.h"
 #include "reports/period.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar.h"
-#include "engine/limits.h"
-#include "engine/symbols.h"
+#include "engine/base/grammar.h"
+#include "engine/base/limits.h"
+#include "engine/base/symbols.h"
 #include "parser_tables.inc"
 
 namespace quarvex {

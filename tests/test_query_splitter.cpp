@@ -1,4 +1,4 @@
-#include "engine/query_splitter.h"
+#include "engine/actions/query_splitter.h"
 
 #include <gtest/gtest.h>
 

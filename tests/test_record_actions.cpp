@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "support/test_support.h"
 
 namespace quarvex {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "support/test_support.h"
 
 namespace quarvex {

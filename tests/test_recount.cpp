@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/recount.h"
 #include "support/test_support.h"
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "engine/limits.h"
-#include "engine/scan_runs.h"
-#include "engine/scanner.h"
-#include "engine/text_file.h"
+#include "engine/base/limits.h"
+#include "engine/parsing/scan_runs.h"
+#include "engine/parsing/scanner.h"
+#include "engine/reading/text_file.h"
 
 namespace quarvex {
 namespace {

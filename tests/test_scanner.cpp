@@ -4,8 +4,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/input_buffer.h"
-#include "engine/scanner.h"
+#include "engine/reading/input_buffer.h"
+#include "engine/parsing/scanner.h"
 #include "support/test_support.h"
 
 namespace quarvex {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/limits.h"
-#include "engine/symbol_table.h"
+#include "engine/base/limits.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/recount.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/reference_codes.h"
-#include "engine/symbol_table.h"
+#include "engine/classifiers/reference_codes.h"
+#include "engine/tables/symbol_table.h"
 #include "reports/reference_tables.h"
 #include "support/test_support.h"
 

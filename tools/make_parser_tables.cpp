@@ -1,4 +1,4 @@
-// Builds the parser tables from the record grammar in engine/grammar.h.
+// Builds the parser tables from the record grammar in engine/base/grammar.h.
 //
 // Usage: make_parser_tables <output path>
 //
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/grammar.h"
+#include "engine/base/grammar.h"
 
 namespace {
 
@@ -299,7 +299,7 @@ void noteShiftReduceOverlaps(const Tables& tables) {
 // The text of parser_tables.inc.
 std::string tablesText(const Tables& tables, const std::vector<State>& states, const Numbering& numbering) {
     std::ostringstream out;
-    out << "// Parser tables of the record grammar. Generated from engine/grammar.h by\n"
+    out << "// Parser tables of the record grammar. Generated from engine/base/grammar.h by\n"
            "// tools/make_parser_tables; do not edit.\n"
            "//\n"
            "// kShift[state][terminal column]: 0 no shift, > 0 shift to that state,\n"
@@ -315,7 +315,7 @@ std::string tablesText(const Tables& tables, const std::vector<State>& states, c
     }
     out << "#pragma once\n\n"
            "#include <cstdint>\n\n"
-           "#include \"engine/grammar.h\"\n\n"
+           "#include \"engine/base/grammar.h\"\n\n"
            "namespace quarvex::parser_tables {\n\n"
         << "static_assert(grammar::kProductionCount == " << grammar::kProductionCount
         << ", \"the parser tables are out of date\");\n\n"

@@ -18,7 +18,7 @@
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
 #include "app/report_list_model.h"
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 #include "support/test_support.h"
 
 // The replacements pair malloc with free throughout, which GCC cannot see.

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/filter_merge.h"
+#include "engine/filter_list/filter_merge.h"
 #include "fuzz_support.h"
 
 namespace quarvex::fuzz {

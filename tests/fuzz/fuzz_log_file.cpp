@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/symbol_table.h"
+#include "engine/load/engine.h"
+#include "engine/tables/symbol_table.h"
 #include "fuzz_support.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"

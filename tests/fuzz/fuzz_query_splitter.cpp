@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/query_splitter.h"
+#include "engine/load/engine.h"
+#include "engine/actions/query_splitter.h"
 #include "fuzz_support.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"

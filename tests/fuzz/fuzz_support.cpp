@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 #include "reports/report_commands.h"
 
 namespace quarvex::fuzz {

@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "engine/symbol_table.h"
+#include "engine/tables/symbol_table.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/load/engine.h"
 #include "reports/engine_state.h"
 #include "output/text_sink.h"
 

@@ -1,0 +1,420 @@
+#include "engine/reading/input_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/load/load_state.h"
+#include "engine/reading/text_file.h"
+#include "output/report_sink.h"
+
+namespace quarvex {
+
+namespace {
+
+void readError(LoadState& state, const TextFile& file, const std::string& path) {
+    addLine(state, " ");
+    const std::string damage = file.damage();
+    if (damage.empty()) {
+        setMessage(state, LoadError::ReadFailed, "Read error on file \"%s\".", path.c_str());
+    } else {
+        setMessage(state, LoadError::ReadFailed, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).", path.c_str(),
+                   damage.c_str(), static_cast<long long>(file.sourceBytes()));
+    }
+    addLine(state, state.message);
+}
+
+// The read failure of the log: of the file of the set that failed, or of the one file.
+void readError(LoadState& state) {
+    const InputState& in = state.input;
+    if (in.set && in.set->failedFile()) readError(state, *in.set->failedFile(), in.set->failedPath());
+    else readError(state, in.file, in.fileName);
+}
+
+// After the last read: a pipe, a compressed file or a set is as large as
+// the data it held.
+void finishReading(LoadState& state) {
+    InputState& in = state.input;
+    if (in.set) state.fileSize = in.set->dataBytes();
+    else if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
+    in.file.close();
+}
+
+// Marks the end of the valid data: a sentinel while more is to be read, the
+// two end markers after the last read.
+void markDataEnd(LoadState& state) {
+    InputState& in = state.input;
+    if (in.moreToRead) {
+        in.dataLimit = in.dataEnd - kRefillMargin;
+        in.dataEnd[0] = kEndMarker;
+    } else {
+        in.dataEnd[0] = kEndMarker;
+        in.dataEnd[1] = kEndMarker;
+        in.dataLimit = in.dataEnd + 2;
+        if (!in.fromPart) finishReading(state);
+    }
+}
+
+// Moves the progress with the bytes read, so that a file of few long lines
+// shows it as well as one of many short ones.
+void postProgress(LoadState& state) { showProgress(state, progressPercent(state)); }
+
+// Up to n bytes of the part in memory.
+int64_t readPart(InputState& in, unsigned char* dst, int64_t n) {
+    const int64_t got = std::min<int64_t>(n, in.partEnd - in.partNext);
+    std::memcpy(dst, in.partNext, static_cast<size_t>(got));
+    in.partNext += got;
+    return got;
+}
+
+// Reads up to n bytes to dst from the part, the set or the file; -1 after a
+// read error, whose message it sets.
+int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
+    InputState& in = state.input;
+    if (n > in.remaining) n = in.remaining;
+    int64_t consumed = 0;
+    int64_t got;
+    bool ended;
+    if (in.fromPart) {
+        got = consumed = n <= 0 ? 0 : readPart(in, dst, n);
+        ended = in.partNext == in.partEnd;
+    } else {
+        got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
+        ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
+    }
+    if (got < 0 || (got == 0 && !ended)) {
+        in.moreToRead = false;
+        in.failedRead = true;
+        if (!in.defersFailure) readError(state);
+        return -1;
+    }
+    in.remaining -= consumed;
+    if (ended || in.remaining < 0) in.remaining = 0;
+    in.moreToRead = in.remaining > 0;
+    return got;
+}
+
+// Reads up to n bytes to buffer + k; sets the data end.
+void readBlock(LoadState& state, int64_t n, int64_t k) {
+    InputState& in = state.input;
+    const int64_t got = readData(state, in.buffer + k, n);
+    in.dataEnd = in.buffer + k + std::max<int64_t>(got, 0);
+    // After a failure the buffer stays terminated so nothing reads past the data.
+    markDataEnd(state);
+    if (got >= 0 && !in.fromPart) postProgress(state);
+}
+
+// Files a user opens by mistake, told by their first bytes. A log line starts
+// with a host name or address; each signature holds a byte that none has
+// (a control byte, one above 0x7E, "%", "!", "&"), GIF with its screen size.
+struct Signature {
+    const char* bytes;
+    int length;
+    const char* kind;
+};
+
+constexpr Signature kSignatures[] = {
+    {"PK\x03\x04", 4, "a zip archive"},
+    {"PK\x05\x06", 4, "a zip archive"},
+    {"7z\xbc\xaf\x27\x1c", 6, "a 7-Zip archive"},
+    {"Rar!\x1a\x07", 6, "a RAR archive"},
+    {"\x89PNG\r\n\x1a\n", 8, "a PNG image"},
+    {"\xff\xd8\xff", 3, "a JPEG image"},
+    {"GIF87a", 6, "a GIF image"},
+    {"GIF89a", 6, "a GIF image"},
+    {"%PDF-", 5, "a PDF document"},
+    {"\x7f" "ELF", 4, "a program"},
+    {"\xff\xfe", 2, "UTF-16 text"},
+    {"\xfe\xff", 2, "UTF-16 text"},
+};
+constexpr int kSignatureBytes = 16;
+
+bool isTextByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
+
+// The signature made of letters alone needs the bytes that follow it.
+bool signatureHolds(const Signature& s, const unsigned char* head, int64_t length) {
+    if (s.bytes[0] == 'G') {
+        // The screen size: four bytes, of which the high ones are small.
+        return length >= 10 && !std::all_of(head + 6, head + 10, isTextByte);
+    }
+    return true;
+}
+
+// What kind of file the first bytes show, or nullptr when they may begin a log.
+const char* binaryKind(const unsigned char* head, int64_t length) {
+    for (const Signature& s : kSignatures) {
+        if (length < s.length || std::memcmp(head, s.bytes, static_cast<size_t>(s.length)) != 0) continue;
+        if (signatureHolds(s, head, length)) return s.kind;
+    }
+    return nullptr;
+}
+
+void setOpenFailureMessage(LoadState& state, const TextFile& file, const char* path) {
+    switch (file.openFailure()) {
+        case OpenFailure::Folder: setMessage(state, LoadError::NotALogFile, "\"%s\" is a folder, not a log file.", path); return;
+        case OpenFailure::NotRegular: setMessage(state, LoadError::NotALogFile, "\"%s\" is a device or a pipe, not a log file.", path); return;
+        case OpenFailure::NoPermission: setMessage(state, LoadError::NoPermission, "File \"%s\" cannot be read: permission denied.", path); return;
+        case OpenFailure::Other:
+            setMessage(state, LoadError::OpenFailed, "File \"%s\" cannot be opened: %s.", path, std::strerror(file.openError()));
+            return;
+        case OpenFailure::Missing:
+        case OpenFailure::None: break;
+    }
+    setMessage(state, LoadError::FileMissing, "File \"%s\" does not exist.", path);
+}
+
+// A file that is not loaded: a blank line and the message on the report list.
+void reportRefusal(LoadState& state) {
+    addLine(state, " ");
+    addLine(state, state.message);
+}
+
+// The data size the tables are made for before the data is read: a pipe or a
+// compressed file tells its size only at its end.
+int64_t sizeEstimate(const TextFile& file) {
+    if (file.sized()) return file.size();
+    return file.compressed() && file.size() > 0 ? file.size() * kCompressionRatioEstimate : kStreamSizeEstimate;
+}
+
+void shiftRegisters(LoadState& state, int64_t delta) {
+    ScannerRegisters& scan = state.scan;
+    scan.prevStart -= delta;
+    scan.prevEnd -= delta;
+    scan.tokenStart -= delta;
+    scan.tokenEnd -= delta;
+    state.input.lineStart -= delta;
+}
+
+}  // namespace
+
+namespace {
+
+// Opens one file of the log and refuses what is no log; true when it may be
+// read. An empty file is refused only when it is the whole log.
+bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone) {
+    if (!file.openLog(path, state.input.streamsAllowed)) {
+        setOpenFailureMessage(state, file, path);
+        reportRefusal(state);
+        return false;
+    }
+    unsigned char head[kSignatureBytes] = {};
+    const int64_t headLength = file.peek(head, kSignatureBytes);
+    if ((file.sized() && file.size() == 0) || headLength == 0) {
+        if (!alone) return true;
+        file.close();
+        addLine(state, " ");
+        setMessage(state, LoadError::FileEmpty, "File is empty.");
+        addLine(state, state.message);
+        return false;
+    }
+    if (headLength < 0) {
+        readError(state, file, path);
+        file.close();
+        return false;
+    }
+    if (const char* kind = binaryKind(head, headLength)) {
+        file.close();
+        setMessage(state, LoadError::NotALogFile, "File \"%s\" is %s, not a log file.", path, kind);
+        reportRefusal(state);
+        return false;
+    }
+    if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && file.onlyZeroBytes()) {
+        file.close();
+        setMessage(state, LoadError::NotALogFile, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
+        reportRefusal(state);
+        return false;
+    }
+    return true;
+}
+
+// The line format: the one asked for, or the preset that reads most of the
+// first lines of the first file. Notes which presets read any of them.
+bool chooseFormat(LoadState& state, LogFormat& format) {
+    InputState& in = state.input;
+    std::unique_ptr<unsigned char[]> sample(new (std::nothrow) unsigned char[kDetectionBytes]);
+    const int64_t length = sample ? in.file.peek(sample.get(), kDetectionBytes) : 0;
+    if (length < 0) {
+        readError(state);
+        return false;
+    }
+    const std::vector<int> matches = presetMatches(sample.get(), length, length < kDetectionBytes);
+    const std::vector<LogFormat>& presets = presetFormats();
+    for (size_t i = 0; i < presets.size(); ++i) {
+        if (matches[i] == 0) continue;
+        if (!in.matchingPresets.empty()) in.matchingPresets += ", ";
+        in.matchingPresets += presets[i].name;
+    }
+    if (in.formatSetting.empty()) {
+        format = detectedFormat(matches);
+        return true;
+    }
+    std::string error;
+    if (makeLogFormat(in.formatSetting, format, error)) return true;
+    setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
+    reportRefusal(state);
+    return false;
+}
+
+// Several files or another line format: the lines come through a set.
+bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
+    InputState& in = state.input;
+    const bool sites = hasField(format, FieldKind::Site);
+    clearSites(state.sites, sites);
+    in.set = std::make_unique<LogSet>(format, sites ? &state.sites : nullptr);
+    in.set->add(&in.file, nullptr, in.fileName);
+    for (size_t i = 0; i < others.size(); ++i) {
+        TextFile* file = others[i].get();
+        in.set->add(file, std::move(others[i]), in.morePaths[i]);
+    }
+    if (!format.combinedShape) in.formatName = format.name;
+    if (in.set->start()) return true;
+    readError(state);
+    return false;
+}
+
+}  // namespace
+
+void openInput(LoadState& state, const char* path) {
+    InputState& in = state.input;
+    in.fileName = path;
+    in.fileCount = static_cast<int32_t>(1 + in.morePaths.size());
+    in.formatName.clear();
+    in.matchingPresets.clear();
+    in.set.reset();
+    in.defersFailure = in.failedRead = false;
+    clearSites(state.sites, false);
+    if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
+    state.fileSize = sizeEstimate(in.file);
+    std::vector<std::unique_ptr<TextFile>> others;
+    for (const std::string& more : in.morePaths) {
+        others.push_back(std::make_unique<TextFile>());
+        if (!openLogFile(state, *others.back(), more.c_str(), false)) {
+            in.file.close();
+            return;
+        }
+        state.fileSize += sizeEstimate(*others.back());
+    }
+    LogFormat format;
+    if (!chooseFormat(state, format) || ((!others.empty() || !format.combinedShape) && !startSet(state, format, others))) {
+        in.file.close();
+        in.set.reset();
+        return;
+    }
+    // One plain file of today's format is read as it always was.
+    const bool plain = !in.set && in.file.sized();
+    in.remaining = plain ? state.fileSize : INT64_MAX;
+    int64_t block = plain && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
+    in.bufferSize = static_cast<int32_t>(block + kBufferSlack);
+    in.storage = allocatePageBuffer(static_cast<size_t>(in.bufferSize) + kRunReadAhead);
+    if (!in.storage) {
+        in.file.close();
+        setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+        addLine(state, state.message);
+        return;
+    }
+    in.buffer = in.storage.get();
+    in.buffer[0] = '\n';
+    in.bufferBase = -1;  // buffer + 1 is offset 0 of the data
+    readBlock(state, block, 1);
+    in.lineStart = in.buffer + 1;
+}
+
+void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset) {
+    InputState& in = state.input;
+    const int32_t bufferSize = kBlockSize + kBufferSlack;
+    if (!in.storage || in.bufferSize != bufferSize) {
+        in.storage = allocatePageBuffer(static_cast<size_t>(bufferSize) + kRunReadAhead);
+        if (!in.storage) {
+            setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+            return;
+        }
+        in.bufferSize = bufferSize;
+    }
+    in.fromPart = true;
+    in.partNext = data;
+    in.partEnd = data + size;
+    in.remaining = size;
+    in.buffer = in.storage.get();
+    in.buffer[0] = '\n';
+    in.bufferBase = offset - 1;
+    in.previousLineStart = in.openedAt = nullptr;
+    readBlock(state, kBlockSize, 1);
+    in.lineStart = in.buffer + 1;
+}
+
+int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n) {
+    const int64_t got = readData(state, dst, n);
+    if (got < 0) return got;
+    if (!state.input.moreToRead) finishReading(state);
+    return got;
+}
+
+void sayReadFailure(LoadState& state) {
+    InputState& in = state.input;
+    in.defersFailure = false;
+    if (in.failedRead && !failed(state)) readError(state);
+}
+
+void showProgress(LoadState& state, int position) {
+    InputState& in = state.input;
+    // Posted when it moves on: a load read again from the start on one
+    // thread shows no step back.
+    if (position <= in.progress) return;
+    in.progress = position;
+    state.sink->setProgress(position);
+}
+
+void refillFrom(LoadState& state, unsigned char* keepFrom) {
+    InputState& in = state.input;
+    int64_t keep = in.dataEnd - keepFrom;
+    int64_t delta = keepFrom - in.buffer;
+    std::memmove(in.buffer, keepFrom, static_cast<size_t>(keep));
+    in.bufferBase += delta;
+    shiftRegisters(state, delta);
+    readBlock(state, kBlockSize - keep, keep);
+}
+
+void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from) {
+    InputState& in = state.input;
+    for (;;) {
+        auto* newline = static_cast<unsigned char*>(std::memchr(from, '\n', static_cast<size_t>(in.dataEnd - from)));
+        if (newline || !in.moreToRead) {
+            unsigned char* end = newline ? newline : in.dataEnd;
+            // The dropped bytes still count as scanned: later offsets move up.
+            int64_t dropped = end - cut;
+            int64_t tail = in.dataEnd - end + (in.moreToRead ? 1 : 2);
+            std::memmove(cut, end, static_cast<size_t>(tail));
+            in.dataEnd -= dropped;
+            in.bufferBase += dropped;
+            in.dataLimit = in.moreToRead ? in.dataEnd - kRefillMargin : in.dataEnd + 2;
+            return;
+        }
+        // No line end in the buffer yet: discard everything after the cut and read on.
+        in.bufferBase += in.dataEnd - cut;
+        in.dataEnd = cut;
+        from = cut;
+        readBlock(state, kBlockSize - (cut - in.buffer), cut - in.buffer);
+        if (failed(state)) return;
+    }
+}
+
+int progressPercent(const LoadState& state) {
+    const InputState& in = state.input;
+    if (in.set) {
+        const int64_t size = in.set->sourceSize();
+        return size > 0 ? static_cast<int>(in.set->sourceBytes() * 101 / size) : 0;
+    }
+    // 64-bit products: a byte count times 101 stays far inside the range for any file.
+    if (in.file.sized()) return state.fileSize > 0 ? static_cast<int>((state.fileSize - in.remaining) * 101 / state.fileSize) : 0;
+    return in.file.size() > 0 ? static_cast<int>(in.file.sourceBytes() * 101 / in.file.size()) : 0;
+}
+
+void releaseInput(LoadState& state) {
+    InputState& in = state.input;
+    in.set.reset();
+    in.file.close();
+    in.storage.reset();
+    in.buffer = in.dataEnd = in.dataLimit = in.lineStart = nullptr;
+}
+
+}  // namespace quarvex

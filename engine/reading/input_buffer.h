@@ -1,0 +1,94 @@
+// The read buffer: one block of the log, refilled at line ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/limits.h"
+#include "engine/reading/log_set.h"
+#include "engine/base/page_buffer.h"
+#include "engine/reading/text_file.h"
+
+namespace quarvex {
+
+struct LoadState;
+
+// The read buffer and the file behind it.
+struct InputState {
+    PageBuffer storage;
+    int32_t bufferSize = 0;
+    unsigned char* buffer = nullptr;     // byte 0 is the artificial line feed
+    unsigned char* dataEnd = nullptr;    // one past the valid data
+    unsigned char* dataLimit = nullptr;  // refill mark, or two past the data after the last read
+    unsigned char* lineStart = nullptr;
+    int64_t remaining = 0;               // file bytes not yet requested
+    int64_t bufferBase = 0;              // delivered bytes before buffer + 1
+    bool moreToRead = false;
+    int progress = -1;                   // the position last posted
+    // A front end that cannot wait sets this false: pipes and "-" are refused.
+    bool streamsAllowed = false;
+    // The files of the log after the first one, read with it as one log.
+    std::vector<std::string> morePaths;
+    // A preset name or a format string; empty: told from the first lines.
+    std::string formatSetting;
+    // After the open: the format when it is not Common/combined, the presets
+    // that read some of the first lines, and the number of files.
+    std::string formatName;
+    std::string matchingPresets;
+    int32_t fileCount = 1;
+    // Several files or another format: their lines come through the set.
+    std::unique_ptr<LogSet> set;
+    // The line before lineStart: a record found bad at its line end is there.
+    unsigned char* previousLineStart = nullptr;
+    // The byte the client actions replaced by the "[" that opens the user field.
+    unsigned char* openedAt = nullptr;
+    unsigned char openedByte = 0;
+    // The first bad line of the load, cut to kBadLineShown bytes.
+    std::string firstBadLine;
+    // The last token shifted before a dropped line, with the byte before it.
+    unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
+    std::string fileName;
+    TextFile file;
+    // A part of the log held in memory, read instead of the file: a load in
+    // parts parses each one on its own.
+    const unsigned char* partNext = nullptr;
+    const unsigned char* partEnd = nullptr;
+    bool fromPart = false;
+    // A read on a thread of its own leaves a failure's message to the load's
+    // thread (sayReadFailure), which says it when the reading has stopped.
+    bool defersFailure = false;
+    bool failedRead = false;
+};
+
+// Opens the log, reads the first block and prepares the buffer.
+void openInput(LoadState& state, const char* path);
+void releaseInput(LoadState& state);
+
+// Moves the bytes from `keepFrom` to the data end to the start of the buffer
+// and fills the rest from the file; the scanner registers follow the move.
+void refillFrom(LoadState& state, unsigned char* keepFrom);
+
+// Drops the bytes from `cut` up to the first line end at or after `from` (or
+// the end of the data), reading on as needed; the data continues at `cut`
+// with that line end.
+void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from);
+
+// Prepares the buffer to read the `size` bytes at `data` as the part of
+// the log that starts at delivered offset `offset`, and reads its first block.
+void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset);
+// Reads up to n bytes of the log after those delivered so far into dst; 0 at
+// the end, -1 after a read error (the message is set, unless the input
+// defers failures). The progress is the caller's to show.
+int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n);
+// Ends deferring read failures; fails the load with the message of one that
+// came meanwhile, unless it failed already.
+void sayReadFailure(LoadState& state);
+// Shows the progress at `position` (0..101) when it is further than shown.
+void showProgress(LoadState& state, int position);
+
+// How far the load is, 0..100, from the bytes of the files read so far.
+int progressPercent(const LoadState& state);
+
+}  // namespace quarvex

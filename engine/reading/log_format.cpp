@@ -1,0 +1,447 @@
+#include "engine/reading/log_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+#include "engine/base/limits.h"
+
+namespace quarvex {
+
+namespace {
+
+const char kMonthNames[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+struct Name {
+    const char* text;
+    FieldKind kind;
+};
+
+// Request headers of Apache's %{...}i that the records use (compared without case).
+constexpr Name kApacheHeaders[] = {{"referer", FieldKind::Referrer}, {"user-agent", FieldKind::Agent}};
+
+constexpr Name kNginxVariables[] = {
+    {"remote_addr", FieldKind::Client},      {"remote_user", FieldKind::User},
+    {"time_local", FieldKind::LocalTime},    {"time_iso8601", FieldKind::IsoTime},
+    {"request", FieldKind::Request},         {"status", FieldKind::Status},
+    {"body_bytes_sent", FieldKind::Size},    {"bytes_sent", FieldKind::SentBytes},
+    {"http_referer", FieldKind::Referrer},   {"http_user_agent", FieldKind::Agent},
+    {"host", FieldKind::Site},               {"server_name", FieldKind::Site},
+};
+
+bool sameWithoutCase(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    return true;
+}
+
+template <size_t N>
+FieldKind kindNamed(const Name (&names)[N], const std::string& name) {
+    for (const Name& n : names)
+        if (sameWithoutCase(name, n.text)) return n.kind;
+    return FieldKind::Skip;
+}
+
+void addLiteral(std::vector<FormatItem>& items, char c) {
+    if (items.empty() || !items.back().literal) {
+        items.emplace_back();
+        items.back().literal = true;
+    }
+    items.back().text += c;
+}
+
+void addField(std::vector<FormatItem>& items, FieldKind kind) {
+    items.emplace_back();
+    items.back().kind = kind;
+}
+
+FieldKind apacheKind(char letter, const std::string& argument) {
+    switch (letter) {
+        case 'h':
+        case 'a': return FieldKind::Client;
+        case 'l': return FieldKind::Ident;
+        case 'u': return FieldKind::User;
+        case 't': return argument.empty() ? FieldKind::Time : FieldKind::Skip;
+        case 'r': return FieldKind::Request;
+        case 's': return FieldKind::Status;
+        case 'b': return FieldKind::Size;
+        case 'O': return FieldKind::SentBytes;
+        case 'v':
+        case 'V': return FieldKind::Site;
+        case 'i': return kindNamed(kApacheHeaders, argument);
+        default: return FieldKind::Skip;
+    }
+}
+
+// The escapes of a quoted configuration string: \" \\ \t \n.
+bool escaped(const std::string& text, size_t& i, char& out) {
+    if (text[i] != '\\' || i + 1 >= text.size()) return false;
+    const char next = text[i + 1];
+    if (next != '"' && next != '\\' && next != 't' && next != 'n') return false;
+    out = next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    ++i;
+    return true;
+}
+
+bool parseApache(const std::string& text, std::vector<FormatItem>& items, std::string& error) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (escaped(text, i, c) || c != '%') {
+            addLiteral(items, c);
+            continue;
+        }
+        if (++i < text.size() && text[i] == '%') {
+            addLiteral(items, '%');
+            continue;
+        }
+        // Modifiers: "<" / ">" and status conditions such as "!200,304".
+        while (i < text.size() && std::strchr("<>!,0123456789", text[i]) && text[i]) ++i;
+        std::string argument;
+        if (i < text.size() && text[i] == '{') {
+            const size_t close = text.find('}', i);
+            if (close == std::string::npos) {
+                error = "unclosed %{ in the format";
+                return false;
+            }
+            argument = text.substr(i + 1, close - i - 1);
+            i = close + 1;
+        }
+        if (i >= text.size() || !std::isalpha(static_cast<unsigned char>(text[i]))) {
+            error = "a % without a field letter in the format";
+            return false;
+        }
+        addField(items, apacheKind(text[i], argument));
+    }
+    return true;
+}
+
+bool isNameByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool parseNginx(const std::string& text, std::vector<FormatItem>& items, std::string& error) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (escaped(text, i, c) || c != '$') {
+            addLiteral(items, c);
+            continue;
+        }
+        const bool braced = i + 1 < text.size() && text[i + 1] == '{';
+        size_t start = i + (braced ? 2 : 1);
+        size_t end = start;
+        while (end < text.size() && isNameByte(text[end])) ++end;
+        if (end == start || (braced && (end >= text.size() || text[end] != '}'))) {
+            error = "a $ without a variable name in the format";
+            return false;
+        }
+        addField(items, kindNamed(kNginxVariables, text.substr(start, end - start)));
+        i = braced ? end : end - 1;
+    }
+    return true;
+}
+
+// Where each field ends, decided once per format: a quoted field at its
+// closing quote; another where the separator after it shows; before a
+// bracketed time that is the separator and the bracket, so that a user name
+// may hold spaces.
+void placeFieldEnds(std::vector<FormatItem>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        FormatItem& item = items[i];
+        if (item.literal || item.kind == FieldKind::Time) continue;
+        const bool last = i + 1 == items.size();
+        item.quoted = i > 0 && items[i - 1].text.back() == '"' && !last && items[i + 1].text[0] == '"';
+        if (last || item.quoted) continue;
+        item.stop = items[i + 1].text;
+        if (item.stop == " " && i + 2 < items.size() && items[i + 2].kind == FieldKind::Time) item.stop = " [";
+    }
+}
+
+// A field's first occurrence counts; fields must be apart, and the records
+// need a client, a time, a request and a status.
+bool checkItems(std::vector<FormatItem>& items, std::string& error) {
+    bool seen[kFieldKinds] = {};
+    for (size_t i = 0; i < items.size(); ++i) {
+        FormatItem& item = items[i];
+        if (item.literal) continue;
+        if (i > 0 && !items[i - 1].literal) {
+            error = "two fields without a separator in the format";
+            return false;
+        }
+        bool& s = seen[static_cast<int>(item.kind)];
+        if (s) item.kind = FieldKind::Skip;
+        s = true;
+    }
+    placeFieldEnds(items);
+    auto has = [&](FieldKind k) { return seen[static_cast<int>(k)]; };
+    const bool time = has(FieldKind::Time) || has(FieldKind::LocalTime) || has(FieldKind::IsoTime);
+    const char* missing = !has(FieldKind::Client) ? "client address" : !time ? "time" :
+                          !has(FieldKind::Request) ? "request" : !has(FieldKind::Status) ? "status" : nullptr;
+    if (missing) {
+        error = std::string("the format has no ") + missing + " field";
+        return false;
+    }
+    return true;
+}
+
+bool sameItems(const std::vector<FormatItem>& a, const std::vector<FormatItem>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FormatItem& x, const FormatItem& y) {
+        return x.literal == y.literal && x.kind == y.kind && x.text == y.text;
+    });
+}
+
+bool buildFormat(const std::string& name, const std::string& text, LogFormat& format, std::string& error) {
+    format = LogFormat{};
+    format.name = name;
+    const bool nginx = text.find('$') != std::string::npos && text.find('%') == std::string::npos;
+    if (!(nginx ? parseNginx(text, format.items, error) : parseApache(text, format.items, error))) return false;
+    return checkItems(format.items, error);
+}
+
+std::vector<LogFormat> makePresets() {
+    const char* const presets[][2] = {
+        {"combined", R"(%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-agent}i")"},
+        {"common", R"(%h %l %u %t "%r" %>s %b)"},
+        {"vhost_common", R"(%v %h %l %u %t "%r" %>s %b)"},
+        {"vhost_combined", R"(%v:%p %h %l %u %t "%r" %>s %O "%{Referer}i" "%{User-Agent}i")"},
+        {"nginx", R"($remote_addr - $remote_user [$time_local] "$request" $status $body_bytes_sent )"
+                  R"("$http_referer" "$http_user_agent" "$http_x_forwarded_for")"},
+    };
+    std::vector<LogFormat> formats;
+    for (const auto& preset : presets) {
+        LogFormat format;
+        std::string error;
+        buildFormat(preset[0], preset[1], format, error);
+        formats.push_back(std::move(format));
+    }
+    formats[0].combinedShape = formats[1].combinedShape = true;
+    return formats;
+}
+
+// The end of a quoted field: the first double quote without a backslash escape.
+const unsigned char* quotedEnd(const unsigned char* p, const unsigned char* end) {
+    for (;;) {
+        auto* quote = static_cast<const unsigned char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+        if (!quote) return nullptr;
+        const unsigned char* b = quote;
+        while (b > p && b[-1] == '\\') --b;
+        if ((quote - b) % 2 == 0) return quote;
+        p = quote + 1;
+    }
+}
+
+// The first place of `stop` in [p, end). Its last byte is looked for: in
+// " [" the bracket is the rare one.
+const unsigned char* find(const unsigned char* p, const unsigned char* end, const std::string& stop) {
+    const size_t before = stop.size() - 1;
+    const auto last = static_cast<unsigned char>(stop.back());
+    for (const unsigned char* q = p + before; q < end; ++q) {
+        q = static_cast<const unsigned char*>(std::memchr(q, last, static_cast<size_t>(end - q)));
+        if (!q) return nullptr;
+        const unsigned char* at = q - before;
+        size_t k = 0;
+        while (k < before && at[k] == static_cast<unsigned char>(stop[k])) ++k;
+        if (k == before) return at;
+    }
+    return nullptr;
+}
+
+const unsigned char* fieldEnd(const FormatItem& item, const unsigned char* p, const unsigned char* end) {
+    if (item.kind == FieldKind::Time) {
+        if (p >= end || *p != '[') return nullptr;
+        auto* close = static_cast<const unsigned char*>(std::memchr(p, ']', static_cast<size_t>(end - p)));
+        return close ? close + 1 : nullptr;
+    }
+    if (item.quoted) return quotedEnd(p, end);
+    // The last field is one word: a line with more fields is of another format.
+    if (item.stop.empty()) return p < end && !std::memchr(p, ' ', static_cast<size_t>(end - p)) ? end : nullptr;
+    const unsigned char* stop = find(p, end, item.stop);
+    return stop && stop > p ? stop : nullptr;
+}
+
+// True when the literal is at p; the separators are mostly one or two bytes.
+bool literalAt(const std::string& text, const unsigned char* p, const unsigned char* end) {
+    const size_t n = text.size();
+    if (static_cast<size_t>(end - p) < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (p[i] != static_cast<unsigned char>(text[i])) return false;
+    return true;
+}
+
+unsigned char* put(unsigned char* out, const unsigned char* start, const unsigned char* end) {
+    std::memcpy(out, start, static_cast<size_t>(end - start));
+    return out + (end - start);
+}
+
+unsigned char* put(unsigned char* out, const char* text) {
+    const size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+// A field's text, or "-" when the format has no such field.
+unsigned char* putField(unsigned char* out, const FieldSpans& spans, FieldKind kind) {
+    const int k = static_cast<int>(kind);
+    return spans.start[k] ? put(out, spans.start[k], spans.end[k]) : put(out, "-");
+}
+
+bool has(const FieldSpans& spans, FieldKind kind) { return spans.start[static_cast<int>(kind)] != nullptr; }
+
+// "2026-10-10T13:55:36+01:00" as "[10/Oct/2026:13:55:36 +0100]"; other text in brackets as it is.
+unsigned char* putIsoTime(unsigned char* out, const unsigned char* p, const unsigned char* end) {
+    const int64_t n = end - p;
+    const bool zulu = n == 20 && p[19] == 'Z';
+    const bool shaped = (n == 25 || zulu) && p[4] == '-' && p[7] == '-' && p[10] == 'T' && p[13] == ':' && p[16] == ':';
+    const int month = shaped ? (p[5] - '0') * 10 + (p[6] - '0') : 0;
+    *out++ = '[';
+    if (month < 1 || month > 12) return put(put(out, p, end), "]");
+    out = put(out, p + 8, p + 10);
+    *out++ = '/';
+    out = put(out, reinterpret_cast<const unsigned char*>(kMonthNames) + 3 * (month - 1),
+              reinterpret_cast<const unsigned char*>(kMonthNames) + 3 * month);
+    *out++ = '/';
+    out = put(out, p, p + 4);
+    *out++ = ':';
+    out = put(out, p + 11, p + 19);
+    if (zulu) return put(out, " +0000]");
+    *out++ = ' ';
+    out = put(out, p + 19, p + 22);
+    out = put(out, p + 23, p + 25);
+    *out++ = ']';
+    return out;
+}
+
+}  // namespace
+
+const std::vector<LogFormat>& presetFormats() {
+    static const std::vector<LogFormat> presets = makePresets();
+    return presets;
+}
+
+bool makeLogFormat(const std::string& text, LogFormat& format, std::string& error) {
+    for (const LogFormat& preset : presetFormats()) {
+        if (preset.name != text) continue;
+        format = preset;
+        return true;
+    }
+    if (!buildFormat(text, text, format, error)) return false;
+    // A string that spells Common or combined reads as today.
+    for (const LogFormat& preset : presetFormats()) {
+        if (!preset.combinedShape || !sameItems(preset.items, format.items)) continue;
+        format = preset;
+        break;
+    }
+    return true;
+}
+
+std::string_view fieldText(const FieldSpans& spans, FieldKind kind) {
+    const int k = static_cast<int>(kind);
+    if (!spans.start[k]) return {};
+    return {reinterpret_cast<const char*>(spans.start[k]), static_cast<size_t>(spans.end[k] - spans.start[k])};
+}
+
+bool hasField(const LogFormat& format, FieldKind kind) {
+    return std::any_of(format.items.begin(), format.items.end(),
+                       [kind](const FormatItem& item) { return !item.literal && item.kind == kind; });
+}
+
+bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
+    // A field is known by its start; the ends of absent fields are not read.
+    std::fill(std::begin(spans.start), std::end(spans.start), nullptr);
+    const unsigned char* p = line;
+    for (const FormatItem& item : format.items) {
+        if (item.literal) {
+            if (!literalAt(item.text, p, lineEnd)) return false;
+            p += item.text.size();
+            continue;
+        }
+        const unsigned char* end = fieldEnd(item, p, lineEnd);
+        if (!end) return false;
+        if (item.kind != FieldKind::Skip) {
+            spans.start[static_cast<int>(item.kind)] = p;
+            spans.end[static_cast<int>(item.kind)] = end;
+        }
+        p = end;
+    }
+    return p == lineEnd;
+}
+
+unsigned char* writeCombined(const FieldSpans& spans, unsigned char* out) {
+    const int client = static_cast<int>(FieldKind::Client);
+    const unsigned char* host = spans.start[client];
+    const unsigned char* hostEnd = spans.end[client];
+    // An IPv6 address in brackets: the address alone.
+    if (hostEnd - host > 2 && *host == '[' && hostEnd[-1] == ']') ++host, --hostEnd;
+    out = put(out, host, hostEnd);
+    *out++ = ' ';
+    out = putField(out, spans, FieldKind::Ident);
+    *out++ = ' ';
+    out = putField(out, spans, FieldKind::User);
+    *out++ = ' ';
+    if (has(spans, FieldKind::Time)) {
+        out = putField(out, spans, FieldKind::Time);
+    } else if (has(spans, FieldKind::LocalTime)) {
+        *out++ = '[';
+        out = putField(out, spans, FieldKind::LocalTime);
+        *out++ = ']';
+    } else {
+        const int iso = static_cast<int>(FieldKind::IsoTime);
+        out = putIsoTime(out, spans.start[iso], spans.end[iso]);
+    }
+    out = put(out, " \"");
+    out = putField(out, spans, FieldKind::Request);
+    out = put(out, "\" ");
+    out = putField(out, spans, FieldKind::Status);
+    *out++ = ' ';
+    out = putField(out, spans, has(spans, FieldKind::Size) ? FieldKind::Size : FieldKind::SentBytes);
+    const bool agent = has(spans, FieldKind::Agent);
+    if (!agent && !has(spans, FieldKind::Referrer)) return out;
+    out = put(out, " \"");
+    out = putField(out, spans, FieldKind::Referrer);
+    *out++ = '"';
+    if (!agent) return out;
+    out = put(out, " \"");
+    out = putField(out, spans, FieldKind::Agent);
+    *out++ = '"';
+    return out;
+}
+
+namespace {
+
+// Today's grammar takes no identity but "-".
+bool hyphenIdent(const FieldSpans& spans) {
+    const int ident = static_cast<int>(FieldKind::Ident);
+    return spans.end[ident] - spans.start[ident] == 1 && *spans.start[ident] == '-';
+}
+
+}  // namespace
+
+std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool whole) {
+    const std::vector<LogFormat>& presets = presetFormats();
+    std::vector<int> matches(presets.size(), 0);
+    const unsigned char* p = text;
+    const unsigned char* end = text + length;
+    FieldSpans spans;
+    for (int line = 0; line < kDetectionLines && p < end; ++line) {
+        auto* newline = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!newline && !whole) break;  // a line cut by the end of the sample is not judged
+        if (!newline) newline = end;
+        const unsigned char* lineEnd = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
+        bool today = false;
+        for (const LogFormat& preset : presets)
+            if (preset.combinedShape && !today) today = matchLine(preset, p, lineEnd, spans) && hyphenIdent(spans);
+        for (size_t i = 0; i < presets.size(); ++i)
+            matches[i] += presets[i].combinedShape ? today : matchLine(presets[i], p, lineEnd, spans);
+        p = newline + 1;
+    }
+    return matches;
+}
+
+const LogFormat& detectedFormat(const std::vector<int>& matches) {
+    const std::vector<LogFormat>& presets = presetFormats();
+    size_t best = 0;
+    for (size_t i = 1; i < presets.size(); ++i)
+        if (matches[i] > matches[best]) best = i;
+    return presets[best];
+}
+
+}  // namespace quarvex

@@ -1,0 +1,238 @@
+#include "engine/reading/log_set.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/civil_date.h"
+#include "engine/base/limits.h"
+
+namespace quarvex {
+
+// One file of the set and its current line.
+struct LogSet::Member {
+    TextFile* file = nullptr;
+    std::unique_ptr<TextFile> owned;
+    std::string path;
+    std::unique_ptr<unsigned char[]> text;  // lines as read
+    int64_t pos = 0;
+    int64_t length = 0;
+    bool eof = false;
+    bool skipping = false;                     // the rest of a cut line is dropped
+    std::unique_ptr<unsigned char[]> rewritten;  // the current line in the combined shape
+    const unsigned char* line = nullptr;
+    int64_t lineLength = 0;
+    int64_t time = INT64_MIN;
+    int rank = 0;  // place among the files at equal times
+    int32_t site = 0;  // of the current line
+};
+
+namespace {
+
+int monthOf(const unsigned char* p) {
+    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    for (int m = 0; m < 12; ++m)
+        if (std::memcmp(p, kMonths + 3 * m, 3) == 0) return m + 1;
+    return 0;
+}
+
+bool digitsAt(const unsigned char* p, int n) {
+    for (int i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
+int number(const unsigned char* p, int n) {
+    int value = 0;
+    for (int i = 0; i < n; ++i) value = value * 10 + (p[i] - '0');
+    return value;
+}
+
+// Reads the file's lines on into its chunk; false on a read failure.
+bool readMore(LogSet::Member& m) {
+    if (m.pos > 0) {
+        std::memmove(m.text.get(), m.text.get() + m.pos, static_cast<size_t>(m.length - m.pos));
+        m.length -= m.pos;
+        m.pos = 0;
+    }
+    const int64_t got = m.file->read(m.text.get() + m.length, kLineChunkSize - m.length);
+    if (got < 0) return false;
+    m.length += got;
+    m.eof = got == 0;
+    return true;
+}
+
+// The next line of the file without its line feed; false at its end.
+bool nextLine(LogSet::Member& m, bool& failed) {
+    for (;;) {
+        unsigned char* from = m.text.get() + m.pos;
+        auto* newline = static_cast<unsigned char*>(std::memchr(from, '\n', static_cast<size_t>(m.length - m.pos)));
+        if (m.skipping) {
+            m.pos = newline ? newline + 1 - m.text.get() : m.length;
+            m.skipping = newline == nullptr;
+        } else if (newline || (m.eof && m.pos < m.length) || (m.pos == 0 && m.length == kLineChunkSize)) {
+            // A line longer than the chunk is cut; the scanner drops it as a bad record.
+            unsigned char* end = newline ? newline : m.text.get() + m.length;
+            m.line = from;
+            m.lineLength = end - from;
+            m.pos = newline ? newline + 1 - m.text.get() : m.length;
+            m.skipping = !newline && !m.eof;
+            return true;
+        }
+        if (m.eof) return false;
+        if (!readMore(m)) {
+            failed = true;
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fallback) {
+    for (const unsigned char* p = line; end - p >= 28; ++p) {
+        p = static_cast<const unsigned char*>(std::memchr(p, '[', static_cast<size_t>(end - p - 27)));
+        if (!p) break;
+        const unsigned char* d = p + 1;
+        const int month = monthOf(d + 3);
+        if (!digitsAt(d, 2) || d[2] != '/' || !month || d[6] != '/' || !digitsAt(d + 7, 4) || d[11] != ':' ||
+            !digitsAt(d + 12, 2) || !digitsAt(d + 15, 2) || !digitsAt(d + 18, 2) || d[20] != ' ' ||
+            (d[21] != '+' && d[21] != '-') || !digitsAt(d + 22, 4))
+            continue;
+        const int64_t days = daysFromCivil(number(d + 7, 4), month, number(d, 2));
+        const int64_t local = days * 86400 + number(d + 12, 2) * 3600 + number(d + 15, 2) * 60 + number(d + 18, 2);
+        const int64_t offset = number(d + 22, 2) * 3600 + number(d + 24, 2) * 60;
+        return d[21] == '+' ? local - offset : local + offset;
+    }
+    return fallback;
+}
+
+LogSet::LogSet(const LogFormat& format, SiteTable* sites) : format_(format), sites_(sites) {}
+LogSet::~LogSet() = default;
+
+void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path) {
+    auto m = std::make_unique<Member>();
+    m->file = file;
+    m->owned = std::move(owned);
+    m->path = path;
+    m->text = std::make_unique<unsigned char[]>(kLineChunkSize);
+    if (!format_.combinedShape) m->rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
+    members_.push_back(std::move(m));
+}
+
+bool LogSet::readsStream() const {
+    for (const auto& m : members_)
+        if (m->file->stream()) return true;
+    return false;
+}
+
+bool LogSet::before(int a, int b) const {
+    const int64_t ta = members_[a]->time;
+    const int64_t tb = members_[b]->time;
+    return ta != tb ? ta < tb : members_[a]->rank < members_[b]->rank;
+}
+
+// Takes member m's next line, rewritten where its format asks for it, and
+// files it by its time; false on a read failure.
+bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
+    Member& member = *members_[m];
+    bool failed = false;
+    if (!nextLine(member, failed)) {
+        if (failed) failed_ = m;
+        return !failed;
+    }
+    FieldSpans spans;
+    member.site = 0;
+    if (!format_.combinedShape && matchLine(format_, member.line, member.line + member.lineLength, spans)) {
+        if (sites_) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
+        // The line of a lone file goes straight where it is read from when it fits.
+        const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
+        unsigned char* target = inPlace ? room : member.rewritten.get();
+        member.lineLength = writeCombined(spans, target) - target;
+        member.line = target;
+    }
+    // A line without a date keeps the place of the line before it.
+    if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
+    heap_.push_back(m);
+    std::push_heap(heap_.begin(), heap_.end(), Later{this});
+    return true;
+}
+
+
+bool LogSet::start() {
+    const int count = static_cast<int>(members_.size());
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int m = 0; m < count; ++m) {
+        order[static_cast<size_t>(m)] = m;
+        members_[m]->rank = m;
+        if (!advance(m, nullptr, 0)) return false;
+    }
+    // The files in the time order of their first records: a rotated set given
+    // in any order meets at equal times in its own order.
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return members_[a]->time < members_[b]->time; });
+    for (int r = 0; r < count; ++r) members_[order[static_cast<size_t>(r)]]->rank = r;
+    std::make_heap(heap_.begin(), heap_.end(), Later{this});
+    return true;
+}
+
+int64_t LogSet::read(unsigned char* dst, int64_t n) {
+    if (failed_ >= 0) return -1;
+    int64_t written = 0;
+    while (written < n) {
+        if (pendingLength_ > 0) {
+            const int64_t take = std::min(pendingLength_, n - written);
+            if (pending_ != dst + written) std::memcpy(dst + written, pending_, static_cast<size_t>(take));
+            written += take;
+            pending_ += take;
+            pendingLength_ -= take;
+            continue;
+        }
+        if (pendingLineEnd_) {
+            dst[written++] = '\n';
+            pendingLineEnd_ = false;
+            if (!advance(pendingMember_, dst + written, n - written)) return -1;
+            continue;
+        }
+        if (heap_.empty()) {
+            ended_ = true;
+            break;
+        }
+        std::pop_heap(heap_.begin(), heap_.end(), Later{this});
+        pendingMember_ = heap_.back();
+        heap_.pop_back();
+        const Member& member = *members_[pendingMember_];
+        if (sites_) siteOfNextLine(*sites_, member.site);
+        pending_ = member.line;
+        pendingLength_ = member.lineLength;
+        pendingLineEnd_ = true;
+    }
+    delivered_ += written;
+    return written;
+}
+
+int64_t LogSet::dataBytes() const {
+    if (!format_.combinedShape) return delivered_;
+    int64_t total = 0;
+    for (const auto& m : members_) total += m->file->sized() ? m->file->size() : m->file->bytesTaken();
+    return total;
+}
+
+int64_t LogSet::sourceBytes() const {
+    int64_t total = 0;
+    for (const auto& m : members_) total += m->file->sourceBytes();
+    return total;
+}
+
+int64_t LogSet::sourceSize() const {
+    int64_t total = 0;
+    for (const auto& m : members_) total += m->file->size();
+    return total;
+}
+
+const TextFile* LogSet::failedFile() const { return failed_ >= 0 ? members_[failed_]->file : nullptr; }
+
+const std::string& LogSet::failedPath() const {
+    static const std::string none;
+    return failed_ >= 0 ? members_[failed_]->path : none;
+}
+
+}  // namespace quarvex

@@ -1,0 +1,77 @@
+// Several logs read as one, or a log of another line format: the lines of
+// every file, rewritten into the combined shape where their format is
+// another, delivered one stream in time order (a rotated set one file after
+// the other, overlapping files merged line by line; at equal times the file
+// with the earlier first record goes first, then the one named first).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reading/log_format.h"
+#include "engine/tables/site_table.h"
+#include "engine/reading/text_file.h"
+
+namespace quarvex {
+
+class LogSet {
+public:
+    // `sites`: where the sites of the lines go, when the format names one.
+    LogSet(const LogFormat& format, SiteTable* sites);
+    ~LogSet();
+    LogSet(const LogSet&) = delete;
+    LogSet& operator=(const LogSet&) = delete;
+
+    // Adds an open file; `owned` is closed with the set, `file` must outlive it.
+    void add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path);
+    // Reads the first line of every file; false on a read failure.
+    bool start();
+    // Up to n bytes of the lines into dst; 0 at the end, -1 on a read failure.
+    int64_t read(unsigned char* dst, int64_t n);
+    bool ended() const { return ended_; }
+    // True when a file of the set is the standard input or a pipe.
+    bool readsStream() const;
+    // The size the general report gives: the bytes of the files' data, or of
+    // the combined lines when they were rewritten.
+    int64_t dataBytes() const;
+    // Bytes of the files read so far, and their sizes on disk, for progress.
+    int64_t sourceBytes() const;
+    int64_t sourceSize() const;
+    // The file whose read failed, and its path.
+    const TextFile* failedFile() const;
+    const std::string& failedPath() const;
+
+    struct Member;
+
+private:
+    // Takes member m's next line; a rewritten line of a lone file goes to
+    // `room` when it fits there.
+    bool advance(int m, unsigned char* room, int64_t roomLength);
+    bool before(int a, int b) const;
+    // The heap order: its top is the earliest line.
+    struct Later {
+        const LogSet* set;
+        bool operator()(int a, int b) const { return set->before(b, a); }
+    };
+
+    LogFormat format_;
+    SiteTable* sites_;
+    std::vector<std::unique_ptr<Member>> members_;
+    std::vector<int> heap_;  // members with a line, the earliest first
+    int failed_ = -1;
+    bool ended_ = false;
+    int64_t delivered_ = 0;
+    // The line being delivered: its bytes and the line feed after them.
+    const unsigned char* pending_ = nullptr;
+    int64_t pendingLength_ = 0;
+    bool pendingLineEnd_ = false;
+    int pendingMember_ = -1;
+};
+
+// Seconds since 1970 of a combined line's "[dd/Mon/yyyy:hh:mm:ss +zzzz]" date,
+// or `fallback` when the line has none.
+int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fallback);
+
+}  // namespace quarvex

@@ -1,0 +1,87 @@
+// The client agents of a load: each distinct agent text once, with its
+// browser, system and robot, and the agent of every good record.
+//
+// Agents stay out of the symbol table and the history while the log loads,
+// so that the numbers of every other symbol and item do not depend on them.
+// At the end of the load each distinct agent is classified once and its
+// texts enter the symbol table after the log's own symbols, under kinds of
+// their own far above the grammar's, where the reports, the filter and the
+// filter list file treat them like any other item.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/classifiers/agent_classifier.h"
+
+namespace quarvex {
+
+struct LoadState;
+
+enum AgentKind : int16_t {
+    kAgent = 64,
+    kBrowser = 65,
+    kSystem = 66,
+    kRobot = 67,
+};
+constexpr bool isAgentKind(int kind) { return kind >= kAgent && kind <= kRobot; }
+
+// One distinct agent: its symbols once entered (0 for none) and its records.
+struct AgentEntry {
+    int32_t agent = 0, browser = 0, system = 0, robot = 0;
+    bool isRobot = false;
+    int64_t records = 0;
+};
+
+struct AgentTable {
+    // The rules file of the next load; kept from load to load.
+    std::string rulesPath = kDefaultAgentRules;
+
+    std::deque<std::string> texts;  // text of distinct agent n at n - 1
+    std::unordered_map<std::string_view, int32_t> numbers;
+    std::vector<AgentEntry> entries;  // entry 0: no agent
+    // The distinct agent of each good record, in history order; it grows
+    // with the records as the history does.
+    std::vector<int32_t> recordAgents;
+    int32_t recordCount = 0;
+    int32_t pending = 0;   // of the record being parsed
+    int32_t previous = 0;  // of the last record that had one
+
+    // After the load: the symbols of the log alone, the robots' records,
+    // and why the agent reports are empty or short (empty when they are not).
+    int32_t logSymbols = 0;
+    bool entered = false;
+    int64_t robotRecords = 0;
+    std::string note;
+};
+
+// Sizes the records' agents for the history of the load.
+void startAgents(LoadState& state);
+void releaseAgents(LoadState& state);
+
+// The agent field of the record being parsed; production 24 has none,
+// 27 is an agent text that a question mark split in two.
+void agentAction(LoadState& state, int production);
+// A good record ends: it keeps the agent its field named.
+void recordAgent(LoadState& state);
+// A bad record: its agent is forgotten.
+inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
+
+// Enters a new distinct agent text; its number.
+int32_t enterAgentText(AgentTable& agents, std::string_view text);
+// False when the load has met as many distinct agents as its symbol table can hold.
+bool roomForAgent(const LoadState& state);
+
+// Classifies every distinct agent once and enters its texts into the symbol
+// table; never fails the load (the note says what is missing).
+void enterAgents(LoadState& state);
+
+// The symbols of the log as the load made them, without the agents' texts.
+int32_t logSymbolCount(const LoadState& state);
+
+}  // namespace quarvex

@@ -1,0 +1,24 @@
+// Table sizes of a load: the standard tables, or small tables that grow with
+// the log's content.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/tables/symbol_table.h"
+
+namespace quarvex {
+
+struct LoadState;
+
+struct Capacity {
+    SymbolCapacity symbols;
+    int32_t historyItems = kHistoryLimit;
+    bool historyGrows = false;
+};
+
+Capacity capacityFor(bool large, int64_t fileSize);
+// True when the load failed on a limit of the standard tables, which the
+// large capacity would lift.
+bool failedOnStandardLimit(const LoadState& state);
+
+}  // namespace quarvex

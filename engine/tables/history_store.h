@@ -1,0 +1,60 @@
+// The history store: every good record as a few delta-encoded items.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/base/growing_region.h"
+#include "engine/base/limits.h"
+#include "engine/base/symbols.h"
+
+namespace quarvex {
+
+struct LoadState;
+
+struct HistoryStore {
+    int32_t* items = nullptr;
+    GrowingRegion memory;
+    // Items usable now; a growing store makes more usable up to the large limit.
+    int32_t capacity = 0;
+    bool grows = false;
+    int32_t itemCount = 0;
+    int32_t recordStart = 0;
+    int32_t walkStart = 0;
+};
+
+// History actions, by slot number.
+enum WalkAction : int8_t {
+    kNoAction = -1,
+    kActClient = 0,
+    kActCode = 1,
+    kActDNS = 2,
+    kActDate = 3,
+    kActFile = 4,
+    kActSearch = 5,
+    kActSize = 6,
+    kActSource = 7,
+    kActTime = 8,
+    kActUser = 9,
+    kActHour = 10,
+};
+
+// A store of `capacity` items; one that grows doubles from there.
+// `reuses` keeps the memory of the store started before (see GrowingRegion::restart).
+void initHistory(LoadState& state, int32_t capacity = kHistoryLimit, bool grows = false, bool reuses = false);
+void releaseHistory(LoadState& state);
+
+// Stores the symbol at itemCount and advances it; fails the load when the store is full.
+void appendItem(LoadState& state, int32_t symbol);
+// Makes room for `more` items after the ones stored; false when a growing
+// store cannot grow that far (the load failed) or a fixed one would fill.
+bool roomForItems(LoadState& state, int64_t more);
+// Discards the items of the record being parsed and its field registers.
+void rollBackRecord(LoadState& state);
+
+// End of a good record: its time item closes it.
+void recordEndAction(LoadState& state);
+// End of the load: walk handlers, finalised filter marks, the site's own domain.
+void loadEndAction(LoadState& state);
+
+}  // namespace quarvex

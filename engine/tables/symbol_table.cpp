@@ -1,0 +1,450 @@
+#include "engine/tables/symbol_table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "engine/load/load_state.h"
+#include "engine/classifiers/reference_codes.h"
+
+namespace quarvex {
+
+namespace {
+
+// Rehashed probes before a look-up steps bucket by bucket.
+constexpr int kHashedProbes = 64;
+
+inline unsigned char foldByte(unsigned char b) { return (b >= 'A' && b <= 'Z') ? b + 32 : b; }
+
+// Bytes enter the hash as signed values, folded ones as well: a text stored
+// folded then hashes alike for the exact look-up of its name (a referrer with
+// bytes above 0x7F must be found again by name for its history and filter).
+template <bool Folded>
+inline uint32_t byteValue(unsigned char b) {
+    const unsigned char v = Folded ? foldByte(b) : b;
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(v)));
+}
+
+// The running hash of a key. The shifts 0, 3, ... 24 repeat every nine bytes.
+// Kept inline in the look-up, its hot path.
+template <bool Folded>
+[[gnu::always_inline]] inline uint32_t hashKey(const unsigned char* start, const unsigned char* end) {
+    uint32_t h = static_cast<uint32_t>(end - start);
+    const unsigned char* p = start;
+    for (; end - p >= 9; p += 9) {
+        h += byteValue<Folded>(p[0]) + (byteValue<Folded>(p[1]) << 3) + (byteValue<Folded>(p[2]) << 6) +
+             (byteValue<Folded>(p[3]) << 9) + (byteValue<Folded>(p[4]) << 12) + (byteValue<Folded>(p[5]) << 15) +
+             (byteValue<Folded>(p[6]) << 18) + (byteValue<Folded>(p[7]) << 21) + (byteValue<Folded>(p[8]) << 24);
+    }
+    for (unsigned shift = 0; p < end; ++p, shift += 3) h += byteValue<Folded>(*p) << shift;
+    return h;
+}
+
+// Symbols keep the length of their text in `spare` (saturated at 0xFFFF)
+// so that most mismatches are rejected without reading the text.
+inline int16_t lengthTag(int64_t length) { return static_cast<int16_t>(length < 0xFFFF ? length : 0xFFFF); }
+
+template <bool Folded>
+bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
+    if (symbol.spare != lengthTag(length)) return false;
+    const char* name = symbol.name;
+    // A name of the key's length holds that many bytes before its NUL.
+    if (!Folded && length < 0xFFFF) return std::memcmp(name, start, static_cast<size_t>(length)) == 0;
+    for (int32_t i = 0; i < length; ++i) {
+        unsigned char a = static_cast<unsigned char>(name[i]);
+        if (a == 0) return false;
+        if (Folded ? foldByte(a) != foldByte(start[i]) : a != start[i]) return false;
+    }
+    return name[length] == 0;
+}
+
+// The next bucket of a key's probe sequence; `h` is its running hash.
+inline uint32_t nextProbe(const SymbolTable& table, uint32_t& h, uint32_t bucket, int probe) {
+    if (probe < kHashedProbes) {
+        h *= 65549u;
+        return h / table.probeDivisor;
+    }
+    // A running value that the rehash maps onto itself (0, for one) would
+    // probe one bucket forever; the table is never more than half full, so
+    // stepping on ends at an empty bucket.
+    return bucket + 1 < static_cast<uint32_t>(table.bucketCount) ? bucket + 1 : 0;
+}
+
+
+inline uint32_t capitalsBit(const SymbolTable& table) { return uint32_t{1} << table.indexBits; }
+
+inline uint32_t bucketValue(const SymbolTable& table, int32_t n, uint32_t hash, bool capitals) {
+    return (hash & table.tagMask) | (capitals ? capitalsBit(table) : 0) | static_cast<uint32_t>(n + 1);
+}
+
+// True when the entry behind the bucket can be the key's. An exact key
+// equals its entry's name, so their hashes agree; a folded key hashes as
+// its entry's name only when the name holds no capitals.
+template <bool Folded>
+inline bool tagAdmits(const SymbolTable& table, uint32_t value, uint32_t keyHash) {
+    if (Folded && (value & capitalsBit(table)) != 0) return true;
+    return ((value ^ keyHash) & table.tagMask) == 0;
+}
+
+// Takes `count` empty buckets; the entry numbers need room up to half of them.
+void setBuckets(SymbolTable& table, std::unique_ptr<uint32_t[]> buckets, int64_t count, int64_t entries) {
+    table.buckets = std::move(buckets);
+    table.bucketCount = static_cast<int32_t>(count);
+    // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
+    table.probeDivisor = static_cast<uint32_t>((uint64_t{1} << 32) / static_cast<uint32_t>(count) + 1);
+    table.indexBits = std::bit_width(static_cast<uint64_t>(entries) + 1);
+    table.indexMask = (uint32_t{1} << table.indexBits) - 1;
+    table.tagMask = ~((uint32_t{2} << table.indexBits) - 1);
+    std::fill_n(table.buckets.get(), count, 0u);
+}
+
+template <bool Folded>
+int32_t findHashed(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
+    SymbolTable& table = state.symbols;
+    const int32_t length = static_cast<int32_t>(end - start);
+    uint32_t h = keyHash;
+    table.keyLength = length;
+    table.lastHash = keyHash;
+    uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
+    for (int probe = 0;; ++probe) {
+        const uint32_t value = table.buckets[bucket];
+        if (value == 0) break;
+        const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
+        if (tagAdmits<Folded>(table, value, keyHash) && sameKey<Folded>(table.entries[n], start, length)) {
+            if (Folded && (value & capitalsBit(table)) != 0) table.foldedFoundCapitals = true;
+            return n;
+        }
+        bucket = nextProbe(table, h, bucket, probe);
+    }
+    table.lastBucket = static_cast<int32_t>(bucket);
+    return -1;
+}
+
+template <bool Folded>
+int32_t find(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    return findHashed<Folded>(state, start, end, hashKey<Folded>(start, end));
+}
+
+// A full table: when the filter list file's names took half of it or more,
+// the file is what does not fit, and the message names it and its length.
+void failOnFullTable(LoadState& state, LoadError error, const char* message, bool filterFileTookHalf) {
+    const FilterFileState& filter = state.filterFile;
+    if (filterFileTookHalf && filter.namesEntered > 0)
+        setMessage(state, error, "The filter list file \"%s\" (%lld bytes) holds more names than the tables take.",
+                   filter.path.c_str(), static_cast<long long>(filter.fileBytes));
+    else
+        setMessage(state, error, "%s", message);
+    addLine(state, state.message);
+}
+
+// Doubles the buckets and enters every symbol again in number order, when
+// a growing table is half full.
+bool rehash(LoadState& state) {
+    SymbolTable& table = state.symbols;
+    const int64_t count = static_cast<int64_t>(table.bucketCount) * 2;
+    std::unique_ptr<uint32_t[]> buckets(new (std::nothrow) uint32_t[count]);
+    if (!buckets) return false;
+    setBuckets(table, std::move(buckets), count, count / 2);
+    for (int32_t n = 0; n < table.symbolCount; ++n) {
+        const SymbolKey key = keyOf(table, n);
+        const uint32_t keyHash = hashKey<false>(key.start, key.end);
+        uint32_t h = keyHash;
+        const uint32_t value = bucketValue(table, n, keyHash, holdsCapitals(key.start, key.end));
+        uint32_t bucket = h % static_cast<uint32_t>(count);
+        for (int probe = 0; table.buckets[bucket] != 0; ++probe) bucket = nextProbe(table, h, bucket, probe);
+        table.buckets[bucket] = value;
+    }
+    return true;
+}
+
+void noMemory(LoadState& state, LoadError error, const char* table) {
+    setMessage(state, error, "Not enough memory available to grow the %s.", table);
+    addLine(state, state.message);
+}
+
+// Room for one more entry and `length` bytes of name; a growing table makes
+// it, a fixed one fails the load with its limit's message.
+bool makeRoom(LoadState& state, int64_t length) {
+    SymbolTable& table = state.symbols;
+    const FilterFileState& filter = state.filterFile;
+    if (table.symbolCount >= table.symbolLimit) {
+        if (!table.grows || table.symbolCount >= kLargeSymbolLimit) {
+            const int64_t limit = table.grows ? kLargeSymbolLimit : table.symbolLimit;
+            failOnFullTable(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.",
+                            int64_t{filter.namesEntered} * 2 >= limit);
+            return false;
+        }
+        const size_t wanted = (static_cast<size_t>(table.symbolCount) + 1) * sizeof(Symbol);
+        if (!table.entryMemory.growTo(wanted)) {
+            noMemory(state, LoadError::NoMemorySymbols, "symbol table");
+            return false;
+        }
+        table.symbolLimit = static_cast<int32_t>(
+            std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeSymbolLimit)));
+    }
+    if (table.nameCursor + length >= table.nameEnd) {
+        if (!table.grows) {
+            failOnFullTable(state, LoadError::NameSpaceFull, "Symbol name space too small.",
+                            filter.nameBytesEntered * 2 >= table.nameEnd - table.nameSpace);
+            return false;
+        }
+        if (!table.nameMemory.growTo(static_cast<size_t>(nameBytesUsed(table) + length + 1))) {
+            noMemory(state, LoadError::NoMemoryNames, "symbol name space");
+            return false;
+        }
+        table.nameEnd = table.nameSpace + table.nameMemory.usable();
+    }
+    return true;
+}
+
+// Writes the new entry into the bucket of the failed look-up that preceded it.
+int32_t placeEntry(LoadState& state, const Symbol& symbol, bool capitals) {
+    SymbolTable& table = state.symbols;
+    const int32_t n = table.symbolCount++;
+    table.buckets[table.lastBucket] = bucketValue(table, n, table.lastHash, capitals);
+    table.entries[n] = symbol;
+    if (table.grows && 2 * static_cast<int64_t>(table.symbolCount) >= table.bucketCount && !rehash(state)) {
+        noMemory(state, LoadError::NoMemorySymbols, "hash table of the symbols");
+        return 0;
+    }
+    return n;
+}
+
+// Enters the key at the bucket of the failed lookup that preceded it.
+int32_t insert(LoadState& state, const unsigned char* start, const unsigned char* end, bool folded) {
+    SymbolTable& table = state.symbols;
+    const int64_t length = end - start;
+    if (!makeRoom(state, length)) return 0;
+    char* copy = table.nameCursor;
+    if (folded) {
+        for (int64_t i = 0; i < length; ++i) copy[i] = static_cast<char>(foldByte(start[i]));
+    } else {
+        std::memcpy(copy, start, static_cast<size_t>(length));
+    }
+    copy[length] = 0;
+    table.nameCursor += length + 1;
+    return placeEntry(state, Symbol{copy, 0, lengthTag(length), 0, 0}, !folded && holdsCapitals(start, end));
+}
+
+// Enters a predefined symbol by pointing at its constant text.
+void enterPredefined(LoadState& state, const char* text, int16_t kind, int32_t link) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = start + std::strlen(text);
+    find<false>(state, start, end);
+    placeEntry(state, Symbol{text, kind, lengthTag(end - start), link, 0}, holdsCapitals(start, end));
+}
+
+// Notes a symbol that a folded look-up found or entered.
+int32_t foldedResult(SymbolTable& table, int32_t n) {
+    if (!table.notesFolded || n < 0) return n;
+    if (static_cast<size_t>(n) >= table.foldedMarks.size())
+        table.foldedMarks.resize(std::max<size_t>(2 * table.foldedMarks.size(), static_cast<size_t>(n) + 1));
+    table.foldedMarks[static_cast<size_t>(n)] = 1;
+    return n;
+}
+
+}  // namespace
+
+bool holdsCapitals(const unsigned char* start, const unsigned char* end) {
+    for (const unsigned char* p = start; p < end; ++p)
+        if (*p >= 'A' && *p <= 'Z') return true;
+    return false;
+}
+
+SymbolKey keyOf(const SymbolTable& table, int32_t n) {
+    const Symbol& symbol = table.entries[n];
+    const auto* name = reinterpret_cast<const unsigned char*>(symbol.name);
+    const int kind = symbol.kind;
+    if (kind > 0 && kind < kGrammarSymbols && table.placeholders[kind] == n) return {name - 1, name + 1};
+    const uint16_t length = static_cast<uint16_t>(symbol.spare);
+    return {name, name + (length < 0xFFFF ? length : std::strlen(symbol.name))};
+}
+
+int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    return find<false>(state, start, end);
+}
+
+uint32_t nameHash(const unsigned char* start, const unsigned char* end) { return hashKey<false>(start, end); }
+
+void lookupKeys(LoadState& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers) {
+    const SymbolTable& table = state.symbols;
+    // Three steps apart: the first bucket, then its entry, then its name.
+    constexpr size_t kStep = 8;
+    constexpr size_t kRing = 4 * kStep;
+    uint32_t buckets[kRing];
+    int32_t entries[kRing];
+    for (size_t i = 0; i < count + 3 * kStep; ++i) {
+        if (i < count) {
+            const uint32_t bucket = hashes[i] % static_cast<uint32_t>(table.bucketCount);
+            buckets[i % kRing] = bucket;
+            __builtin_prefetch(&table.buckets[bucket]);
+        }
+        if (i >= kStep && i - kStep < count) {
+            const uint32_t value = table.buckets[buckets[(i - kStep) % kRing]];
+            const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
+            entries[(i - kStep) % kRing] = n;
+            if (n >= 0) __builtin_prefetch(&table.entries[n]);
+        }
+        if (i >= 2 * kStep && i - 2 * kStep < count) {
+            const int32_t n = entries[(i - 2 * kStep) % kRing];
+            if (n >= 0) __builtin_prefetch(table.entries[n].name);
+        }
+        if (i >= 3 * kStep) {
+            const size_t k = i - 3 * kStep;
+            numbers[k] = findHashed<false>(state, keys[k].start, keys[k].end, hashes[k]);
+        }
+    }
+}
+
+int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    return foldedResult(state.symbols, find<true>(state, start, end));
+}
+
+int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    int32_t n = find<false>(state, start, end);
+    return n >= 0 ? n : insert(state, start, end, false);
+}
+
+int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
+    SymbolTable& table = state.symbols;
+    uint32_t h = keyHash;
+    uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
+    for (int probe = 0; table.buckets[bucket] != 0; ++probe) bucket = nextProbe(table, h, bucket, probe);
+    table.keyLength = static_cast<int32_t>(end - start);
+    table.lastHash = keyHash;
+    table.lastBucket = static_cast<int32_t>(bucket);
+    return insert(state, start, end, false);
+}
+
+namespace {
+
+// The previous symbol when the key is its text, else the interning of the key.
+template <bool Folded>
+int32_t internLike(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+    if (previous > 0 && previous < state.symbols.symbolCount &&
+        sameKey<Folded>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
+        return previous;
+    return Folded ? internFolded(state, start, end) : intern(state, start, end);
+}
+
+}  // namespace
+
+int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+    return internLike<false>(state, start, end, previous);
+}
+
+int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const unsigned char* end,
+                             int32_t previous) {
+    return foldedResult(state.symbols, internLike<true>(state, start, end, previous));
+}
+
+int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    int32_t n = find<true>(state, start, end);
+    return foldedResult(state.symbols, n >= 0 ? n : insert(state, start, end, true));
+}
+
+int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end) {
+    SymbolTable& table = state.symbols;
+    const int32_t keyLength = table.keyLength;
+    const int32_t lastBucket = table.lastBucket;
+    int32_t n = intern(state, start, end);
+    table.keyLength = keyLength;
+    table.lastBucket = lastBucket;
+    return n;
+}
+
+int32_t lookupText(LoadState& state, const char* text) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    return lookup(state, start, start + std::strlen(text));
+}
+
+int32_t internText(LoadState& state, const char* text) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text);
+    return intern(state, start, start + std::strlen(text));
+}
+
+void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
+    SymbolTable& table = state.symbols;
+    if (capacity.reuses) {
+        table.buckets.reset();
+        table.symbolCount = 0;
+        table.wideSizes.clear();
+        table.notesFolded = table.foldedFoundCapitals = false;
+        table.foldedMarks.clear();
+    } else {
+        releaseSymbols(state);
+    }
+    const int64_t largestEntries = capacity.grows ? kLargeSymbolLimit : capacity.symbols;
+    const int64_t largestNames = capacity.grows ? capacity.largestNameSpace : capacity.nameSpace;
+    const auto take = [&](GrowingRegion& region, int64_t largest, int64_t first) {
+        const auto l = static_cast<size_t>(largest), f = static_cast<size_t>(first);
+        return capacity.reuses ? region.restart(l, f) : region.reserve(l, f);
+    };
+    const bool entries = take(table.entryMemory, largestEntries * static_cast<int64_t>(sizeof(Symbol)),
+                              capacity.symbols * static_cast<int64_t>(sizeof(Symbol)));
+    const bool names = entries && take(table.nameMemory, largestNames, capacity.nameSpace);
+    std::unique_ptr<uint32_t[]> buckets(names ? new (std::nothrow) uint32_t[capacity.buckets] : nullptr);
+    if (!buckets) {
+        releaseSymbols(state);
+        setMessage(state, LoadError::NoMemorySymbols, "Not enough memory available for symbol table.");
+        addLine(state, state.message);
+        return;
+    }
+    table.entries = static_cast<Symbol*>(table.entryMemory.data());
+    table.nameSpace = static_cast<char*>(table.nameMemory.data());
+    table.grows = capacity.grows;
+    table.symbolLimit = capacity.symbols;
+    setBuckets(table, std::move(buckets), capacity.buckets,
+               capacity.grows ? capacity.buckets / 2 : std::max(capacity.buckets / 2, capacity.symbols));
+    table.nameCursor = table.nameSpace;
+    table.nameEnd = table.nameSpace + capacity.nameSpace;
+
+    for (int16_t i = 0; i < kGrammarSymbols; ++i) enterPredefined(state, kGrammarSymbolNames[i], i, 0);
+    table.firstHour = table.symbolCount;
+    for (int32_t h = 0; h < kHourCount; ++h) enterPredefined(state, kHourNames[h], kHour, h);
+    table.firstDomType = table.symbolCount;
+    for (const CodeRow& row : kDomTypeRows) enterPredefined(state, row.code, 0, 0);
+    table.firstCountry = table.symbolCount;
+    for (const CodeRow& row : kCountryRows) enterPredefined(state, row.code, 0, 0);
+    table.firstStatus = table.symbolCount;
+    for (const CodeRow& row : kStatusRows) enterPredefined(state, row.code, 0, 0);
+    table.firstLoaded = table.symbolCount;
+}
+
+void startPlaceholders(LoadState& state) {
+    SymbolTable& table = state.symbols;
+    for (int k = 1; k < kGrammarSymbols; ++k) {
+        const unsigned char key[2] = {static_cast<unsigned char>(k), '-'};
+        int32_t n = intern(state, key, key + 2);
+        if (failed(state)) return;
+        table.placeholders[k] = n;
+        Symbol& symbol = table.entries[n];
+        symbol.kind = static_cast<int16_t>(k);
+        symbol.link = 0;
+        symbol.name += 1;
+    }
+    table.rootFile = internText(state, "/");
+    table.noFileType = internText(state, "/?");
+    state.last = LastValues{};
+}
+
+void measureSymbolSpace(LoadState& state) {
+    state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
+                        nameBytesUsed(state.symbols);
+}
+
+void releaseSymbols(LoadState& state) {
+    SymbolTable& table = state.symbols;
+    table.entryMemory.release();
+    table.nameMemory.release();
+    table.buckets.reset();
+    table.entries = nullptr;
+    table.nameSpace = table.nameCursor = table.nameEnd = nullptr;
+    table.symbolCount = table.symbolLimit = 0;
+    table.wideSizes.clear();
+    table.notesFolded = table.foldedFoundCapitals = false;
+    table.foldedMarks.clear();
+}
+
+}  // namespace quarvex
