@@ -8,9 +8,15 @@ void appendCsvField(std::string& out, std::string_view text) {
         return;
     }
     out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    for (size_t at = 0;;) {
+        const size_t quote = text.find('"', at);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, quote + 1 - at));
+        out += '"';
+        at = quote + 1;
     }
     out += '"';
 }

@@ -70,11 +70,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return;
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
-    // The record notes do not grow: beside a growing history they take room
-    // for as many records as the log's size allows.
-    startNotes(state,
-               capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
-               state.fileSize);
+    startNotes(state);
     startAgents(state);
     startSiteRecords(state);
     startAddressCountries(state);

@@ -259,8 +259,10 @@ bool chooseFormat(LoadState& state, LogFormat& format) {
 bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
     InputState& in = state.input;
     const bool sites = hasField(format, FieldKind::Site);
-    clearSites(state.sites, sites);
-    in.set = std::make_unique<LogSet>(format, sites ? &state.sites : nullptr);
+    // An export of several files names each record's file and line in it.
+    const bool origins = state.notes.keep && !others.empty();
+    clearSites(state.sites, sites, origins);
+    in.set = std::make_unique<LogSet>(format, sites || origins ? &state.sites : nullptr);
     in.set->add(&in.file, nullptr, in.fileName);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();

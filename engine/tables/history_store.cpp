@@ -95,10 +95,11 @@ void recordEndAction(LoadState& state) {
     if (state.opening.noted && state.opening.firstItemCount < kRecordFields) noteFirstItems(state);
     appendItem(state, state.last.time);
     recordAgent(state);
-    recordSite(state);
+    const LineOrigin origin = recordOrigin(state);
+    recordSite(state, origin.site);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
-    keepNote(state);
+    keepNote(state, origin.file, origin.line);
 }
 
 void loadEndAction(LoadState& state) {

@@ -1,6 +1,5 @@
 #include "engine/tables/record_notes.h"
 
-#include <algorithm>
 #include <new>
 
 #include "engine/base/limits.h"
@@ -15,6 +14,22 @@ std::string_view bytes(const unsigned char* text, const unsigned char* end) {
 }
 
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Room for the note of record `count`: a new block at each block's start.
+RecordNote* noteRoom(RecordNotes& notes) {
+    const auto block = static_cast<size_t>(notes.count / kNoteBlockRecords);
+    if (block == notes.blocks.size()) {
+        RecordNote* room = new (std::nothrow) RecordNote[static_cast<size_t>(kNoteBlockRecords)];
+        if (!room) return nullptr;
+        try {
+            notes.blocks.emplace_back(room);
+        } catch (const std::bad_alloc&) {
+            delete[] room;
+            return nullptr;
+        }
+    }
+    return &notes.blocks[block][static_cast<size_t>(notes.count % kNoteBlockRecords)];
+}
 
 }  // namespace
 
@@ -34,23 +49,25 @@ int32_t NoteTexts::intern(std::string_view text) {
     return number;
 }
 
-void startNotes(LoadState& state, int32_t historyItems, int64_t fileSize) {
-    RecordNotes& notes = state.notes;
+int32_t NoteTexts::intern(std::string_view text, int32_t& last) {
+    if (last == 0 || texts_[static_cast<size_t>(last)] != text) last = intern(text);
+    return text.empty() ? 0 : last;
+}
+
+void startNotes(LoadState& state) {
+    const bool keep = state.notes.keep;
     releaseNotes(state);
-    notes.pending = RecordNote{};
-    if (!notes.keep) return;
-    const int32_t capacity =
-        fileSize > 0 ? static_cast<int32_t>(std::min<int64_t>(historyItems, fileSize / kSmallestRecordBytes + 1))
-                     : historyItems;
-    notes.notes.reset(new (std::nothrow) RecordNote[static_cast<size_t>(capacity)]);
-    notes.capacity = notes.notes ? capacity : 0;
+    state.notes.keep = keep;
 }
 
 void releaseNotes(LoadState& state) {
     RecordNotes& notes = state.notes;
-    notes.notes.reset();
-    notes.capacity = notes.count = 0;
+    notes.blocks.clear();
+    notes.count = 0;
+    notes.pending = RecordNote{};
+    notes.referrer.clear();
     notes.texts.clear();
+    notes.lastMethod = notes.lastProtocol = notes.lastQuery = notes.lastReferrer = 0;
 }
 
 void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end) {
@@ -64,25 +81,81 @@ void noteZone(LoadState& state, const unsigned char* text, const unsigned char* 
 
 void noteRequest(LoadState& state, const unsigned char* method, const unsigned char* methodEnd,
                  const unsigned char* protocol, const unsigned char* protocolEnd) {
-    if (!state.notes.notes) return;
-    state.notes.pending.method = state.notes.texts.intern(bytes(method, methodEnd));
-    state.notes.pending.protocol = state.notes.texts.intern(bytes(protocol, protocolEnd));
-}
-
-void keepNote(LoadState& state) {
+    if (!state.notes.keep) return;
     RecordNotes& notes = state.notes;
-    if (notes.notes && notes.count < notes.capacity) {
-        notes.pending.line = state.lineCount;
-        notes.notes[notes.count++] = notes.pending;
+    notes.pending.method = notes.texts.intern(bytes(method, methodEnd), notes.lastMethod);
+    notes.pending.protocol = notes.texts.intern(bytes(protocol, protocolEnd), notes.lastProtocol);
+}
+
+void noteRequestQuery(LoadState& state, const unsigned char* text, const unsigned char* end) {
+    if (!state.notes.keep) return;
+    // "?a=b HTTP/1.1"": the query without its question mark, then the protocol.
+    if (end > text && end[-1] == '"') --end;
+    const unsigned char* query = text < end && *text == '?' ? text + 1 : text;
+    const unsigned char* queryEnd = query;
+    while (queryEnd < end && *queryEnd != ' ') ++queryEnd;
+    RecordNotes& notes = state.notes;
+    notes.pending.query = notes.texts.intern(bytes(query, queryEnd), notes.lastQuery);
+    if (queryEnd < end) notes.pending.protocol = notes.texts.intern(bytes(queryEnd + 1, end), notes.lastProtocol);
+}
+
+void noteReferrer(LoadState& state, const unsigned char* text, const unsigned char* end) {
+    if (state.notes.keep) state.notes.referrer.assign(bytes(text, end));
+}
+
+void noteReferrerQuery(LoadState& state, const unsigned char* text, const unsigned char* end) {
+    RecordNotes& notes = state.notes;
+    if (!notes.keep || notes.referrer.empty()) return;
+    if (end > text && end[-1] == '"') --end;
+    notes.referrer.append(bytes(text, end));
+}
+
+void keepNote(LoadState& state, int32_t file, int32_t line) {
+    RecordNotes& notes = state.notes;
+    if (!notes.keep) return;
+    notes.pending.file = file;
+    notes.pending.line = line;
+    RecordNote* room = noteRoom(notes);
+    if (!room) {
+        setMessage(state, LoadError::NoMemoryHistory, "Not enough memory available for the records to export.");
+        return;
     }
-    notes.pending = RecordNote{};
+    notes.pending.referrer = notes.texts.intern(notes.referrer, notes.lastReferrer);
+    *room = notes.pending;
+    notes.count += 1;
+    dropNote(state);
 }
 
-void dropNote(LoadState& state) { state.notes.pending = RecordNote{}; }
-
-const RecordNote* noteOf(const LoadState& state, int32_t ordinal) {
-    const RecordNotes& notes = state.notes;
-    return notes.notes && ordinal >= 0 && ordinal < notes.count ? &notes.notes[ordinal] : nullptr;
+void dropNote(LoadState& state) {
+    state.notes.pending = RecordNote{};
+    state.notes.referrer.clear();
 }
+
+void joinNotes(LoadState& load, const RecordNotes& part, int32_t linesBefore) {
+    RecordNotes& notes = load.notes;
+    std::vector<int32_t> texts(static_cast<size_t>(part.texts.count()));
+    for (int32_t t = 1; t < part.texts.count(); ++t) texts[static_cast<size_t>(t)] = notes.texts.intern(part.texts.text(t));
+    for (int32_t n = 0; n < part.count; ++n) {
+        RecordNote note = *noteOf(part, n);
+        note.line += linesBefore;
+        for (int32_t RecordNote::*text : {&RecordNote::method, &RecordNote::protocol, &RecordNote::query,
+                                          &RecordNote::referrer})
+            note.*text = texts[static_cast<size_t>(note.*text)];
+        RecordNote* room = noteRoom(notes);
+        if (!room) {
+            setMessage(load, LoadError::NoMemoryHistory, "Not enough memory available for the records to export.");
+            return;
+        }
+        *room = note;
+        notes.count += 1;
+    }
+}
+
+const RecordNote* noteOf(const RecordNotes& notes, int32_t ordinal) {
+    if (ordinal < 0 || ordinal >= notes.count) return nullptr;
+    return &notes.blocks[static_cast<size_t>(ordinal / kNoteBlockRecords)][static_cast<size_t>(ordinal % kNoteBlockRecords)];
+}
+
+const RecordNote* noteOf(const LoadState& state, int32_t ordinal) { return noteOf(state.notes, ordinal); }
 
 }  // namespace quarvex
