@@ -21,7 +21,22 @@ void appendCsvField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void writeCsv(const ReportDocument& document, std::string& out) {
+namespace {
+
+bool startsFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+void appendTextCell(std::string& out, std::string_view text, CsvCells cells) {
+    if (cells == CsvCells::Raw || !startsFormula(text)) return appendCsvField(out, text);
+    std::string guarded = "'";
+    guarded += text;
+    appendCsvField(out, guarded);
+}
+
+}  // namespace
+
+void writeCsv(const ReportDocument& document, std::string& out, CsvCells cells) {
     const std::vector<std::string> columns = itemColumns(document);
     out += "kind";
     for (const std::string& column : columns) {
@@ -36,8 +51,8 @@ void writeCsv(const ReportDocument& document, std::string& out) {
             out += ',';
             const StoredField* f = item.field(column);
             if (!f || f->type == ItemField::Type::Absent) continue;
-            if (f->type == ItemField::Type::Number) out += std::to_string(f->number);
-            else appendCsvField(out, f->text);
+            if (f->type == ItemField::Type::Number || f->type == ItemField::Type::Flag) out += std::to_string(f->number);
+            else appendTextCell(out, f->text, cells);
         }
         out += "\r\n";
     }

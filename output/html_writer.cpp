@@ -100,6 +100,7 @@ void appendGrouped(std::string& out, int64_t number) {
 void appendField(std::string& out, const StoredField* f) {
     if (!f || f->type == ItemField::Type::Absent) return;
     if (f->type == ItemField::Type::Number) appendGrouped(out, f->number);
+    else if (f->type == ItemField::Type::Flag) out += f->number ? "yes" : "no";
     else appendHtmlText(out, f->text);
 }
 

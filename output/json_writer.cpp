@@ -42,6 +42,7 @@ void appendFields(std::string& out, const StoredItem& item, bool withKind) {
             case ItemField::Type::Text: appendJsonString(out, f.text); break;
             case ItemField::Type::Number: out += std::to_string(f.number); break;
             case ItemField::Type::Absent: out += "null"; break;
+            case ItemField::Type::Flag: out += f.number ? "true" : "false"; break;
         }
     }
     out += '}';

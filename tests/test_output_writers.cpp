@@ -71,6 +71,39 @@ TEST(OutputWriters, CsvHasAHeaderAndOneRowPerItemButNotTheTotal) {
     EXPECT_EQ(out, "kind,name,label,count\r\nfile,\"/a,b.html\",,12\r\ncountry,jp,Japan,3\r\n");
 }
 
+// A text cell that a spreadsheet would run as a formula is shown as text,
+// unless the cells are asked for raw; numbers, negative ones too, never change.
+TEST(OutputWriters, CsvGuardsCellsThatWouldStartAFormula) {
+    struct Case {
+        const char* name;
+        const char* guarded;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\r=1", "\"'\r=1\""},
+        {"/a=b", "/a=b"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        ItemSink sink;
+        const ItemField fields[] = {textField("name", c.name), numberField("count", -3)};
+        sink.addItem({"file", fields, 2, false});
+        ReportDocument document;
+        document.items = sink.items;
+        std::string guarded, raw;
+        writeCsv(document, guarded);
+        writeCsv(document, raw, CsvCells::Raw);
+        EXPECT_EQ(guarded, std::string("kind,name,count\r\nfile,") + c.guarded + ",-3\r\n") << c.name;
+        std::string exact;
+        appendCsvField(exact, c.name);
+        EXPECT_EQ(raw, "kind,name,count\r\nfile," + exact + ",-3\r\n") << c.name;
+    }
+}
+
 TEST(OutputWriters, JsonHoldsNumbersAsNumbersAndAbsentFieldsAsNull) {
     std::string out;
     writeJson(sampleDocument(), out);
