@@ -18,6 +18,7 @@
 #include "reports/bar_length.h"
 #include "reports/engine_state.h"
 #include "reports/number_format.h"
+#include "reports/period.h"
 #include "reports/reference_tables.h"
 
 namespace quarvex {
@@ -203,6 +204,13 @@ int32_t collectAll(EngineState& state, int32_t kind) {
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
     }
+    // Days in calendar order: a log whose lines are out of order met them in another.
+    if (kind == kDate) {
+        int32_t* symbols = state.itemList.symbols.get();
+        std::stable_sort(symbols, symbols + n, [&](int32_t a, int32_t b) {
+            return logDateDay(symbolAt(state, a).name) < logDateDay(symbolAt(state, b).name);
+        });
+    }
     return n;
 }
 
@@ -215,7 +223,9 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s)) continue;
-        if (state.filterOn && (isMarked(symbol.count) || symbol.count == 0)) continue;
+        if (state.filterOn && isMarked(symbol.count)) continue;
+        // An item none of whose records counted: filtered ones, or none inside the period.
+        if ((state.filterOn || state.period.active) && symbol.count == 0) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);
             if (group > 0 && group != target) continue;
