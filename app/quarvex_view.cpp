@@ -93,11 +93,11 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_splitter->setStretchFactor(1, 1);
     m_leftColumn->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
-    m_state.largeCapacity = static_cast<int16_t>(
+    m_loadOptions.largeCapacity =
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
-            .toInt() != 0);
-    m_state.input.formatSetting = readLogFormatSetting();
-    readAgentSettings(m_state);
+            .toInt() != 0;
+    m_loadOptions.lineFormat = readLogFormatSetting();
+    readAgentSettings(m_state, m_loadOptions);
     readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
@@ -273,7 +273,7 @@ void CQuarvexView::unfilterFilteredItem() {
     recountIfStale();
 }
 
-bool CQuarvexView::canNavigate() const { return !failed(m_state) && !m_logPath.isEmpty() && m_listsCreated; }
+bool CQuarvexView::canNavigate() const { return !m_loadFailed && !m_logPath.isEmpty() && m_listsCreated; }
 
 void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run) {
     m_sink.clearReport();
@@ -320,7 +320,6 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
 void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
     cancelNameLookups();
-    m_state.ownSiteSource = 0;
     // A period belongs to the log it was chosen on.
     clearPeriod(m_state);
     m_state.countsStale = 1;
@@ -332,17 +331,19 @@ void CQuarvexView::loadLog() {
     setListsEnabled(false);
     beginProgress(true);
     emit stateChanged();
-    m_state.input.morePaths.clear();
-    for (const QString& more : m_morePaths) m_state.input.morePaths.push_back(QFile::encodeName(more).toStdString());
+    m_loadOptions.logPath = QFile::encodeName(m_logPath).toStdString();
+    m_loadOptions.morePaths.clear();
+    for (const QString& more : m_morePaths) m_loadOptions.morePaths.push_back(QFile::encodeName(more).toStdString());
     LogLoader::Outcome outcome;
     {
         const QScopedValueRollback busy(m_loading, true);
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        outcome = m_loader.run(m_state, QFile::encodeName(m_logPath), m_sink);
+        outcome = m_loader.run(m_state, m_loadOptions, m_sink);
         QApplication::restoreOverrideCursor();
     }
     setListsEnabled(true);
     m_sink.finish();
+    m_loadFailed = outcome == LogLoader::Outcome::Failed;
     if (outcome == LogLoader::Outcome::Cancelled) {
         // The old log went when the load began: nothing is loaded now.
         endProgress();
@@ -355,14 +356,14 @@ void CQuarvexView::loadLog() {
                              ? QStringLiteral("This log is too large for the standard tables: "
                                               "choose File > Large logs and open it again.")
                              : QString());
-    if (!failed(m_state)) {
+    if (!m_loadFailed) {
         recount(m_state);
         m_state.countsStale = 0;
         fillReportKinds();
         afterAddressLoad();
     }
     endProgress();
-    if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
+    if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
@@ -798,7 +799,7 @@ void CQuarvexView::onRefresh() {
 }
 
 void CQuarvexView::onAddToFilter() {
-    if (failed(m_state) || !m_listsCreated) return;
+    if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
     if (m_state.historyShown) {
         if (!selectedHistoryItem(item)) return;
@@ -820,7 +821,7 @@ void CQuarvexView::onAddToFilter() {
 }
 
 void CQuarvexView::onRemoveFromFilter() {
-    if (failed(m_state) || !m_listsCreated) return;
+    if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
     if (!selectedSummaryItem(item)) return;
     removeFromFilter(m_state, item.name.c_str(), item.symbol);

@@ -54,13 +54,13 @@ bool CQuarvexView::onSettingsCommand(int id) {
         setFilter(value != 0);
     } else if (id == kFileLogFormat) {
         // Applies to the next load; kept for the next run.
-        chooseLogFormat(this, s.input.formatSetting);
+        chooseLogFormat(this, m_loadOptions.lineFormat);
     } else if (id == kFileLargeLogs) {
         // Applies to the next load; kept for the next run.
-        s.largeCapacity = s.largeCapacity ? 0 : 1;
+        m_loadOptions.largeCapacity = !m_loadOptions.largeCapacity;
         QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
         settings.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)),
-                          static_cast<int>(s.largeCapacity));
+                          m_loadOptions.largeCapacity ? 1 : 0);
     } else {
         return false;
     }
@@ -69,7 +69,7 @@ bool CQuarvexView::onSettingsCommand(int id) {
 
 void CQuarvexView::setCountBytes(bool bytes) {
     EngineState& s = m_state;
-    if (failed(s) || (s.countBytes != 0) == bytes) return;
+    if (m_loadFailed || (s.countBytes != 0) == bytes) return;
     s.countBytes = bytes ? 1 : 0;
     recount(s);
     m_replay = true;
@@ -137,7 +137,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
         command.checked = (s.filterOn != 0) == (value != 0);
         command.enabled = open;
     } else if (id == kFileLargeLogs) {
-        command.checked = s.largeCapacity != 0;
+        command.checked = m_loadOptions.largeCapacity;
         command.enabled = true;
 
     } else {

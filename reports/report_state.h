@@ -22,7 +22,8 @@ struct ReportState {
             statSources = 0, statNewsGroups = 0, statSearches = 0, statKeywords = 0;
     int32_t statAgents = 0, statBrowsers = 0, statSystems = 0, statRobots = 0;
 
-    // Where the summary reports format their short texts.
+    // Where the reports format their lines, and the summary reports their short texts.
+    char lineBuffer[kLineBufferSize] = {};
     char smallBuffer[kSmallBufferSize] = {};
 
     HistoryWalk walk;

@@ -262,7 +262,7 @@ TEST(AgentReports, ALogWithoutAgentsShowsThemEmpty) {
 
 TEST(AgentReports, AMissingRulesFileLeavesTheReportsEmptyWithTheReason) {
     Loaded log;
-    log.state.agents.rulesPath = log.dir.file("missing.yaml");
+    log.engine.options.agentRules = log.dir.file("missing.yaml");
     log.load(agentLine("a.example.com", "10:00:00", "/a.html", kGooglebot));
     const std::string why = " The agent rules file " + log.dir.file("missing.yaml") + " cannot be read. ";
     for (int n : {kAgentsReport, kBrowsersReport, kSystemsReport, kRobotsReport}) {

@@ -24,15 +24,12 @@ namespace quarvex {
 class ReportSink;
 
 struct LoadState {
-    // Error text of the engine; the reports' line buffer once a load has finished.
-    char message[kMessageSize] = {};
-    char* const lineBuffer = message;
-    // What failed, beside the text in `message`.
+    // What failed in the load in progress, and the text the user reads; the
+    // load hands both over in its result.
     LoadError error = LoadError::None;
+    char message[kMessageSize] = {};
 
     int16_t loaded = 0;
-    // Option letters a, d, e, h, i, (spare), s, t, v.
-    unsigned char options[9] = {};
 
     InputState input;
     ScannerRegisters scan;
@@ -65,13 +62,10 @@ struct LoadState {
     int64_t historySpace = 0;
     int32_t ownSiteSource = 0;
 
-    // Table sizes of the next load: 0 the standard tables, 1 tables that grow
-    // with the log's content. `tablesLarge` is what the current load was made with.
-    int16_t largeCapacity = 0;
+    // The load's options that the load itself reads (the others go to the
+    // records that read them): 1 for tables that grow with the log's content,
+    // the threads (0: the machine's cores) and the bytes of a part.
     int16_t tablesLarge = 0;
-
-    // Threads of the next load (0: the machine's cores) and the bytes of
-    // the parts it is split into when it has more than one.
     int16_t loadThreads = 0;
     int32_t loadPartBytes = kLoadPartBytes;
 
@@ -92,7 +86,7 @@ void setMessage(LoadState& state, LoadError error, const char* format, ...)
     __attribute__((format(printf, 3, 4)))
 #endif
     ;
-inline bool failed(const LoadState& state) { return state.message[0] != 0; }
+inline bool failed(const LoadState& state) { return state.error != LoadError::None; }
 void clearMessage(LoadState& state);
 
 // Appends `text` to the report list through the bound sink.

@@ -100,7 +100,6 @@ bool holdsLongLine(const std::vector<unsigned char>& data) {
 bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     LoadState& s = part.tables;
     s.sink = &part.sink;
-    std::memcpy(s.options, load.options, sizeof s.options);
     SymbolCapacity capacity;
     capacity.symbols = kPartFirstSymbols;
     capacity.buckets = 2 * kPartFirstSymbols;
