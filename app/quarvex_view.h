@@ -18,6 +18,7 @@
 #include "app/list_sink.h"
 #include "app/log_loader.h"
 #include "app/position_set.h"
+#include "app/view_modes.h"
 #include "engine/load/load_options.h"
 #include "engine/classifiers/name_resolver.h"
 #include "reports/engine_state.h"
@@ -51,6 +52,7 @@ public:
     bool loading() const { return m_loading; }
     // The settings of the next load.
     LoadOptions& loadOptions() { return m_loadOptions; }
+    const ViewModes& modes() const { return m_modes; }
     void cancelLoad();
 
     // Report browser operations.
@@ -213,6 +215,7 @@ private:
     QStringList m_morePaths;
     // The settings of the next load, built from the profile and the menus.
     LoadOptions m_loadOptions;
+    ViewModes m_modes;
     // The last load failed: its lists show why, and there is nothing to navigate.
     bool m_loadFailed = false;
     int m_reportNumber = 0;

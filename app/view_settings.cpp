@@ -73,7 +73,7 @@ void CQuarvexView::setCountBytes(bool bytes) {
     s.countBytes = bytes ? 1 : 0;
     recount(s);
     m_replay = true;
-    if (s.trackingShown) viewTracking();
+    if (m_modes.trackingShown) viewTracking();
     else showCurrentReport();
 }
 
@@ -94,11 +94,11 @@ void CQuarvexView::setFilter(bool on) {
 
 void CQuarvexView::showAgainRecounted() {
     EngineState& s = m_state;
-    if (s.historyShown) {
+    if (m_modes.historyShown) {
         s.continued = 0;
         m_replay = true;
         viewHistory();
-    } else if (s.trackingShown) {
+    } else if (m_modes.trackingShown) {
         m_replay = true;
         viewTracking();
     } else {
@@ -112,7 +112,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
     const EngineState& s = m_state;
     const int n = m_reportNumber;
     const bool open = !m_logPath.isEmpty();
-    const bool noHistory = !s.historyShown;
+    const bool noHistory = !m_modes.historyShown;
     const int value = info->value;
     if (inRange(id, fontMenu())) {
         command.checked = m_fontSize == value;
@@ -122,7 +122,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
         command.enabled = open && noHistory && n != 0 && n != kFilterReport;
     } else if (inRange(id, lengthMenu())) {
         command.checked = s.lengthSetting == value;
-        command.enabled = open && s.historyShown;
+        command.enabled = open && m_modes.historyShown;
     } else if (inRange(id, topMenu())) {
         command.checked = s.topSetting == value;
         command.enabled = open && noHistory && n != 0 && n != 1 && n != 2 && n != kFilterReport;

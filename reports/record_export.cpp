@@ -118,7 +118,7 @@ void exportRecord(EngineState& state, int32_t index) {
     const int32_t timeSymbol = state.history.items[index];
     textValue(e, recordTime(e, state, timeSymbol, noteOf(state, state.walk.record)));
     symbolValue(e, state, r.client);
-    numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kDNS ? 1 : 0);
+    numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kAddress ? 1 : 0);
     symbolValue(e, state, r.domain);
     symbolValue(e, state, r.topLevel);
     const char* country = r.topLevel > 0 && symbolAt(state, r.topLevel).kind == kCountry
@@ -140,7 +140,7 @@ void exportRecord(EngineState& state, int32_t index) {
     symbolValue(e, state, r.agent);
     if (note) numberValue(e, note->line);
     else noValue(e);
-    const std::string_view site = siteOf(state, state.walk.record);
+    const std::string_view site = siteOf(state.sites, state.walk.record);
     if (!site.empty()) textValue(e, site);
     else noValue(e);
     endRow(e);

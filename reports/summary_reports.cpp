@@ -16,9 +16,7 @@
 #include "reports/reference_tables.h"
 #include "output/report_sink.h"
 #include "reports/bar_length.h"
-#include "reports/engine_state.h"
 #include "reports/number_format.h"
-#include "reports/reference_tables.h"
 
 namespace quarvex {
 

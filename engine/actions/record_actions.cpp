@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/actions/address_country.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/load/load_state.h"
@@ -171,7 +172,7 @@ bool searchAllowed(LoadState& state) {
 // before its first classification.
 void recordAddress(LoadState& state, int32_t s) {
     if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
-    if (!failed(state)) recordField(state, s, kDNS, state.last.client);
+    if (!failed(state)) recordField(state, s, kAddress, state.last.client);
 }
 
 }  // namespace

@@ -74,13 +74,15 @@ void start(LoadState& state, const LoadOptions& options) {
     if (failed(state)) return;
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
+    state.recordLast = state.last;
     // The record notes do not grow: beside a growing history they take room
     // for as many records as the log's size allows.
     startNotes(state,
                capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
                state.fileSize);
     startAgents(state);
-    startSiteRecords(state);
+    // As the agents of the records: room for what the history holds at first.
+    startSiteRecords(state.sites, state.history.capacity);
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
@@ -106,7 +108,7 @@ void releaseTables(LoadState& state) {
     releaseHistory(state);
     releaseNotes(state);
     releaseAgents(state);
-    releaseSites(state);
+    releaseSites(state.sites);
     releaseInput(state);
 }
 

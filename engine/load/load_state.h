@@ -16,7 +16,7 @@
 #include "engine/actions/record_actions.h"
 #include "engine/tables/record_notes.h"
 #include "engine/parsing/scanner.h"
-#include "engine/tables/site_table.h"
+#include "engine/reading/site_table.h"
 #include "engine/tables/symbol_table.h"
 
 namespace quarvex {

@@ -28,7 +28,7 @@ enum WalkAction : int8_t {
     kNoAction = -1,
     kActClient = 0,
     kActCode = 1,
-    kActDNS = 2,
+    kActAddress = 2,
     kActDate = 3,
     kActFile = 4,
     kActSearch = 5,
@@ -49,12 +49,5 @@ void appendItem(LoadState& state, int32_t symbol);
 // Makes room for `more` items after the ones stored; false when a growing
 // store cannot grow that far (the load failed) or a fixed one would fill.
 bool roomForItems(LoadState& state, int64_t more);
-// Discards the items of the record being parsed and its field registers.
-void rollBackRecord(LoadState& state);
-
-// End of a good record: its time item closes it.
-void recordEndAction(LoadState& state);
-// End of the load: walk handlers, finalised filter marks, the site's own domain.
-void loadEndAction(LoadState& state);
 
 }  // namespace quarvex
