@@ -116,7 +116,7 @@ void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
     const int32_t timeSymbol = state.history.items[index];
-    textValue(e, recordTime(e, state, timeSymbol, noteOf(state, state.walk.record)));
+    textValue(e, recordTime(e, state, timeSymbol, noteOf(state.notes, state.walk.record)));
     symbolValue(e, state, r.client);
     numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kAddress ? 1 : 0);
     symbolValue(e, state, r.domain);
@@ -128,7 +128,7 @@ void exportRecord(EngineState& state, int32_t index) {
     else noValue(e);
     if (isReal(state, r.user)) textValue(e, userName(state, r.user));
     else noValue(e);
-    const RecordNote* note = noteOf(state, state.walk.record);
+    const RecordNote* note = noteOf(state.notes, state.walk.record);
     noteValue(e, state, note ? note->method : 0);
     symbolValue(e, state, r.file);
     symbolValue(e, state, r.fileType);

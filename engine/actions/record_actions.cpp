@@ -332,7 +332,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
-    if (state.notes.notes) noteZone(state, colon + 9, end);
+    if (state.notes.notes) noteZone(state.notes, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         if (state.opening.noted && state.last.hour == 0) state.opening.unknownHourCounts[hour] += 1;
@@ -354,7 +354,7 @@ ActionResult requestAction(LoadState& state) {
     path = path ? path + 1 : end;
     Bytes pathEnd = path;
     while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') ++pathEnd;
-    noteRequest(state, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
+    noteRequest(state.notes, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
                 end > token && end[-1] == '"' ? end - 1 : end);
     int32_t s;
     if (pathEnd - path <= 1) {

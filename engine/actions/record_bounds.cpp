@@ -11,7 +11,7 @@
 namespace quarvex {
 
 void rollBackRecord(LoadState& state) {
-    dropNote(state);
+    dropNote(state.notes);
     state.history.itemCount = state.history.recordStart;
     // The next record compares its fields with the last good record, whose
     // items are the ones the store still holds.
@@ -26,7 +26,7 @@ void recordEndAction(LoadState& state) {
     recordSite(state.sites, state.lineCount);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
-    keepNote(state);
+    keepNote(state.notes, state.lineCount);
 }
 
 void loadEndAction(LoadState& state) {

@@ -77,7 +77,7 @@ void start(LoadState& state, const LoadOptions& options) {
     state.recordLast = state.last;
     // The record notes do not grow: beside a growing history they take room
     // for as many records as the log's size allows.
-    startNotes(state,
+    startNotes(state.notes,
                capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
                state.fileSize);
     startAgents(state);
@@ -106,7 +106,7 @@ bool run(LoadState& state, bool inParts) {
 void releaseTables(LoadState& state) {
     releaseSymbols(state);
     releaseHistory(state);
-    releaseNotes(state);
+    releaseNotes(state.notes);
     releaseAgents(state);
     releaseSites(state.sites);
     releaseInput(state);

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/tables/filter_mark.h"
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
 
 namespace quarvex {
 
-void initHistory(LoadState& state, int32_t capacity, bool grows, bool reuses) {
+void initHistory(LoadTables& state, int32_t capacity, bool grows, bool reuses) {
     HistoryStore& history = state.history;
     const int64_t largest = grows ? kLargeIndexLimit : capacity;
     const size_t largestBytes = static_cast<size_t>(largest) * sizeof(int32_t);
@@ -21,7 +21,7 @@ void initHistory(LoadState& state, int32_t capacity, bool grows, bool reuses) {
     history.itemCount = history.recordStart = history.walkStart = 1;
 }
 
-void releaseHistory(LoadState& state) {
+void releaseHistory(LoadTables& state) {
     state.history.memory.release();
     state.history.items = nullptr;
     state.history.capacity = 0;
@@ -29,14 +29,14 @@ void releaseHistory(LoadState& state) {
 
 namespace {
 
-void historyFull(LoadState& state) {
+void historyFull(LoadTables& state) {
     setMessage(state, LoadError::HistoryFull, "History space not large enough.");
     addLine(state, state.message);
 }
 
 // Doubles a growing store that is full; false, with the load failed, when
 // it reached the large limit or the memory is not there.
-bool grow(LoadState& state) {
+bool grow(LoadTables& state) {
     HistoryStore& history = state.history;
     if (history.capacity >= kLargeIndexLimit) {
         historyFull(state);
@@ -54,7 +54,7 @@ bool grow(LoadState& state) {
 
 }  // namespace
 
-bool roomForItems(LoadState& state, int64_t more) {
+bool roomForItems(LoadTables& state, int64_t more) {
     HistoryStore& history = state.history;
     const int64_t wanted = history.itemCount + more;
     if (!history.grows) return wanted < history.capacity;
@@ -63,7 +63,7 @@ bool roomForItems(LoadState& state, int64_t more) {
     return true;
 }
 
-void appendItem(LoadState& state, int32_t symbol) {
+void appendItem(LoadTables& state, int32_t symbol) {
     HistoryStore& history = state.history;
     if (history.itemCount >= history.capacity) {
         if (history.grows) {

@@ -10,7 +10,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 struct HistoryStore {
     int32_t* items = nullptr;
@@ -41,13 +41,13 @@ enum WalkAction : int8_t {
 
 // A store of `capacity` items; one that grows doubles from there.
 // `reuses` keeps the memory of the store started before (see GrowingRegion::restart).
-void initHistory(LoadState& state, int32_t capacity = kHistoryLimit, bool grows = false, bool reuses = false);
-void releaseHistory(LoadState& state);
+void initHistory(LoadTables& state, int32_t capacity = kHistoryLimit, bool grows = false, bool reuses = false);
+void releaseHistory(LoadTables& state);
 
 // Stores the symbol at itemCount and advances it; fails the load when the store is full.
-void appendItem(LoadState& state, int32_t symbol);
+void appendItem(LoadTables& state, int32_t symbol);
 // Makes room for `more` items after the ones stored; false when a growing
 // store cannot grow that far (the load failed) or a fixed one would fill.
-bool roomForItems(LoadState& state, int64_t more);
+bool roomForItems(LoadTables& state, int64_t more);
 
 }  // namespace quarvex
