@@ -93,11 +93,11 @@ private:
         valid_ = true;
         column_ = 0;
         const WalkRecord& r = ended.record;
-        const RecordNote* note = noteOf(state_, ended.ordinal);
+        const RecordNote* note = noteOf(state_.notes, ended.ordinal);
         dayOf(r.date);
         text(timeText(r, ended.timeItem, note));
         symbol(r.client);
-        number(isReal(state_, r.client) && symbolAt(state_, r.client).kind == kDNS ? 1 : 0);
+        number(isReal(state_, r.client) && symbolAt(state_, r.client).kind == kAddress ? 1 : 0);
         symbol(r.domain);
         symbol(r.topLevel);
         const bool isCountry = r.topLevel > 0 && symbolAt(state_, r.topLevel).kind == kCountry;
@@ -116,7 +116,7 @@ private:
         symbol(r.agent);
         if (note) number(note->line);
         else none();
-        const std::string_view site = siteOf(state_, ended.ordinal);
+        const std::string_view site = siteOf(state_.sites, ended.ordinal);
         if (!site.empty()) text(site);
         else none();
         noteText(note ? note->query : 0);

@@ -68,7 +68,7 @@ std::vector<Row> exportRows(EngineState& state, const std::string& path) {
 class RecordExportTest : public test::LogTest {
 protected:
     void loadKeepingNotes(const std::string& log) {
-        state.notes.keep = true;
+        engine.options.recordNotes = true;
         loadLog(log);
         recount(state);
     }
@@ -127,7 +127,7 @@ TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
         SCOPED_TRACE(c.what);
         test::ScratchDir dir;
         test::Engine engine;
-        engine.state.notes.keep = true;
+        engine.options.recordNotes = true;
         ASSERT_EQ(engine.load(dir.write("access.log", c.line)), "");
         recount(engine.state);
         const std::vector<Row> rows = exportRows(engine.state, dir.file("out.csv"));
@@ -187,8 +187,8 @@ TEST_F(RecordExportTest, RecordsOfSeveralFilesNameTheirFileAndLine) {
     const std::string first = dir.write("a.log", logLine("a.example.de", "01/Mar/2026:10:00:00 +0100", "GET /a") +
                                                      logLine("a.example.de", "01/Mar/2026:10:00:02 +0100", "GET /c"));
     const std::string second = dir.write("b.log", "bad line\n" + logLine("b.example.de", "01/Mar/2026:10:00:01 +0100", "GET /b"));
-    state.notes.keep = true;
-    state.input.morePaths = {second};
+    engine.options.recordNotes = true;
+    engine.options.morePaths = {second};
     ASSERT_EQ(engine.load(first), "");
     recount(state);
     const std::vector<Row> all = rows();
@@ -212,15 +212,15 @@ TEST_F(RecordExportTest, ALoadInPartsExportsWhatOneThreadDoes) {
     }
     const std::string path = dir.write("access.log", log);
     test::Engine one;
-    one.state.notes.keep = true;
-    one.state.loadThreads = one.state.walkThreads = 1;
+    one.options.recordNotes = true;
+    one.options.threads = one.state.walkThreads = 1;
     ASSERT_EQ(one.load(path), "");
     recount(one.state);
     const std::vector<std::string> expected = exportLines(one.state, dir.file("one.csv"), RecordFormat::Csv);
     ASSERT_EQ(expected.size(), 401u);
-    state.notes.keep = true;
-    state.loadThreads = state.walkThreads = 4;
-    state.loadPartBytes = 1024;
+    engine.options.recordNotes = true;
+    engine.options.threads = state.walkThreads = 4;
+    engine.options.partBytes = 1024;
     ASSERT_EQ(engine.load(path), "");
     recount(state);
     EXPECT_EQ(exportLines(state, dir.file("parts.csv"), RecordFormat::Csv), expected);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/actions/address_country.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/load/load_state.h"
@@ -171,7 +172,7 @@ bool searchAllowed(LoadState& state) {
 // before its first classification.
 void recordAddress(LoadState& state, int32_t s) {
     if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
-    if (!failed(state)) recordField(state, s, kDNS, state.last.client);
+    if (!failed(state)) recordField(state, s, kAddress, state.last.client);
 }
 
 }  // namespace
@@ -331,7 +332,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
-    if (state.notes.keep) noteZone(state, colon + 9, end);
+    if (state.notes.keep) noteZone(state.notes, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         if (state.opening.noted && state.last.hour == 0) state.opening.unknownHourCounts[hour] += 1;
@@ -353,7 +354,7 @@ ActionResult requestAction(LoadState& state) {
     path = path ? path + 1 : end;
     Bytes pathEnd = path;
     while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') ++pathEnd;
-    noteRequest(state, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
+    noteRequest(state.notes, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
                 end > token && end[-1] == '"' ? end - 1 : end);
     int32_t s;
     if (pathEnd - path <= 1) {
@@ -432,7 +433,7 @@ ActionResult referrerAction(LoadState& state, bool empty) {
         recordAbsent(state, kSource, state.last.referrer);
         return ActionResult::Ok;
     }
-    noteReferrer(state, key, keyEnd);
+    noteReferrer(state.notes, key, keyEnd);
     if (*key == 'h' && keyEnd - key > 8) {
         // Scheme and host only.
         Bytes slash = static_cast<Bytes>(std::memchr(key + 8, '/', static_cast<size_t>(keyEnd - key - 8)));
@@ -473,7 +474,7 @@ ActionResult searchAction(LoadState& state, bool empty) {
         recordAbsent(state, kSearch, state.last.search);
         return ActionResult::Ok;
     }
-    noteReferrerQuery(state, token, end);
+    noteReferrerQuery(state.notes, token, end);
     // A record of a filtered referrer or visitor has no phrase: it records the
     // placeholder, so that it never takes on the phrase of the record before.
     if (!searchAllowed(state)) {
@@ -509,7 +510,7 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
         case grammar::kReferrerAction: return referrerAction(state, grammar::kProductions[production].length == 0);
         case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
         case grammar::kAgentAction: agentAction(state, production); return ActionResult::Ok;
-        case grammar::kRequestQueryAction: noteRequestQuery(state, state.scan.prevStart, state.scan.prevEnd); break;
+        case grammar::kRequestQueryAction: noteRequestQuery(state.notes, state.scan.prevStart, state.scan.prevEnd); break;
         case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;

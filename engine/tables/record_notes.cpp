@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/base/limits.h"
-#include "engine/load/load_state.h"
+#include "engine/base/load_status.h"
 
 namespace quarvex {
 
@@ -54,14 +54,13 @@ int32_t NoteTexts::intern(std::string_view text, int32_t& last) {
     return text.empty() ? 0 : last;
 }
 
-void startNotes(LoadState& state) {
-    const bool keep = state.notes.keep;
-    releaseNotes(state);
-    state.notes.keep = keep;
+void startNotes(RecordNotes& notes) {
+    const bool keep = notes.keep;
+    releaseNotes(notes);
+    notes.keep = keep;
 }
 
-void releaseNotes(LoadState& state) {
-    RecordNotes& notes = state.notes;
+void releaseNotes(RecordNotes& notes) {
     notes.blocks.clear();
     notes.count = 0;
     notes.pending = RecordNote{};
@@ -70,69 +69,62 @@ void releaseNotes(LoadState& state) {
     notes.lastMethod = notes.lastProtocol = notes.lastQuery = notes.lastReferrer = 0;
 }
 
-void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end) {
+void noteZone(RecordNotes& notes, const unsigned char* text, const unsigned char* end) {
     // " +0100" after the time of the date field.
     if (end - text < 6 || text[0] != ' ' || (text[1] != '+' && text[1] != '-')) return;
     for (int i = 2; i < 6; ++i)
         if (!isDigit(text[i])) return;
     const int minutes = ((text[2] - '0') * 10 + (text[3] - '0')) * 60 + (text[4] - '0') * 10 + (text[5] - '0');
-    state.notes.pending.zoneMinutes = static_cast<int16_t>(text[1] == '-' ? -minutes : minutes);
+    notes.pending.zoneMinutes = static_cast<int16_t>(text[1] == '-' ? -minutes : minutes);
 }
 
-void noteRequest(LoadState& state, const unsigned char* method, const unsigned char* methodEnd,
+void noteRequest(RecordNotes& notes, const unsigned char* method, const unsigned char* methodEnd,
                  const unsigned char* protocol, const unsigned char* protocolEnd) {
-    if (!state.notes.keep) return;
-    RecordNotes& notes = state.notes;
+    if (!notes.keep) return;
     notes.pending.method = notes.texts.intern(bytes(method, methodEnd), notes.lastMethod);
     notes.pending.protocol = notes.texts.intern(bytes(protocol, protocolEnd), notes.lastProtocol);
 }
 
-void noteRequestQuery(LoadState& state, const unsigned char* text, const unsigned char* end) {
-    if (!state.notes.keep) return;
+void noteRequestQuery(RecordNotes& notes, const unsigned char* text, const unsigned char* end) {
+    if (!notes.keep) return;
     // "?a=b HTTP/1.1"": the query without its question mark, then the protocol.
     if (end > text && end[-1] == '"') --end;
     const unsigned char* query = text < end && *text == '?' ? text + 1 : text;
     const unsigned char* queryEnd = query;
     while (queryEnd < end && *queryEnd != ' ') ++queryEnd;
-    RecordNotes& notes = state.notes;
     notes.pending.query = notes.texts.intern(bytes(query, queryEnd), notes.lastQuery);
     if (queryEnd < end) notes.pending.protocol = notes.texts.intern(bytes(queryEnd + 1, end), notes.lastProtocol);
 }
 
-void noteReferrer(LoadState& state, const unsigned char* text, const unsigned char* end) {
-    if (state.notes.keep) state.notes.referrer.assign(bytes(text, end));
+void noteReferrer(RecordNotes& notes, const unsigned char* text, const unsigned char* end) {
+    if (notes.keep) notes.referrer.assign(bytes(text, end));
 }
 
-void noteReferrerQuery(LoadState& state, const unsigned char* text, const unsigned char* end) {
-    RecordNotes& notes = state.notes;
+void noteReferrerQuery(RecordNotes& notes, const unsigned char* text, const unsigned char* end) {
     if (!notes.keep || notes.referrer.empty()) return;
     if (end > text && end[-1] == '"') --end;
     notes.referrer.append(bytes(text, end));
 }
 
-void keepNote(LoadState& state, int32_t file, int32_t line) {
-    RecordNotes& notes = state.notes;
-    if (!notes.keep) return;
+bool keepNote(RecordNotes& notes, int32_t file, int32_t line) {
+    if (!notes.keep) return true;
     notes.pending.file = file;
     notes.pending.line = line;
     RecordNote* room = noteRoom(notes);
-    if (!room) {
-        setMessage(state, LoadError::NoMemoryHistory, "Not enough memory available for the records to export.");
-        return;
-    }
+    if (!room) return false;
     notes.pending.referrer = notes.texts.intern(notes.referrer, notes.lastReferrer);
     *room = notes.pending;
     notes.count += 1;
-    dropNote(state);
+    dropNote(notes);
+    return true;
 }
 
-void dropNote(LoadState& state) {
-    state.notes.pending = RecordNote{};
-    state.notes.referrer.clear();
+void dropNote(RecordNotes& notes) {
+    notes.pending = RecordNote{};
+    notes.referrer.clear();
 }
 
-void joinNotes(LoadState& load, const RecordNotes& part, int32_t linesBefore) {
-    RecordNotes& notes = load.notes;
+bool joinNotes(RecordNotes& notes, const RecordNotes& part, int32_t linesBefore) {
     std::vector<int32_t> texts(static_cast<size_t>(part.texts.count()));
     for (int32_t t = 1; t < part.texts.count(); ++t) texts[static_cast<size_t>(t)] = notes.texts.intern(part.texts.text(t));
     for (int32_t n = 0; n < part.count; ++n) {
@@ -142,20 +134,20 @@ void joinNotes(LoadState& load, const RecordNotes& part, int32_t linesBefore) {
                                           &RecordNote::referrer})
             note.*text = texts[static_cast<size_t>(note.*text)];
         RecordNote* room = noteRoom(notes);
-        if (!room) {
-            setMessage(load, LoadError::NoMemoryHistory, "Not enough memory available for the records to export.");
-            return;
-        }
+        if (!room) return false;
         *room = note;
         notes.count += 1;
     }
+    return true;
+}
+
+void sayNoNoteMemory(LoadStatus& status) {
+    setMessage(status, LoadError::NoMemoryHistory, "Not enough memory available for the records to export.");
 }
 
 const RecordNote* noteOf(const RecordNotes& notes, int32_t ordinal) {
     if (ordinal < 0 || ordinal >= notes.count) return nullptr;
     return &notes.blocks[static_cast<size_t>(ordinal / kNoteBlockRecords)][static_cast<size_t>(ordinal % kNoteBlockRecords)];
 }
-
-const RecordNote* noteOf(const LoadState& state, int32_t ordinal) { return noteOf(state.notes, ordinal); }
 
 }  // namespace quarvex

@@ -16,7 +16,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadStatus;
 
 inline constexpr int16_t kNoZone = INT16_MIN;
 
@@ -63,26 +63,29 @@ struct RecordNotes {
     int32_t lastMethod = 0, lastProtocol = 0, lastQuery = 0, lastReferrer = 0;
 };
 
-void startNotes(LoadState& state);
-void releaseNotes(LoadState& state);
+// Empties the notes for a load; `keep` stays as it was set.
+void startNotes(RecordNotes& notes);
+void releaseNotes(RecordNotes& notes);
 // The record actions note what they see of the record being parsed.
-void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end);
-void noteRequest(LoadState& state, const unsigned char* method, const unsigned char* methodEnd,
+void noteZone(RecordNotes& notes, const unsigned char* text, const unsigned char* end);
+void noteRequest(RecordNotes& notes, const unsigned char* method, const unsigned char* methodEnd,
                  const unsigned char* protocol, const unsigned char* protocolEnd);
 // A request with a query: the query token holds the query and the protocol.
-void noteRequestQuery(LoadState& state, const unsigned char* text, const unsigned char* end);
+void noteRequestQuery(RecordNotes& notes, const unsigned char* text, const unsigned char* end);
 // The referring address, and the query after it that the line splits off.
-void noteReferrer(LoadState& state, const unsigned char* text, const unsigned char* end);
-void noteReferrerQuery(LoadState& state, const unsigned char* text, const unsigned char* end);
+void noteReferrer(RecordNotes& notes, const unsigned char* text, const unsigned char* end);
+void noteReferrerQuery(RecordNotes& notes, const unsigned char* text, const unsigned char* end);
 // End of a good record, read from line `line` of file `file`: its note is
-// kept (a failed allocation fails the load). A bad record's note is dropped.
-void keepNote(LoadState& state, int32_t file, int32_t line);
-void dropNote(LoadState& state);
+// kept; false when there was no memory for it. A bad record's note is dropped.
+bool keepNote(RecordNotes& notes, int32_t file, int32_t line);
+void dropNote(RecordNotes& notes);
 // Appends the notes of a part parsed on tables of its own, whose lines
-// follow `linesBefore` lines of the log's first file.
-void joinNotes(LoadState& load, const RecordNotes& part, int32_t linesBefore);
+// follow `linesBefore` lines of the log's first file; false when there was
+// no memory for them.
+bool joinNotes(RecordNotes& to, const RecordNotes& part, int32_t linesBefore);
+// Fails the load for want of memory for the notes.
+void sayNoNoteMemory(LoadStatus& status);
 // The note of good record `ordinal` (0-based), nullptr when notes are not kept.
-const RecordNote* noteOf(const LoadState& state, int32_t ordinal);
 const RecordNote* noteOf(const RecordNotes& notes, int32_t ordinal);
 
 }  // namespace quarvex

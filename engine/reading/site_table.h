@@ -19,8 +19,6 @@
 
 namespace quarvex {
 
-struct LoadState;
-
 // Where a line came from: its site (0 for none), file and line in that file.
 struct LineOrigin {
     int32_t site = 0;
@@ -52,15 +50,15 @@ int32_t siteNumber(SiteTable& sites, std::string_view text);
 // The reading layer delivers the next line, from `origin`.
 void originOfNextLine(SiteTable& sites, const LineOrigin& origin);
 
-// Sizes the records' sites for the history of the load.
-void startSiteRecords(LoadState& state);
-void releaseSites(LoadState& state);
-// The origin of the line of the record that ends; a lone file's line when
-// the reading layer says none.
-LineOrigin recordOrigin(LoadState& state);
+// Takes room for the sites of as many records as the history holds at first.
+void startSiteRecords(SiteTable& sites, int32_t records);
+void releaseSites(SiteTable& sites);
+// The origin of line `line`, whose good record ends; a lone file's line
+// when the reading layer says none.
+LineOrigin recordOrigin(SiteTable& sites, int32_t line);
 // A good record ends: it keeps the site of its line.
-void recordSite(LoadState& state, int32_t site);
+void recordSite(SiteTable& sites, int32_t site);
 // The site of good record `ordinal` (0-based); empty when it has none.
-std::string_view siteOf(const LoadState& state, int32_t ordinal);
+std::string_view siteOf(const SiteTable& sites, int32_t ordinal);
 
 }  // namespace quarvex

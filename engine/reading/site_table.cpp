@@ -1,9 +1,8 @@
-#include "engine/tables/site_table.h"
+#include "engine/reading/site_table.h"
 
 #include <new>
 
 #include "engine/base/limits.h"
-#include "engine/load/load_state.h"
 
 namespace quarvex {
 
@@ -38,15 +37,12 @@ void originOfNextLine(SiteTable& sites, const LineOrigin& origin) {
     queue.push_back(origin);
 }
 
-void startSiteRecords(LoadState& state) {
-    SiteTable& sites = state.sites;
+void startSiteRecords(SiteTable& sites, int32_t records) {
     sites.recordSites.clear();
-    // As the agents of the records: room for what the history holds at first.
-    if (sites.kept) sites.recordSites.reserve(static_cast<size_t>(state.history.capacity));
+    if (sites.kept) sites.recordSites.reserve(static_cast<size_t>(records));
 }
 
-void releaseSites(LoadState& state) {
-    SiteTable& sites = state.sites;
+void releaseSites(SiteTable& sites) {
     clearSites(sites, false);
     sites.numbers = {};
     sites.texts = {};
@@ -54,9 +50,7 @@ void releaseSites(LoadState& state) {
     sites.recordSites = {};
 }
 
-LineOrigin recordOrigin(LoadState& state) {
-    SiteTable& sites = state.sites;
-    const int32_t line = state.lineCount;
+LineOrigin recordOrigin(SiteTable& sites, int32_t line) {
     if (!sites.kept && !sites.originsKept) return LineOrigin{0, line, 0};
     // The lines before the record's own were bad records or empty.
     while (sites.head < sites.lineOrigins.size() && sites.nextLine < line) {
@@ -70,12 +64,11 @@ LineOrigin recordOrigin(LoadState& state) {
     return LineOrigin{0, line, 0};
 }
 
-void recordSite(LoadState& state, int32_t site) {
-    if (state.sites.kept) state.sites.recordSites.push_back(site);
+void recordSite(SiteTable& sites, int32_t site) {
+    if (sites.kept) sites.recordSites.push_back(site);
 }
 
-std::string_view siteOf(const LoadState& state, int32_t ordinal) {
-    const SiteTable& sites = state.sites;
+std::string_view siteOf(const SiteTable& sites, int32_t ordinal) {
     if (ordinal < 0 || static_cast<size_t>(ordinal) >= sites.recordSites.size()) return {};
     const int32_t site = sites.recordSites[ordinal];
     return site > 0 ? std::string_view(sites.texts[static_cast<size_t>(site - 1)]) : std::string_view();
