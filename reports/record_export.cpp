@@ -42,8 +42,13 @@ RecordFormat recordFormatOf(std::string_view path) {
 
 bool appendExportText(std::string& out, std::string_view text, bool escape) {
     for (size_t i = 0; i < text.size();) {
+        // A run of ASCII goes as it is (but for a backslash when escaping).
+        size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80 && !(escape && text[run] == '\\')) ++run;
+        out.append(text.data() + i, run - i);
+        if ((i = run) == text.size()) break;
         const size_t length = utf8Length(text, i);
-        if (length > 0 && !(escape && text[i] == '\\')) {
+        if (length > 0 && text[i] != '\\') {
             out.append(text.data() + i, length);
             i += length;
             continue;
@@ -174,21 +179,25 @@ private:
     // JSON of text that is valid UTF-8 already: only quotes, backslashes and controls escaped.
     void appendJsonText(std::string_view value) {
         *out_ += '"';
-        for (char c : value) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (c == '"' || c == '\\') {
+        for (size_t i = 0; i < value.size();) {
+            size_t run = i;
+            while (run < value.size() && !needsJsonEscape(static_cast<unsigned char>(value[run]))) ++run;
+            out_->append(value.data() + i, run - i);
+            if ((i = run) == value.size()) break;
+            const auto byte = static_cast<unsigned char>(value[i++]);
+            if (byte == '"' || byte == '\\') {
                 *out_ += '\\';
-                *out_ += c;
-            } else if (byte < 0x20 || byte == 0x7F) {
+                *out_ += static_cast<char>(byte);
+            } else {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\u%04x", byte);
                 *out_ += escape;
-            } else {
-                *out_ += c;
             }
         }
         *out_ += '"';
     }
+
+    static bool needsJsonEscape(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == '"' || byte == '\\'; }
 
     void number(int64_t value) {
         startField();

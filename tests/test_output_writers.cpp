@@ -115,6 +115,21 @@ TEST(OutputWriters, JsonHoldsNumbersAsNumbersAndAbsentFieldsAsNull) {
               "\"total\":{\"items\":2,\"count\":15}}\n");
 }
 
+// A footer of several totals (the robots' share after the summary's) is one
+// total object; a flag is a JSON boolean.
+TEST(OutputWriters, JsonJoinsEveryTotalOfTheFooter) {
+    ReportDocument document = sampleDocument();
+    ItemSink sink;
+    const ItemField robots[] = {numberField("robot_records", 4), flagField("robots_hidden", true)};
+    sink.addItem({"total", robots, 2, true});
+    document.items.push_back(sink.items.back());
+    std::string out;
+    writeJson(document, out);
+    EXPECT_NE(out.find("\"total\":{\"items\":2,\"count\":15,\"robot_records\":4,\"robots_hidden\":true}}"),
+              std::string::npos)
+        << out;
+}
+
 TEST(OutputWriters, HtmlLinksAnItemToItsHistoryAndLeavesNothingOutside) {
     ReportDocument history;
     history.report = "history";
