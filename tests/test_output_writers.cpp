@@ -130,6 +130,16 @@ TEST(OutputWriters, JsonJoinsEveryTotalOfTheFooter) {
         << out;
 }
 
+// Each row of a report with a whole count shows its share of it.
+TEST(OutputWriters, HtmlShowsEachRowsShareOfTheWholeCount) {
+    std::string out;
+    writeHtml({sampleDocument()}, out);
+    EXPECT_NE(out.find("<th class=\"n\" data-sort=\"number\">% of hits</th>"), std::string::npos) << out;
+    // 12 and 3 of 15.
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"800\">80.0%</td>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"200\">20.0%</td>"), std::string::npos) << out;
+}
+
 TEST(OutputWriters, HtmlLinksAnItemToItsHistoryAndLeavesNothingOutside) {
     ReportDocument history;
     history.report = "history";
