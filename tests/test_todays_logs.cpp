@@ -2,6 +2,8 @@
 // formats and in several files. Each gives every report of the plain log.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -327,6 +329,39 @@ TEST(TodaysLogs, StandardInputGivesTheReportsOfThePlainLog) {
         EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, kReports, true), expected), "") << tool.command;
     }
     EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, plain, kReports, true), expected), "");
+}
+
+// A log whose compressed form is several MiB: queries of random hex that no
+// compression shrinks much (and no table keeps).
+std::string incompressibleLog() {
+    std::string log;
+    uint64_t x = 0x9e3779b97f4a7c15u;
+    char hex[17];
+    for (int n = 0; n < 120000; ++n) {
+        std::string path = "GET /page" + std::to_string(n % 50) + ".html?id=";
+        for (int k = 0; k < 3; ++k) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(x));
+            path += hex;
+        }
+        log += test::logLine("h" + std::to_string(n % 500) + ".example.com", "10/Oct/2026:13:55:36 +0100",
+                             path + " HTTP/1.1");
+    }
+    return log;
+}
+
+TEST(TodaysLogs, LargeCompressedFileRedirectedToStandardInputIsRead) {
+    // The peek that tells the compression of standard input takes as much of
+    // a regular file as it holds: more than one chunk of the decompression.
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", incompressibleLog());
+    const std::string expected = reportsOf(dir, {plain}, "", 4);
+    const Tool fast[] = {{"gzip -1", ".gz"}, {"bzip2 -1", ".bz2"}, {"xz -0", ".xz"}, {"zstd -q -1", ".zst"}};
+    for (const Tool& tool : fast) {
+        const std::string packed = compressed(plain, tool.command, tool.suffix);
+        ASSERT_GT(test::readFile(packed).size(), size_t{2} << 20) << tool.command;
+        EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, 4), expected), "") << tool.command;
+    }
 }
 
 TEST(TodaysLogs, DamagedCompressedLogsFailWithFileAndPlace) {

@@ -1,9 +1,11 @@
 #include "engine/reading/compressed_input.h"
 
+#include <algorithm>
 #include <bzlib.h>
 #include <cerrno>
 #include <cstring>
 #include <lzma.h>
+#include <new>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -153,7 +155,15 @@ Decompressor::~Decompressor() = default;
 
 bool Decompressor::start(Compression kind, int fd, const unsigned char* head, int32_t headLength) {
     fd_ = fd;
-    in_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    // The head a stream was told by may be larger than one chunk (a
+    // regular file behind the standard input fills the whole peek at once):
+    // the input buffer holds it, whatever its size.
+    inCapacity_ = std::max(kRawChunkSize, headLength);
+    in_.reset(new (std::nothrow) unsigned char[static_cast<size_t>(inCapacity_)]);
+    if (!in_) {
+        fail("not enough memory for the decompression");
+        return false;
+    }
     if (headLength > 0) std::memcpy(in_.get(), head, static_cast<size_t>(headLength));
     inPos_ = 0;
     inLength_ = taken_ = headLength;
@@ -165,7 +175,7 @@ bool Decompressor::start(Compression kind, int fd, const unsigned char* head, in
 
 bool Decompressor::refill() {
     for (;;) {
-        const ssize_t got = ::read(fd_, in_.get(), kRawChunkSize);
+        const ssize_t got = ::read(fd_, in_.get(), static_cast<size_t>(inCapacity_));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         inPos_ = 0;

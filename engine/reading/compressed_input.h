@@ -43,6 +43,7 @@ private:
     std::unique_ptr<Codec> codec_;
     int fd_ = -1;
     std::unique_ptr<unsigned char[]> in_;
+    int32_t inCapacity_ = 0;
     int64_t inPos_ = 0;
     int64_t inLength_ = 0;
     bool inEnded_ = false;
