@@ -170,7 +170,7 @@ TEST_P(LoadFailures, ReportTheirMessageOnTheReportList) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadFailures,
                          ::testing::Values(FailureCase{"missing", false, "", "File \"%s\" does not exist."},
-                                           FailureCase{"empty", true, "", "File is empty."}),
+                                           FailureCase{"empty", true, "", "File \"%s\" is empty."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Loading, OptionLettersAreCheckedAndRecorded) {

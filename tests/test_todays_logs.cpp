@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "support/test_support.h"
@@ -144,7 +145,7 @@ struct Tool {
     const char* command;
     const char* suffix;
 };
-const Tool kTools[] = {{"gzip", ".gz"}, {"bzip2", ".bz2"}, {"xz", ".xz"}, {"zstd -q", ".zst"}};
+const Tool kTools[] = {{"gzip", ".gz"}, {"bzip2", ".bz2"}, {"xz", ".xz"}, {"zstd -q", ".zst"}, {"lz4 -q", ".lz4"}};
 
 TEST(TodaysLogs, CompressedLogsGiveTheReportsOfThePlainLog) {
     ScratchDir dir;
@@ -356,12 +357,81 @@ TEST(TodaysLogs, LargeCompressedFileRedirectedToStandardInputIsRead) {
     ScratchDir dir;
     const std::string plain = dir.write("access.log", incompressibleLog());
     const std::string expected = reportsOf(dir, {plain}, "", 4);
-    const Tool fast[] = {{"gzip -1", ".gz"}, {"bzip2 -1", ".bz2"}, {"xz -0", ".xz"}, {"zstd -q -1", ".zst"}};
+    const Tool fast[] = {{"gzip -1", ".gz"}, {"bzip2 -1", ".bz2"}, {"xz -0", ".xz"}, {"zstd -q -1", ".zst"}, {"lz4 -q -1", ".lz4"}};
     for (const Tool& tool : fast) {
         const std::string packed = compressed(plain, tool.command, tool.suffix);
         ASSERT_GT(test::readFile(packed).size(), size_t{2} << 20) << tool.command;
         EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, 4), expected), "") << tool.command;
     }
+}
+
+TEST(TodaysLogs, AFileNamedTwiceIsReadOnceWithANote) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", sample());
+    const std::string expected = reportsOf(dir, {plain}, "", 3);
+    struct Case {
+        std::vector<std::string> logs;
+        std::string note;
+    };
+    const Case cases[] = {
+        {{"access.log", "access.log"}, "quarvex-cli: \"access.log\" is named twice: it is read once.\n"},
+        {{"access.log", "./access.log"},
+         "quarvex-cli: \"./access.log\" names the same file as \"access.log\": it is read once.\n"},
+        {{"-", "-"}, "quarvex-cli: the standard input is named twice: it is read once.\n"},
+        {{"-", "access.log"}, "quarvex-cli: \"access.log\" names the same file as the standard input: it is read once.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstDifference(reportsOf(dir, c.logs, plain, 3), expected), "") << c.logs[1];
+        const test::CliRun run = runCli(dir, c.logs, plain);
+        EXPECT_EQ(run.err, c.note);
+    }
+}
+
+TEST(TodaysLogs, ACompressedCopyInTheSetIsNoted) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log.1", sample());
+    const std::string packed = compressed(plain, "gzip", ".gz");
+    const test::CliRun run = runCli(dir, {"access.log.1", "access.log.1.gz"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "quarvex-cli: \"access.log.1.gz\" begins with the lines of \"access.log.1\": it may be a compressed copy; "
+              "both are read.\n");
+    // Another log of the set is no copy.
+    dir.write("other.log", test::logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0"));
+    EXPECT_EQ(runCli(dir, {"other.log", "access.log.1.gz"}).err, "");
+}
+
+TEST(TodaysLogs, ATarArchiveIsRefused) {
+    ScratchDir dir;
+    dir.write("access.log", sample());
+    const std::string command = "cd " + quote(dir.path()) + " && tar -cf logs.tar access.log && gzip -k logs.tar";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* archive : {"logs.tar", "logs.tar.gz"}) {
+        const test::CliRun run = runCli(dir, {archive});
+        EXPECT_EQ(run.status, 1) << archive;
+        EXPECT_EQ(run.err, "quarvex-cli: File \"" + std::string(archive) + "\" is a tar archive, not a log file.\n");
+    }
+}
+
+TEST(TodaysLogs, AnOverlongCompressedLineIsSkippedWithoutBeingHeldWhole) {
+    ScratchDir dir;
+    const std::string good = test::logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0");
+    dir.write("good.log", good);
+    // Three members of one gzip file: a line, a line of 300 MB, a line.
+    const std::string command = "cd " + quote(dir.path()) +
+                                " && gzip -c good.log >long.gz && head -c 300000000 /dev/zero | tr '\\0' x | gzip -1 >>long.gz"
+                                " && printf '\\n' | gzip >>long.gz && gzip -c good.log >>long.gz";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Parts smaller than the line: the load in parts meets it.
+    ASSERT_EQ(setenv("QUARVEX_LOAD_PART_BYTES", "65536", 1), 0);
+    const test::CliRun run = runCli(dir, {"--threads", "4", "long.gz"});
+    unsetenv("QUARVEX_LOAD_PART_BYTES");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(" No. of records:                     3 records"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" No. bad records:                    1 records"), std::string::npos) << run.out;
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes at most, of the largest command run";
 }
 
 TEST(TodaysLogs, DamagedCompressedLogsFailWithFileAndPlace) {

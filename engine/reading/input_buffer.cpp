@@ -1,6 +1,7 @@
 #include "engine/reading/input_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -127,7 +128,11 @@ constexpr Signature kSignatures[] = {
     {"\xff\xfe", 2, "UTF-16 text"},
     {"\xfe\xff", 2, "UTF-16 text"},
 };
-constexpr int kSignatureBytes = 16;
+// A tar archive has no signature at its start: its first header names the
+// format at this offset.
+constexpr int kTarMagicOffset = 257;
+constexpr char kTarMagic[] = "ustar";
+constexpr int kTarHeadBytes = kTarMagicOffset + sizeof kTarMagic - 1;
 
 bool isTextByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
 
@@ -146,6 +151,8 @@ const char* binaryKind(const unsigned char* head, int64_t length) {
         if (length < s.length || std::memcmp(head, s.bytes, static_cast<size_t>(s.length)) != 0) continue;
         if (signatureHolds(s, head, length)) return s.kind;
     }
+    if (length >= kTarHeadBytes && std::memcmp(head + kTarMagicOffset, kTarMagic, sizeof kTarMagic - 1) == 0)
+        return "a tar archive";
     return nullptr;
 }
 
@@ -197,13 +204,13 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
         reportRefusal(state);
         return false;
     }
-    unsigned char head[kSignatureBytes] = {};
-    const int64_t headLength = file.peek(head, kSignatureBytes);
+    unsigned char head[kTarHeadBytes] = {};
+    const int64_t headLength = file.peek(head, kTarHeadBytes);
     if ((file.sized() && file.size() == 0) || headLength == 0) {
         if (!alone) return true;
         file.close();
         addLine(state, " ");
-        setMessage(state, LoadError::FileEmpty, "File is empty.");
+        setMessage(state, LoadError::FileEmpty, "File \"%s\" is empty.", path);
         addLine(state, state.message);
         return false;
     }
@@ -249,14 +256,18 @@ bool chooseFormat(LoadState& state, LogFormat& format) {
         return true;
     }
     std::string error;
-    if (makeLogFormat(in.formatSetting, format, error)) return true;
+    if (makeLogFormat(in.formatSetting, format, error)) {
+        format.enforced = true;
+        return true;
+    }
     setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
     reportRefusal(state);
     return false;
 }
 
 // Several files or another line format: the lines come through a set.
-bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
+bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others,
+              const std::vector<std::string>& otherPaths) {
     InputState& in = state.input;
     const bool sites = hasField(format, FieldKind::Site);
     clearSites(state.sites, sites);
@@ -264,7 +275,7 @@ bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique
     in.set->add(&in.file, nullptr, in.fileName);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
-        in.set->add(file, std::move(others[i]), in.morePaths[i]);
+        in.set->add(file, std::move(others[i]), otherPaths[i]);
     }
     if (!format.combinedShape) in.formatName = format.name;
     if (in.set->start()) return true;
@@ -272,30 +283,88 @@ bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique
     return false;
 }
 
+std::string shownName(const std::string& path) { return path == "-" ? "the standard input" : "\"" + path + "\""; }
+
+// The paths of the log, each file once: a file named twice (under any
+// name) is read at its first place, with a note.
+std::vector<std::string> distinctPaths(InputState& in, const char* path) {
+    std::vector<std::string> paths{path};
+    paths.insert(paths.end(), in.morePaths.begin(), in.morePaths.end());
+    std::vector<FileIdentity> seen;
+    std::vector<std::string> kept;
+    for (const std::string& p : paths) {
+        FileIdentity identity;
+        const bool known = identityOf(p.c_str(), identity);
+        const auto earlier = std::find(seen.begin(), seen.end(), identity);
+        if (known && earlier != seen.end()) {
+            const std::string& first = kept[static_cast<size_t>(earlier - seen.begin())];
+            in.notes.push_back(shownName(p) + (p == first ? " is named twice" : " names the same file as " + shownName(first)) +
+                               ": it is read once.");
+            continue;
+        }
+        // A path that cannot be told keeps its place: its open says why.
+        seen.push_back(known ? identity : FileIdentity{UINT64_MAX, seen.size()});
+        kept.push_back(p);
+    }
+    return kept;
+}
+
+// The first line of a file's data, at most kCopyCheckBytes of it; empty
+// when it has none or cannot be read.
+std::string firstLine(TextFile& file) {
+    char head[kCopyCheckBytes];
+    const int64_t got = file.peek(reinterpret_cast<unsigned char*>(head), kCopyCheckBytes);
+    const void* end = got > 0 ? std::memchr(head, '\n', static_cast<size_t>(got)) : nullptr;
+    return end ? std::string(head, static_cast<size_t>(static_cast<const char*>(end) - head)) : std::string();
+}
+
+// A compressed file of the set whose first line is that of a plain one is
+// likely its copy (access.log.1 and access.log.1.gz): both are read, with a note.
+void noteCompressedCopies(InputState& in, const std::vector<TextFile*>& files, const std::vector<std::string>& paths) {
+    std::vector<std::string> lines;
+    for (TextFile* file : files) lines.push_back(firstLine(*file));
+    for (size_t c = 0; c < files.size(); ++c) {
+        if (!files[c]->compressed() || lines[c].empty()) continue;
+        for (size_t p = 0; p < files.size(); ++p) {
+            if (files[p]->compressed() || lines[p] != lines[c]) continue;
+            in.notes.push_back(shownName(paths[c]) + " begins with the lines of " + shownName(paths[p]) +
+                               ": it may be a compressed copy; both are read.");
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void openInput(LoadState& state, const char* path) {
     InputState& in = state.input;
     in.fileName = path;
-    in.fileCount = static_cast<int32_t>(1 + in.morePaths.size());
     in.formatName.clear();
     in.matchingPresets.clear();
+    in.notes.clear();
     in.set.reset();
     in.defersFailure = in.failedRead = false;
     clearSites(state.sites, false);
-    if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
+    const std::vector<std::string> paths = distinctPaths(in, path);
+    in.fileCount = static_cast<int32_t>(paths.size());
+    if (!openLogFile(state, in.file, path, paths.size() == 1)) return;
     state.fileSize = sizeEstimate(in.file);
     std::vector<std::unique_ptr<TextFile>> others;
-    for (const std::string& more : in.morePaths) {
+    std::vector<TextFile*> files{&in.file};
+    const std::vector<std::string> otherPaths(paths.begin() + 1, paths.end());
+    for (const std::string& more : otherPaths) {
         others.push_back(std::make_unique<TextFile>());
+        files.push_back(others.back().get());
         if (!openLogFile(state, *others.back(), more.c_str(), false)) {
             in.file.close();
             return;
         }
         state.fileSize += sizeEstimate(*others.back());
     }
+    if (files.size() > 1) noteCompressedCopies(in, files, paths);
     LogFormat format;
-    if (!chooseFormat(state, format) || ((!others.empty() || !format.combinedShape) && !startSet(state, format, others))) {
+    if (!chooseFormat(state, format) ||
+        ((!others.empty() || !format.combinedShape) && !startSet(state, format, others, otherPaths))) {
         in.file.close();
         in.set.reset();
         return;

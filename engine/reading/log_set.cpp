@@ -142,13 +142,21 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     }
     FieldSpans spans;
     member.site = 0;
-    if (!format_.combinedShape && matchLine(format_, member.line, member.line + member.lineLength, spans)) {
+    const bool rewrites = !format_.combinedShape;
+    const bool matches = rewrites && matchLine(format_, member.line, member.line + member.lineLength, spans);
+    // The line of a lone file goes straight where it is read from when it fits.
+    const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
+    unsigned char* target = inPlace ? room : member.rewritten.get();
+    if (matches) {
         if (sites_) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
-        // The line of a lone file goes straight where it is read from when it fits.
-        const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
-        unsigned char* target = inPlace ? room : member.rewritten.get();
-        member.lineLength = writeCombined(spans, target) - target;
+        member.lineLength = writeCombined(format_, spans, target) - target;
         member.line = target;
+    } else if (rewrites && format_.enforced) {
+        // Not of the format named: a bad record, not a line of the combined grammar.
+        std::memmove(target + 1, member.line, static_cast<size_t>(member.lineLength));
+        target[0] = kUnreadLineMark;
+        member.line = target;
+        member.lineLength += 1;
     }
     // A line without a date keeps the place of the line before it.
     if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
