@@ -25,6 +25,9 @@ std::string rewritten(const std::string& formatText, const std::string& line) {
     return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(end - out.data()));
 }
 
+const std::string kCommonLine = R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)";
+const std::string kCombinedLine = kCommonLine + R"( "http://r.example/" "Agent/1.0")";
+
 struct RewriteCase {
     const char* name;
     const char* format;
@@ -125,6 +128,35 @@ TEST(LogFormat, PresetNamesAreReadWithoutRegardToCase) {
         std::string error;
         ASSERT_TRUE(makeLogFormat(text, format, error)) << text << ": " << error;
         EXPECT_EQ(format.name, preset) << text;
+    }
+}
+
+TEST(LogFormat, CombinedWithFieldsOfItsOwnIsToldAndNamedByWhatItLeavesUnread) {
+    const struct {
+        std::string line;
+        const char* name;  // empty: no such line
+    } cases[] = {
+        {kCombinedLine + " 1234", "combined and a number left unread"},
+        {kCombinedLine + " 0.012 \"10.0.0.1, 10.0.0.2\"", "combined and a number, a quoted text left unread"},
+        {kCommonLine + " 1234 5", "common and 2 numbers left unread"},
+        {kCombinedLine + " upstream-7", "combined and a word left unread"},
+        {kCombinedLine, ""},
+        {kCombinedLine + "  1234", ""},
+        {"garbage line", ""},
+    };
+    for (const auto& c : cases) {
+        LogFormat format;
+        const auto* p = reinterpret_cast<const unsigned char*>(c.line.data());
+        const bool found = extendedFormat(p, static_cast<int64_t>(c.line.size()), format);
+        EXPECT_EQ(found ? format.name : "", c.name) << c.line;
+        if (!found) continue;
+        EXPECT_EQ(linesRead(format, p, static_cast<int64_t>(c.line.size()), true), 1) << c.line;
+        FieldSpans spans;
+        ASSERT_TRUE(matchLine(format, p, p + c.line.size(), spans));
+        std::vector<unsigned char> out(c.line.size() + kConvertSlack);
+        const unsigned char* end = writeCombined(format, spans, out.data());
+        const std::string base = c.line.starts_with(kCombinedLine) ? kCombinedLine : kCommonLine;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(end - out.data())), base);
     }
 }
 

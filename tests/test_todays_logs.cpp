@@ -365,6 +365,17 @@ TEST(TodaysLogs, LargeCompressedFileRedirectedToStandardInputIsRead) {
     }
 }
 
+TEST(TodaysLogs, CombinedWithADurationIsToldWithoutAFormatAndGivesTheReportsOfTheOriginal) {
+    ScratchDir dir;
+    const std::vector<Fields> records = combinedRecords();
+    const std::string original = dir.write("original.log", written(records, combined));
+    const std::string timed =
+        dir.write("timed.log", written(records, [](const Fields& f) { return combined(f) + " 1234 \"-\""; }));
+    const std::string line = " Log format:   combined and a number, a quoted text left unread ";
+    EXPECT_EQ(firstDifference(withoutLine(reportsOf(dir, {timed}, "", 3), line), reportsOf(dir, {original}, "", 3)), "");
+    EXPECT_NE(runCli(dir, {timed}).out.find(line + "\n"), std::string::npos);
+}
+
 TEST(TodaysLogs, AFileNamedTwiceIsReadOnceWithANote) {
     ScratchDir dir;
     const std::string plain = dir.write("access.log", sample());

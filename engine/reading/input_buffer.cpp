@@ -244,15 +244,24 @@ bool chooseFormat(LoadState& state, LogFormat& format) {
         readError(state);
         return false;
     }
-    const std::vector<int> matches = presetMatches(sample.get(), length, length < kDetectionBytes);
+    const bool whole = length < kDetectionBytes;
+    const std::vector<int> matches = presetMatches(sample.get(), length, whole);
     const std::vector<LogFormat>& presets = presetFormats();
-    for (size_t i = 0; i < presets.size(); ++i) {
-        if (matches[i] == 0) continue;
+    auto noteMatching = [&](const std::string& name) {
         if (!in.matchingPresets.empty()) in.matchingPresets += ", ";
-        in.matchingPresets += presets[i].name;
-    }
+        in.matchingPresets += name;
+    };
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (matches[i] > 0) noteMatching(presets[i].name);
+    // Combined or Common with fields of its own after it: read when it reads
+    // more of the first lines than any preset.
+    LogFormat extended;
+    const int extendedLines = length > 0 && extendedFormat(sample.get(), length, extended)
+                                  ? linesRead(extended, sample.get(), length, whole) : 0;
+    if (extendedLines > 0) noteMatching(extended.name);
     if (in.formatSetting.empty()) {
         format = detectedFormat(matches);
+        if (extendedLines > *std::max_element(matches.begin(), matches.end())) format = std::move(extended);
         return true;
     }
     std::string error;

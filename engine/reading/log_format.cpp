@@ -390,25 +390,35 @@ bool hasField(const LogFormat& format, FieldKind kind) {
                        [kind](const FormatItem& item) { return !item.literal && item.kind == kind; });
 }
 
-bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
+namespace {
+
+// Where the format's items end in the line, or nullptr when they do not fit it.
+const unsigned char* matchPrefix(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd,
+                                 FieldSpans& spans) {
     // A field is known by its start; the ends of absent fields are not read.
     std::fill(std::begin(spans.start), std::end(spans.start), nullptr);
     const unsigned char* p = line;
     for (const FormatItem& item : format.items) {
         if (item.literal) {
-            if (!literalAt(item.text, p, lineEnd)) return false;
+            if (!literalAt(item.text, p, lineEnd)) return nullptr;
             p += item.text.size();
             continue;
         }
         const unsigned char* end = fieldEnd(item, p, lineEnd);
-        if (!end) return false;
+        if (!end) return nullptr;
         if (item.kind != FieldKind::Skip) {
             spans.start[static_cast<int>(item.kind)] = p;
             spans.end[static_cast<int>(item.kind)] = end;
         }
         p = end;
     }
-    return p == lineEnd;
+    return p;
+}
+
+}  // namespace
+
+bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
+    return matchPrefix(format, line, lineEnd, spans) == lineEnd;
 }
 
 unsigned char* writeCombined(const LogFormat& format, const FieldSpans& spans, unsigned char* out) {
@@ -465,27 +475,95 @@ bool hyphenIdent(const FieldSpans& spans) {
     return spans.end[ident] - spans.start[ident] == 1 && *spans.start[ident] == '-';
 }
 
+// Calls judge(line, lineEnd) for each of the first lines of the sample.
+template <typename Judge>
+void forFirstLines(const unsigned char* text, int64_t length, bool whole, Judge judge) {
+    const unsigned char* p = text;
+    const unsigned char* end = text + length;
+    for (int line = 0; line < kDetectionLines && p < end; ++line) {
+        auto* newline = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!newline && !whole) break;  // a line cut by the end of the sample is not judged
+        if (!newline) newline = end;
+        judge(p, newline > p && newline[-1] == '\r' ? newline - 1 : newline);
+        p = newline + 1;
+    }
+}
+
+// The fields after a line's combined or Common part, as a format string
+// that leaves them unread, and what they are; false when there are none
+// or they are not fields apart.
+bool extraFields(const unsigned char* p, const unsigned char* end, std::string& formatText, std::string& unread) {
+    int numbers = 0, texts = 0, words = 0;
+    while (p < end) {
+        if (*p++ != ' ' || p >= end) return false;
+        const bool quoted = *p == '"';
+        const unsigned char* fieldEnd = quoted ? quotedEnd(p + 1, end) : find(p, end, " ");
+        if (quoted && !fieldEnd) return false;
+        fieldEnd = quoted ? fieldEnd + 1 : fieldEnd ? fieldEnd : end;
+        if (fieldEnd == p) return false;
+        bool number = !quoted && fieldEnd > p;
+        for (const unsigned char* q = p; q < fieldEnd && number; ++q) number = (*q >= '0' && *q <= '9') || *q == '.';
+        formatText += quoted ? " \"%{unread}x\"" : " %{unread}x";
+        (quoted ? texts : number ? numbers : words) += 1;
+        p = fieldEnd;
+    }
+    auto count = [](int n, const char* one, const char* many) {
+        return n == 0 ? std::string() : (n == 1 ? std::string("a ") + one : std::to_string(n) + " " + many);
+    };
+    for (const std::string& part : {count(numbers, "number", "numbers"), count(texts, "quoted text", "quoted texts"),
+                                    count(words, "word", "words")}) {
+        if (part.empty()) continue;
+        unread += unread.empty() ? part : ", " + part;
+    }
+    return !unread.empty();
+}
+
 }  // namespace
 
 std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool whole) {
     const std::vector<LogFormat>& presets = presetFormats();
     std::vector<int> matches(presets.size(), 0);
-    const unsigned char* p = text;
-    const unsigned char* end = text + length;
     FieldSpans spans;
-    for (int line = 0; line < kDetectionLines && p < end; ++line) {
-        auto* newline = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!newline && !whole) break;  // a line cut by the end of the sample is not judged
-        if (!newline) newline = end;
-        const unsigned char* lineEnd = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
+    forFirstLines(text, length, whole, [&](const unsigned char* p, const unsigned char* lineEnd) {
         bool today = false;
         for (const LogFormat& preset : presets)
             if (preset.combinedShape && !today) today = matchLine(preset, p, lineEnd, spans) && hyphenIdent(spans);
         for (size_t i = 0; i < presets.size(); ++i)
             matches[i] += presets[i].combinedShape ? today : matchLine(presets[i], p, lineEnd, spans);
-        p = newline + 1;
-    }
+    });
     return matches;
+}
+
+int linesRead(const LogFormat& format, const unsigned char* text, int64_t length, bool whole) {
+    int read = 0;
+    FieldSpans spans;
+    forFirstLines(text, length, whole, [&](const unsigned char* p, const unsigned char* lineEnd) {
+        read += matchLine(format, p, lineEnd, spans) && hyphenIdent(spans);
+    });
+    return read;
+}
+
+bool extendedFormat(const unsigned char* text, int64_t length, LogFormat& format) {
+    const auto* newline = static_cast<const unsigned char*>(std::memchr(text, '\n', static_cast<size_t>(length)));
+    const unsigned char* end = newline ? newline : text + length;
+    if (end > text && end[-1] == '\r') --end;
+    FieldSpans spans;
+    for (const LogFormat& preset : presetFormats()) {
+        if (!preset.combinedShape) continue;
+        // Common's last field, the size, ends at the space before the fields after it.
+        LogFormat probe = preset;
+        if (!probe.items.back().literal && !probe.items.back().quoted) probe.items.back().stop = " ";
+        const unsigned char* rest = matchPrefix(probe, text, end, spans);
+        if (rest == end) return false;  // a line of the preset itself
+        std::string formatText, unread;
+        if (!rest || !hyphenIdent(spans) || !extraFields(rest, end, formatText, unread)) continue;
+        const char* base = preset.name == "combined" ? R"(%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-agent}i")"
+                                                     : R"(%h %l %u %t "%r" %>s %b)";
+        std::string error;
+        if (!buildFormat(preset.name + " and " + unread + " left unread", base + formatText, format, error)) return false;
+        return true;
+    }
+    return false;
 }
 
 const LogFormat& detectedFormat(const std::vector<int>& matches) {

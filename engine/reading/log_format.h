@@ -97,4 +97,14 @@ std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool w
 // The preset that reads most lines; today's grammar wins a tie.
 const LogFormat& detectedFormat(const std::vector<int>& matches);
 
+// Combined or Common followed by fields of its own (a number such as %D or
+// $request_time, a quoted text such as a forwarded-for list), as the first
+// line of `text` shows them: the format that reads them and leaves them
+// unread, named by what it leaves unread. False when the first line is no
+// such line.
+bool extendedFormat(const unsigned char* text, int64_t length, LogFormat& format);
+
+// How many of the first lines of `text` (as presetMatches counts) `format` reads.
+int linesRead(const LogFormat& format, const unsigned char* text, int64_t length, bool whole);
+
 }  // namespace quarvex
