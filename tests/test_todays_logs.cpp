@@ -376,6 +376,26 @@ TEST(TodaysLogs, CombinedWithADurationIsToldWithoutAFormatAndGivesTheReportsOfTh
     EXPECT_NE(runCli(dir, {timed}).out.find(line + "\n"), std::string::npos);
 }
 
+TEST(TodaysLogs, EachFileOfASetIsReadInItsOwnFormat) {
+    ScratchDir dir;
+    const std::vector<Fields> records = combinedRecords();
+    const size_t half = records.size() / 2;
+    const std::vector<Fields> first(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<Fields> second(records.begin() + static_cast<std::ptrdiff_t>(half), records.end());
+    dir.write("access.log", written(first, combined));
+    dir.write("other_vhosts_access.log",
+              written(second, [](const Fields& f) { return "www.example.com:443 " + combined(f); }));
+    for (const std::vector<std::string>& logs : {std::vector<std::string>{"access.log", "other_vhosts_access.log"},
+                                                 std::vector<std::string>{"other_vhosts_access.log", "access.log"}}) {
+        const test::CliRun run = runCli(dir, logs);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(" No. bad records:                    0 records"), std::string::npos) << run.out;
+        const std::string line = " Log format:   " + logs[0] + ": " + (logs[0] == "access.log" ? "combined" : "vhost_combined") +
+                                 ", " + logs[1] + ": " + (logs[1] == "access.log" ? "combined" : "vhost_combined") + " ";
+        EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << run.out;
+    }
+}
+
 TEST(TodaysLogs, AFileNamedTwiceIsReadOnceWithANote) {
     ScratchDir dir;
     const std::string plain = dir.write("access.log", sample());

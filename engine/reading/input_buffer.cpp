@@ -234,39 +234,51 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
     return true;
 }
 
-// The line format: the one asked for, or the preset that reads most of the
-// first lines of the first file. Notes which presets read any of them.
-bool chooseFormat(LoadState& state, LogFormat& format) {
-    InputState& in = state.input;
+// The line format of one file told from its first lines: the preset that
+// reads most of them, or combined or Common with fields of its own after
+// it when that reads more. `matching` gets the formats that read some of
+// them. False on a read failure, whose message it sets.
+bool detectFormat(LoadState& state, TextFile& file, const std::string& path, LogFormat& format,
+                  std::string* matching) {
     std::unique_ptr<unsigned char[]> sample(new (std::nothrow) unsigned char[kDetectionBytes]);
-    const int64_t length = sample ? in.file.peek(sample.get(), kDetectionBytes) : 0;
+    const int64_t length = sample ? file.peek(sample.get(), kDetectionBytes) : 0;
     if (length < 0) {
-        readError(state);
+        readError(state, file, path);
         return false;
     }
     const bool whole = length < kDetectionBytes;
     const std::vector<int> matches = presetMatches(sample.get(), length, whole);
     const std::vector<LogFormat>& presets = presetFormats();
     auto noteMatching = [&](const std::string& name) {
-        if (!in.matchingPresets.empty()) in.matchingPresets += ", ";
-        in.matchingPresets += name;
+        if (!matching) return;
+        if (!matching->empty()) *matching += ", ";
+        *matching += name;
     };
     for (size_t i = 0; i < presets.size(); ++i)
         if (matches[i] > 0) noteMatching(presets[i].name);
-    // Combined or Common with fields of its own after it: read when it reads
-    // more of the first lines than any preset.
     LogFormat extended;
     const int extendedLines = length > 0 && extendedFormat(sample.get(), length, extended)
                                   ? linesRead(extended, sample.get(), length, whole) : 0;
     if (extendedLines > 0) noteMatching(extended.name);
-    if (in.formatSetting.empty()) {
-        format = detectedFormat(matches);
-        if (extendedLines > *std::max_element(matches.begin(), matches.end())) format = std::move(extended);
-        return true;
-    }
+    format = detectedFormat(matches);
+    if (extendedLines > *std::max_element(matches.begin(), matches.end())) format = std::move(extended);
+    return true;
+}
+
+// The line format of every file: the one asked for, enforced, or each
+// file's own. Notes which formats read some of the first lines of the first.
+bool chooseFormats(LoadState& state, const std::vector<TextFile*>& files, const std::vector<std::string>& paths,
+                   std::vector<LogFormat>& formats) {
+    InputState& in = state.input;
+    formats.assign(files.size(), LogFormat{});
+    const bool named = !in.formatSetting.empty();
+    for (size_t i = 0; i < (named ? 1 : files.size()); ++i)
+        if (!detectFormat(state, *files[i], paths[i], formats[i], i == 0 ? &in.matchingPresets : nullptr)) return false;
+    if (!named) return true;
     std::string error;
-    if (makeLogFormat(in.formatSetting, format, error)) {
-        format.enforced = true;
+    if (makeLogFormat(in.formatSetting, formats[0], error)) {
+        formats[0].enforced = true;
+        formats.assign(files.size(), formats[0]);
         return true;
     }
     setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
@@ -274,19 +286,31 @@ bool chooseFormat(LoadState& state, LogFormat& format) {
     return false;
 }
 
+// The format the general report names: none for today's grammar, the one
+// of every file, or each file's own after its name when they differ.
+std::string formatsName(const std::vector<LogFormat>& formats, const std::vector<std::string>& paths) {
+    const bool same = std::all_of(formats.begin(), formats.end(),
+                                  [&](const LogFormat& f) { return f.name == formats[0].name; });
+    if (same) return formats[0].combinedShape ? std::string() : formats[0].name;
+    std::string names;
+    for (size_t i = 0; i < formats.size(); ++i) names += (i > 0 ? ", " : "") + paths[i] + ": " + formats[i].name;
+    return names;
+}
+
 // Several files or another line format: the lines come through a set.
-bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others,
-              const std::vector<std::string>& otherPaths) {
+bool startSet(LoadState& state, const std::vector<LogFormat>& formats, std::vector<std::unique_ptr<TextFile>>& others,
+              const std::vector<std::string>& paths) {
     InputState& in = state.input;
-    const bool sites = hasField(format, FieldKind::Site);
+    const bool sites = std::any_of(formats.begin(), formats.end(),
+                                   [](const LogFormat& f) { return hasField(f, FieldKind::Site); });
     clearSites(state.sites, sites);
-    in.set = std::make_unique<LogSet>(format, sites ? &state.sites : nullptr);
-    in.set->add(&in.file, nullptr, in.fileName);
+    in.set = std::make_unique<LogSet>(sites ? &state.sites : nullptr);
+    in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
-        in.set->add(file, std::move(others[i]), otherPaths[i]);
+        in.set->add(file, std::move(others[i]), paths[i + 1], formats[i + 1]);
     }
-    if (!format.combinedShape) in.formatName = format.name;
+    in.formatName = formatsName(formats, paths);
     if (in.set->start()) return true;
     readError(state);
     return false;
@@ -371,9 +395,9 @@ void openInput(LoadState& state, const char* path) {
         state.fileSize += sizeEstimate(*others.back());
     }
     if (files.size() > 1) noteCompressedCopies(in, files, paths);
-    LogFormat format;
-    if (!chooseFormat(state, format) ||
-        ((!others.empty() || !format.combinedShape) && !startSet(state, format, others, otherPaths))) {
+    std::vector<LogFormat> formats;
+    if (!chooseFormats(state, files, paths, formats) ||
+        ((!others.empty() || !formats[0].combinedShape) && !startSet(state, formats, others, paths))) {
         in.file.close();
         in.set.reset();
         return;
