@@ -47,7 +47,7 @@ TEST_P(ServerLines, AreGoodRecordsOfEveryFormat) {
     for (const Writer& writer : kWriters) {
         ScratchDir dir;
         Engine engine;
-        engine.state.input.formatSetting = writer.format;
+        engine.options.lineFormat = writer.format;
         const std::string log = writer.head + c.fields + writer.tail + "\n" + writer.head +
                                 "\"GET /next.html HTTP/1.1\" 200 5 \"-\" \"-\"" + writer.tail + "\n";
         ASSERT_EQ(engine.load(dir.write("access.log", log)), "") << writer.name;
@@ -109,7 +109,7 @@ TEST_P(ClientAddresses, AreOneVisitorInTheirCanonicalForm) {
     for (const char* format : {"", "nginx"}) {
         ScratchDir dir;
         Engine engine;
-        engine.state.input.formatSetting = format;
+        engine.options.lineFormat = format;
         const std::string tail = std::string(" \"-\" \"-\"") + (*format ? " \"-\"" : "");
         const std::string log =
             test::logLine(c.client, "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.1", "200", "5", tail.substr(1)) +
@@ -117,11 +117,11 @@ TEST_P(ClientAddresses, AreOneVisitorInTheirCanonicalForm) {
         ASSERT_EQ(engine.load(dir.write("access.log", log)), "") << format;
         EXPECT_EQ(engine.state.badRecords, 0) << format;
         const std::vector<std::string> items = test::historyItems(engine.state);
-        const std::string address = test::historyItem(kDNS, "");
+        const std::string address = test::historyItem(kAddress, "");
         const auto addresses = std::count_if(items.begin(), items.end(),
                                              [&](const std::string& item) { return item.starts_with(address); });
         EXPECT_EQ(addresses, 1) << format << ": " << ::testing::PrintToString(items);
-        EXPECT_NE(std::find(items.begin(), items.end(), test::historyItem(kDNS, c.address)), items.end())
+        EXPECT_NE(std::find(items.begin(), items.end(), test::historyItem(kAddress, c.address)), items.end())
             << format << ": " << ::testing::PrintToString(items);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/actions/address_country.h"
 #include "engine/actions/address_text.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/base/field_escapes.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
@@ -174,7 +175,7 @@ bool searchAllowed(LoadState& state) {
 // before its first classification.
 void recordAddress(LoadState& state, int32_t s) {
     if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
-    if (!failed(state)) recordField(state, s, kDNS, state.last.client);
+    if (!failed(state)) recordField(state, s, kAddress, state.last.client);
 }
 
 }  // namespace
@@ -346,7 +347,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
-    if (state.notes.notes) noteZone(state, colon + 9, end);
+    if (state.notes.notes) noteZone(state.notes, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         if (state.opening.noted && state.last.hour == 0) state.opening.unknownHourCounts[hour] += 1;
@@ -370,7 +371,7 @@ ActionResult requestAction(LoadState& state) {
     Bytes pathEnd = path;
     // The path ends at a space or at the closing quote; an escaped quote is of the path.
     while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') pathEnd += *pathEnd == '\\' && pathEnd + 1 < end ? 2 : 1;
-    noteRequest(state, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
+    noteRequest(state.notes, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
                 end > token && end[-1] == '"' ? end - 1 : end);
     if (hasEscape(path, pathEnd)) {
         pathEnd = unescapeField(path, pathEnd, state.keyScratch);
