@@ -227,7 +227,7 @@ quarvex::LoadOptions loadOptionsOf(const cli::Options& options) {
     return load;
 }
 
-// Says on standard error when not one record could be read (true), and
+// Says on standard error when not one record is good (true), and
 // warns when many were bad.
 bool noRecordRead(const EngineState& state) {
     if (quarvex::noGoodRecord(state)) {
