@@ -49,53 +49,47 @@ void CQuarvexView::readAddressSettings() {
     m_lookUpNames = settings.value(settingKey(kLookUpNamesValue), 0).toInt() != 0;
 }
 
-bool CQuarvexView::onAddressCommand(int id) {
-    QSettings settings = profile();
+void CQuarvexView::toggleAddressCountries() {
     AddressCountries& geo = m_state.addressCountries;
-    if (id == kFileAddressCountries) {
-        geo.wanted = !geo.wanted;
-        settings.setValue(settingKey(kAddressCountriesValue), geo.wanted ? 1 : 0);
-    } else if (id == kFileAddressDatabase) {
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(geo.database.c_str())).path(),
-            QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
-        if (chosen.isEmpty()) return true;
-        geo.database = QFile::encodeName(chosen).toStdString();
-        geo.wanted = true;
-        settings.setValue(settingKey(kAddressDatabaseValue), chosen);
-        settings.setValue(settingKey(kAddressCountriesValue), 1);
-    } else if (id == kFileLookUpNames) {
-        m_lookUpNames = !m_lookUpNames;
-        settings.setValue(settingKey(kLookUpNamesValue), m_lookUpNames ? 1 : 0);
-        if (m_lookUpNames) startNameLookups();
-        else cancelNameLookups();
-        emit stateChanged();
-        return true;
-    } else if (id == kFileCancelLookUp) {
-        cancelNameLookups();
-        m_frame->setIdleText(QStringLiteral("Look-up of host names cancelled."));
-        emit stateChanged();
-        return true;
-    } else {
-        return false;
-    }
-    // The countries come with the load: the open log is loaded again.
+    geo.wanted = !geo.wanted;
+    profile().setValue(settingKey(kAddressCountriesValue), geo.wanted ? 1 : 0);
+    reloadForAddresses();
+}
+
+void CQuarvexView::chooseAddressDatabase() {
+    AddressCountries& geo = m_state.addressCountries;
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(geo.database.c_str())).path(),
+        QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
+    if (chosen.isEmpty()) return;
+    geo.database = QFile::encodeName(chosen).toStdString();
+    geo.wanted = true;
+    QSettings settings = profile();
+    settings.setValue(settingKey(kAddressDatabaseValue), chosen);
+    settings.setValue(settingKey(kAddressCountriesValue), 1);
+    reloadForAddresses();
+}
+
+void CQuarvexView::reloadForAddresses() {
     if (!m_logPath.isEmpty()) {
         loadLog();
         showCurrentReport();
     }
     emit stateChanged();
-    return true;
 }
 
-bool CQuarvexView::updateAddressCommand(int id, CommandState& command) const {
-    switch (id) {
-        case kFileAddressCountries: command.checked = m_state.addressCountries.wanted; return true;
-        case kFileAddressDatabase: return true;
-        case kFileLookUpNames: command.checked = m_lookUpNames; return true;
-        case kFileCancelLookUp: command.enabled = lookingUpNames(); return true;
-        default: return false;
-    }
+void CQuarvexView::toggleLookUpNames() {
+    m_lookUpNames = !m_lookUpNames;
+    profile().setValue(settingKey(kLookUpNamesValue), m_lookUpNames ? 1 : 0);
+    if (m_lookUpNames) startNameLookups();
+    else cancelNameLookups();
+    emit stateChanged();
+}
+
+void CQuarvexView::cancelLookUp() {
+    cancelNameLookups();
+    m_frame->setIdleText(QStringLiteral("Look-up of host names cancelled."));
+    emit stateChanged();
 }
 
 void CQuarvexView::afterAddressLoad() {

@@ -22,5 +22,7 @@ inline constexpr char kAgentRulesValue[] = "AGENTRULES";
 inline constexpr char kAddressCountriesValue[] = "ADDRESSCOUNTRIES";
 inline constexpr char kAddressDatabaseValue[] = "ADDRESSDATABASE";
 inline constexpr char kLookUpNamesValue[] = "LOOKUPNAMES";
+// Whether the main toolbar shows (0 or 1).
+inline constexpr char kToolbarValue[] = "TOOLBAR";
 
 }  // namespace quarvex::app

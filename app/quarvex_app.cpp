@@ -9,6 +9,7 @@
 
 #include "app/about_box.h"
 #include "app/filter_save_notice.h"
+#include "app/handbook.h"
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/quarvex_doc.h"
@@ -130,6 +131,8 @@ void CQuarvexApp::onAppAbout() {
     box.exec();
 }
 
+void CQuarvexApp::onHandbook() { showHandbook(m_frame.get()); }
+
 void CQuarvexApp::onAppExit() { m_frame->close(); }
 
 void CQuarvexApp::openRecentFile(int index) {
@@ -140,34 +143,6 @@ void CQuarvexApp::openRecentFile(int index) {
         m_recentFiles.remove(index);
         writeRecentFiles();
     }
-}
-
-bool CQuarvexApp::handlesCommand(int id) {
-    switch (id) {
-        case kFileNew:
-        case kFileOpen:
-        case kAppAbout:
-        case kAppExit:
-            return true;
-        default:
-            return id >= kFileMruFirst && id <= kFileMruLast;
-    }
-}
-
-void CQuarvexApp::onCommand(int id) {
-    switch (id) {
-        case kFileNew: onFileNew(); break;
-        case kFileOpen: onFileOpen(); break;
-        case kAppAbout: onAppAbout(); break;
-        case kAppExit: onAppExit(); break;
-        default:
-            if (id >= kFileMruFirst && id <= kFileMruLast) openRecentFile(id - kFileMruFirst);
-            break;
-    }
-}
-
-void CQuarvexApp::updateCommand(int id, CommandState& command) const {
-    if (id >= kFileMruFirst && id <= kFileMruLast) command.enabled = id - kFileMruFirst < m_recentFiles.count();
 }
 
 }  // namespace quarvex::app

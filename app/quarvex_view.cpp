@@ -109,7 +109,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_reportPane->list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_findBar->hide();
     connect(m_findBar, &FindBar::textEdited, this, [this] { findFrom(reportList()->selectedRow()); });
-    connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::onFindNext);
+    connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::findNext);
     connect(m_findBar, &FindBar::closed, this, [this] {
         placeLists();
         reportList()->setFocus();
@@ -450,43 +450,43 @@ void CQuarvexView::savePosition() {
     }
 }
 
-bool CQuarvexView::selectedSummaryItem(NamedItem& item) {
+bool CQuarvexView::selectedSummaryItem(NamedItem& item) const {
     const int row = reportList()->selectedRow();
     const int lines = m_reportModel->lineCount();
     if (row < 0 || row >= lines - 3) return false;
-    m_lineText.assign(m_reportModel->text(row));
-    const size_t start = m_lineText.find_first_not_of(' ');
+    const std::string_view line = m_reportModel->text(row);
+    const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return false;
-    const size_t end = m_lineText.find("  ", start);
-    item.name = m_lineText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t end = line.find("  ", start);
+    item.name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     item.symbol = m_reportModel->tag(row);
     return true;
 }
 
-bool CQuarvexView::selectedHistoryItem(NamedItem& item) {
+bool CQuarvexView::selectedHistoryItem(NamedItem& item) const {
     const int row = reportList()->selectedRow();
     if (row < 0 || row >= m_reportModel->lineCount()) return false;
     const int32_t tag = m_reportModel->tag(row);
     if (tag != kAccessTag && tag != kHeaderTag) return false;
-    m_lineText.assign(m_reportModel->text(row));
+    const std::string_view line = m_reportModel->text(row);
     const size_t column = static_cast<size_t>(tag - 1);
-    if (column >= m_lineText.size()) return false;
+    if (column >= line.size()) return false;
     size_t end;
     if (tag == kAccessTag) {
         item.reportNumber = kFilesReport;
-        end = m_lineText.find(' ', column);
-    } else if (m_lineText[0] != ' ') {
+        end = line.find(' ', column);
+    } else if (line[0] != ' ') {
         item.reportNumber = kVisitorsReport;
-        end = m_lineText.find(' ', column);
-    } else if (m_lineText[column] == '[') {
+        end = line.find(' ', column);
+    } else if (line[column] == '[') {
         item.reportNumber = kSearchesReport;
-        end = m_lineText.find(']', column);
+        end = line.find(']', column);
         if (end != std::string::npos) ++end;
     } else {
         item.reportNumber = kReferralsReport;
-        end = m_lineText.find(' ', column);
+        end = line.find(' ', column);
     }
-    item.name = m_lineText.substr(column, end == std::string::npos ? std::string::npos : end - column);
+    item.name = line.substr(column, end == std::string::npos ? std::string::npos : end - column);
     item.symbol = 0;
     return !item.name.empty();
 }
@@ -664,118 +664,31 @@ void CQuarvexView::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- Commands ------------------------------------------------------------------
 
-bool CQuarvexView::handlesCommand(int id) {
-    switch (id) {
-        case kHistory:
-        case kSubset:
-        case kTracking:
-        case kAddToFilter:
-        case kRemoveFromFilter:
-        case kRefresh:
-        case kBack:
-        case kFileClose:
-        case kFileLogFormat:
-        case kFilePrint:
-        case kFilePrintPreview:
-        case kFilePrintSetup:
-        case kEditCopy:
-        case kEditSelectAll:
-        case kEditFind:
-        case kEditFindNext:
-        case kFileAddressDatabase:
-        case kFileCancelLookUp:
-            return true;
-        default:
-            return findCommand(id) && findCommand(id)->checkable;
-    }
+bool CQuarvexView::lineSelected() const { return m_listsCreated && reportList()->selectedRow() >= 0; }
+
+bool CQuarvexView::hasLines() const { return m_listsCreated && m_reportModel->rowCount() > 0; }
+
+bool CQuarvexView::selectionCarriesItem() const {
+    if (!canNavigate()) return false;
+    NamedItem item;
+    return m_state.historyShown ? selectedHistoryItem(item) : selectedSummaryItem(item);
 }
 
-void CQuarvexView::onCommand(int id) {
-    switch (id) {
-        case kHistory: onHistory(); break;
-        case kSubset: onSubset(); break;
-        case kTracking: onTracking(); break;
-        case kAddToFilter: onAddToFilter(); break;
-        case kRemoveFromFilter: onRemoveFromFilter(); break;
-        case kRefresh: onRefresh(); break;
-        case kBack: onBack(); break;
-        case kHideRobots: setHideRobots(!m_state.hideRobots); break;
-        case kAgentRules: onAgentRules(); break;
-        case kFileClose: closeLog(); break;
-        case kEditCopy: onCopy(); break;
-        case kEditSelectAll: reportList()->selectAll(); break;
-        case kEditFind: onFind(); break;
-        case kEditFindNext: onFindNext(); break;
-        // Reports are read on screen: the printing commands do nothing.
-        case kFilePrint:
-        case kFilePrintPreview:
-        case kFilePrintSetup:
-            break;
-        default:
-            if (!onSettingsCommand(id)) onAddressCommand(id);
-            break;
-    }
-}
-
-void CQuarvexView::updateCommand(int id, CommandState& command) const {
-    // The engine state is the loader's until the load ends.
-    if (m_loading) {
-        command.enabled = false;
-        return;
-    }
-    const EngineState& s = m_state;
-    const int n = m_reportNumber;
-    switch (id) {
-        case kHistory: command.enabled = hasItemHistory(n); break;
-        case kSubset: command.enabled = s.historyShown && !s.subsetShown; break;
-        case kTracking: command.enabled = s.historyShown || (!s.trackingShown && hasItemTracking(n)); break;
-        case kAddToFilter:
-            // While a tracking is shown the rule decides nothing: the item stays enabled.
-            if (s.historyShown) command.enabled = true;
-            else if (!s.trackingShown) command.enabled = hasFilterableItems(n);
-            break;
-        case kRemoveFromFilter: command.enabled = !s.historyShown && !s.trackingShown && n == kFilterReport; break;
-        case kRefresh: command.enabled = m_resized; break;
-        case kBack: command.enabled = s.backEnabled; break;
-        case kHideRobots:
-            command.checked = s.hideRobots != 0;
-            command.enabled = true;
-            break;
-        case kAgentRules: command.enabled = true; break;
-        case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
-        case kEditCopy: command.enabled = m_listsCreated && reportList()->selectedRow() >= 0; break;
-        case kEditSelectAll:
-        case kEditFind: command.enabled = m_listsCreated && m_reportModel->rowCount() > 0; break;
-        case kEditFindNext:
-            command.enabled = m_listsCreated && m_reportModel->rowCount() > 0 && !m_findBar->text().isEmpty();
-            break;
-        case kFileLogFormat: command.enabled = true; break;
-        case kFilePrint:
-        case kFilePrintPreview:
-        case kFilePrintSetup:
-            command.enabled = false;
-            break;
-        default:
-            if (!updateSettingsCommand(id, command)) updateAddressCommand(id, command);
-            break;
-    }
-}
-
-void CQuarvexView::onHistory() {
+void CQuarvexView::showItemHistory() {
     m_state.restorePosition = 0;
     m_state.subsetShown = 0;
     viewHistory();
 }
 
-void CQuarvexView::onSubset() {
+void CQuarvexView::showItemSubset() {
     m_state.restorePosition = 0;
     m_state.subsetShown = 1;
     viewHistory();
 }
 
-void CQuarvexView::onTracking() { viewTracking(); }
+void CQuarvexView::showItemTracking() { viewTracking(); }
 
-void CQuarvexView::onBack() {
+void CQuarvexView::back() {
     if (!m_state.subsetShown) {
         showCurrentReport();
         return;
@@ -788,7 +701,7 @@ void CQuarvexView::onBack() {
     else viewHistory();
 }
 
-void CQuarvexView::onRefresh() {
+void CQuarvexView::refresh() {
     m_state.continued = 0;
     m_resized = false;
     m_replay = true;
@@ -797,7 +710,7 @@ void CQuarvexView::onRefresh() {
     else showCurrentReport();
 }
 
-void CQuarvexView::onAddToFilter() {
+void CQuarvexView::addSelectedToFilter() {
     if (failed(m_state) || !m_listsCreated) return;
     NamedItem item;
     if (m_state.historyShown) {
@@ -819,7 +732,7 @@ void CQuarvexView::onAddToFilter() {
     m_state.countsStale = 1;
 }
 
-void CQuarvexView::onRemoveFromFilter() {
+void CQuarvexView::removeSelectedFromFilter() {
     if (failed(m_state) || !m_listsCreated) return;
     NamedItem item;
     if (!selectedSummaryItem(item)) return;
@@ -832,23 +745,25 @@ void CQuarvexView::onRemoveFromFilter() {
     m_sink.finish();
 }
 
+void CQuarvexView::selectAllLines() { reportList()->selectAll(); }
+
 // ---- Copy and find --------------------------------------------------------------
 
-void CQuarvexView::onCopy() {
+void CQuarvexView::copySelectedLines() {
     QString text;
     for (int row : reportList()->selectedRows()) text += displayText(m_reportModel->text(row)) + QLatin1Char('\n');
     QGuiApplication::clipboard()->setText(text);
 }
 
-void CQuarvexView::onFind() {
+void CQuarvexView::openFindBar() {
     m_findBar->open();
     placeLists();
     showFindMatches();
 }
 
-void CQuarvexView::onFindNext() {
+void CQuarvexView::findNext() {
     if (m_findBar->text().isEmpty()) {
-        onFind();
+        openFindBar();
         return;
     }
     findFrom(reportList()->selectedRow() + 1);

@@ -42,10 +42,11 @@ public:
 
     QAction* exportAction() const { return m_export; }
     QAction* copyCsvAction() const { return m_copyCsv; }
+    // Enables the items by what the report list shows.
+    void updateActions();
 
 private:
     void onExport();
-    void updateActions();
     std::set<int> selectedRows() const;
 
     CMainFrame& m_frame;

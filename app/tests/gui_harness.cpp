@@ -217,6 +217,13 @@ int Program::lineOf(const std::string& name) const {
     return -1;
 }
 
+int Program::lineTagged(int32_t tag) const {
+    const Lines lines = reportLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].tag == tag) return static_cast<int>(i);
+    return -1;
+}
+
 int Program::subKindRow(const QString& name) const {
     const QStringList kinds = subKinds();
     for (int i = 0; i < kinds.size(); ++i)

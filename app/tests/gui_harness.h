@@ -105,6 +105,8 @@ public:
     int topLine() const;
     // The first line that begins (after its blanks) with `name`, -1 when none.
     int lineOf(const std::string& name) const;
+    // The first line with `tag`, -1 when none.
+    int lineTagged(int32_t tag) const;
     int subKindRow(const QString& name) const;
 
 private:

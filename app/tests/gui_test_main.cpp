@@ -15,6 +15,7 @@ int runListTests(int argc, char** argv);
 int runLoadingTests(int argc, char** argv);
 int runEditTests(int argc, char** argv);
 int runExportPeriodTests(int argc, char** argv);
+int runCommandTableTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
     failures += runLoadingTests(argc, argv);
     failures += runEditTests(argc, argv);
     failures += runExportPeriodTests(argc, argv);
+    failures += runCommandTableTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

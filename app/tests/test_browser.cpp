@@ -20,6 +20,7 @@
 #include "app/report_font.h"
 #include "gui_harness.h"
 #include "reports/filter_operations.h"
+#include "reports/history_report.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
 
@@ -225,6 +226,9 @@ private slots:
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... gw.example.com "));
         COMPARE_LINES(s.program.reportLines(), s.reference.history(6, "gw.example.com", 0, true));
         QVERIFY(s.program.enabled(kBack));
+        // Subset takes the item of the selected history line.
+        QVERIFY(!s.program.enabled(kSubset));
+        s.program.clickLine(s.program.lineTagged(quarvex::kAccessTag));
         QVERIFY(s.program.enabled(kSubset));
 
         QVERIFY(s.program.command(kBack));
@@ -288,8 +292,9 @@ private slots:
         for (int id : {kWidth40, kWidthVariable, kTop20, kTopAll, kCountHits, kCountBytes, kSortOff, kSortOn, kSortReverse})
             QVERIFY2(!s.program.enabled(id), qPrintable(QString::number(id)));
         QVERIFY(s.program.enabled(kLength1000));
-        QVERIFY(s.program.enabled(kTracking));
-        QVERIFY(s.program.enabled(kAddToFilter));
+        // The subset starts with no line selected: the item commands wait for one.
+        QVERIFY(!s.program.enabled(kTracking));
+        QVERIFY(!s.program.enabled(kAddToFilter));
 
         QVERIFY(s.program.command(kBack));
         QVERIFY(s.program.engine().historyShown);
@@ -468,9 +473,19 @@ private slots:
     void enableRulesFollowTheReportShown() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
+        // One item in the filter list, so that its report has a line to take.
+        s.program.selectReport(6);
+        s.program.clickLine(1);
+        QVERIFY(s.program.command(kAddToFilter));
         for (int n = 0; n < quarvex::kReportCount; ++n) {
             s.program.selectReport(n);
             const QString where = QStringLiteral("report %1").arg(n);
+            // The item commands take the selected line: a blank one carries none.
+            s.program.clickLine(0);
+            for (int id : {kHistory, kTracking, kAddToFilter, kRemoveFromFilter, kSubset})
+                QVERIFY2(!s.program.enabled(id), qPrintable(where));
+            s.program.clickLine(1);
+            QVERIFY2(s.program.selectedLine() == 1, qPrintable(where));
             QCOMPARE(s.program.enabled(kHistory), n != 0 && n != 2 && n != 15);
             QCOMPARE(s.program.enabled(kTracking), n != 0 && n != 1 && n != 2 && n != 15);
             QCOMPARE(s.program.enabled(kAddToFilter), n != 0 && n != 1 && n != 2 && n != 15 && n != 16);
