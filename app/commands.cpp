@@ -133,15 +133,14 @@ void agentRules(const Target& t, const Row&) { t.view.chooseAgentRules(); }
 
 using M = MenuPlace;
 using E = Effect;
-using K = QKeySequence;
 
 // The printing commands exist for their keys (Ctrl+P), but reports are read
 // on screen: they have no handler and so are never enabled.
 const Command kCommands[] = {
-    {kFileOpen, "&Open ...", "Open an existing Log File.", M::File, E::OpensDialog, always, fileOpen, 0, K::Open},
-    {kFileClose, "&Close ...", "Close the active Log File.", M::File, E::ClosesLog, closeRule, fileClose, 0, K::Close},
+    {kFileOpen, "&Open ...", "Open an existing Log File.", M::File, E::OpensDialog, always, fileOpen, 0, "Ctrl+O"},
+    {kFileClose, "&Close ...", "Close the active Log File.", M::File, E::ClosesLog, closeRule, fileClose, 0, "Ctrl+W"},
     {kFileLargeLogs, "&Large logs", "Size the tables from the log file, so that logs of millions of lines load.",
-     M::File, E::Toggles, largeLogsRule, largeLogs, 0, K::UnknownKey, nullptr, true},
+     M::File, E::Toggles, largeLogsRule, largeLogs, 0, nullptr, true},
     {kFileLogFormat, "Log &Format...", "Choose the line format of the logs, or let their first lines tell it.",
      M::File, E::OpensDialog, always, logFormat},
     {kFileAddressCountries, "Countries of &Addresses",
@@ -159,29 +158,27 @@ const Command kCommands[] = {
     {kFileMruFirst + 3, "", "Open this document", M::Recent, E::OpensLog, recentRule, openRecent, 3},
     {kFileMruFirst + 4, "", "Open this document", M::Recent, E::OpensLog, recentRule, openRecent, 4},
     {kFileMruFirst + 5, "", "Open this document", M::Recent, E::OpensLog, recentRule, openRecent, 5},
-    {kAppExit, "E&xit ", "Quit the Quarvex program.", M::FileEnd, E::Quits, always, appExit, 0, K::Quit},
-    {kFileNew, "&New", "Create a new document", M::KeysOnly, E::ClosesLog, closeRule, fileClose, 0, K::New},
-    {kFilePrint, "&Print...", "Print the active Report.", M::KeysOnly, E::Nothing, nullptr, nullptr, 0, K::Print},
+    {kAppExit, "E&xit ", "Quit the Quarvex program.", M::FileEnd, E::Quits, always, appExit, 0, "Ctrl+Q"},
+    {kFileNew, "&New", "Create a new document", M::KeysOnly, E::ClosesLog, closeRule, fileClose, 0, "Ctrl+N"},
+    {kFilePrint, "&Print...", "Print the active Report.", M::KeysOnly, E::Nothing, nullptr, nullptr, 0, "Ctrl+P"},
     {kFilePrintPreview, "Print Pre&view", "Display full pages.", M::KeysOnly, E::Nothing, nullptr, nullptr},
     {kFilePrintSetup, "Print Set&up...", "Change the printer and printing options", M::KeysOnly, E::Nothing, nullptr,
      nullptr},
 
     {kEditCopy, "&Copy", "Copy the selected lines of the report.", M::Edit, E::CopiesLines, copyRule, copy, 0,
-     K::Copy},
+     "Ctrl+C"},
     {kEditSelectAll, "Select &All", "Select every line of the report.", M::Edit, E::SelectsLines, linesRule,
-     selectAll, 0, K::SelectAll},
-    {kEditFind, "&Find ...", "Find a text in the report.", M::Edit, E::OpensFindBar, linesRule, find, 0, K::Find,
-     nullptr, true},
+     selectAll, 0, "Ctrl+A"},
+    {kEditFind, "&Find ...", "Find a text in the report.", M::Edit, E::OpensFindBar, linesRule, find, 0, "Ctrl+F", true},
     // Without a text to find, Find Next opens the find bar.
     {kEditFindNext, "Find &Next", "Find the next line with the text.", M::Edit, E::OpensFindBar, linesRule,
-     findNext, 0, K::FindNext},
+     findNext, 0, "F3"},
 
-    {kBack, "<- &Back", "Go Back to previous report. ", M::View, E::ShowsReport, backRule, back, 0, K::Back,
-     "Backspace"},
+    {kBack, "<- &Back", "Go Back to previous report. ", M::View, E::ShowsReport, backRule, back, 0, "Alt+Left; Backspace"},
     {kRefresh, "Refresh ...", "Refresh the Report after resizing the window. ", M::View, E::ShowsReport, refreshRule,
-     refresh, 0, K::Refresh},
+     refresh, 0, "F5"},
     {kViewToolbar, "&Toolbar", "Show or hide the main toolbar.", M::View, E::Toggles, toolbarRule, toolbar, 0,
-     K::UnknownKey, nullptr, true},
+     nullptr, true},
 
     {kHistory, "History (Left Dbl Clk)", "Show complete History for this item.", M::Item, E::ShowsReport,
      historyRule, history},
@@ -201,7 +198,7 @@ const Command kCommands[] = {
      "Adjust the width of the first column to fit the item, using the fixed value as a maximum.", M::Width,
      E::Toggles, variableWidthRule, variableWidth},
     {kWidth30, "30 char", "Set first column maximum width to 30 characters.", M::Width, E::Picks, widthRule, width,
-     30, K::UnknownKey, nullptr, true},
+     30, nullptr, true},
     {kWidth40, "40 char", "Set first column maximum width to 40 characters.", M::Width, E::Picks, widthRule, width,
      40},
     {kWidth50, "50 char", "Set first column maximum width to 50 characters.", M::Width, E::Picks, widthRule, width,
@@ -235,7 +232,7 @@ const Command kCommands[] = {
     {kTop200, "200  items", "Show only the Top 200 items for this summary report.", M::Top, E::Picks, topRule, top,
      200},
     {kTopAll, "All items", "Show All the items for a summary report.", M::Top, E::Picks, topRule, top, 0,
-     K::UnknownKey, nullptr, true},
+     nullptr, true},
 
     {kCountHits, "&Hits", "Show Count as number of Hits to an item. ", M::Count, E::Picks, countRule, count, 0},
     {kCountBytes, "&Bytes", "Show Count as number of Bytes transferred.", M::Count, E::Picks, countRule, count, 1},
@@ -249,22 +246,22 @@ const Command kCommands[] = {
     {kFilterOff, "&Off", "Turn Off the data Filter.", M::Filter, E::Picks, filterRule, filter, 0},
     {kFilterOn, "O&n", "Turn On the data Filter.", M::Filter, E::Picks, filterRule, filter, 1},
     {kAddToFilter, "Add Item to Filter", "Add this Item to the Filter.", M::Filter, E::ChangesFilter,
-     addToFilterRule, addToFilter, 0, K::UnknownKey, nullptr, true},
+     addToFilterRule, addToFilter, 0, nullptr, true},
     {kRemoveFromFilter, "Remove from Filter", "Remove this Item from the Filter.", M::Filter, E::ChangesFilter,
      removeFromFilterRule, removeFromFilter},
     {kHideRobots, "Hide &Robots", "Leave the records of robots and crawlers out of every report.", M::Filter,
-     E::Toggles, hideRobotsRule, hideRobots, 0, K::UnknownKey, nullptr, true},
+     E::Toggles, hideRobotsRule, hideRobots, 0, nullptr, true},
     {kAgentRules, "&Agent Rules...", "Choose the agent rules file that the next load classifies agents by.",
      M::Filter, E::OpensDialog, always, agentRules},
 
     {kHelpHandbook, "Quarvex &Handbook", "Open the handbook of the program.", M::Help, E::OpensDialog, always,
-     handbook, 0, K::HelpContents},
+     handbook, 0, "F1"},
     {kAppAbout, "&About Quarvex", "Display program information, version number and copyright", M::Help,
-     E::OpensDialog, always, appAbout, 0, K::UnknownKey, nullptr, true},
+     E::OpensDialog, always, appAbout, 0, nullptr, true},
 };
 
 constexpr int kPopupItems[] = {kHistory, kSubset, kTracking, 0, kAddToFilter, kRemoveFromFilter, 0, kRefresh};
-constexpr int kToolbarItems[] = {kFileOpen, kBack, kRefresh, kFilterOn, kEditFind};
+constexpr int kToolbarItems[] = {kFileOpen, kBack, kRefresh, kFilterOff, kFilterOn, kEditFind};
 
 }  // namespace
 

@@ -4,8 +4,6 @@
 // from the rows alone, so a command without a handler is never enabled.
 #pragma once
 
-#include <QKeySequence>
-
 #include <span>
 
 namespace quarvex::app {
@@ -138,9 +136,8 @@ struct Command {
     CommandHandler run;
     // The setting the command picks (font tenths, characters, lines, items, mode, entry).
     int value = 0;
-    QKeySequence::StandardKey key = QKeySequence::UnknownKey;
-    // A further key, in portable text ("Backspace"); null for none.
-    const char* otherKey = nullptr;
+    // The keys, in portable text, the first shown in the menu ("Alt+Left; Backspace"); null for none.
+    const char* keys = nullptr;
     // A separator goes before the item in its menu.
     bool separatorBefore = false;
 

@@ -109,9 +109,8 @@ QAction* CMainFrame::createAction(const Command& command) {
     action->setData(command.id);
     action->setStatusTip(QString::fromLatin1(command.statusText));
     action->setCheckable(command.checkable());
-    QList<QKeySequence> keys = QKeySequence::keyBindings(command.key);
-    if (command.otherKey) keys << QKeySequence(QString::fromLatin1(command.otherKey), QKeySequence::PortableText);
-    action->setShortcuts(keys);
+    if (command.keys)
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(command.keys), QKeySequence::PortableText));
     // Disabled commands have no effect: QAction does not trigger while disabled.
     const int id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
@@ -238,8 +237,9 @@ void CMainFrame::updateRecentFileItems() {
 CommandTarget CMainFrame::commandTarget() const { return {*const_cast<CMainFrame*>(this), *m_view, m_app}; }
 
 void CMainFrame::dispatch(int id) {
-    // The status text of the item that started the command is done with.
-    setMessageText(QString());
+    // The status text of the item that started the command is done with, and
+    // so is a note of the last command: the command may leave a new one.
+    setIdleText(QString());
     const Command* command = findCommand(id);
     const CommandTarget target = commandTarget();
     if (command && !m_view->loading() && command->stateIn(target).enabled) command->run(target, *command);

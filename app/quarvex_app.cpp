@@ -21,7 +21,9 @@ namespace quarvex::app {
 
 namespace {
 
-constexpr char kFileFilter[] = "Quarvex Files (*.log);;All Files (*)";
+// Rotated (access.log.1), Apache-named (access_log) and compressed logs are logs too.
+constexpr char kFileFilter[] =
+    "Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)";
 
 // The files named on the command line, the arguments that are not options:
 // several are one log, as when File Open picks them together.

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include <QScopedValueRollback>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -92,6 +94,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setStretchFactor(1, 1);
     m_leftColumn->installEventFilter(this);
+    m_reportPane->list()->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
     m_state.largeCapacity = static_cast<int16_t>(
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
@@ -192,6 +195,15 @@ void CQuarvexView::placeLeftColumn() {
 
 bool CQuarvexView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_leftColumn && event->type() == QEvent::Resize) placeLeftColumn();
+    if (watched == reportList() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The Menu key and Shift+F10 open the pop-up menu of the selected line.
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+            contextMenuEvent(&request);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -233,6 +245,9 @@ void CQuarvexView::beginProgress(bool cancellable) {
     if (cancellable) {
         m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
         m_cancel->setObjectName(QStringLiteral("cancelLoad"));
+        // Escape cancels at once (a button's own key would click it a moment later).
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_cancel);
+        connect(escape, &QShortcut::activated, this, &CQuarvexView::cancelLoad);
         const int width = m_cancel->sizeHint().width();
         m_cancel->setGeometry(place.right() - width + 1, place.top(), width, place.height());
         place.setRight(place.right() - width - 2);
@@ -313,7 +328,10 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
     m_fontSize = m_frame->fontSize();
     loadLog();
     showCurrentReport();
-    m_frame->updateTitle(document.title());
+    // A cancelled load leaves no log to name.
+    m_frame->updateTitle(m_logPath.isEmpty() ? QString() : document.title());
+    // The keys work on the report at once.
+    if (m_listsCreated) reportList()->setFocus();
     emit stateChanged();
 }
 
@@ -324,7 +342,7 @@ void CQuarvexView::loadLog() {
     // A period belongs to the log it was chosen on.
     clearPeriod(m_state);
     m_state.countsStale = 1;
-    m_frame->setWindowTitle(m_logPath);
+    m_frame->updateTitle(m_logPath);
     resetPositions();
     m_reportFont = makeReportFont();
     // Empty lists of the new log replace the old report before the load starts.
@@ -599,6 +617,7 @@ void CQuarvexView::applyFont() {
 
 void CQuarvexView::selectReport(int row) {
     if (m_resized) m_replay = true;
+    m_frame->setIdleText(QString());
     m_reportNumber = row;
     reportKindsList()->selectRow(row);
     showCurrentReport();
@@ -627,6 +646,7 @@ void CQuarvexView::onReportLineSelected() {
 }
 
 void CQuarvexView::onReportLineDoubleClicked() {
+    m_frame->setIdleText(QString());
     m_state.restorePosition = 0;
     savePosition();
     if (m_state.historyShown) {
@@ -650,14 +670,23 @@ void CQuarvexView::onReportLineDoubleClicked() {
 void CQuarvexView::contextMenuEvent(QContextMenuEvent* event) {
     SelectList* list = reportList();
     if (m_loading || !m_listsCreated || !list->isVisible()) return;
-    const QPoint point = list->viewport()->mapFromGlobal(event->globalPos());
-    if (point.x() <= 0 || point.y() <= 0) return;
-    const int row = list->rowAt(point);
+    int row;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // Shift+F10 and the Menu key open the menu of the selected line.
+        row = list->selectedRow();
+        list->scrollTo(m_reportModel->index(row));
+    } else {
+        const QPoint point = list->viewport()->mapFromGlobal(event->globalPos());
+        if (point.x() <= 0 || point.y() <= 0) return;
+        row = list->rowAt(point);
+    }
     if (row <= 0 || row >= m_reportModel->lineCount() - 3) return;
     list->selectRow(row);
     savePosition();
     const QRect line = list->rowRect(row);
-    const QPoint at(event->globalPos().x() - 15, list->viewport()->mapToGlobal(line.bottomLeft()).y() + 1);
+    const int x = event->reason() == QContextMenuEvent::Keyboard ? list->viewport()->mapToGlobal(line.topLeft()).x()
+                                                                 : event->globalPos().x() - 15;
+    const QPoint at(x, list->viewport()->mapToGlobal(line.bottomLeft()).y() + 1);
     m_frame->updateCommands();
     m_frame->popupMenu()->exec(at);
 }

@@ -16,6 +16,7 @@ int runLoadingTests(int argc, char** argv);
 int runEditTests(int argc, char** argv);
 int runExportPeriodTests(int argc, char** argv);
 int runCommandTableTests(int argc, char** argv);
+int runDesktopTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -37,5 +38,6 @@ int main(int argc, char** argv) {
     failures += runEditTests(argc, argv);
     failures += runExportPeriodTests(argc, argv);
     failures += runCommandTableTests(argc, argv);
+    failures += runDesktopTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -587,7 +587,7 @@ private slots:
             QVERIFY(program.command(kFileOpen));
             QCOMPARE(watcher.seen(), 1);
         }
-        QCOMPARE(filters, (QStringList{"Quarvex Files (*.log)", "All Files (*)"}));
+        QCOMPARE(filters, (QStringList{"Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst)", "All Files (*)"}));
         QCOMPARE(program.view()->logPath(), log);
         QCOMPARE(program.frame()->windowTitle(), log + QStringLiteral(" - Quarvex"));
     }
@@ -648,9 +648,8 @@ private slots:
         QCOMPARE(entries[6], separator);
         QCOMPARE(entries[13], separator);
         QCOMPARE(entries[1], QStringLiteral("   Quarvex is a log analyzer and data mine for your web site.        "));
-        QCOMPARE(entries[9], QStringLiteral("   log file and unzip it.  Then start Quarvex and click \"File\" to  "));
-        QCOMPARE(entries[10], QStringLiteral("   \"Open\" your log file.  Click on the report name you want to     "));
-        QCOMPARE(entries[12], QStringLiteral("   for an item in a report.                                          "));
+        QCOMPARE(entries[7], QStringLiteral("   Quarvex reads Apache and nginx access logs in any line format,    "));
+        QCOMPARE(entries[12], QStringLiteral("   or tracking of its item.  Help > Quarvex Handbook tells more.     "));
         QCOMPARE(entries, CAboutBox::entries());
     }
 };
