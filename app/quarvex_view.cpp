@@ -4,10 +4,12 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -355,6 +357,9 @@ void CQuarvexView::loadLog() {
     LogLoader::Outcome outcome;
     {
         const QScopedValueRollback busy(m_loading, true);
+        // A big log takes the large tables for this load; the setting stays the user's.
+        const QScopedValueRollback large(m_state.largeCapacity);
+        if (logBytes() > kLargeLogsByDefaultBytes) m_state.largeCapacity = 1;
         QApplication::setOverrideCursor(Qt::BusyCursor);
         outcome = m_loader.run(m_state, QFile::encodeName(m_logPath), m_sink);
         QApplication::restoreOverrideCursor();
@@ -369,10 +374,13 @@ void CQuarvexView::loadLog() {
         emit loadEnded();
         return;
     }
-    m_frame->setIdleText(failedOnStandardLimit(m_state)
-                             ? QStringLiteral("This log is too large for the standard tables: "
-                                              "choose File > Large logs and open it again.")
-                             : QString());
+    if (failedOnStandardLimit(m_state)) {
+        m_frame->setIdleText(QStringLiteral("This log is too large for the standard tables: "
+                                            "choose File > Large logs and open it again."));
+        if (offerLargeLogs()) return;
+    } else {
+        m_frame->setIdleText(QString());
+    }
     if (!failed(m_state)) {
         recount(m_state);
         m_state.countsStale = 0;
@@ -384,6 +392,27 @@ void CQuarvexView::loadLog() {
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
+}
+
+int64_t CQuarvexView::logBytes() const {
+    int64_t bytes = QFileInfo(m_logPath).size();
+    for (const QString& more : m_morePaths) bytes += QFileInfo(more).size();
+    return bytes;
+}
+
+bool CQuarvexView::offerLargeLogs() {
+    QMessageBox box(QMessageBox::Warning, QLatin1String(kApplicationTitle),
+                    QStringLiteral("The log is too large for the standard tables."), QMessageBox::Close, this);
+    box.setObjectName(QStringLiteral("largeLogsOffer"));
+    QPushButton* retry = box.addButton(QStringLiteral("Open with Large logs"), QMessageBox::AcceptRole);
+    box.setDefaultButton(retry);
+    box.exec();
+    if (box.clickedButton() != retry) return false;
+    // One step: the setting is turned on and kept, and the log loads again.
+    endProgress();
+    toggleLargeLogs();
+    loadLog();
+    return true;
 }
 
 void CQuarvexView::setListsEnabled(bool enabled) {
@@ -755,10 +784,18 @@ void CQuarvexView::addSelectedToFilter() {
     }
     if (!selectedSummaryItem(item)) return;
     addToFilter(m_state, item.name.c_str(), item.symbol);
-    const int row = reportList()->selectedRow();
-    m_reportModel->remove(row);
-    reportList()->selectRow(-1);
     m_state.countsStale = 1;
+    if (m_state.trackingShown) {
+        m_reportModel->remove(reportList()->selectedRow());
+        reportList()->selectRow(-1);
+        return;
+    }
+    // The report is made again, so that a Top N shows N items and its totals
+    // leave the item out; the list stays where it was, with no line selected.
+    const int top = reportList()->topRow();
+    showCurrentReport();
+    showPosition(reportList(), {-1, top});
+    savePosition();
 }
 
 void CQuarvexView::removeSelectedFromFilter() {

@@ -179,6 +179,11 @@ private:
     void placeLeftColumn();
     void setReportCaption(const QString& caption);
     void setListsEnabled(bool enabled);
+    // The bytes of the log's files together.
+    int64_t logBytes() const;
+    // After a load that a standard table could not hold: offers to load it
+    // again with Large logs; true when it was (the load has then run).
+    bool offerLargeLogs();
     // Runs the recount a change of the filter or the counts left pending, and
     // refills the report kinds list with the new counts.
     void recountIfStale();

@@ -21,6 +21,9 @@ enum class ExportFormat { Text, Csv, Json, Html };
 
 // The format of a file name's extension; plain text for any other.
 ExportFormat exportFormatOf(const QString& path);
+// The file an export writes: `path`, with the extension of the dialog's
+// chosen filter added when it has none of the formats' own.
+QString exportPathFor(const QString& path, const QString& chosenFilter);
 
 class ReportExport final : public QObject {
     Q_OBJECT

@@ -584,25 +584,21 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), s.reference.history(6, "gw.example.com", 0, true));
     }
 
-    void addItemToFilterRemovesTheLine() {
+    void addItemToFilterShowsTheReportWithoutIt() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
         s.program.selectReport(6);
-        Lines lines = s.program.reportLines();
         const int line = s.program.lineOf("gw.example.com");
         s.program.clickLine(line);
         QVERIFY(s.program.command(kAddToFilter));
-        lines.erase(lines.begin() + line);
-        COMPARE_LINES(s.program.reportLines(), lines);
-        QCOMPARE(s.program.selectedLine(), -1);
-        QVERIFY(s.program.engine().countsStale);
-        // The counts change with the next report.
-        QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t6"));
-        s.program.selectReport(6);
-        QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t5"));
+        // The report and its counts are made again without the item at once.
         quarvex::addToFilter(s.reference.state(), "gw.example.com", 0);
         s.reference.recount();
         COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
+        QCOMPARE(s.program.lineOf("gw.example.com"), -1);
+        QCOMPARE(s.program.selectedLine(), -1);
+        QVERIFY(!s.program.engine().countsStale);
+        QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t5"));
 
         // The filter list shows it; Remove from Filter takes it out again.
         s.program.selectReport(16);
@@ -616,6 +612,29 @@ private slots:
         QCOMPARE(s.program.lineOf("gw.example.com"), -1);
         s.program.selectReport(6);
         QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t6"));
+    }
+
+    // A Top N report shows N items again after one of them is added to the filter.
+    void addItemToFilterOnATopReportKeepsItsTopItems() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("many.log"), generatedLog(300, 40));
+        Program program;
+        QVERIFY(program.start({log}));
+        Reference reference;
+        QVERIFY(reference.load(log));
+        program.selectReport(quarvex::kFilesReport);
+        QVERIFY(program.command(kTop20));
+        program.clickLine(1);
+        const std::string line = program.reportLines().at(1).text;
+        const size_t start = line.find_first_not_of(' ');
+        const std::string name = line.substr(start, line.find("  ", start) - start);
+        QVERIFY(program.command(kAddToFilter));
+        reference.state().topSetting = 20;
+        quarvex::addToFilter(reference.state(), name.c_str(), 0);
+        reference.recount();
+        const Lines expected = reference.report(quarvex::kFilesReport);
+        COMPARE_LINES(program.reportLines(), expected);
+        QVERIFY(expected.size() > 23);
     }
 
     void addItemToFilterFromAHistoryReplaysItWithTheFilterOn() {
