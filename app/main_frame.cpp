@@ -33,6 +33,15 @@ namespace {
 
 constexpr const char* kIndicatorTexts[3] = {"CAP", "NUM", "SCRL"};
 
+// A stored rectangle on the screen it is shown on: no larger than the
+// screen's free area, and moved into it (another screen, another scale).
+QRect fittedTo(const QRect& area, QRect outer) {
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveLeft(qBound(area.left(), outer.left(), area.right() - outer.width() + 1));
+    outer.moveTop(qBound(area.top(), outer.top(), area.bottom() - outer.height() + 1));
+    return outer;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CQuarvexApp& app) : m_app(app) {
@@ -61,6 +70,7 @@ void CMainFrame::preCreateWindow() {
                         settings.value(QStringLiteral("CY"), h * 6 / 8).toInt());
     m_fontSize = settings.value(QStringLiteral("FONT"), kDefaultFontSize).toInt();
     settings.endGroup();
+    if (screen) m_placement = fittedTo(screen->availableGeometry(), m_placement);
     // The frame is not known before the window manager has framed the window:
     // place the client over the whole rectangle now and take the frame off
     // once it shows (fitFrameToPlacement).
