@@ -444,6 +444,7 @@ bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
 
 void CQuarvexView::showCurrentReport() {
     m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
+    m_trackingFromHistory = false;
     if (!canNavigate()) return;
     // The sub-kinds list is refilled after a recount.
     const bool stale = m_state.countsStale;
@@ -602,6 +603,8 @@ void CQuarvexView::viewTracking() {
     }
     if (!m_replay) {
         m_trackedItem = item;
+        // Back from a tracking of a history line returns to that history.
+        m_trackingFromHistory = m_state.historyShown != 0;
         m_state.backEnabled = 1;
         unfilterFilteredItem();
     }
@@ -747,6 +750,15 @@ void CQuarvexView::showItemSubset() {
 void CQuarvexView::showItemTracking() { viewTracking(); }
 
 void CQuarvexView::back() {
+    if (m_state.trackingShown && !m_state.subsetShown && m_trackingFromHistory) {
+        m_trackingFromHistory = false;
+        m_state.trackingShown = 0;
+        m_state.continued = 0;
+        m_replay = true;
+        m_state.restorePosition = 1;
+        viewHistory();
+        return;
+    }
     if (!m_state.subsetShown) {
         showCurrentReport();
         return;

@@ -233,6 +233,8 @@ private:
     bool m_replay = false;
     bool m_resized = false;
     NamedItem m_trackedItem;
+    // The tracking shown was opened from a line of a history.
+    bool m_trackingFromHistory = false;
     NamedItem m_baseItem;
     NamedItem m_secondItem;
     bool m_resetCriteria = true;

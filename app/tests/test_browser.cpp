@@ -446,6 +446,30 @@ private slots:
         QCOMPARE(s.program.topLine(), 0);
     }
 
+    // Back goes one level up: from a tracking opened on a history line to that history.
+    void backFromATrackingOfAHistoryLineReturnsToTheHistory() {
+        Session s;
+        QVERIFY(s.open(QStringLiteral("fixture.log")));
+        s.program.selectReport(6);
+        const int visitor = s.program.lineOf("pc1.example.de");
+        s.program.clickLine(visitor);
+        s.program.doubleClickLine(visitor);
+        const Lines history = s.program.reportLines();
+        s.program.clickLine(s.program.lineTagged(quarvex::kAccessTag));
+        QVERIFY(s.program.command(kTracking));
+        QVERIFY(s.program.engine().trackingShown);
+        QVERIFY(s.program.command(kBack));
+        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(!s.program.engine().trackingShown);
+        QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... pc1.example.de "));
+        COMPARE_LINES(s.program.reportLines(), history);
+        QVERIFY(s.program.enabled(kBack));
+        QVERIFY(s.program.command(kBack));
+        QVERIFY(!s.program.engine().historyShown);
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
+        QVERIFY(!s.program.enabled(kBack));
+    }
+
     void aLongHistoryOfTheLastLineStartsAtItsTop() {
         // Many visitors of one hit, and one of many hits that sorts last: its
         // history is longer than the first part a history shows at once.
