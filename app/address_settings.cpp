@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -43,27 +44,27 @@ QSettings profile() { return QSettings{QLatin1String(kProfileOrganisation), QLat
 
 void CQuarvexView::readAddressSettings() {
     const QSettings settings = profile();
-    m_state.addressCountries.wanted = settings.value(settingKey(kAddressCountriesValue), 0).toInt() != 0;
-    m_state.addressCountries.database =
+    m_loadOptions.addressCountries = settings.value(settingKey(kAddressCountriesValue), 0).toInt() != 0;
+    m_loadOptions.addressDatabase =
         QFile::encodeName(settings.value(settingKey(kAddressDatabaseValue), QString()).toString()).toStdString();
     m_lookUpNames = settings.value(settingKey(kLookUpNamesValue), 0).toInt() != 0;
 }
 
 void CQuarvexView::toggleAddressCountries() {
-    AddressCountries& geo = m_state.addressCountries;
-    geo.wanted = !geo.wanted;
-    profile().setValue(settingKey(kAddressCountriesValue), geo.wanted ? 1 : 0);
+    LoadOptions& load = m_loadOptions;
+    load.addressCountries = !load.addressCountries;
+    profile().setValue(settingKey(kAddressCountriesValue), load.addressCountries ? 1 : 0);
     reloadForAddresses();
 }
 
 void CQuarvexView::chooseAddressDatabase() {
-    AddressCountries& geo = m_state.addressCountries;
+    LoadOptions& load = m_loadOptions;
     const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(geo.database.c_str())).path(),
+        this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
         QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
     if (chosen.isEmpty()) return;
-    geo.database = QFile::encodeName(chosen).toStdString();
-    geo.wanted = true;
+    load.addressDatabase = QFile::encodeName(chosen).toStdString();
+    load.addressCountries = true;
     QSettings settings = profile();
     settings.setValue(settingKey(kAddressDatabaseValue), chosen);
     settings.setValue(settingKey(kAddressCountriesValue), 1);
@@ -106,7 +107,7 @@ void CQuarvexView::afterAddressLoad() {
 
 void CQuarvexView::startNameLookups() {
     cancelNameLookups();
-    if (failed(m_state) || m_logPath.isEmpty() || !m_state.loaded) return;
+    if (m_loadFailed || m_logPath.isEmpty() || !m_state.loaded) return;
     std::vector<std::string> addresses = numericVisitors(m_state);
     if (addresses.empty()) return;
     if (!m_resolver) m_resolver = std::make_shared<SystemResolver>();
@@ -127,7 +128,7 @@ void CQuarvexView::startNameLookups() {
                 this, [this, current, done, total] { if (current()) showNameLookupProgress(done, total); },
                 Qt::QueuedConnection);
         };
-        raw->names = namesWithCacheFile(resolver, addresses, defaultNameCachePath(), settings, raw->error);
+        raw->names = namesWithCacheFile(resolver, addresses, nameCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), settings, raw->error);
         QMetaObject::invokeMethod(this, [this, current] { if (current()) finishNameLookups(); }, Qt::QueuedConnection);
     });
     emit stateChanged();

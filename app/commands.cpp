@@ -20,34 +20,35 @@ CommandState always(const Target&, const Row&) { return {}; }
 CommandState whenLogOpen(const Target& t, const Row&) { return enabledIf(t.view.logOpen()); }
 
 const EngineState& engineOf(const Target& t) { return t.view.engine(); }
-bool noHistory(const Target& t) { return !engineOf(t).historyShown; }
+const ViewModes& modesOf(const Target& t) { return t.view.modes(); }
+bool noHistory(const Target& t) { return !modesOf(t).historyShown; }
 int report(const Target& t) { return t.view.reportNumber(); }
 
 CommandState historyRule(const Target& t, const Row&) {
     return enabledIf(hasItemHistory(report(t)) && t.view.selectionCarriesItem());
 }
 CommandState subsetRule(const Target& t, const Row&) {
-    const EngineState& s = engineOf(t);
+    const ViewModes& s = modesOf(t);
     return enabledIf(s.historyShown && !s.subsetShown && t.view.selectionCarriesItem());
 }
 CommandState trackingRule(const Target& t, const Row&) {
-    const EngineState& s = engineOf(t);
+    const ViewModes& s = modesOf(t);
     return enabledIf((s.historyShown || (!s.trackingShown && hasItemTracking(report(t)))) &&
                      t.view.selectionCarriesItem());
 }
 CommandState addToFilterRule(const Target& t, const Row&) {
-    const EngineState& s = engineOf(t);
+    const ViewModes& s = modesOf(t);
     // While a tracking is shown its rows are taken like summary lines.
     const bool kind = s.historyShown || s.trackingShown || hasFilterableItems(report(t));
     return enabledIf(kind && t.view.selectionCarriesItem());
 }
 CommandState removeFromFilterRule(const Target& t, const Row&) {
-    const EngineState& s = engineOf(t);
+    const ViewModes& s = modesOf(t);
     return enabledIf(!s.historyShown && !s.trackingShown && report(t) == kFilterReport &&
                      t.view.selectionCarriesItem());
 }
 CommandState refreshRule(const Target& t, const Row&) { return enabledIf(t.view.resized()); }
-CommandState backRule(const Target& t, const Row&) { return enabledIf(engineOf(t).backEnabled); }
+CommandState backRule(const Target& t, const Row&) { return enabledIf(modesOf(t).backEnabled); }
 CommandState copyRule(const Target& t, const Row&) { return enabledIf(t.view.lineSelected()); }
 CommandState linesRule(const Target& t, const Row&) { return enabledIf(t.view.hasLines()); }
 CommandState recentRule(const Target& t, const Row& row) { return enabledIf(row.value < t.app.recentFiles().count()); }
@@ -66,7 +67,7 @@ CommandState widthRule(const Target& t, const Row& row) {
                      engineOf(t).widthSetting == row.value);
 }
 CommandState lengthRule(const Target& t, const Row& row) {
-    return enabledIf(t.view.logOpen() && engineOf(t).historyShown, engineOf(t).lengthSetting == row.value);
+    return enabledIf(t.view.logOpen() && modesOf(t).historyShown, engineOf(t).lengthSetting == row.value);
 }
 CommandState topRule(const Target& t, const Row& row) {
     const int n = report(t);
@@ -86,10 +87,8 @@ CommandState filterRule(const Target& t, const Row& row) {
     return enabledIf(t.view.logOpen(), (engineOf(t).filterOn != 0) == (row.value != 0));
 }
 CommandState hideRobotsRule(const Target& t, const Row&) { return enabledIf(true, engineOf(t).hideRobots != 0); }
-CommandState largeLogsRule(const Target& t, const Row&) { return enabledIf(true, engineOf(t).largeCapacity != 0); }
-CommandState countriesRule(const Target& t, const Row&) {
-    return enabledIf(true, engineOf(t).addressCountries.wanted);
-}
+CommandState largeLogsRule(const Target& t, const Row&) { return enabledIf(true, t.view.loadOptions().largeCapacity); }
+CommandState countriesRule(const Target& t, const Row&) { return enabledIf(true, t.view.loadOptions().addressCountries); }
 CommandState lookUpRule(const Target& t, const Row&) { return enabledIf(true, t.view.looksUpNames()); }
 CommandState cancelLookUpRule(const Target& t, const Row&) { return enabledIf(t.view.lookingUpNames()); }
 CommandState toolbarRule(const Target& t, const Row&) { return enabledIf(true, t.frame.toolbarShown()); }

@@ -98,11 +98,11 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_leftColumn->installEventFilter(this);
     m_reportPane->list()->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
-    m_state.largeCapacity = static_cast<int16_t>(
+    m_loadOptions.largeCapacity =
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
-            .toInt() != 0);
-    m_state.input.formatSetting = readLogFormatSetting();
-    readAgentSettings(m_state);
+            .toInt() != 0;
+    m_loadOptions.lineFormat = readLogFormatSetting();
+    readAgentSettings(m_state, m_loadOptions);
     readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
@@ -218,7 +218,7 @@ void CQuarvexView::createLists() {
     m_reportPane->setCaption(QString());
     m_reportPane->list()->setFont(m_reportFont);
     // New lists show nothing: the next report fills its sub-kinds list.
-    m_state.lastReportShown = -1;
+    m_modes.lastReportShown = -1;
     placeLists();
     m_splitter->show();
     m_listsCreated = true;
@@ -290,7 +290,7 @@ void CQuarvexView::unfilterFilteredItem() {
     recountIfStale();
 }
 
-bool CQuarvexView::canNavigate() const { return !failed(m_state) && !m_logPath.isEmpty() && m_listsCreated; }
+bool CQuarvexView::canNavigate() const { return !m_loadFailed && !m_logPath.isEmpty() && m_listsCreated; }
 
 void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run) {
     m_sink.clearReport();
@@ -301,7 +301,7 @@ void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved
         run();
         m_sink.finish();
         // Back returns to the saved line; anything else starts at the top of the new report.
-        showPosition(reportList(), m_state.restorePosition ? saved : ListPosition());
+        showPosition(reportList(), m_modes.restorePosition ? saved : ListPosition());
     }
     endProgress();
 }
@@ -340,7 +340,6 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
 void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
     cancelNameLookups();
-    m_state.ownSiteSource = 0;
     // A period belongs to the log it was chosen on.
     clearPeriod(m_state);
     m_state.countsStale = 1;
@@ -352,20 +351,22 @@ void CQuarvexView::loadLog() {
     setListsEnabled(false);
     beginProgress(true);
     emit stateChanged();
-    m_state.input.morePaths.clear();
-    for (const QString& more : m_morePaths) m_state.input.morePaths.push_back(QFile::encodeName(more).toStdString());
+    m_loadOptions.logPath = QFile::encodeName(m_logPath).toStdString();
+    m_loadOptions.morePaths.clear();
+    for (const QString& more : m_morePaths) m_loadOptions.morePaths.push_back(QFile::encodeName(more).toStdString());
     LogLoader::Outcome outcome;
     {
         const QScopedValueRollback busy(m_loading, true);
         // A big log takes the large tables for this load; the setting stays the user's.
-        const QScopedValueRollback large(m_state.largeCapacity);
-        if (logBytes() > kLargeLogsByDefaultBytes) m_state.largeCapacity = 1;
+        const QScopedValueRollback large(m_loadOptions.largeCapacity);
+        if (logBytes() > kLargeLogsByDefaultBytes) m_loadOptions.largeCapacity = true;
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        outcome = m_loader.run(m_state, QFile::encodeName(m_logPath), m_sink);
+        outcome = m_loader.run(m_state, m_loadOptions, m_sink);
         QApplication::restoreOverrideCursor();
     }
     setListsEnabled(true);
     m_sink.finish();
+    m_loadFailed = outcome == LogLoader::Outcome::Failed;
     if (outcome == LogLoader::Outcome::Cancelled) {
         // The old log went when the load began: nothing is loaded now.
         endProgress();
@@ -381,14 +382,14 @@ void CQuarvexView::loadLog() {
     } else {
         m_frame->setIdleText(QString());
     }
-    if (!failed(m_state)) {
+    if (!m_loadFailed) {
         recount(m_state);
         m_state.countsStale = 0;
         fillReportKinds();
         afterAddressLoad();
     }
     endProgress();
-    if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
+    if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
@@ -429,7 +430,7 @@ void CQuarvexView::closeLog() {
     m_morePaths.clear();
     m_frame->app().document().onNewDocument();
     m_frame->updateTitle(QString());
-    m_state.historyShown = m_state.trackingShown = m_state.subsetShown = m_state.backEnabled = 0;
+    m_modes.historyShown = m_modes.trackingShown = m_modes.subsetShown = m_modes.backEnabled = 0;
     m_resized = false;
 }
 
@@ -443,7 +444,7 @@ bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
 }
 
 void CQuarvexView::showCurrentReport() {
-    m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
+    m_modes.historyShown = m_modes.trackingShown = m_state.continued = m_modes.backEnabled = 0;
     m_trackingFromHistory = false;
     if (!canNavigate()) return;
     // The sub-kinds list is refilled after a recount.
@@ -464,14 +465,14 @@ void CQuarvexView::showCurrentReport() {
     const bool refill = stale || m_replay || m_resized;
     SelectList* kinds = subKindsList();
     const SubKinds subKinds = subKindsOf(m_reportNumber);
-    const bool sameSubKinds = subKindsOf(m_state.lastReportShown) == subKinds;
+    const bool sameSubKinds = subKindsOf(m_modes.lastReportShown) == subKinds;
     if (subKinds == SubKinds::FileTypes) {
         if (refill || !sameSubKinds) {
             fillFileTypes(m_state);
             showPosition(kinds, m_positions.fileTypePosition);
         }
     } else if (narrowsByDomainGroup(m_reportNumber)) {
-        if (refill || !narrowsByDomainGroup(m_state.lastReportShown)) {
+        if (refill || !narrowsByDomainGroup(m_modes.lastReportShown)) {
             fillDomainGroups(m_state);
             showPosition(kinds, m_positions.domainPosition);
         }
@@ -479,7 +480,7 @@ void CQuarvexView::showCurrentReport() {
         m_sink.clearKinds();
     }
 
-    m_state.lastReportShown = m_reportNumber;
+    m_modes.lastReportShown = m_reportNumber;
     showPosition(reportList(), {m_positions.savedSelection[m_reportNumber], m_positions.savedTop[m_reportNumber]});
     m_positions.historyPosition = m_positions.trackingPosition = ListPosition();
     m_resized = false;
@@ -488,9 +489,9 @@ void CQuarvexView::showCurrentReport() {
 
 void CQuarvexView::savePosition() {
     const ListPosition position{reportList()->selectedRow(), reportList()->topRow()};
-    if (m_state.historyShown) {
+    if (m_modes.historyShown) {
         m_positions.historyPosition = position;
-    } else if (m_state.trackingShown) {
+    } else if (m_modes.trackingShown) {
         m_positions.trackingPosition = position;
     } else {
         m_positions.savedSelection[m_reportNumber] = position.selection;
@@ -544,29 +545,29 @@ void CQuarvexView::viewHistory(bool continuation) {
     if (!canNavigate()) return;
     recountIfStale();
     if (m_replay) {
-        if (m_state.subsetShown) {
+        if (m_modes.subsetShown) {
             m_resetCriteria = false;
         } else {
             m_resetCriteria = true;
             m_secondItem = m_baseItem;
         }
-    } else if (m_state.historyShown) {
+    } else if (m_modes.historyShown) {
         NamedItem item;
         if (!selectedHistoryItem(item)) return;
         m_secondItem = item;
-        if (m_state.subsetShown) {
+        if (m_modes.subsetShown) {
             m_resetCriteria = false;
         } else {
             m_resetCriteria = true;
             m_baseItem = m_secondItem;
         }
-    } else if (m_state.trackingShown) {
+    } else if (m_modes.trackingShown) {
         NamedItem item;
         if (!selectedSummaryItem(item)) return;
         item.reportNumber = kDaysReport;
         m_secondItem = item;
         m_resetCriteria = false;
-        m_state.subsetShown = 1;
+        m_modes.subsetShown = 1;
         m_baseItem = m_trackedItem;
     } else {
         NamedItem item;
@@ -577,15 +578,15 @@ void CQuarvexView::viewHistory(bool continuation) {
         m_baseItem = m_secondItem;
         unfilterFilteredItem();
     }
-    m_state.backEnabled = 1;
+    m_modes.backEnabled = 1;
     m_replay = false;
 
     const QString title =
-        displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr));
+        displayText(historyTitle(m_baseItem.name, m_modes.subsetShown ? &m_secondItem.name : nullptr));
     runNavigation(title, m_positions.historyPosition, [this] {
         if (showHistory(m_state, m_secondItem.reportNumber, m_secondItem.name.c_str(), m_secondItem.symbol,
                         m_resetCriteria))
-            m_state.historyShown = 1;
+            m_modes.historyShown = 1;
     });
 }
 
@@ -595,7 +596,7 @@ void CQuarvexView::viewTracking() {
     NamedItem item;
     if (m_replay) {
         item = m_trackedItem;
-    } else if (m_state.historyShown) {
+    } else if (m_modes.historyShown) {
         if (!selectedHistoryItem(item)) return;
     } else {
         if (!selectedSummaryItem(item)) return;
@@ -604,18 +605,18 @@ void CQuarvexView::viewTracking() {
     if (!m_replay) {
         m_trackedItem = item;
         // Back from a tracking of a history line returns to that history.
-        m_trackingFromHistory = m_state.historyShown != 0;
-        m_state.backEnabled = 1;
+        m_trackingFromHistory = m_modes.historyShown != 0;
+        m_modes.backEnabled = 1;
         unfilterFilteredItem();
     }
     m_state.continued = 0;
     m_replay = false;
     runNavigation(displayText(trackingTitle(item.name)), m_positions.trackingPosition, [this, &item] {
         if (showTracking(m_state, item.reportNumber, item.name.c_str(), item.symbol)) {
-            m_state.historyShown = 0;
-            m_state.trackingShown = 1;
+            m_modes.historyShown = 0;
+            m_modes.trackingShown = 1;
         }
-        if (!m_state.historyShown) m_state.subsetShown = 0;
+        if (!m_modes.historyShown) m_modes.subsetShown = 0;
     });
     m_positions.historyPosition = ListPosition();
 }
@@ -679,9 +680,9 @@ void CQuarvexView::onReportLineSelected() {
 
 void CQuarvexView::onReportLineDoubleClicked() {
     m_frame->setIdleText(QString());
-    m_state.restorePosition = 0;
+    m_modes.restorePosition = 0;
     savePosition();
-    if (m_state.historyShown) {
+    if (m_modes.historyShown) {
         const int row = reportList()->selectedRow();
         const bool limitLine = row >= 0 && m_reportModel->text(row).starts_with('*');
         if (limitLine) {
@@ -689,11 +690,11 @@ void CQuarvexView::onReportLineDoubleClicked() {
             m_replay = true;
             viewHistory(true);
         } else {
-            m_state.subsetShown = 0;
+            m_modes.subsetShown = 0;
             viewHistory();
         }
     } else if (hasItemHistory(m_reportNumber)) {
-        m_state.subsetShown = 0;
+        m_modes.subsetShown = 0;
         viewHistory();
     }
     emit stateChanged();
@@ -732,42 +733,42 @@ bool CQuarvexView::hasLines() const { return m_listsCreated && m_reportModel->ro
 bool CQuarvexView::selectionCarriesItem() const {
     if (!canNavigate()) return false;
     NamedItem item;
-    return m_state.historyShown ? selectedHistoryItem(item) : selectedSummaryItem(item);
+    return m_modes.historyShown ? selectedHistoryItem(item) : selectedSummaryItem(item);
 }
 
 void CQuarvexView::showItemHistory() {
-    m_state.restorePosition = 0;
-    m_state.subsetShown = 0;
+    m_modes.restorePosition = 0;
+    m_modes.subsetShown = 0;
     viewHistory();
 }
 
 void CQuarvexView::showItemSubset() {
-    m_state.restorePosition = 0;
-    m_state.subsetShown = 1;
+    m_modes.restorePosition = 0;
+    m_modes.subsetShown = 1;
     viewHistory();
 }
 
 void CQuarvexView::showItemTracking() { viewTracking(); }
 
 void CQuarvexView::back() {
-    if (m_state.trackingShown && !m_state.subsetShown && m_trackingFromHistory) {
+    if (m_modes.trackingShown && !m_modes.subsetShown && m_trackingFromHistory) {
         m_trackingFromHistory = false;
-        m_state.trackingShown = 0;
+        m_modes.trackingShown = 0;
         m_state.continued = 0;
         m_replay = true;
-        m_state.restorePosition = 1;
+        m_modes.restorePosition = 1;
         viewHistory();
         return;
     }
-    if (!m_state.subsetShown) {
+    if (!m_modes.subsetShown) {
         showCurrentReport();
         return;
     }
     m_state.continued = 0;
-    m_state.subsetShown = 0;
+    m_modes.subsetShown = 0;
     m_replay = true;
-    m_state.restorePosition = 1;
-    if (m_state.trackingShown) viewTracking();
+    m_modes.restorePosition = 1;
+    if (m_modes.trackingShown) viewTracking();
     else viewHistory();
 }
 
@@ -775,15 +776,15 @@ void CQuarvexView::refresh() {
     m_state.continued = 0;
     m_resized = false;
     m_replay = true;
-    if (m_state.historyShown) viewHistory();
-    else if (m_state.trackingShown) viewTracking();
+    if (m_modes.historyShown) viewHistory();
+    else if (m_modes.trackingShown) viewTracking();
     else showCurrentReport();
 }
 
 void CQuarvexView::addSelectedToFilter() {
-    if (failed(m_state) || !m_listsCreated) return;
+    if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
-    if (m_state.historyShown) {
+    if (m_modes.historyShown) {
         if (!selectedHistoryItem(item)) return;
         addToFilter(m_state, item.name.c_str(), 0);
         m_replay = true;
@@ -797,7 +798,7 @@ void CQuarvexView::addSelectedToFilter() {
     if (!selectedSummaryItem(item)) return;
     addToFilter(m_state, item.name.c_str(), item.symbol);
     m_state.countsStale = 1;
-    if (m_state.trackingShown) {
+    if (m_modes.trackingShown) {
         m_reportModel->remove(reportList()->selectedRow());
         reportList()->selectRow(-1);
         return;
@@ -811,7 +812,7 @@ void CQuarvexView::addSelectedToFilter() {
 }
 
 void CQuarvexView::removeSelectedFromFilter() {
-    if (failed(m_state) || !m_listsCreated) return;
+    if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
     if (!selectedSummaryItem(item)) return;
     removeFromFilter(m_state, item.name.c_str(), item.symbol);

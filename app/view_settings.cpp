@@ -43,23 +43,23 @@ void CQuarvexView::setSortMode(int mode) {
 }
 
 // Applies to the next load; kept for the next run.
-void CQuarvexView::chooseLineFormat() { chooseLogFormat(this, m_state.input.formatSetting); }
+void CQuarvexView::chooseLineFormat() { chooseLogFormat(this, m_loadOptions.lineFormat); }
 
 // Applies to the next load; kept for the next run.
 void CQuarvexView::toggleLargeLogs() {
-    m_state.largeCapacity = m_state.largeCapacity ? 0 : 1;
+    m_loadOptions.largeCapacity = !m_loadOptions.largeCapacity;
     QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
     settings.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)),
-                      static_cast<int>(m_state.largeCapacity));
+                      m_loadOptions.largeCapacity ? 1 : 0);
 }
 
 void CQuarvexView::setCountBytes(bool bytes) {
     EngineState& s = m_state;
-    if (failed(s) || (s.countBytes != 0) == bytes) return;
+    if (m_loadFailed || (s.countBytes != 0) == bytes) return;
     s.countBytes = bytes ? 1 : 0;
     recount(s);
     m_replay = true;
-    if (s.trackingShown) viewTracking();
+    if (m_modes.trackingShown) viewTracking();
     else showCurrentReport();
 }
 
@@ -80,11 +80,11 @@ void CQuarvexView::setFilter(bool on) {
 
 void CQuarvexView::showAgainRecounted() {
     EngineState& s = m_state;
-    if (s.historyShown) {
+    if (m_modes.historyShown) {
         s.continued = 0;
         m_replay = true;
         viewHistory();
-    } else if (s.trackingShown) {
+    } else if (m_modes.trackingShown) {
         m_replay = true;
         viewTracking();
     } else {

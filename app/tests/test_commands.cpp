@@ -83,7 +83,7 @@ public:
                 m_program->doubleClickLine(1);
                 m_program->clickLine(m_program->lineTagged(quarvex::kAccessTag));
                 m_program->frame()->resize(m_program->frame()->size() + QSize(40, 30));
-                return m_program->engine().historyShown && m_program->view()->resized();
+                return m_program->view()->modes().historyShown && m_program->view()->resized();
             }
             case State::FilterList:
                 if (!openFixture() || !selectItem(quarvex::kVisitorsReport) || !m_program->command(kAddToFilter))

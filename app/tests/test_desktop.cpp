@@ -60,7 +60,7 @@ bool showAHistory(Program& program) {
     program.selectReport(quarvex::kVisitorsReport);
     program.doubleClickLine(1);
     program.clickLine(program.lineTagged(quarvex::kAccessTag));
-    return program.engine().historyShown && program.selectedLine() > 0;
+    return program.view()->modes().historyShown && program.selectedLine() > 0;
 }
 
 }  // namespace
@@ -138,10 +138,10 @@ private slots:
         QVERIFY(activate(program));
         QVERIFY(showAHistory(program));
         press(program, Qt::Key_Left, Qt::AltModifier);
-        QVERIFY(!program.engine().historyShown);
+        QVERIFY(!program.view()->modes().historyShown);
         QVERIFY(showAHistory(program));
         press(program, Qt::Key_Backspace);
-        QVERIFY(!program.engine().historyShown);
+        QVERIFY(!program.view()->modes().historyShown);
         program.frame()->resize(program.frame()->size() + QSize(30, 20));
         QVERIFY(program.enabled(kRefresh));
         press(program, Qt::Key_F5);

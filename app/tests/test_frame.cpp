@@ -126,7 +126,7 @@ private slots:
         view->setActiveAction(program.frame()->action(kBack));
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Go Back to previous report. "));
         QTest::keyClick(view, Qt::Key_Return);
-        QTRY_VERIFY(!program.engine().historyShown);
+        QTRY_VERIFY(!program.view()->modes().historyShown);
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
@@ -461,7 +461,7 @@ private slots:
         QVERIFY(program.start({log}));
         program.selectReport(6);
         program.doubleClickLine(1);
-        QVERIFY(program.engine().historyShown);
+        QVERIFY(program.view()->modes().historyShown);
         QVERIFY(program.command(kFileClose));
         QVERIFY(!program.engine().loaded);
         QVERIFY(program.view()->logPath().isEmpty());
@@ -469,7 +469,7 @@ private slots:
         QCOMPARE(program.frame()->windowTitle(), QStringLiteral("Quarvex"));
         QVERIFY(!program.view()->listsShown());
         QVERIFY(!program.view()->reportPane()->isVisible());
-        QVERIFY(!program.engine().historyShown && !program.engine().trackingShown && !program.engine().subsetShown);
+        QVERIFY(!program.view()->modes().historyShown && !program.view()->modes().trackingShown && !program.view()->modes().subsetShown);
         QVERIFY(!program.enabled(kFileClose));
         QVERIFY(!program.enabled(kBack));
         QVERIFY(!program.enabled(kRefresh));
