@@ -185,7 +185,8 @@ private slots:
                     historyOn = program.frame()->action(kHistory)->isEnabled();
                 }
             });
-            press(program, key, modifiers);
+            // The keys of the report list, which has the focus after a click on a line.
+            QTest::keyClick(program.view()->reportList(), key, modifiers);
             QTRY_VERIFY2(watcher.seen() == 1, qPrintable(QKeySequence(key | modifiers).toString()));
             QVERIFY2(shown.contains(QStringLiteral("History (Left Dbl Clk)")), qPrintable(shown.join(',')));
             QVERIFY(historyOn);
