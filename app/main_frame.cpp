@@ -207,6 +207,9 @@ void CMainFrame::createToolbar() {
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (int id : toolbarItems()) m_toolbar->addAction(m_actions.value(id));
+    // Away from their menu the filter's choices name the filter.
+    m_actions.value(kFilterOff)->setIconText(QStringLiteral("Filter Off"));
+    m_actions.value(kFilterOn)->setIconText(QStringLiteral("Filter On"));
     m_toolbar->addAction(m_periodMenu->chooseAction());
     m_toolbar->addAction(m_reportExport->exportAction());
     // Hidden through View > Toolbar only, which keeps the choice for the next run.
