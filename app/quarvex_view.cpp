@@ -115,10 +115,16 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_findBar->hide();
     connect(m_findBar, &FindBar::textEdited, this, [this] { findFrom(reportList()->selectedRow()); });
     connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::findNext);
+    connect(m_findBar, &FindBar::textEdited, this, &CQuarvexView::showOnlyMatchingLines);
+    connect(m_findBar, &FindBar::onlyMatchingChanged, this, &CQuarvexView::showOnlyMatchingLines);
     connect(m_findBar, &FindBar::closed, this, [this] {
+        showOnlyMatchingLines();
         placeLists();
         reportList()->setFocus();
     });
+    // The lines of a report being made are narrowed as they come.
+    connect(m_reportModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { narrowLines(first, last + 1); });
     // Report lines are never cut: wider ones scroll sideways.
     m_reportPane->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_reportPane->list()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -859,6 +865,26 @@ void CQuarvexView::findFrom(int row) {
     }
     showFindMatches();
     emit stateChanged();
+}
+
+bool CQuarvexView::narrowsLines() const {
+    return m_findBar->isVisibleTo(this) && m_findBar->onlyMatching() && !m_findBar->text().isEmpty();
+}
+
+void CQuarvexView::showOnlyMatchingLines() {
+    // Nothing to undo when no line is hidden (a new report shows all its lines).
+    if (!narrowsLines() && !m_linesNarrowed) return;
+    narrowLines(0, m_reportModel->rowCount());
+}
+
+void CQuarvexView::narrowLines(int from, int to) {
+    const bool narrow = narrowsLines();
+    if (!narrow && !m_linesNarrowed) return;
+    m_linesNarrowed = narrow;
+    const QByteArray needle = m_findBar->text().toUtf8();
+    const std::string_view text(needle.constData(), needle.size());
+    SelectList* list = reportList();
+    for (int row = from; row < to; ++row) list->setRowHidden(row, narrow && !m_reportModel->lineHolds(row, text));
 }
 
 void CQuarvexView::showFindMatches() {

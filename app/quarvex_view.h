@@ -160,6 +160,11 @@ private:
     // Selects the first line from `row` on (going round) that holds the find text.
     void findFrom(int row);
     void showFindMatches();
+    // With "Only matching lines" on, hides the report lines without the find text; else shows all.
+    void showOnlyMatchingLines();
+    bool narrowsLines() const;
+    // Hides or shows lines [from, to) by the find text.
+    void narrowLines(int from, int to);
 
     void readAddressSettings();
     // The countries come with the load: the open log is loaded again.
@@ -227,6 +232,8 @@ private:
     LogLoader m_loader;
     bool m_loading = false;
     bool m_listsCreated = false;
+    // Some report lines are hidden by "Only matching lines".
+    bool m_linesNarrowed = false;
 
     QFont m_dialogFont;
     QFont m_reportFont;

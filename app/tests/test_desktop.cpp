@@ -3,6 +3,8 @@
 // menus, the keyboard in the report, the Open dialog's filter, the About text
 // and the main toolbar.
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -220,6 +222,41 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Common Logfile Format")));
         QVERIFY(text.contains(QStringLiteral("nginx")));
         QVERIFY(text.contains(QStringLiteral("compressed")));
+    }
+
+    // The lines without the text typed are hidden; the report and its counts stay as they are.
+    void onlyMatchingLinesNarrowTheReportAsTheTextIsTyped() {
+        LogFolder folder;
+        Program program;
+        QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
+        program.selectReport(quarvex::kFilesReport);
+        const Lines all = program.reportLines();
+        QVERIFY(program.command(kEditFind));
+        FindBar* bar = program.view()->findBar();
+        bar->onlyMatchingBox()->setChecked(true);
+        QTest::keyClicks(bar->edit(), QStringLiteral(".GIF"));
+        SelectList* list = program.view()->reportList();
+        const auto shown = [&] {
+            Lines lines;
+            for (int row = 0; row < static_cast<int>(all.size()); ++row)
+                if (!list->isRowHidden(row)) lines.push_back(all[row]);
+            return lines;
+        };
+        Lines expected;
+        for (const Line& line : all)
+            if (QString::fromStdString(line.text).contains(QStringLiteral(".gif"), Qt::CaseInsensitive))
+                expected.push_back(line);
+        QVERIFY(!expected.empty() && expected.size() < all.size());
+        QCOMPARE(shown(), expected);
+        QCOMPARE(program.reportLines(), all);
+        // A report made again is narrowed as it comes; off again, every line shows.
+        QVERIFY(program.command(kSortOn));
+        QCOMPARE(program.reportLines().size(), all.size());
+        int visible = 0;
+        for (int row = 0; row < static_cast<int>(all.size()); ++row) visible += list->isRowHidden(row) ? 0 : 1;
+        QCOMPARE(visible, static_cast<int>(expected.size()));
+        bar->onlyMatchingBox()->setChecked(false);
+        for (int row = 0; row < static_cast<int>(all.size()); ++row) QVERIFY(!list->isRowHidden(row));
     }
 
     void theMainToolbarCanBeHiddenForTheNextRun() {
