@@ -69,6 +69,14 @@ struct Session {
         log = folder.write(QStringLiteral("generated.log"), generatedLog(lines, files));
         return !log.isEmpty() && program.start({log}) && reference.load(log);
     }
+    // Opens the history of a visitor by a double click on its line; returns the line.
+    int openVisitorHistory(const std::string& visitor) {
+        program.selectReport(6);
+        const int line = program.lineOf(visitor);
+        program.clickLine(line);
+        program.doubleClickLine(line);
+        return line;
+    }
 };
 
 }  // namespace
@@ -272,10 +280,7 @@ private slots:
     void subsetThenBackShowsTheBaseHistoryAtItsPosition() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
-        s.program.selectReport(6);
-        const int visitor = s.program.lineOf("pc1.example.de");
-        s.program.clickLine(visitor);
-        s.program.doubleClickLine(visitor);
+        const int visitor = s.openVisitorHistory("pc1.example.de");
         const Lines base = s.program.reportLines();
         COMPARE_LINES(base, s.reference.history(6, "pc1.example.de", 0, true));
         // A file line of the history: its name starts at column 44.
@@ -450,10 +455,7 @@ private slots:
     void backFromATrackingOfAHistoryLineReturnsToTheHistory() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
-        s.program.selectReport(6);
-        const int visitor = s.program.lineOf("pc1.example.de");
-        s.program.clickLine(visitor);
-        s.program.doubleClickLine(visitor);
+        s.openVisitorHistory("pc1.example.de");
         const Lines history = s.program.reportLines();
         s.program.clickLine(s.program.lineTagged(quarvex::kAccessTag));
         QVERIFY(s.program.command(kTracking));

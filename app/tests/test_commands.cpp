@@ -19,7 +19,6 @@
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
 #include "app/report_list_model.h"
-#include "engine/classifiers/name_resolver.h"
 #include "gui_harness.h"
 #include "reports/history_report.h"
 #include "reports/report_commands.h"
@@ -29,14 +28,6 @@ using namespace quarvex::app::test;
 
 namespace {
 
-// Looks up no name, after a moment, so that a run of look-ups is still going when a command comes.
-class SlowNoNames : public quarvex::NameResolver {
-public:
-    std::string nameOf(const std::string&) override {
-        QThread::msleep(200);
-        return {};
-    }
-};
 
 // Where a command is tried. Each state is reached afresh from a new program.
 enum class State { NoLog, Summary, History, FilterList, LookingUp };
@@ -55,9 +46,6 @@ constexpr StateInfo kStates[] = {
     {State::LookingUp, "host names being looked up", true},
 };
 
-const char kNumericLog[] = "10.0.0.1 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
-                           "10.0.0.2 - - [10/Oct/2026:13:01:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
-                           "10.0.0.3 - - [10/Oct/2026:13:02:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n";
 
 // The program in one state, with a full recent-file list so that every entry has a log.
 class Walk {

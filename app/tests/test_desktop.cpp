@@ -22,7 +22,6 @@
 #include "app/period_menu.h"
 #include "app/quarvex_view.h"
 #include "app/report_export.h"
-#include "engine/classifiers/name_resolver.h"
 #include "gui_harness.h"
 #include "reports/history_report.h"
 #include "reports/report_commands.h"
@@ -32,16 +31,7 @@ using namespace quarvex::app::test;
 
 namespace {
 
-class SlowNoNames : public quarvex::NameResolver {
-public:
-    std::string nameOf(const std::string&) override {
-        QThread::msleep(200);
-        return {};
-    }
-};
 
-const char kNumericLog[] = "10.0.0.1 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
-                           "10.0.0.2 - - [10/Oct/2026:13:01:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n";
 
 QString statusText(Program& program) { return program.frame()->messagePane()->text(); }
 

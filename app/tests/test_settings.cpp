@@ -35,6 +35,15 @@ public:
     }
 };
 
+// More distinct files than the standard symbol table holds.
+QByteArray moreFilesThanTheStandardTables() {
+    QByteArray content;
+    for (int i = 0; i < 21000; ++i)
+        content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
+                   ".html HTTP/1.0\" 200 1\n";
+    return content;
+}
+
 }  // namespace
 
 class SettingsTests : public QObject {
@@ -44,12 +53,7 @@ private slots:
 
     void largeLogsLoadWhatTheStandardTablesCannotAndPersist() {
         LogFolder folder;
-        // More distinct files than the standard symbol table holds.
-        QByteArray content;
-        for (int i = 0; i < 21000; ++i)
-            content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
-                       ".html HTTP/1.0\" 200 1\n";
-        const QString log = folder.write(QStringLiteral("big.log"), content);
+        const QString log = folder.write(QStringLiteral("big.log"), moreFilesThanTheStandardTables());
         {
             Program first;
             // The offer to load it again with Large logs is declined.
@@ -74,11 +78,7 @@ private slots:
 
     void aLogTooLargeForTheStandardTablesOpensWithLargeLogsInOneStep() {
         LogFolder folder;
-        QByteArray content;
-        for (int i = 0; i < 21000; ++i)
-            content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
-                       ".html HTTP/1.0\" 200 1\n";
-        const QString log = folder.write(QStringLiteral("big.log"), content);
+        const QString log = folder.write(QStringLiteral("big.log"), moreFilesThanTheStandardTables());
         Program program;
         QString offered;
         ModalWatcher offer([&offered](QWidget* box) {
