@@ -91,7 +91,7 @@ void CMainFrame::onCreate() {
     createMenus();
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
-    m_message = new QLabel(QLatin1String(kIdleMessage), bar);
+    m_message = new QLabel(QCoreApplication::translate("Status", kIdleMessage), bar);
     m_message->setObjectName(QStringLiteral("messagePane"));
     m_message->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_message->setIndent(3);
@@ -114,7 +114,7 @@ void CMainFrame::onCreate() {
 }
 
 QAction* CMainFrame::createAction(const Command& command) {
-    auto* action = new QAction(QString::fromLatin1(command.menuText), this);
+    auto* action = new QAction(QCoreApplication::translate("Command", command.menuText), this);
     action->setObjectName(QStringLiteral("command%1").arg(command.id));
     action->setData(command.id);
     action->setStatusTip(QString::fromLatin1(command.statusText));
@@ -136,7 +136,7 @@ void CMainFrame::watchMenu(QMenu* menu) {
 }
 
 QMenu* CMainFrame::addMenu(const char* title) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
+    QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("Menu", title));
     menu->setObjectName(QString::fromLatin1(title).remove(QLatin1Char('&')));
     watchMenu(menu);
     return menu;
@@ -164,23 +164,23 @@ QMenu* CMainFrame::menu(const QString& title) const {
 }
 
 void CMainFrame::createMenus() {
-    QMenu* file = addMenu("&File");
+    QMenu* file = addMenu(QT_TRANSLATE_NOOP("Menu", "&File"));
     addCommands(file, MenuPlace::File);
     file->addSeparator();
     addCommands(file, MenuPlace::Recent);
     file->addSeparator();
     addCommands(file, MenuPlace::FileEnd);
-    addCommands(addMenu("&Edit"), MenuPlace::Edit);
-    addCommands(addMenu("&View"), MenuPlace::View);
-    addCommands(addMenu("Ite&m"), MenuPlace::Item);
-    addCommands(addMenu("F&ont"), MenuPlace::Font);
-    addCommands(addMenu("&Width"), MenuPlace::Width);
-    addCommands(addMenu("&Length"), MenuPlace::Length);
-    addCommands(addMenu("&Top"), MenuPlace::Top);
-    addCommands(addMenu("&Count"), MenuPlace::Count);
-    addCommands(addMenu("&Sort"), MenuPlace::Sort);
-    addCommands(addMenu("F&ilter"), MenuPlace::Filter);
-    addCommands(addMenu("&Help"), MenuPlace::Help);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Edit")), MenuPlace::Edit);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&View")), MenuPlace::View);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "Ite&m")), MenuPlace::Item);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "F&ont")), MenuPlace::Font);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Width")), MenuPlace::Width);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Length")), MenuPlace::Length);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Top")), MenuPlace::Top);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Count")), MenuPlace::Count);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Sort")), MenuPlace::Sort);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "F&ilter")), MenuPlace::Filter);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Help")), MenuPlace::Help);
     // Commands that only keys reach: New (Ctrl+N) and printing (Ctrl+P, never enabled).
     for (const Command& command : allCommands())
         if (command.menu == MenuPlace::KeysOnly) createAction(command);
@@ -208,8 +208,8 @@ void CMainFrame::createToolbar() {
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (int id : toolbarItems()) m_toolbar->addAction(m_actions.value(id));
     // Away from their menu the filter's choices name the filter.
-    m_actions.value(kFilterOff)->setIconText(QStringLiteral("Filter Off"));
-    m_actions.value(kFilterOn)->setIconText(QStringLiteral("Filter On"));
+    m_actions.value(kFilterOff)->setIconText(QCoreApplication::translate("Status", "Filter Off"));
+    m_actions.value(kFilterOn)->setIconText(QCoreApplication::translate("Status", "Filter On"));
     m_toolbar->addAction(m_periodMenu->chooseAction());
     m_toolbar->addAction(m_reportExport->exportAction());
     // Hidden through View > Toolbar only, which keeps the choice for the next run.
@@ -239,7 +239,7 @@ void CMainFrame::updateRecentFileItems() {
             entry->setText(recent.menuText(i));
             entry->setVisible(true);
         } else if (i == 0) {
-            entry->setText(QString::fromLatin1(findCommand(kFileMruFirst)->menuText));
+            entry->setText(QCoreApplication::translate("Command", findCommand(kFileMruFirst)->menuText));
             entry->setVisible(true);
         } else {
             entry->setVisible(false);
@@ -282,7 +282,7 @@ void CMainFrame::updateTitle(const QString& documentTitle) {
 
 void CMainFrame::setMessageText(const QString& text) {
     if (!text.isEmpty()) m_message->setText(text);
-    else m_message->setText(m_idleText.isEmpty() ? QString::fromLatin1(kIdleMessage) : m_idleText);
+    else m_message->setText(m_idleText.isEmpty() ? QCoreApplication::translate("Status", kIdleMessage) : m_idleText);
 }
 
 void CMainFrame::setIdleText(const QString& text) {
