@@ -170,6 +170,7 @@ private:
     // The countries come with the load: the open log is loaded again.
     void reloadForAddresses();
     // After a good load: the hint about numeric visitors, and the look-ups.
+    void showInputNotes();
     void afterAddressLoad();
     bool narrowsByDomainGroup(int reportNumber) const;
     void startNameLookups();
