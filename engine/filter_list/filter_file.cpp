@@ -48,9 +48,9 @@ int32_t symbolOfName(LoadState& state, std::string_view name) {
     if (s < 0) {
         s = intern(state, start, start + name.size());
         if (failed(state)) return -1;
-        FilterFileState& filter = state.filterFile;
-        filter.namesEntered += 1;
-        filter.nameBytesEntered += static_cast<int64_t>(name.size()) + 1;
+        SymbolTable::FilterFileShare& share = state.symbols.filterFile;
+        share.names += 1;
+        share.nameBytes += static_cast<int64_t>(name.size()) + 1;
     }
     return s >= kGrammarSymbols ? s : -1;
 }
@@ -253,9 +253,7 @@ void readFilterFile(LoadState& state, const char* logPath) {
     filter.read = true;
     filter.isLog = sameFile(logPath, filter.path.c_str());
     filter.marked.clear();
-    filter.namesEntered = 0;
-    filter.nameBytesEntered = 0;
-    filter.fileBytes = 0;
+    state.symbols.filterFile = {filter.path, 0, 0, 0};
     if (filter.isLog) {
         addLine(state, " ");
         addLine(state, filterFileNotice(state));
@@ -268,7 +266,7 @@ void readFilterFile(LoadState& state, const char* logPath) {
     std::string raw;
     std::string why;
     const bool readable = readOldFile(filter.path, raw, why) == OldFile::Read;
-    filter.fileBytes = static_cast<int64_t>(raw.size());
+    state.symbols.filterFile.fileBytes = static_cast<int64_t>(raw.size());
     for (const std::string& name : readable ? filterLinesOf(raw) : std::vector<std::string>{}) {
         const int32_t s = symbolOfName(state, name);
         if (s >= 0) {

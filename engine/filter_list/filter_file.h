@@ -31,10 +31,6 @@ struct FilterFileState {
     // Symbols the file marked when it was read: what the load's own changes
     // are measured against.
     std::vector<int32_t> marked;
-    // What the file's names took of the tables, and the file's length.
-    int32_t namesEntered = 0;
-    int64_t nameBytesEntered = 0;
-    int64_t fileBytes = 0;
     // Why the last save failed; empty after a save that succeeded.
     std::string saveError;
     UnsavedFilterChanges unsaved;

@@ -72,6 +72,7 @@ void start(LoadState& state, const LoadOptions& options) {
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
+    state.last = LastValues{};
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
     state.recordLast = state.last;
