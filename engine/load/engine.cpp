@@ -87,7 +87,7 @@ void start(LoadState& state, const LoadOptions& options) {
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
-    readFilterFile(state, state.logFileName.c_str());
+    readFilterFile(state, state.filterFile, state.logFileName.c_str());
     if (failed(state)) return;
     startParser(state);
 }
@@ -114,7 +114,7 @@ void releaseTables(LoadState& state) {
 }
 
 void stop(LoadState& state) {
-    writeFilterFile(state);
+    writeFilterFile(state, state.filterFile);
     releaseTables(state);
 }
 
