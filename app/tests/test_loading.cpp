@@ -104,6 +104,7 @@ private slots:
         QVERIFY(!program.view()->listsShown());
         QVERIFY(program.reportKinds().isEmpty());
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Loading cancelled: no log is open."));
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral("Quarvex"));
         QVERIFY(!cancelButton(program));
         QVERIFY(!program.enabled(kFileClose));
         QVERIFY(program.enabled(kFileOpen));
@@ -118,6 +119,26 @@ private slots:
         QCOMPARE(program.engine().lineCount, reference.state().lineCount);
     }
 
+    void escapeCancelsALoad() {
+        Program program;
+        QVERIFY(program.start());
+        program.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.frame()));
+        outlastTheClick(program);
+        DuringLoad during;
+        during.act = [&] {
+            QVERIFY(cancelButton(program));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : program.frame(), Qt::Key_Escape);
+        };
+        qApp->installEventFilter(&during);
+        QVERIFY(program.app().openDocumentFile(m_log));
+        qApp->removeEventFilter(&during);
+        QVERIFY(during.acted);
+        QVERIFY(!program.engine().loaded);
+        QVERIFY(program.view()->logPath().isEmpty());
+        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Loading cancelled: no log is open."));
+    }
+
     void closingTheWindowDuringALoadCancelsItAndThenCloses() {
         Program program;
         QVERIFY(program.start());
@@ -130,6 +151,20 @@ private slots:
         QVERIFY(during.acted);
         QVERIFY(!program.engine().loaded);
         QTRY_VERIFY(!program.frame()->isVisible());
+    }
+
+    void aFileNamedTwiceIsReadOnceAndTheStatusBarSaysSo() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start());
+        QVERIFY(program.app().openDocumentFiles({log, log}));
+        QVERIFY(program.engine().loaded);
+        QTRY_COMPARE(program.frame()->messagePane()->text(),
+                     QStringLiteral("\"%1\" is named twice: it is read once.").arg(log));
+        Reference reference;
+        QVERIFY(reference.load(log));
+        QCOMPARE(program.engine().lineCount, reference.state().lineCount);
     }
 
 private:

@@ -17,6 +17,10 @@ inline constexpr int32_t kHashBuckets = 40000;
 // Bytes per symbol entry as reported in the load statistics.
 inline constexpr int32_t kSymbolEntryBytes = 16;
 
+// Logs of more bytes than this load with the large tables in the program
+// whatever File > Large logs says: the standard tables would not hold them.
+inline constexpr int64_t kLargeLogsByDefaultBytes = 100'000'000;
+
 // History store (standard capacity); index 0 is never used.
 inline constexpr int32_t kHistoryLimit = 1000000;
 
@@ -133,6 +137,13 @@ inline constexpr size_t kSiteQueueCompaction = 4096;
 // its size; of a pipe: this data size.
 inline constexpr int64_t kCompressionRatioEstimate = 10;
 inline constexpr int64_t kStreamSizeEstimate = int64_t{256} << 20;
+
+// A compressed file of a set is taken for a copy of a plain one when their
+// first lines agree, compared within this many first bytes.
+inline constexpr int kCopyCheckBytes = 4096;
+
+// Room for the canonical text of an IPv6 address (the system's longest is 45 bytes).
+inline constexpr int kAddressTextSize = 48;
 
 // The first bad line of a load is kept to this many bytes for its message.
 inline constexpr int kBadLineShown = 200;
