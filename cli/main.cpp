@@ -125,7 +125,7 @@ void applySettings(EngineState& state, const cli::Options& options, const Period
 // Saves the filter changes before anything is printed, so that a reader
 // that stops reading early loses none of them.
 int saveFilterChanges(EngineState& state) {
-    if (quarvex::writeFilterFile(state)) return 0;
+    if (quarvex::writeFilterFile(state, state.filterFile)) return 0;
     std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.saveError.c_str());
     return kExitSaveFailed;
 }
@@ -274,7 +274,7 @@ int main(int argc, char** argv) {
         return kExitLoadFailed;
     }
     for (const std::string& note : state.input.notes) std::fprintf(stderr, "quarvex-cli: %s\n", note.c_str());
-    if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
+    if (const char* notice = quarvex::filterFileNotice(state.filterFile)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     if (!state.addressCountries.problem.empty())
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
     const bool noRecord = noRecordRead(state);

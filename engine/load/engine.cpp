@@ -72,6 +72,7 @@ void start(LoadState& state, const LoadOptions& options) {
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
+    state.last = LastValues{};
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
     state.recordLast = state.last;
@@ -82,7 +83,7 @@ void start(LoadState& state, const LoadOptions& options) {
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
-    readFilterFile(state, state.logFileName.c_str());
+    readFilterFile(state, state.filterFile, state.logFileName.c_str());
     if (failed(state)) return;
     startParser(state);
 }
@@ -109,7 +110,7 @@ void releaseTables(LoadState& state) {
 }
 
 void stop(LoadState& state) {
-    writeFilterFile(state);
+    writeFilterFile(state, state.filterFile);
     releaseTables(state);
 }
 
