@@ -125,7 +125,9 @@ void applySettings(EngineState& state, const cli::Options& options, const Period
 // Saves the filter changes before anything is printed, so that a reader
 // that stops reading early loses none of them.
 int saveFilterChanges(EngineState& state) {
-    if (quarvex::writeFilterFile(state)) return 0;
+    const bool saved = quarvex::writeFilterFile(state);
+    if (!state.filterFile.keptNote.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.keptNote.c_str());
+    if (saved) return 0;
     std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.saveError.c_str());
     return kExitSaveFailed;
 }
@@ -249,6 +251,7 @@ int main(int argc, char** argv) {
     state.input.streamsAllowed = true;
     state.input.morePaths = options.morePaths;
     state.input.formatSetting = options.logFormat;
+    state.filterFile.chosenPath = options.filterFile;
     if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
     state.addressCountries.wanted = options.geoip;
     state.addressCountries.database = options.geoipDatabase;

@@ -422,21 +422,9 @@ TEST_P(CliSaveFailures, ExitFiveWithTheReasonAndKeepTheOldFile) {
     c.make(dir);
     struct stat before {};
     const bool existed = lstat(dir.file("Quarvex.dat").c_str(), &before) == 0;
-    std::vector<std::string> args = {"--add-filter", "/about.html", log};
-    if (c.asNobody) {
-        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", QUARVEX_CLI_PATH});
-        args.insert(args.begin(), "/usr/bin/setpriv");
-    }
-    const CliRun run = c.asNobody ? [&] {
-        // setpriv runs the program; runCli quotes the first word as the program.
-        std::string command;
-        for (const auto& arg : args) command += (command.empty() ? "" : " ") + quote(arg);
-        command += " >" + quote(dir.file("out.txt")) + " 2>" + quote(dir.file("err.txt")) + " </dev/null";
-        const int raw = std::system(command.c_str());
-        return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(dir.file("out.txt")),
-                      test::readFile(dir.file("err.txt"))};
-    }()
-                                  : runCli(dir, args);
+    const std::vector<std::string> args = {"--add-filter", "/about.html", log};
+    if (c.asNobody && !test::whyNoOtherUser().empty()) GTEST_SKIP() << test::whyNoOtherUser();
+    const CliRun run = c.asNobody ? test::runCliAs(dir, test::kOtherUser, args) : runCli(dir, args);
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.err, "quarvex-cli: The filter list file \"" + dir.file("Quarvex.dat") + "\" could not be saved: " +

@@ -25,7 +25,12 @@ struct UnsavedFilterChanges {
 };
 
 struct FilterFileState {
-    std::string path;    // the log's folder followed by "Quarvex.dat"
+    // The file the front end names (--filter-file, the program's setting);
+    // empty for the one in the log's folder.
+    std::string chosenPath;
+    // The log's folder followed by "Quarvex.dat", or the chosen file; empty
+    // when the log has no folder of its own (standard input, /dev/fd/N).
+    std::string path;
     bool read = false;   // this load got as far as reading the file
     bool isLog = false;  // the log is the file itself: neither read nor written
     // Symbols the file marked when it was read: what the load's own changes
@@ -37,6 +42,9 @@ struct FilterFileState {
     int64_t fileBytes = 0;
     // Why the last save failed; empty after a save that succeeded.
     std::string saveError;
+    // Why the site's own entry, the load's only change, was kept in memory
+    // instead of written; empty when it was written or there was none.
+    std::string keptNote;
     UnsavedFilterChanges unsaved;
     // Fault-injection seam of the save: a non-zero result is taken as the
     // errno of a failure at that step.
@@ -45,7 +53,9 @@ struct FilterFileState {
 
 inline constexpr const char* kFilterFileName = "Quarvex.dat";
 
-// The filter list file of a log: its folder (up to the last "/") and the file name.
+// The filter list file of a log: its folder (up to the last "/") and the
+// file name; empty for standard input, /dev/fd/N and the like, which have no
+// folder of logs.
 std::string filterFilePath(const std::string& logPath);
 
 // Marks every name of the file as filtered; names the log never mentions
@@ -62,8 +72,11 @@ const char* filterFileNotice(const LoadState& state);
 // Saves the names this load put into the filter and took out of it since the
 // read into the file as it is now, under a lock of its folder, so that the
 // changes of other programs meanwhile stay. Writes a temporary file beside
-// the file (beside the target of a symbolic link) and renames it over the
-// old one; leaves it read-only. A load that changed nothing writes nothing.
+// the file (beside the target of a symbolic link that belongs to the user)
+// and renames it over the old one; leaves it read-only. A load that changed
+// nothing writes nothing; one whose only change is the site's own entry
+// writes it only into a folder the user may write and a file of theirs, and
+// else keeps it in memory with the reason in `filterFile.keptNote`.
 // False when the changes could not be saved: the reason is in
 // `filterFile.saveError`, the changes are kept in `filterFile.unsaved`, and
 // the old file is as it was.
