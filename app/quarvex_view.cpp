@@ -365,6 +365,7 @@ void CQuarvexView::loadLog() {
     if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
+    showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
 }
 
@@ -378,6 +379,7 @@ void CQuarvexView::closeLog() {
     destroyLists();
     unload(m_state);
     tellFailedFilterSave(this, m_state);
+    showKeptFilterNote(m_frame->messagePane(), m_state);
     m_logPath.clear();
     m_morePaths.clear();
     m_frame->app().document().onNewDocument();

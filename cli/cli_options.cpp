@@ -183,8 +183,8 @@ bool applyOption(int code, const std::string& text, Options& options) {
             options.format = text;
             return true;
         case kOptOutput: options.outputPath = text; return true;
-        case kOptFrom: options.from = text; return true;
-        case kOptTo: options.to = text; return true;
+        case kOptFrom: options.from = text; return !text.empty();
+        case kOptTo: options.to = text; return !text.empty();
         case kOptExportRecords: options.exportPath = text; return true;
         case kOptHideRobots: options.hideRobots = true; return true;
         case kOptAgentRules: options.agentRules = text; return true;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -209,6 +210,46 @@ TEST(SharedFolders, OnlyTheWritersOwnStaleTemporariesAreRemoved) {
     EXPECT_EQ(fs::exists(foreign), geteuid() != test::kOtherUser) << "another user's";
     EXPECT_TRUE(fs::is_directory(dir.file("Quarvex.dat.quarvex-tmp-Dd1Dd1"))) << "no regular file";
     for (const std::string& path : mine) EXPECT_EQ(readFile(path), "mine") << path;
+}
+
+// Any user who can read the folder can hold a lock on it: the save waits a
+// few seconds, then gives up, and the site's own entry alone fails no run.
+TEST(SharedFolders, AFolderLockHeldByAnotherProcessIsWaitedForBriefly) {
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", ownSiteLog());
+    const int folder = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(flock(folder, LOCK_SH), 0);
+    const CliRun asked = runCli(dir, {"--add-filter", "/about.html", "-r", "codes", log});
+    EXPECT_EQ(asked.status, 5);
+    EXPECT_EQ(asked.err, "quarvex-cli: The filter list file \"" + dir.file("Quarvex.dat") +
+                             "\" could not be saved: locked by another process.\n");
+    EXPECT_NE(asked.out.find("Success: OK"), std::string::npos) << "the report is printed";
+    const CliRun plain = runCli(dir, {"-r", "codes", log});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_NE(plain.err.find("is not written, locked by another process."), std::string::npos) << plain.err;
+    close(folder);
+    EXPECT_FALSE(fs::exists(dir.file("Quarvex.dat")));
+    EXPECT_EQ(runCli(dir, {"--add-filter", "/about.html", log}).status, 0);
+    EXPECT_EQ(readFile(dir.file("Quarvex.dat")), "http://www.example.com\r\n/about.html\r\n");
+}
+
+// A pipe given as the country database or as the filter list file is
+// refused at once: no run waits for a writer.
+TEST(SharedFolders, PipesAreRefusedAsDatabaseAndList) {
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", ownSiteLog());
+    ASSERT_EQ(mkfifo(dir.file("countries.mmdb").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo(dir.file("list.fifo").c_str(), 0644), 0);
+    const CliRun geo = runCli(dir, {"--geoip=" + dir.file("countries.mmdb"), "-r", "countries", log});
+    EXPECT_EQ(geo.status, 0);
+    EXPECT_NE(geo.err.find("cannot read the country database " + dir.file("countries.mmdb") +
+                           ": it is a device or a pipe."),
+              std::string::npos)
+        << geo.err;
+    const CliRun list = runCli(dir, {"--filter-file", dir.file("list.fifo"), "--add-filter", "/about.html", log});
+    EXPECT_EQ(list.status, 5);
+    EXPECT_NE(list.err.find("could not be saved: it is a device or a pipe."), std::string::npos) << list.err;
 }
 
 }  // namespace

@@ -116,10 +116,22 @@ std::string foreignLinkReason(const std::string& path) {
 
 std::string notRegularFileReason(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (::stat(path.c_str(), &info) != 0) return "";
     if (S_ISDIR(info.st_mode)) return "it is a folder";
     if (!S_ISREG(info.st_mode)) return "it is a device or a pipe";
     return "";
+}
+
+std::FILE* openRegularFile(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) why = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode)) why = "it is a folder";
+    else if (!S_ISREG(info.st_mode)) why = "it is a device or a pipe";
+    std::FILE* file = why.empty() && ::fcntl(fd, F_SETFL, 0) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!file && why.empty()) why = std::strerror(errno);
+    if (!file && fd >= 0) ::close(fd);
+    return file;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

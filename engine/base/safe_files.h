@@ -3,6 +3,7 @@
 // that keep a run from writing through a link or reading from a pipe.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -66,10 +67,15 @@ private:
 // system's setting). Empty when `path` is no link or the user's own.
 std::string foreignLinkReason(const std::string& path);
 
-// Why `path` cannot be read as a file of settings or data (rules, database,
-// list): it does not exist, or is a folder, a pipe or a device, which would
-// be read for ever or not at all. Empty for a regular file.
+// Why `path` cannot be read as a file of data (a database): it is a folder,
+// a pipe or a device, which would be read for ever or not at all. Empty for
+// a regular file and for a name that holds nothing (its reader says so).
 std::string notRegularFileReason(const std::string& path);
+
+// The regular file `path` opened for reading, or nullptr with the reason in
+// `why`: a pipe or a device under the name is refused at once, without
+// waiting for a writer.
+std::FILE* openRegularFile(const std::string& path, std::string& why);
 
 // True when both paths name one existing file: the same device and inode,
 // through links and hard links alike.

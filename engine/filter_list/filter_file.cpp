@@ -125,6 +125,14 @@ int replaceFile(const FilterFileState& filter, const std::string& path, const st
     return error ? error : file.commit(S_IRUSR | S_IRGRP | S_IROTH);
 }
 
+// The symbols the filter marks now, in symbol order.
+std::vector<int32_t> markedSymbols(const LoadState& state) {
+    std::vector<int32_t> marks;
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n)
+        if (isMarked(symbolAt(state, n).count)) marks.push_back(n);
+    return marks;
+}
+
 // The names this load put into the filter and took out of it since the read.
 FilterChanges ownChanges(const LoadState& state) {
     const SymbolTable& table = state.symbols;
@@ -217,6 +225,7 @@ void readFilterFile(LoadState& state, const char* logPath) {
     filter.nameBytesEntered = 0;
     filter.fileBytes = 0;
     filter.keptNote.clear();
+    filter.triedMarks.reset();
     if (filter.isLog) {
         addLine(state, " ");
         addLine(state, filterFileNotice(state));
@@ -256,37 +265,45 @@ const char* filterFileNotice(const LoadState& state) {
 
 bool writeFilterFile(LoadState& state) {
     FilterFileState& filter = state.filterFile;
+    if (!filter.read || filter.isLog || !state.symbols.entries) {
+        filter.saveError.clear();
+        return true;
+    }
+    std::vector<int32_t> marks = markedSymbols(state);
+    if (filter.triedMarks == marks) return filter.saveError.empty();
     filter.saveError.clear();
-    if (!filter.read || filter.isLog || !state.symbols.entries) return true;
+    filter.keptNote.clear();
     FilterChanges changes = ownChanges(state);
     // Only a change is written: a run that changed nothing leaves whatever is
     // under the name alone, also when nothing is.
     if (changes.empty()) return true;
     std::string why;
     // The entry every load makes is no change the user asked for: without a
-    // file (standard input) it is simply not kept.
-    if (onlyTheOwnEntry(state, changes)) {
-        if (filter.path.empty()) return true;
-        why = ownEntryUnwritable(filter.path);
-        if (!why.empty()) {
-            filter.keptNote = "The site's own entry " + changes.added.front() +
-                              " stays in the filter of this run only: the filter list file \"" + filter.path +
-                              "\" is not written, " + why + ".";
-            return true;
-        }
-    }
+    // file (standard input) it is simply not kept, and a file it cannot go
+    // into fails no run.
+    const bool ownEntryAlone = onlyTheOwnEntry(state, changes);
+    if (ownEntryAlone && filter.path.empty()) return true;
+    if (ownEntryAlone) why = ownEntryUnwritable(filter.path);
     if (filter.path.empty()) why = "the log has no folder of its own (--filter-file names a file for the list)";
-    else if ((why = foreignLinkReason(filter.path)).empty()) why = saveChanges(state, targetOf(filter.path), changes);
+    else if (why.empty() && (why = foreignLinkReason(filter.path)).empty())
+        why = saveChanges(state, targetOf(filter.path), changes);
+    if (!why.empty() && ownEntryAlone) {
+        filter.keptNote = "The site's own entry " + changes.added.front() +
+                          " stays in the filter of this run only: the filter list file \"" + filter.path +
+                          "\" is not written, " + why + ".";
+        filter.triedMarks = std::move(marks);
+        return true;
+    }
     if (!why.empty()) {
         filter.saveError = filter.path.empty() ? "The filter changes could not be saved: " + why + "."
                                                : "The filter list file \"" + filter.path + "\" could not be saved: " + why + ".";
         filter.unsaved = {filter.path, std::move(changes.added), std::move(changes.removed)};
+        filter.triedMarks = std::move(marks);
         return false;
     }
     // What is saved is what the next save of this load is measured against.
-    filter.marked.clear();
-    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n)
-        if (isMarked(symbolAt(state, n).count)) filter.marked.push_back(n);
+    filter.marked = std::move(marks);
+    filter.triedMarks.reset();
     return true;
 }
 

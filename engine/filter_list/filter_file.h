@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct FilterFileState {
     // Why the site's own entry, the load's only change, was kept in memory
     // instead of written; empty when it was written or there was none.
     std::string keptNote;
+    // The marked symbols of the last save that failed or kept its change:
+    // a save of the same marks again has the same outcome without trying
+    // (and waiting for a lock) again.
+    std::optional<std::vector<int32_t>> triedMarks;
     UnsavedFilterChanges unsaved;
     // Fault-injection seam of the save: a non-zero result is taken as the
     // errno of a failure at that step.
