@@ -282,27 +282,8 @@ bool noRecordRead(const EngineState& state) {
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    cli::Options options;
-    std::string error;
-    PeriodBounds bounds;
-    if (!cli::parseOptions(argc, argv, options, error) || !parsePeriod(options, bounds, error) ||
-        !outputsAreTheirOwn(options, error) || !agentRulesReadable(options, error)) {
-        std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
-        return kExitUsage;
-    }
-    // A closed output is seen as EPIPE on the write, not as a signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    // A file size limit is seen as EFBIG on the write: the run says so and
-    // removes what it began, instead of being killed with a cut file.
-    std::signal(SIGXFSZ, SIG_IGN);
-    if (options.help || options.version) {
-        const std::string text = options.help ? cli::helpText() : cli::versionText();
-        std::fputs(text.c_str(), stdout);
-        return 0;
-    }
+// Loads the log and prints what the options ask for; the exit status.
+int runCommand(const cli::Options& options, const PeriodBounds& bounds) {
     static EngineState state;
     ItemSink sink;
     ReportOutput output(options, sink);
@@ -364,4 +345,37 @@ int main(int argc, char** argv) {
     // The report is printed all the same: it shows what the load found.
     if (status == 0 && noRecord) status = kExitNoRecord;
     return status != 0 ? status : saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::Options options;
+    std::string error;
+    PeriodBounds bounds;
+    if (!cli::parseOptions(argc, argv, options, error) || !parsePeriod(options, bounds, error) ||
+        !outputsAreTheirOwn(options, error) || !agentRulesReadable(options, error)) {
+        std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
+        return kExitUsage;
+    }
+    // A closed output is seen as EPIPE on the write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit is seen as EFBIG on the write: the run says so and
+    // removes what it began, instead of being killed with a cut file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (options.help || options.version) {
+        const std::string text = options.help ? cli::helpText() : cli::versionText();
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    // The load says what it ran short of itself; this is for the reports,
+    // the recount and the look-ups after it.
+    try {
+        return runCommand(options, bounds);
+    } catch (const std::bad_alloc&) {
+        std::fputs("quarvex-cli: not enough memory available for the reports\n", stderr);
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "quarvex-cli: a thread could not be started: %s\n", error.what());
+    }
+    return kExitLoadFailed;
 }

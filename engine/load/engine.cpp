@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 #include "engine/actions/address_country.h"
 #include "engine/tables/agent_table.h"
@@ -111,29 +113,49 @@ void stop(LoadState& state) {
     releaseTables(state);
 }
 
-int load(LoadState& state, int argc, const char* const* argv) {
+namespace {
+
+void loadLog(LoadState& state, int argc, const char* const* argv) {
     const int64_t started = monotonicMilliseconds();
-    clearMessage(state);
     if (state.loaded) {
         stop(state);
         state.loaded = 0;
-        if (failed(state)) return 0;
+        if (failed(state)) return;
     }
     state.loaded = 1;
     state.input.progress = -1;
     start(state, argc, argv);
-    if (failed(state)) return 0;
+    if (failed(state)) return;
     if (!run(state, true)) {
         releaseTables(state);
         start(state, argc, argv);
-        if (failed(state)) return 0;
+        if (failed(state)) return;
         run(state, false);
     }
-    if (failed(state)) return 0;
+    if (failed(state)) return;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
     enterAgents(state);
     setLoadTime(state, monotonicMilliseconds() - started);
+}
+
+}  // namespace
+
+int load(LoadState& state, int argc, const char* const* argv) {
+    clearMessage(state);
+    // The tables of fixed size fail with their own messages; what grows with
+    // the log (agents, sites, notes, a filter list) fails here, under a limit
+    // of the address space or of processes, and the load with it.
+    try {
+        loadLog(state, argc, argv);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        setMessage(state, LoadError::NoMemory, "Not enough memory available to load the log.");
+    } catch (const std::system_error& error) {
+        setMessage(state, LoadError::NoThread, "A thread of the load could not be started: %s.", error.what());
+    }
+    // A load cut short writes no filter list file: its tables are not whole.
+    state.filterFile.read = false;
     return 0;
 }
 
