@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quarvex-cli when memory or threads run short: under limits of the address
-# space (ulimit -v; with AddressSanitizer, whose shadow needs the whole address
-# space, its own limit of the heap) and of processes (ulimit -u, as the user
+# space (ulimit -v; not with AddressSanitizer, whose shadow needs the whole
+# address space and whose operator new reports instead of throwing) and of processes (ulimit -u, as the user
 # nobody, since root is exempt), over a benchmark log, the sample and a log
 # whose only record is bad after a good-looking agent. Every run must end
 # with 0, 1 or 4, and say why on standard error when not 0: no signal, no
@@ -46,14 +46,15 @@ logs=(bench.log sample.log robot.log)
 
 # Address space in KB, from the least a run starts with up to what the
 # benchmark log needs on four threads.
-for limit in 16000 20000 24000 32000 48000 64000 96000; do
-  if [[ -n $sanitized ]]; then
-    limited=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1:malloc_limit_mb=$((limit / 1024))")
-  else
-    # Below the least the program's libraries take to map, no run can start.
-    (ulimit -v "$limit"; "$cli" --version >/dev/null 2>&1) || continue
-    limited=(bash -c 'ulimit -v "$0" && exec "$@"' "$limit")
-  fi
+levels=(16000 20000 24000 32000 48000 64000 96000)
+if [[ -n $sanitized ]]; then
+  echo "the limits of the address space are left out under the sanitizers"
+  levels=()
+fi
+for limit in "${levels[@]}"; do
+  # Below the least the program's libraries take to map, no run can start.
+  (ulimit -v "$limit"; "$cli" --version >/dev/null 2>&1) || continue
+  limited=(bash -c 'ulimit -v "$0" && exec "$@"' "$limit")
   for threads in 1 2 4; do
     for log in "${logs[@]}"; do
       for command in "${commands[@]}"; do
@@ -65,7 +66,10 @@ for limit in 16000 20000 24000 32000 48000 64000 96000; do
   done
 done
 
-# Processes of the user nobody, threads included.
+# Processes of the user nobody, threads included. The leak check of the
+# sanitizers needs a task of its own at the exit, which the limit denies.
+unchecked=()
+[[ -n $sanitized ]] && unchecked=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
 if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
   for limit in 1 2 3 5 9; do
     for threads in 4 16; do
@@ -73,8 +77,8 @@ if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
         for command in "-r general" "--tracking codes:200"; do
           # shellcheck disable=SC2086
           check "ulimit -u $limit --threads $threads $command $log" \
-            bash -c 'ulimit -u "$0" && exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' "$limit" \
-            "$cli" --threads "$threads" $command "$work/$log"
+            "${unchecked[@]}" bash -c 'ulimit -u "$0" && exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' \
+            "$limit" "$cli" --threads "$threads" $command "$work/$log"
         done
       done
     done

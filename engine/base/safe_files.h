@@ -62,6 +62,9 @@ private:
     int fd_ = -1;
 };
 
+// Writes all of `text` to `fd`; errno of the failure, or 0.
+int writeWhole(int fd, std::string_view text);
+
 // Why a symbolic link under `path` must not be written through: it belongs
 // to another user (the rule of protected_symlinks, applied whatever the
 // system's setting). Empty when `path` is no link or the user's own.

@@ -86,22 +86,6 @@ OldFile readOldFile(const std::string& path, std::string& raw, std::string& why)
     return why.empty() ? OldFile::Read : OldFile::Untouchable;
 }
 
-// errno of the failed step, or 0.
-int writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // The step's injected failure, or 0.
 int injected(const FilterFileState& filter, FilterFileStep step) { return filter.hook ? filter.hook(step) : 0; }
 
@@ -120,7 +104,7 @@ std::string targetOf(const std::string& path) {
 int replaceFile(const FilterFileState& filter, const std::string& path, const std::string& text) {
     ReplacementFile file;
     int error = file.open(path);
-    if (!error) error = writeAll(file.fd(), text);
+    if (!error) error = writeWhole(file.fd(), text);
     if (!error) error = injected(filter, FilterFileStep::Rename);
     return error ? error : file.commit(S_IRUSR | S_IRGRP | S_IROTH);
 }
@@ -215,6 +199,14 @@ std::string filterFilePath(const std::string& logPath) {
     return logPath.substr(0, slash + 1) + kFilterFileName;
 }
 
+int64_t filterFileBytes(const LoadState& state, const char* logPath) {
+    const std::string& chosen = state.filterFile.chosenPath;
+    const std::string path = chosen.empty() ? filterFilePath(logPath) : chosen;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return std::min<int64_t>(info.st_size, kLargestFilterFile);
+}
+
 void readFilterFile(LoadState& state, const char* logPath) {
     FilterFileState& filter = state.filterFile;
     filter.path = filter.chosenPath.empty() ? filterFilePath(logPath) : filter.chosenPath;
@@ -239,13 +231,16 @@ void readFilterFile(LoadState& state, const char* logPath) {
     std::string why;
     const bool readable = !filter.path.empty() && readOldFile(filter.path, raw, why) == OldFile::Read;
     filter.fileBytes = static_cast<int64_t>(raw.size());
-    for (const std::string& name : readable ? filterLinesOf(raw) : std::vector<std::string>{}) {
-        const int32_t s = symbolOfName(state, name);
-        if (s >= 0) {
+    // Each name goes straight into the symbol table's name space: no text
+    // of its own per line, whatever the file's length.
+    if (readable) {
+        forEachFilterLine(raw, [&](std::string_view name) {
+            if (failed(state)) return;
+            const int32_t s = symbolOfName(state, name);
+            if (s < 0) return;
             filter.marked.push_back(s);
             if (!unsavedRemovals.count(name)) symbolAt(state, s).count = kNegativeZero;
-        }
-        if (failed(state)) break;
+        });
     }
     // Names whose addition was not saved are this load's own additions again.
     for (const std::string& name : unsaved.added) {

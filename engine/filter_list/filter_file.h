@@ -63,6 +63,10 @@ inline constexpr const char* kFilterFileName = "Quarvex.dat";
 // folder of logs.
 std::string filterFilePath(const std::string& logPath);
 
+// The length of the filter list file a load of `logPath` reads (0 when
+// there is none or it is no regular file), for the size of the tables.
+int64_t filterFileBytes(const LoadState& state, const char* logPath);
+
 // Marks every name of the file as filtered; names the log never mentions
 // become symbols of their own. Changes whose save failed before come back
 // for a log of the same folder. A log that is the file itself (the same

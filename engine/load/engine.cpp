@@ -65,7 +65,7 @@ void start(LoadState& state, int argc, const char* const* argv) {
     openInput(state, argv[1]);
     if (failed(state)) return;
     state.tablesLarge = state.largeCapacity;
-    const Capacity capacity = capacityFor(state.largeCapacity != 0, state.fileSize);
+    const Capacity capacity = capacityFor(state.largeCapacity != 0, state.fileSize, filterFileBytes(state, argv[1]));
     startSymbols(state, capacity.symbols);
     if (failed(state)) return;
     startPlaceholders(state);
