@@ -216,7 +216,7 @@ void readFilterFile(LoadState& state, const char* logPath) {
     filter.namesEntered = 0;
     filter.nameBytesEntered = 0;
     filter.fileBytes = 0;
-    filter.keptNote.clear();
+    // The note of the release before stays for the front end to show.
     filter.triedMarks.reset();
     if (filter.isLog) {
         addLine(state, " ");

@@ -1,6 +1,6 @@
 #include "engine/tables/capacity.h"
 
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 
 namespace quarvex {
 
@@ -19,7 +19,7 @@ Capacity capacityFor(bool large, int64_t fileSize, int64_t filterListBytes) {
     return capacity;
 }
 
-bool failedOnStandardLimit(const LoadState& state) {
+bool failedOnStandardLimit(const LoadTables& state) {
     return !state.tablesLarge && isTableLimit(state.error);
 }
 

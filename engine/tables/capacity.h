@@ -8,7 +8,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 struct Capacity {
     SymbolCapacity symbols;
@@ -21,6 +21,6 @@ struct Capacity {
 Capacity capacityFor(bool large, int64_t fileSize, int64_t filterListBytes = 0);
 // True when the load failed on a limit of the standard tables, which the
 // large capacity would lift.
-bool failedOnStandardLimit(const LoadState& state);
+bool failedOnStandardLimit(const LoadTables& state);
 
 }  // namespace quarvex
