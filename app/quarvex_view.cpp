@@ -361,6 +361,7 @@ void CQuarvexView::loadLog() {
         m_state.countsStale = 0;
         fillReportKinds();
         afterAddressLoad();
+        showInputNotes();
     }
     endProgress();
     if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
@@ -368,6 +369,14 @@ void CQuarvexView::loadLog() {
     tellFailedFilterSave(this, m_state);
     showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
+}
+
+// What the load says about its files (one named twice, a compressed copy)
+// stays in the status bar's message pane.
+void CQuarvexView::showInputNotes() {
+    QStringList notes;
+    for (const std::string& note : m_state.input.notes) notes << QString::fromStdString(note);
+    if (!notes.isEmpty()) m_frame->setIdleText(notes.join(QLatin1Char(' ')));
 }
 
 void CQuarvexView::setListsEnabled(bool enabled) {

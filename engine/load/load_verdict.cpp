@@ -31,10 +31,8 @@ std::string escapedLine(const std::string& line) {
 
 int64_t recordsRead(const LoadState& state) { return std::max<int64_t>(state.lineCount, state.badRecords); }
 
-bool noGoodRecord(const LoadState& state) {
-    const int64_t records = recordsRead(state);
-    return records > 0 && records == state.badRecords;
-}
+// The agent table holds one entry for every good record.
+bool noGoodRecord(const LoadState& state) { return state.agents.recordCount == 0; }
 
 std::vector<std::string> noGoodRecordLines(const LoadState& state) {
     const InputState& in = state.input;

@@ -1,4 +1,4 @@
-// Arbitrary bytes behind the first bytes of gzip, bzip2, xz and zstd, and a
+// Arbitrary bytes behind the first bytes of gzip, bzip2, xz, zstd and lz4, and a
 // gzip file of the bytes with one byte damaged: each loaded as a log. A load
 // either succeeds or fails with its message; the reports run after a success.
 #include <string>
@@ -12,7 +12,7 @@ namespace quarvex::fuzz {
 namespace {
 
 const std::string kMagics[] = {std::string("\x1f\x8b\x08", 3), "BZh9", std::string("\xfd" "7zXZ\0", 6),
-                               std::string("\x28\xb5\x2f\xfd", 4)};
+                               std::string("\x28\xb5\x2f\xfd", 4), std::string("\x04\x22\x4d\x18", 4)};
 
 void loadFile(const std::string& path) {
     Engine engine;
