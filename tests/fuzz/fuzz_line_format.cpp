@@ -26,7 +26,7 @@ void convertLines(const LogFormat& format, std::string_view lines) {
                       "a field outside its line");
             }
             out.assign(end + kConvertSlack, 0);
-            const unsigned char* written = writeCombined(spans, out.data());
+            const unsigned char* written = writeCombined(format, spans, out.data());
             check(written >= out.data() && written <= out.data() + out.size(), "the combined line overruns its room");
         }
         lines.remove_prefix(std::min(end + 1, lines.size()));
