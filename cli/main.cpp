@@ -216,8 +216,7 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
 // --export-records: JSON Lines for a .jsonl or .ndjson file, CSV otherwise.
 int runExport(EngineState& state, const cli::Options& options) {
     const std::string& path = options.exportPath;
-    const auto format = path.ends_with(".jsonl") || path.ends_with(".ndjson") ? quarvex::RecordFormat::JsonLines
-                                                                              : quarvex::RecordFormat::Csv;
+    const quarvex::RecordFormat format = quarvex::recordFormatOf(path);
     int error = 0;
     if (path == "-") {
         // A reader that closed standard output early (head) ends the export.

@@ -57,8 +57,10 @@ bool ReportOutput::finish() {
     if (isText()) out = std::move(text_);
     else if (format_ == "html") writeHtml(documents_, out);
     else
-        for (const ReportDocument& document : documents_)
-            (format_ == "csv" ? writeCsv : writeJson)(document, out);
+        for (const ReportDocument& document : documents_) {
+            if (format_ == "csv") writeCsv(document, out, options_.csvRaw ? CsvCells::Raw : CsvCells::ForSpreadsheets);
+            else writeJson(document, out);
+        }
     const bool toFile = !options_.outputPath.empty();
     if (!toFile) {
         const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
