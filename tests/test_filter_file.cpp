@@ -135,6 +135,13 @@ TEST(FilterFile, ALinkIsWrittenThroughAndAFolderIsNeverReplaced) {
     {
         Engine engine;
         ASSERT_EQ(engine.load(folder.write("access.log", referredLog())), "");
+        // The site's own entry alone fails no run: it is kept, with the reason.
+        EXPECT_TRUE(writeFilterFile(engine.state, engine.state.filterFile));
+        EXPECT_EQ(engine.state.filterFile.keptNote,
+                  "The site's own entry http://www.own.example stays in the filter of this run only: the filter list "
+                  "file \"" + folder.file("Quarvex.dat") + "\" is not written, a folder has its name.");
+        recount(engine.state);
+        addToFilter(engine.state, "/a.html", 0);
         EXPECT_FALSE(writeFilterFile(engine.state, engine.state.filterFile));
         EXPECT_EQ(engine.state.filterFile.saveError, "The filter list file \"" + folder.file("Quarvex.dat") +
                                                          "\" could not be saved: a folder has its name.");

@@ -45,7 +45,6 @@ struct LoadState : LoadTables {
     int32_t loadSeconds = 0;
     int32_t loadHundredths = 0;
     int64_t historySpace = 0;
-    int32_t ownSiteSource = 0;
 
     // The load's options that the load itself reads (the others go to the
     // records that read them): the threads (0: the machine's cores) and the
