@@ -125,7 +125,7 @@ void applySettings(EngineState& state, const cli::Options& options, const Period
 // Saves the filter changes before anything is printed, so that a reader
 // that stops reading early loses none of them.
 int saveFilterChanges(EngineState& state) {
-    if (quarvex::writeFilterFile(state)) return 0;
+    if (quarvex::writeFilterFile(state, state.filterFile)) return 0;
     std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.saveError.c_str());
     return kExitSaveFailed;
 }
@@ -196,13 +196,12 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
 // --export-records: JSON Lines for a .jsonl or .ndjson file, CSV otherwise.
 int runExport(EngineState& state, const cli::Options& options) {
     const std::string& path = options.exportPath;
-    const bool json = path.ends_with(".jsonl") || path.ends_with(".ndjson");
     std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
     if (!out) {
         std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
         return kExitLoadFailed;
     }
-    bool ok = quarvex::exportRecords(state, json ? quarvex::RecordFormat::JsonLines : quarvex::RecordFormat::Csv, out);
+    bool ok = quarvex::exportRecords(state, quarvex::recordFormatOf(path), out);
     if (out != stdout) ok = std::fclose(out) == 0 && ok;
     if (ok) return 0;
     std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
@@ -275,7 +274,7 @@ int main(int argc, char** argv) {
         return kExitLoadFailed;
     }
     for (const std::string& note : state.input.notes) std::fprintf(stderr, "quarvex-cli: %s\n", note.c_str());
-    if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
+    if (const char* notice = quarvex::filterFileNotice(state.filterFile)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     if (!state.addressCountries.problem.empty())
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
     const bool noRecord = noRecordRead(state);

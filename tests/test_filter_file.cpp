@@ -135,7 +135,7 @@ TEST(FilterFile, ALinkIsWrittenThroughAndAFolderIsNeverReplaced) {
     {
         Engine engine;
         ASSERT_EQ(engine.load(folder.write("access.log", referredLog())), "");
-        EXPECT_FALSE(writeFilterFile(engine.state));
+        EXPECT_FALSE(writeFilterFile(engine.state, engine.state.filterFile));
         EXPECT_EQ(engine.state.filterFile.saveError, "The filter list file \"" + folder.file("Quarvex.dat") +
                                                          "\" could not be saved: a folder has its name.");
     }
@@ -184,7 +184,7 @@ TEST_P(LogThatIsTheFilterFile, LoadsEveryRecordAndStaysByteIdentical) {
         addToFilter(engine.state, "/a.html", 0);
         showGeneralStatistics(engine.state);
         const std::vector<std::string> lines = engine.lineTexts();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(" ") + filterFileNotice(engine.state)), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(" ") + filterFileNotice(engine.state.filterFile)), lines.end());
     }
     EXPECT_EQ(readFile(dir.file("Quarvex.dat")), log);
     EXPECT_EQ(readFile(path), log);

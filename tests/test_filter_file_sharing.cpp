@@ -65,7 +65,7 @@ struct Writer {
                 if (write(up[1], &report, 1) != 1 || read(down[0], &reply, 1) != 1) _exit(3);
                 return 0;
             };
-            saved = writeFilterFile(engine.state) && saved;
+            saved = writeFilterFile(engine.state, engine.state.filterFile) && saved;
             _exit(saved ? 0 : 1);
         }
         close(up[1]);

@@ -21,7 +21,7 @@
 
 #include "engine/tables/filter_mark.h"
 #include "engine/filter_list/filter_merge.h"
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
 #include "engine/reading/text_file.h"
 
@@ -41,16 +41,16 @@ bool sameFile(const char* a, const char* b) {
 // The file's name as a symbol, entered when the load has none yet; -1 when
 // the name cannot be any item's (a zero byte in it, a grammar symbol's
 // name) or the tables have no room left, which fails the load.
-int32_t symbolOfName(LoadState& state, std::string_view name) {
+int32_t symbolOfName(LoadTables& state, std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
     const unsigned char* start = bytesOf(name);
     int32_t s = lookup(state, start, start + name.size());
     if (s < 0) {
         s = intern(state, start, start + name.size());
         if (failed(state)) return -1;
-        FilterFileState& filter = state.filterFile;
-        filter.namesEntered += 1;
-        filter.nameBytesEntered += static_cast<int64_t>(name.size()) + 1;
+        SymbolTable::FilterFileShare& share = state.symbols.filterFile;
+        share.names += 1;
+        share.nameBytes += static_cast<int64_t>(name.size()) + 1;
     }
     return s >= kGrammarSymbols ? s : -1;
 }
@@ -199,10 +199,10 @@ int replaceFile(const FilterFileState& filter, const std::string& path, const st
 }
 
 // The names this load put into the filter and took out of it since the read.
-FilterChanges ownChanges(const LoadState& state) {
+FilterChanges ownChanges(const LoadTables& state, const FilterFileState& filter) {
     const SymbolTable& table = state.symbols;
     std::vector<bool> marked(static_cast<size_t>(table.symbolCount));
-    for (int32_t s : state.filterFile.marked) marked[static_cast<size_t>(s)] = true;
+    for (int32_t s : filter.marked) marked[static_cast<size_t>(s)] = true;
     FilterChanges changes;
     for (int32_t n = kGrammarSymbols; n < table.symbolCount; ++n) {
         const Symbol& symbol = table.entries[n];
@@ -215,8 +215,8 @@ FilterChanges ownChanges(const LoadState& state) {
 
 // Applies the changes to the file as it is now, under the folder's lock.
 // The reason of a failure, or empty.
-std::string saveChanges(LoadState& state, const std::string& target, const FilterChanges& changes) {
-    const FilterFileState& filter = state.filterFile;
+std::string saveChanges(LoadTables& state, const FilterFileState& filter, const std::string& target,
+                        const FilterChanges& changes) {
     FolderLock lock;
     int error = injected(filter, FilterFileStep::Locking);
     if (!error) error = lock.take(folderOf(target));
@@ -247,18 +247,15 @@ std::string filterFilePath(const std::string& logPath) {
     return logPath.substr(0, slash + 1) + kFilterFileName;
 }
 
-void readFilterFile(LoadState& state, const char* logPath) {
-    FilterFileState& filter = state.filterFile;
+void readFilterFile(LoadTables& state, FilterFileState& filter, const char* logPath) {
     filter.path = filterFilePath(logPath);
     filter.read = true;
     filter.isLog = sameFile(logPath, filter.path.c_str());
     filter.marked.clear();
-    filter.namesEntered = 0;
-    filter.nameBytesEntered = 0;
-    filter.fileBytes = 0;
+    state.symbols.filterFile = {filter.path, 0, 0, 0};
     if (filter.isLog) {
         addLine(state, " ");
-        addLine(state, filterFileNotice(state));
+        addLine(state, filterFileNotice(filter));
         return;
     }
     UnsavedFilterChanges unsaved;
@@ -268,7 +265,7 @@ void readFilterFile(LoadState& state, const char* logPath) {
     std::string raw;
     std::string why;
     const bool readable = readOldFile(filter.path, raw, why) == OldFile::Read;
-    filter.fileBytes = static_cast<int64_t>(raw.size());
+    state.symbols.filterFile.fileBytes = static_cast<int64_t>(raw.size());
     for (const std::string& name : readable ? filterLinesOf(raw) : std::vector<std::string>{}) {
         const int32_t s = symbolOfName(state, name);
         if (s >= 0) {
@@ -287,22 +284,21 @@ void readFilterFile(LoadState& state, const char* logPath) {
     if (failed(state)) filter.read = false;
 }
 
-const char* filterFileNotice(const LoadState& state) {
-    return state.filterFile.isLog
+const char* filterFileNotice(const FilterFileState& filter) {
+    return filter.isLog
                ? "The log file is its own filter list file Quarvex.dat: it was loaded without a filter."
                : nullptr;
 }
 
-bool writeFilterFile(LoadState& state) {
-    FilterFileState& filter = state.filterFile;
+bool writeFilterFile(LoadTables& state, FilterFileState& filter) {
     filter.saveError.clear();
     if (!filter.read || filter.isLog || !state.symbols.entries) return true;
-    FilterChanges changes = ownChanges(state);
+    FilterChanges changes = ownChanges(state, filter);
     // A load that changed nothing leaves whatever is under the name alone;
     // a missing file is created.
     struct stat info {};
     const bool nothingToSave = changes.empty() && ::lstat(filter.path.c_str(), &info) == 0;
-    const std::string why = nothingToSave ? std::string() : saveChanges(state, targetOf(filter.path), changes);
+    const std::string why = nothingToSave ? std::string() : saveChanges(state, filter, targetOf(filter.path), changes);
     if (!why.empty()) {
         filter.saveError = "The filter list file \"" + filter.path + "\" could not be saved: " + why + ".";
         filter.unsaved = {filter.path, std::move(changes.added), std::move(changes.removed)};

@@ -8,7 +8,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 // The steps of saving the filter list file at which the fault-injection
 // hook is called: before taking the lock, after reading the file under it,
@@ -31,10 +31,6 @@ struct FilterFileState {
     // Symbols the file marked when it was read: what the load's own changes
     // are measured against.
     std::vector<int32_t> marked;
-    // What the file's names took of the tables, and the file's length.
-    int32_t namesEntered = 0;
-    int64_t nameBytesEntered = 0;
-    int64_t fileBytes = 0;
     // Why the last save failed; empty after a save that succeeded.
     std::string saveError;
     UnsavedFilterChanges unsaved;
@@ -53,11 +49,11 @@ std::string filterFilePath(const std::string& logPath);
 // for a log of the same folder. A log that is the file itself (the same
 // inode) is loaded without a filter, with the reason in the report list; a
 // file with more names than the tables take fails the load.
-void readFilterFile(LoadState& state, const char* logPath);
+void readFilterFile(LoadTables& tables, FilterFileState& filter, const char* logPath);
 
 // Why the load has no filter, for the general report and the front ends;
 // nullptr when it has one.
-const char* filterFileNotice(const LoadState& state);
+const char* filterFileNotice(const FilterFileState& filter);
 
 // Saves the names this load put into the filter and took out of it since the
 // read into the file as it is now, under a lock of its folder, so that the
@@ -65,8 +61,8 @@ const char* filterFileNotice(const LoadState& state);
 // the file (beside the target of a symbolic link) and renames it over the
 // old one; leaves it read-only. A load that changed nothing writes nothing.
 // False when the changes could not be saved: the reason is in
-// `filterFile.saveError`, the changes are kept in `filterFile.unsaved`, and
-// the old file is as it was.
-bool writeFilterFile(LoadState& state);
+// `filter.saveError`, the changes are kept in `filter.unsaved`, and the old
+// file is as it was.
+bool writeFilterFile(LoadTables& tables, FilterFileState& filter);
 
 }  // namespace quarvex

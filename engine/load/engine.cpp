@@ -72,21 +72,18 @@ void start(LoadState& state, const LoadOptions& options) {
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
+    state.last = LastValues{};
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
     state.recordLast = state.last;
-    // The record notes do not grow: beside a growing history they take room
-    // for as many records as the log's size allows.
-    startNotes(state.notes,
-               capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
-               state.fileSize);
+    startNotes(state.notes);
     startAgents(state);
     // As the agents of the records: room for what the history holds at first.
     startSiteRecords(state.sites, state.history.capacity);
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
-    readFilterFile(state, state.logFileName.c_str());
+    readFilterFile(state, state.filterFile, state.logFileName.c_str());
     if (failed(state)) return;
     startParser(state);
 }
@@ -113,7 +110,7 @@ void releaseTables(LoadState& state) {
 }
 
 void stop(LoadState& state) {
-    writeFilterFile(state);
+    writeFilterFile(state, state.filterFile);
     releaseTables(state);
 }
 

@@ -44,7 +44,6 @@ struct LoadState : LoadTables {
     int64_t bytesScanned = 0;
     int32_t loadSeconds = 0;
     int32_t loadHundredths = 0;
-    int64_t symbolSpace = 0;
     int64_t historySpace = 0;
     int32_t ownSiteSource = 0;
 
