@@ -12,17 +12,22 @@
 namespace quarvex {
 namespace {
 
-// The combined line a format makes of `line`, or "(no match)".
-std::string rewritten(const std::string& formatText, const std::string& line) {
-    LogFormat format;
-    std::string error;
-    EXPECT_TRUE(makeLogFormat(formatText, format, error)) << error;
+// The combined line `format` makes of `line`, or "(no match)".
+std::string combinedOf(const LogFormat& format, const std::string& line) {
     FieldSpans spans;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     if (!matchLine(format, p, p + line.size(), spans)) return "(no match)";
     std::vector<unsigned char> out(line.size() + kConvertSlack);
     unsigned char* end = writeCombined(format, spans, out.data());
     return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(end - out.data()));
+}
+
+// The combined line a format string or preset makes of `line`, or "(no match)".
+std::string rewritten(const std::string& formatText, const std::string& line) {
+    LogFormat format;
+    std::string error;
+    EXPECT_TRUE(makeLogFormat(formatText, format, error)) << error;
+    return combinedOf(format, line);
 }
 
 const std::string kCommonLine = R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)";
@@ -140,12 +145,7 @@ std::string w3cRewritten(const std::string& header, const std::string& line) {
     const auto* h = reinterpret_cast<const unsigned char*>(header.data());
     EXPECT_TRUE(isW3cDirective(h, h + header.size()));
     if (!takeW3cDirective(h, h + header.size(), format)) return "(no columns)";
-    FieldSpans spans;
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    if (!matchLine(format, p, p + line.size(), spans)) return "(no match)";
-    std::vector<unsigned char> out(line.size() + kConvertSlack);
-    unsigned char* end = writeCombined(format, spans, out.data());
-    return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(end - out.data()));
+    return combinedOf(format, line);
 }
 
 TEST(LogFormat, W3cColumnsComeFromTheFieldsLine) {
