@@ -188,7 +188,9 @@ TEST(LogFormat, W3cLogsAreToldByTheirDirectives) {
         EXPECT_EQ(w3cFormat(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int64_t>(text.size()), format),
                   c.w3c)
             << c.text;
-        if (c.w3c) EXPECT_TRUE(format.w3c && format.enforced && format.name == "W3C") << c.text;
+        if (c.w3c) {
+            EXPECT_TRUE(format.w3c && format.enforced && format.name == "W3C") << c.text;
+        }
     }
 }
 
