@@ -251,7 +251,7 @@ const char* const kHelpTemplate =
     "      --capacity standard|large  table sizes (default standard)\n"
     "      --threads N         load, recount and tracking threads, 1-16 (default: cores)\n"
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
-    "                          or an Apache LogFormat or nginx log_format string\n"
+    "                          W3C, or an Apache LogFormat or nginx log_format string\n"
     "                          (default: told from the first lines)\n"
     "      --hide-robots       leave the records of robot agents out of every report\n"
     "      --agent-rules FILE  ua-parser rules file (default\n"
