@@ -34,6 +34,9 @@ th[data-sort] { cursor: pointer; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
 .report-general table { width: auto; min-width: 30rem; }
+.tiles { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
+.tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; min-width: 8rem; }
+.tiles b { display: block; font-size: 1.4rem; font-variant-numeric: tabular-nums; }
 svg.chart { width: 100%; height: auto; display: block; margin: .5rem 0 1rem; }
 svg.chart rect { fill: var(--bar); }
 svg.chart text { fill: var(--muted); font-size: 10px; }
@@ -332,6 +335,36 @@ void appendHtmlText(std::string& out, std::string_view text) {
     }
 }
 
+// The general report's figures shown as tiles atop the page, with their words.
+constexpr std::pair<std::string_view, std::string_view> kTiles[] = {
+    {"records", "records"},          {"clients", "visitors"},        {"files", "files"},
+    {"bytes_transferred", "bytes"},  {"bad_records", "bad records"}, {"days", "days"},
+};
+
+const StoredField* figureValue(const ReportDocument& document, std::string_view key) {
+    for (const StoredItem& item : document.items)
+        if (const StoredField* name = item.field("name"); item.kind == "figure" && name && name->text == key)
+            return item.field("value");
+    return nullptr;
+}
+
+void writeTiles(const std::vector<ReportDocument>& documents, std::string& out) {
+    const auto general = std::find_if(documents.begin(), documents.end(),
+                                      [](const ReportDocument& d) { return d.report == "general"; });
+    if (general == documents.end()) return;
+    out += "<ul class=\"tiles\">";
+    for (const auto& [key, words] : kTiles) {
+        const StoredField* value = figureValue(*general, key);
+        if (!value || value->type != ItemField::Type::Number) continue;
+        out += "<li><b>";
+        appendField(out, value);
+        out += "</b>";
+        appendHtmlText(out, words);
+        out += "</li>";
+    }
+    out += "</ul>\n";
+}
+
 // The page's name: its one report's heading or "Quarvex report", then the log's name.
 void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
     appendHtmlText(out, documents.size() == 1 ? headingOf(documents.front()) : "Quarvex report");
@@ -357,6 +390,7 @@ void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& pag
         appendHtmlText(out, documents.front().to);
         out += "</p>\n";
     }
+    writeTiles(documents, out);
     out += "<nav>";
     for (size_t i = 0; i < documents.size(); ++i) {
         out += "<a href=\"#" + sectionId(documents[i], i) + "\">";

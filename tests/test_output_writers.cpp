@@ -191,6 +191,26 @@ TEST(OutputWriters, HtmlNamesThePageAfterItsReportAndLog) {
     }
 }
 
+// The general report's counts head the page as tiles, in words; its other figures do not.
+TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
+    ItemSink sink;
+    const ItemField records[] = {textField("name", "records"), numberField("value", 3000)};
+    const ItemField bad[] = {textField("name", "bad_records"), numberField("value", 5)};
+    const ItemField rate[] = {textField("name", "load_rate"), numberField("value", 7)};
+    for (const auto* fields : {records, bad, rate}) sink.addItem({"figure", fields, 2, false});
+    ReportDocument general;
+    general.report = "general";
+    general.items = sink.items;
+    std::string out;
+    writeHtml({general, sampleDocument()}, {}, out);
+    EXPECT_NE(out.find("<ul class=\"tiles\"><li><b>3\u202F000</b>records</li><li><b>5</b>bad records</li></ul>"),
+              std::string::npos)
+        << out;
+    out.clear();
+    writeHtml({sampleDocument()}, {}, out);
+    EXPECT_EQ(out.find("class=\"tiles\""), std::string::npos);
+}
+
 TEST(OutputWriters, AnItemSinkForPlainTextKeepsNoItems) {
     ItemSink sink;
     sink.keepItems = false;
