@@ -29,7 +29,8 @@ struct Options {
     std::string logFormat;
     int report = 0;
     bool kinds = false;
-    int top = 0;
+    // --top as given, -1 when not: the HTML page then shows its default number of rows.
+    int top = -1;
     int width = 40;
     bool fixedWidth = false;
     int sortMode = 0;

@@ -35,6 +35,19 @@ void formatReportTitle(int reportNumber, const char* restriction, char* out, siz
     else std::snprintf(out, size, "%s", row.title);
 }
 
+std::string reportHeading(int reportNumber, const char* restriction) {
+    const ReportRow& row = reportRow(reportNumber);
+    std::string heading = row.entry;
+    if (row.subKinds != SubKinds::None && std::string_view(restriction) != "*") heading += std::string(" of type ") + restriction;
+    return heading;
+}
+
+std::string historyHeading(const std::string& base, const std::string* second) {
+    return "History of " + base + (second ? " and " + *second : std::string());
+}
+
+std::string trackingHeading(const std::string& item) { return "Tracking of " + item; }
+
 std::string historyTitle(const std::string& base, const std::string* second) {
     if (second) return "History for ... " + base + " ... and ... " + *second;
     return "History for ... " + base + " ";
