@@ -56,6 +56,10 @@ struct Options {
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
     bool hideRobots = false;
+    // The file types that are pages; empty for the default list.
+    std::string pageTypes;
+    // The order of the visitor activity (an ActivityOrder).
+    int activityOrder = 0;
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;

@@ -80,6 +80,13 @@ int32_t logDateDay(std::string_view name) {
     return length == 11 && name.size() == 11 ? day : kNoDay;
 }
 
+int32_t logDateMonth(std::string_view name) {
+    if (logDateDay(name) == kNoDay) return kNoDay;
+    int year = 0;
+    digits(name, 7, 4, year);
+    return year * 12 + monthOf(name.substr(3, 3)) - 1;
+}
+
 bool parsePeriodBound(std::string_view text, bool end, int64_t& seconds) {
     size_t length = 0;
     const int32_t day = leadingDay(text, length);

@@ -24,8 +24,7 @@ namespace quarvex {
 
 namespace {
 
-constexpr char kBar[] = "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]";
-static_assert(sizeof kBar - 1 == kBarLength);
+constexpr const char* kBar = kSummaryBar;
 
 // Number of items after which the report list is repainted once.
 constexpr int32_t kRepaintIndex = 100;
@@ -58,20 +57,6 @@ int32_t groupOf(const EngineState& state, int32_t s) {
     int32_t l = symbolAt(state, s).link;
     if (l > 0 && l < state.symbols.symbolCount && symbolAt(state, l).link > 0) l = symbolAt(state, l).link;
     return l;
-}
-
-// The reversed-name companion the loader puts right after a new visitor or
-// domain. A name the filter list file created before the log has its companion
-// elsewhere; it then sorts by its own name, after all companions.
-const char* reversedSortName(const EngineState& state, int32_t s) {
-    const int32_t next = s + 1;
-    if (next < state.symbols.symbolCount) {
-        const Symbol& companion = symbolAt(state, next);
-        const unsigned char first = static_cast<unsigned char>(companion.name[0]);
-        if (companion.kind == 0 && (first == kReversedVisitorPrefix || first == kReversedDomainPrefix))
-            return companion.name;
-    }
-    return symbolAt(state, s).name;
 }
 
 // Characters the label adds to the name in the width computation.
@@ -172,6 +157,20 @@ void addGroupEntries(EngineState& state, int32_t kind) {
 
 }  // namespace
 
+// The reversed-name companion the loader puts right after a new visitor or
+// domain. A name the filter list file created before the log has its companion
+// elsewhere; it then sorts by its own name, after all companions.
+const char* reversedSortName(const EngineState& state, int32_t s) {
+    const int32_t next = s + 1;
+    if (next < state.symbols.symbolCount) {
+        const Symbol& companion = symbolAt(state, next);
+        const unsigned char first = static_cast<unsigned char>(companion.name[0]);
+        if (companion.kind == 0 && (first == kReversedVisitorPrefix || first == kReversedDomainPrefix))
+            return companion.name;
+    }
+    return symbolAt(state, s).name;
+}
+
 void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const char* sortName) {
     state.itemList.symbols[i] = symbol;
     state.itemList.keys[i] = key;
@@ -206,7 +205,17 @@ int32_t collectAll(EngineState& state, int32_t kind) {
     return n;
 }
 
-int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode) {
+namespace {
+
+// The count a report shows of symbol s: its own, or the report's.
+int64_t shownCount(const EngineState& state, int32_t s, const SummaryCounts* counts) {
+    return counts ? counts->bySymbol[static_cast<size_t>(s)] : magnitude(symbolAt(state, s).count);
+}
+
+}  // namespace
+
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode,
+                      const SummaryCounts* counts) {
     const bool restricted = std::strcmp(subKind, "*") != 0;
     // The texts of the sub-kinds list always exist; a missing one matches no group.
     const int32_t target = restricted ? lookupText(state, subKind) : 0;
@@ -216,15 +225,21 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && (isMarked(symbol.count) || symbol.count == 0)) continue;
+        if (counts && counts->bySymbol[static_cast<size_t>(s)] == 0) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);
             if (group > 0 && group != target) continue;
         }
         if (itemLimitReached(state, n)) return 0;
-        storeItem(state, n++, s, magnitude(symbol.count),
+        storeItem(state, n++, s, shownCount(state, s, counts),
                   sortMode == kSortByReversedName ? reversedSortName(state, s) : symbol.name);
     }
 
+    orderItems(state, n, sortMode);
+    return n;
+}
+
+void orderItems(EngineState& state, int32_t n, SortMode sortMode) {
     const int32_t top = state.topSetting;
     if (top != 0 && n > top) {
         // The top items by count, then those in name order.
@@ -235,7 +250,6 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
     } else {
         sortByName(state, n);
     }
-    return n;
 }
 
 namespace {
@@ -383,11 +397,12 @@ int64_t largestCount(const EngineState& state, int32_t n) {
 }
 
 void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout layout, SortMode sortMode,
-                 const char* subKind) {
-    const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode) : collectAll(state, kind);
+                 const char* subKind, const SummaryCounts* counts) {
+    const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode, counts) : collectAll(state, kind);
     const int width = columnWidth(state, n);
     const int64_t largest = largestCount(state, n);
-    const int numberWidth = countColumnWidth(state.countBytes ? kGroupedWidth : kHitsWidth, largest);
+    const bool bytes = !counts && state.countBytes;
+    const int numberWidth = countColumnWidth(bytes ? kGroupedWidth : kHitsWidth, largest);
     // Days and hours are always listed in full.
     const int32_t limit = (kind == kDate || kind == kHour) ? 0 : state.topSetting;
 
@@ -403,7 +418,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
         if (i + 2 * ahead < n) fetchAhead(&symbolAt(state, symbols[i + 2 * ahead]));
         if (i + ahead < n) fetchAhead(symbolAt(state, symbols[i + ahead]).name);
         const int32_t s = symbols[i];
-        const int64_t c = magnitude(symbolAt(state, s).count);
+        const int64_t c = shownCount(state, s, counts);
         total = saturatedSum(total, c);
         writeItemLine(state, s, c, largest, width, numberWidth, layout);
         addSummaryItem(state, s, c);
@@ -413,7 +428,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
 
     const bool cut = state.topSetting != 0 && i < n;
     formatLine(state, " %s%d items, %s %s, filter is %s.", cut ? "Top " : "",
-                  static_cast<int>(i), formatGrouped(total), state.countBytes ? "bytes" : "hits",
+                  static_cast<int>(i), formatGrouped(total), counts ? counts->unit : bytes ? "bytes" : "hits",
                   state.filterOn ? "on" : "off");
     addLine(state, state.lineBuffer);
     addSummaryTotal(state, i, n, total);
