@@ -6,6 +6,7 @@
 
 #include "engine/base/civil_date.h"
 #include "reports/engine_state.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
@@ -143,6 +144,8 @@ std::string periodBoundText(int64_t seconds) {
 }
 
 void setPeriod(EngineState& state, int64_t from, int64_t to) {
+    // The visits are those of the records the period takes.
+    forgetVisits(state);
     Period& period = state.period;
     period.active = true;
     period.from = from;
@@ -154,7 +157,10 @@ void setPeriod(EngineState& state, int64_t from, int64_t to) {
     }
 }
 
-void clearPeriod(EngineState& state) { state.period = Period{}; }
+void clearPeriod(EngineState& state) {
+    forgetVisits(state);
+    state.period = Period{};
+}
 
 int32_t firstLogDay(const EngineState& state) { return logDay(state, false); }
 int32_t lastLogDay(const EngineState& state) { return logDay(state, true); }

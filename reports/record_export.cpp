@@ -13,13 +13,14 @@
 #include "reports/history_walk.h"
 #include "reports/period.h"
 #include "reports/reference_tables.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
 const char* const kRecordColumns[] = {"time",     "client", "numeric", "domain", "top_level", "country",
                                       "user",     "method", "path",    "file_type", "protocol", "status",
                                       "size",     "referrer", "search", "agent",  "line",
-                                      "site"};
+                                      "site",     "visit"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 
 namespace {
@@ -143,6 +144,10 @@ void exportRecord(EngineState& state, int32_t index) {
     const std::string_view site = siteOf(state, state.walk.record);
     if (!site.empty()) textValue(e, site);
     else noValue(e);
+    // Visits are numbered from 1 in the order of their first records; a hidden record has none.
+    const int32_t visit = visitOfRecord(state, state.walk.record);
+    if (visit != kNoVisit) numberValue(e, int64_t{visit} + 1);
+    else noValue(e);
     endRow(e);
 }
 
@@ -152,6 +157,7 @@ constexpr WalkUser kExportUser{exportRecord, nullptr};
 
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     if (!walkable(state)) return false;
+    ensureVisits(state);
     Exporter exporter(format, out);
     exporter.buffer.reserve(2 * static_cast<size_t>(kExportBlockSize));
     if (format == RecordFormat::Csv) {

@@ -31,7 +31,7 @@ std::vector<std::string> exportRows(EngineState& state, const std::string& path,
     if (format == RecordFormat::Csv && !lines.empty()) {
         EXPECT_EQ(lines.front(),
                   "time,client,numeric,domain,top_level,country,user,method,path,file_type,protocol,status,size,"
-                  "referrer,search,agent,line,site");
+                  "referrer,search,agent,line,site,visit");
         lines.erase(lines.begin());
     }
     return lines;
@@ -60,13 +60,13 @@ const NoteCase kNoteCases[] = {
      logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /index.html HTTP/1.0", "200", "1000",
              "\"http://www.example.com/start.html\" \"Mozilla/5.0 (X11)\""),
      "2026-10-10T13:55:36+01:00,pc1.example.de,0,example.de,de,Germany,,GET,/index.html,.html,HTTP/1.0,200,1000,"
-     "http://www.example.com,,Mozilla/5.0 (X11),1,"},
+     "http://www.example.com,,Mozilla/5.0 (X11),1,,1"},
     {"a common line west of UTC, with a user and no size",
      logLine("10.0.0.7", "11/Oct/2026:09:00:00 -0530", "POST /form HTTP/1.1", "404", "-", "", "mary"),
-     "2026-10-11T09:00:00-05:30,10.0.0.7,1,,,,mary,POST,/form,/?,HTTP/1.1,404,0,,,,1,"},
+     "2026-10-11T09:00:00-05:30,10.0.0.7,1,,,,mary,POST,/form,/?,HTTP/1.1,404,0,,,,1,,1"},
     {"a request without a protocol and an agent of \"-\"",
      logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /", "200", "5", "\"-\" \"-\""),
-     "2026-10-12T00:00:01+00:00,host.example.com,0,example.com,com,,,GET,/,/?,,200,5,,,,1,"},
+     "2026-10-12T00:00:01+00:00,host.example.com,0,example.com,com,,,GET,/,/?,,200,5,,,,1,,1"},
 };
 
 TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
@@ -88,9 +88,10 @@ TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords)
                      logLine("c.example.de", "03/Mar/2026:10:00:00 +0100", "GET /c HTTP/1.1"));
     const std::vector<std::string> all = rows(RecordFormat::Csv);
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_TRUE(all[0].ends_with(",1,")) << all[0];
-    EXPECT_TRUE(all[1].ends_with(",3,")) << all[1];
-    EXPECT_TRUE(all[2].ends_with(",4,")) << all[2];
+    // Three visitors: three visits, numbered in log order.
+    EXPECT_TRUE(all[0].ends_with(",1,,1")) << all[0];
+    EXPECT_TRUE(all[1].ends_with(",3,,2")) << all[1];
+    EXPECT_TRUE(all[2].ends_with(",4,,3")) << all[2];
 
     int64_t from = 0, to = 0;
     ASSERT_TRUE(parsePeriodBound("2026-03-02", false, from));
@@ -99,8 +100,9 @@ TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords)
     const std::vector<std::string> period = rows(RecordFormat::JsonLines);
     ASSERT_EQ(period.size(), 2u);
     EXPECT_NE(period[0].find("\"path\":\"/b\""), std::string::npos) << period[0];
-    EXPECT_NE(period[0].find("\"line\":3,\"site\":null}"), std::string::npos) << period[0];
-    EXPECT_NE(period[1].find("\"line\":4,\"site\":null}"), std::string::npos) << period[1];
+    // The visits of the period, numbered from its first record.
+    EXPECT_NE(period[0].find("\"line\":3,\"site\":null,\"visit\":1}"), std::string::npos) << period[0];
+    EXPECT_NE(period[1].find("\"line\":4,\"site\":null,\"visit\":2}"), std::string::npos) << period[1];
 }
 
 TEST_F(RecordExportTest, WithoutNotesTheirColumnsStayEmptyAndTheLoadIsUnchanged) {
@@ -109,7 +111,7 @@ TEST_F(RecordExportTest, WithoutNotesTheirColumnsStayEmptyAndTheLoadIsUnchanged)
     EXPECT_EQ(state.notes.capacity, 0);
     const std::vector<std::string> all = rows(RecordFormat::Csv);
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0], "2026-03-01T10:00:00,a.example.de,0,example.de,de,Germany,,,/a,/?,,200,1000,,,,,");
+    EXPECT_EQ(all[0], "2026-03-01T10:00:00,a.example.de,0,example.de,de,Germany,,,/a,/?,,200,1000,,,,,,1");
 }
 
 // A vhost_combined log: each record keeps the site of its own line, also
@@ -123,10 +125,10 @@ TEST_F(RecordExportTest, VirtualHostsAreTheRecordsSites) {
                      "-:80 " + a);
     const std::vector<std::string> all = rows(RecordFormat::Csv);
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_TRUE(all[0].ends_with(",1,www.example.com")) << all[0];
-    EXPECT_TRUE(all[1].ends_with(",3,shop.example.org")) << all[1];
-    EXPECT_TRUE(all[2].ends_with(",5,")) << all[2];
-    EXPECT_NE(rows(RecordFormat::JsonLines)[1].find("\"site\":\"shop.example.org\"}"), std::string::npos);
+    EXPECT_TRUE(all[0].ends_with(",1,www.example.com,1")) << all[0];
+    EXPECT_TRUE(all[1].ends_with(",3,shop.example.org,2")) << all[1];
+    EXPECT_TRUE(all[2].ends_with(",5,,1")) << all[2];
+    EXPECT_NE(rows(RecordFormat::JsonLines)[1].find("\"site\":\"shop.example.org\","), std::string::npos);
 
     const std::vector<std::string> items = test::historyItems(state);
     const int32_t symbols = logSymbolCount(state);
