@@ -280,17 +280,6 @@ void storeEntries(ItemList& list, const std::vector<SortEntry>& entries) {
     }
 }
 
-// Long lists come from anywhere in the tables: the memory of an entry is
-// asked for this many entries before its use.
-constexpr size_t kFetchAhead = 16;
-
-inline void fetchAhead(const void* address) {
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
 
 // The 16 bytes of a name from `p` folded to upper case, in two big-endian
 // words that compare as compareNames compares those bytes; zero past the

@@ -17,6 +17,18 @@ struct ItemList {
     int32_t capacity = 0;
 };
 
+// Long lists come from anywhere in the tables: the memory of an entry is
+// asked for this many entries before its use.
+inline constexpr size_t kFetchAhead = 16;
+
+inline void fetchAhead(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 // Sizes the item list for the current load: the standard list, or under the
 // large tables one entry per symbol the table can hold.
 void fitItemList(EngineState& state);

@@ -278,13 +278,6 @@ int64_t activityKey(const EngineState& state, const Activity& activity) {
     }
 }
 
-std::string accessText(const EngineState& state, int32_t date, int32_t seconds) {
-    char text[kSmallBufferSize];
-    std::snprintf(text, sizeof text, "%s %02d:%02d:%02d", symbolAt(state, date).name, seconds / 3600,
-                  seconds / 60 % 60, seconds % 60);
-    return text;
-}
-
 constexpr int kAccessWidth = 20;  // dd/Mon/yyyy hh:mm:ss
 
 void writeActivityHeading(EngineState& state, int width) {
@@ -295,35 +288,99 @@ void writeActivityHeading(EngineState& state, int width) {
     addLine(state, line);
 }
 
+// Writes a line into the line buffer piece by piece: a long list of visitors
+// is written without a format to interpret for each of its lines.
+class LineBuilder {
+public:
+    LineBuilder(char* buffer, size_t size) : start_(buffer), at_(buffer), size_(size) { *at_ = 0; }
+    void put(const char* piece, size_t length) {
+        const size_t room = size_ - 1 - static_cast<size_t>(at_ - start_);
+        length = std::min(length, room);
+        std::memcpy(at_, piece, length);
+        at_ += length;
+        *at_ = 0;
+    }
+    void put(const char* piece) { put(piece, std::strlen(piece)); }
+    void blanks(int count) {
+        for (int i = 0; i < count; ++i) put(" ", 1);
+    }
+    // `name` cut at `cut` characters and filled with blanks to `width`, on the left or the right.
+    void label(const char* name, int width, int cut, bool right) {
+        const int length = static_cast<int>(std::min(std::strlen(name), static_cast<size_t>(cut)));
+        if (right) blanks(width - length);
+        put(name, static_cast<size_t>(length));
+        if (!right) blanks(width - length);
+    }
+    void count(int64_t value, int width) {
+        put(" ", 1);
+        put(formatCount(value, width));
+    }
+    void twoDigits(int value) {
+        const char digits[] = {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+        put(digits, 2);
+    }
+    // dd/Mon/yyyy hh:mm:ss
+    void access(const char* date, int32_t seconds) {
+        put(date);
+        put(" ", 1);
+        twoDigits(seconds / 3600);
+        put(":", 1);
+        twoDigits(seconds / 60 % 60);
+        put(":", 1);
+        twoDigits(seconds % 60);
+    }
+    void thousandths(int64_t value) {
+        char number[kSmallBufferSize];
+        std::snprintf(number, sizeof number, "%5lld.%03lld", static_cast<long long>(value / 1000),
+                      static_cast<long long>(value % 1000));
+        put(number);
+    }
+
+private:
+    char* start_;
+    char* at_;
+    size_t size_;
+};
+
+// dd/Mon/yyyy hh:mm:ss of a date and a time of day.
+struct AccessText {
+    char text[kSmallBufferSize];
+    AccessText(const EngineState& state, int32_t date, int32_t seconds) {
+        LineBuilder(text, sizeof text).access(symbolAt(state, date).name, seconds);
+    }
+};
+
 void writeActivity(EngineState& state, const Activity& activity, int width, int64_t key, int64_t largest,
                    SummaryLayout layout) {
     const char* name = symbolAt(state, activity.client).name;
     const int cut = std::clamp<int>(state.widthSetting, 0, kSmallBufferSize - 1);
-    char label[kSmallBufferSize];
-    std::snprintf(label, sizeof label, layout == kLabelsRight ? "%*.*s" : "%-*.*s", width, cut, name);
-    std::string line = std::string(" ") + label;
-    appendCount(line, activity.visits, kCountWidth);
-    appendCount(line, activity.pages, kCountWidth);
-    appendCount(line, activity.hits, kCountWidth);
-    appendCount(line, activity.bytes, kGroupedWidth);
-    const std::string first = accessText(state, activity.firstDate, activity.firstSeconds);
-    const std::string last = accessText(state, activity.lastDate, activity.lastSeconds);
-    const int64_t ratio = pagesPerHit(activity);
-    char rest[kSmallBufferSize];
-    std::snprintf(rest, sizeof rest, "  %-*s  %-*s  %5lld.%03lld", kAccessWidth, first.c_str(), kAccessWidth,
-                  last.c_str(), static_cast<long long>(ratio / 1000), static_cast<long long>(ratio % 1000));
-    line += rest;
-    appendBar(line, key, largest);
+    const AccessText first(state, activity.firstDate, activity.firstSeconds);
+    const AccessText last(state, activity.lastDate, activity.lastSeconds);
+    LineBuilder line(state.lineBuffer, kMessageSize);
+    line.put(" ", 1);
+    line.label(name, width, cut, layout == kLabelsRight);
+    line.count(activity.visits, kCountWidth);
+    line.count(activity.pages, kCountWidth);
+    line.count(activity.hits, kCountWidth);
+    line.count(activity.bytes, kGroupedWidth);
+    for (const AccessText* access : {&first, &last}) {
+        line.put("  ", 2);
+        line.label(access->text, kAccessWidth, kAccessWidth, false);
+    }
+    line.put("  ", 2);
+    line.thousandths(pagesPerHit(activity));
+    line.put("  |", 3);
+    line.put(kSummaryBar, static_cast<size_t>(barLength(key, largest)));
     // As in the summaries, a name cut at the width is named by its tag.
-    if (static_cast<int>(std::strlen(name)) > cut) state.sink->addTaggedLine(line.c_str(), activity.client);
-    else addLine(state, line.c_str());
+    if (static_cast<int>(std::strlen(name)) > cut) state.sink->addTaggedLine(state.lineBuffer, activity.client);
+    else addLine(state, state.lineBuffer);
     const ItemField fields[] = {textField("name", name),
                                 numberField("visits", activity.visits),
                                 numberField("pages", activity.pages),
                                 numberField("hits", activity.hits),
                                 numberField("bytes", activity.bytes),
-                                textField("first", first.c_str()),
-                                textField("last", last.c_str())};
+                                textField("first", first.text),
+                                textField("last", last.text)};
     state.sink->addItem({"visitor_activity", fields, static_cast<int>(std::size(fields)), false});
 }
 
@@ -346,8 +403,22 @@ void showActivity(EngineState& state, SortMode sortMode) {
     addLine(state, " ");
     writeActivityHeading(state, width);
     int64_t visits = 0;
+    const int32_t* symbols = state.itemList.symbols.get();
+    const auto ahead = static_cast<int32_t>(kFetchAhead);
+    const auto activityOf = [&](int32_t i) -> const Activity& {
+        return found[static_cast<size_t>(ofClient[static_cast<size_t>(symbols[i])])];
+    };
     for (int32_t i = 0; i < shown; ++i) {
-        const Activity& activity = found[static_cast<size_t>(ofClient[static_cast<size_t>(state.itemList.symbols[i])])];
+        // As the summaries do: the entries twice the distance ahead, the names at the distance.
+        if (i + 2 * ahead < shown) {
+            fetchAhead(&symbolAt(state, symbols[i + 2 * ahead]));
+            fetchAhead(&ofClient[static_cast<size_t>(symbols[i + 2 * ahead])]);
+        }
+        if (i + ahead < shown) {
+            fetchAhead(symbolAt(state, symbols[i + ahead]).name);
+            fetchAhead(&activityOf(i + ahead));
+        }
+        const Activity& activity = activityOf(i);
         writeActivity(state, activity, width, state.itemList.keys[i], largest, layout);
         visits += activity.visits;
     }
