@@ -117,7 +117,7 @@ void showVisitDays(EngineState& state) {
         appendTallyCounts(line, rows[i]);
         appendBar(line, rows[i].visits, largest);
         writeText(state, line);
-        addTallyItem(state, "visit_day", date.name, textField("label", weekdayName(date.link)), rows[i]);
+        addTallyItem(state, kReports[kVisitDaysReport].itemKind, date.name, textField("label", weekdayName(date.link)), rows[i]);
         total += rows[i].visits;
     }
     writeTotal(state, n, n, "days", total);
@@ -161,7 +161,7 @@ void showMonths(EngineState& state) {
         appendTallyCounts(line, tally);
         appendBar(line, tally.visits, largest);
         writeText(state, line);
-        addTallyItem(state, "month", name, absentField("label"), tally);
+        addTallyItem(state, kReports[kMonthsReport].itemKind, name, absentField("label"), tally);
         total += tally.visits;
     }
     const auto months = static_cast<int32_t>(byMonth.size());
@@ -222,7 +222,7 @@ void showClasses(EngineState& state, const VisitClass (&classes)[N], bool length
         writeText(state, text);
         const ItemField fields[] = {textField("name", classes[c].label), numberField("visits", counts[c]),
                                     numberField("per_mille", tenths)};
-        state.sink->addItem({lengths ? "visit_length" : "visit_pages", fields, static_cast<int>(std::size(fields)),
+        state.sink->addItem({kReports[lengths ? kVisitLengthReport : kVisitPagesReport].itemKind, fields, static_cast<int>(std::size(fields)),
                              false});
     }
     writeTotal(state, static_cast<int32_t>(N), static_cast<int32_t>(N), "classes", total);
@@ -381,7 +381,7 @@ void writeActivity(EngineState& state, const Activity& activity, int width, int6
                                 numberField("bytes", activity.bytes),
                                 textField("first", first.text),
                                 textField("last", last.text)};
-    state.sink->addItem({"visitor_activity", fields, static_cast<int>(std::size(fields)), false});
+    state.sink->addItem({kReports[kActivityReport].itemKind, fields, static_cast<int>(std::size(fields)), false});
 }
 
 void showActivity(EngineState& state, SortMode sortMode) {

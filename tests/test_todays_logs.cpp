@@ -291,12 +291,14 @@ TEST(TodaysLogs, MergedVirtualHostLogsKeepTheSiteOfEachRecord) {
     std::istringstream rows(run.out);
     std::string row;
     std::getline(rows, row);
-    EXPECT_TRUE(row.ends_with(",line,site\r")) << row;
+    EXPECT_TRUE(row.ends_with(",line,site,visit\r")) << row;
     int records = 0, matching = 0;
     while (std::getline(rows, row)) {
         ++records;
-        const size_t comma = row.rfind(',');
-        const std::string site = row.substr(comma + 1, row.size() - comma - 2);
+        // The site is the field before the visit number.
+        const size_t visit = row.rfind(',');
+        const size_t comma = row.rfind(',', visit - 1);
+        const std::string site = row.substr(comma + 1, visit - comma - 1);
         matching += row.find(",/" + site + ",") != std::string::npos;
     }
     EXPECT_EQ(records, 6000);

@@ -42,7 +42,7 @@ protected:
         int64_t headers = 0;
         for (int32_t s = state.symbols.firstLoaded; s < state.symbols.symbolCount; ++s) {
             const Symbol& symbol = symbolAt(state, s);
-            if (symbol.kind != kClient && symbol.kind != kDNS) continue;
+            if (symbol.kind != kClient && symbol.kind != kAddress) continue;
             state.continued = 0;
             EXPECT_TRUE(showHistory(state, kVisitorsReport, symbol.name, s, true));
             while (state.walk.resumeIndex != 0) {
