@@ -38,6 +38,7 @@ enum LongOnly : int {
     kOptExportRecords,
     kOptLogFormat,
     kOptHideRobots,
+    kOptCsvRaw,
     kOptAgentRules,
     kOptGeoip,
     kOptResolve,
@@ -78,6 +79,7 @@ const option kLongOptions[] = {
     {"export-records", required_argument, nullptr, kOptExportRecords},
     {"log-format", required_argument, nullptr, kOptLogFormat},
     {"hide-robots", no_argument, nullptr, kOptHideRobots},
+    {"csv-raw", no_argument, nullptr, kOptCsvRaw},
     {"agent-rules", required_argument, nullptr, kOptAgentRules},
     {"geoip", optional_argument, nullptr, kOptGeoip},
     {"resolve", no_argument, nullptr, kOptResolve},
@@ -195,6 +197,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
             options.pageTypes = text;
             return validPageTypes(text);
         case kOptOrderBy: return parseWord(text, kActivityOrderWords, options.activityOrder);
+        case kOptCsvRaw: options.csvRaw = true; return true;
         case kOptAgentRules: options.agentRules = text; return true;
         case kOptLogFormat: options.logFormat = text; return true;
         case kOptAddFilter:
@@ -267,6 +270,8 @@ const char* const kHelpTemplate =
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "      --format F          text, csv, json or html (default text)\n"
+    "      --csv-raw           CSV cells as they are (by default a text cell that\n"
+    "                          would start a spreadsheet formula gets a leading ')\n"
     "      --output FILE       write the report to FILE instead of standard output\n"
     "      --from DATE, --to DATE  only the records of that period (2015-05-17,\n"
     "                          17/May/2015, 2015-05-17T10:00)\n"

@@ -56,6 +56,8 @@ struct Options {
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
     bool hideRobots = false;
+    // CSV cells as they are, without the guard against spreadsheet formulas.
+    bool csvRaw = false;
     // The file types that are pages; empty for the default list.
     std::string pageTypes;
     // The order of the visitor activity (an ActivityOrder).
