@@ -1,5 +1,6 @@
 #include "app/filter_save_notice.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QString>
 
@@ -12,4 +13,9 @@ void tellFailedFilterSave(QWidget* parent, const quarvex::EngineState& state) {
                          QStringLiteral("%1\nThe filter changes are kept while the program runs: load a log of that "
                                         "folder again to save them.")
                              .arg(QString::fromLocal8Bit(error.c_str())));
+}
+
+void showKeptFilterNote(QLabel* pane, const quarvex::EngineState& state) {
+    const std::string& note = state.filterFile.keptNote;
+    if (!note.empty()) pane->setText(QString::fromLocal8Bit(note.c_str()));
 }

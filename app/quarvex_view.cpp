@@ -399,6 +399,7 @@ void CQuarvexView::loadLog() {
     if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
+    showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
 }
 
@@ -441,6 +442,7 @@ void CQuarvexView::closeLog() {
     destroyLists();
     unload(m_state);
     tellFailedFilterSave(this, m_state);
+    showKeptFilterNote(m_frame->messagePane(), m_state);
     m_logPath.clear();
     m_morePaths.clear();
     m_frame->app().document().onNewDocument();
