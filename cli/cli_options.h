@@ -59,6 +59,10 @@ struct Options {
     bool hideRobots = false;
     // CSV cells as they are, without the guard against spreadsheet formulas.
     bool csvRaw = false;
+    // The file types that are pages; empty for the default list.
+    std::string pageTypes;
+    // The order of the visitor activity (an ActivityOrder).
+    int activityOrder = 0;
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;

@@ -119,6 +119,8 @@ bool applySettings(EngineState& state, const cli::Options& options, const Period
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
     state.hideRobots = options.hideRobots ? 1 : 0;
+    state.activityOrder = static_cast<int16_t>(options.activityOrder);
+    if (!options.pageTypes.empty()) state.pageTypes = options.pageTypes;
     recountNow(state);
     if (options.filterChanges.empty() && !bounds.given) return true;
     for (const auto& [add, name] : options.filterChanges) {
