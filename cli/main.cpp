@@ -23,6 +23,7 @@
 #include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/record_export.h"
+#include "reports/report_table.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
 #include "reports/tracking_report.h"
@@ -131,7 +132,8 @@ int saveFilterChanges(EngineState& state) {
 }
 
 bool knownItem(EngineState& state, const cli::ItemRef& item) {
-    return quarvex::lookupText(state, item.name.c_str()) >= 0;
+    const int kind = quarvex::isReportNumber(item.report) ? quarvex::kReports[item.report].kind : 0;
+    return quarvex::itemNamed(state, item.name.c_str(), kind) >= 0;
 }
 
 int fail(const char* what, const cli::ItemRef& item) {

@@ -314,7 +314,7 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
                 bool resetCriteria) {
     HistoryWalk& walk = state.walk;
     if (resetCriteria) clearCriteria(state);
-    const int32_t item = symbolOfName(state, name, fallback);
+    const int32_t item = symbolOfName(state, name, fallback, field);
     criterion(walk.criteria, field) = item;
     walk.expectedCount = magnitude(symbolAt(state, item).count);
     if (field == kCritSource && item != 0 && item == state.ownSiteSource) {

@@ -8,7 +8,9 @@
 #include "engine/classifiers/agent_classifier.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/symbol_table.h"
+#include "engine/tables/filter_mark.h"
 #include "reports/filter_operations.h"
+#include "reports/history_walk.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
@@ -324,6 +326,172 @@ TEST(AgentReports, AgentsLeaveTheLoadFiguresAsTheyWere) {
     EXPECT_EQ(logSymbolCount(withAgent.state), logSymbolCount(common.state));
     EXPECT_EQ(withAgent.state.history.itemCount, common.state.history.itemCount);
     EXPECT_EQ(withAgent.state.symbols.symbolCount, logSymbolCount(withAgent.state) + 2);  // agent and robot
+}
+
+// The count of item `name` of `kind` in the load, -1 when it has none.
+int64_t itemCount(EngineState& state, const char* name, int kind) {
+    const int32_t s = itemNamed(state, name, kind);
+    return s >= 0 && symbolAt(state, s).kind == kind ? magnitude(symbolAt(state, s).count) : -1;
+}
+
+const char* const kAndroid4 =
+    "Mozilla/5.0 (Linux; U; Android 4.0.3; en-us; GT-I9100 Build/IML74K) AppleWebKit/534.30 (KHTML, like Gecko) "
+    "Version/4.0 Mobile Safari/534.30";
+const char* const kSafari18 =
+    "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Safari/605.1.15";
+
+TEST(AgentItems, OneTextIsAnItemOfEachKindAndNoneMeetsTheLogsNames) {
+    struct Expected {
+        const char* name;
+        int kind;
+        int64_t count;
+    };
+    struct Case {
+        const char* what;
+        std::string log;
+        std::vector<Expected> items;
+    };
+    const Case cases[] = {
+        {"browser and system Android 4",
+         agentLine("a.example.com", "10:00:00", "/a.html", kAndroid4) +
+             agentLine("a.example.com", "10:00:05", "/b.html", kAndroid4),
+         {{"Android 4", kBrowser, 2}, {"Android 4", kSystem, 2}}},
+        {"the agent text Safari beside Safari's browser records",
+         agentLine("a.example.com", "10:00:00", "/a.html", "Safari") +
+             agentLine("b.example.com", "10:00:05", "/a.html", kSafari18) +
+             agentLine("b.example.com", "10:00:09", "/b.html", kSafari18),
+         {{"Safari", kAgent, 1}, {"Safari", kBrowser, 2}, {"Other browser", kBrowser, 1}}},
+        {"a host named Safari",
+         agentLine("Safari", "10:00:00", "/a.html", "Safari") + agentLine("Safari", "10:00:05", "/b.html", kSafari18),
+         {{"Safari", kClient, 2}, {"Safari", kAgent, 1}, {"Safari", kBrowser, 1}}},
+    };
+    for (const Case& c : cases) {
+        Loaded log;
+        log.load(c.log);
+        recount(log.state);
+        for (const Expected& item : c.items)
+            EXPECT_EQ(itemCount(log.state, item.name, item.kind), item.count) << c.what << ": kind " << item.kind;
+    }
+    // The systems report lists the system that shares the browser's text.
+    Loaded log;
+    log.load(cases[0].log);
+    EXPECT_EQ(log.report(kSystemsReport)[1].substr(0, 11), " Android 4 ");
+    EXPECT_EQ(log.history(kSystemsReport, "Android 4")[1], "Total number of hits =             2 ");
+}
+
+TEST(AgentItems, TheRobotsNoteIsTheSumOfTheReport) {
+    Loaded log;
+    // A robot whose name is also a visitor's and an agent's text.
+    log.load(agentLine("Googlebot", "10:00:00", "/a.html", "Googlebot") +
+             agentLine("crawl.example.net", "10:00:05", "/a.html", kGooglebot) + extraRecords(kChromeWindows));
+    const auto robots = log.report(kRobotsReport);
+    EXPECT_EQ(robots[1], " Googlebot          2  |" + std::string(30, ']'));
+    EXPECT_EQ(robots[5], " Robot records: 2 of 5 (40.0%) ");
+}
+
+TEST(AgentItems, TheFilterListFilePutsEachItemBackUnderItsKind) {
+    // The user name "Android 4" too.
+    const std::string text = logLine("a.example.com", "10/Oct/2026:10:00:00 +0100", "GET /a.html HTTP/1.0", "200",
+                                     "1000", "\"-\" \"" + std::string(kAndroid4) + "\"", "Android 4") +
+                             agentLine("b.example.com", "10:00:05", "/b.html", kAndroid4);
+    test::ScratchDir dir;
+    const std::string path = dir.write("access.log", text);
+    {
+        test::Engine engine;
+        ASSERT_EQ(engine.load(path), "");
+        recount(engine.state);
+        addToFilter(engine.state, "Android 4", itemNamed(engine.state, "Android 4", kSystem));
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kSystem)));
+        EXPECT_FALSE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kBrowser)));
+        EXPECT_FALSE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kUserName)));
+    }
+    test::Engine again;
+    ASSERT_EQ(again.load(path), "");
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Android 4", kSystem)));
+    EXPECT_FALSE(isFiltered(again.state, itemNamed(again.state, "Android 4", kBrowser)));
+    EXPECT_FALSE(isFiltered(again.state, itemNamed(again.state, "Android 4", kUserName)));
+    EXPECT_EQ(magnitude(symbolAt(again.state, itemNamed(again.state, "Android 4", kSystem)).count), 2);
+}
+
+TEST(AgentItems, AFileOfTheTextsAloneStillMarksTheAgentItems) {
+    // A list written when agent items were keyed by their text: a name the
+    // log took stays the log's; one it did not marks the agent items of the
+    // text, and the next save writes them under their kinds.
+    test::ScratchDir dir;
+    const std::string path = dir.write("access.log", agentLine("Safari", "10:00:00", "/a.html", kAndroid4) +
+                                                         agentLine("b.example.com", "10:00:05", "/b.html", "Safari"));
+    dir.write("Quarvex.dat", "Android 4\r\nSafari\r\n");
+    {
+        test::Engine engine;
+        ASSERT_EQ(engine.load(path), "");
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kBrowser)));
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kSystem)));
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Safari", kClient)));
+        EXPECT_FALSE(isFiltered(engine.state, itemNamed(engine.state, "Safari", kAgent)));
+    }
+    const std::string list = test::readFile(dir.file("Quarvex.dat"));
+    EXPECT_EQ(list.find("\r\nAndroid 4\r\n"), std::string::npos) << list;
+    EXPECT_EQ(list.rfind("Android 4\r\n", 0), std::string::npos) << list;
+    test::Engine again;
+    ASSERT_EQ(again.load(path), "");
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Android 4", kBrowser)));
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Android 4", kSystem)));
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Safari", kClient)));
+}
+
+// A log of `agents` distinct agents, one record each, from one visitor.
+std::string manyAgentsLog(int agents) {
+    std::string text;
+    text.reserve(static_cast<size_t>(agents) * 110);
+    char line[160];
+    for (int i = 0; i < agents; ++i) {
+        std::snprintf(line, sizeof line,
+                      "h.example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /a.html HTTP/1.0\" 200 100 \"-\" "
+                      "\"Agent%d/1.%d (X11; Linux x86_64)\"\n",
+                      (i / 60) % 60, i % 60, i, i % 7);
+        text += line;
+    }
+    return text;
+}
+
+// The records counted under the items of `kind`.
+int64_t recordsOfKind(const EngineState& state, int kind) {
+    int64_t sum = 0;
+    for (int32_t s = 0; s < state.symbols.symbolCount; ++s)
+        if (state.symbols.entries[s].kind == kind) sum += magnitude(state.symbols.entries[s].count);
+    return sum;
+}
+
+TEST(ManyAgents, EveryRecordCountsUnderAnItemOfEachKind) {
+    struct Case {
+        int agents;
+        bool large;
+        int64_t listed;  // agent items, the unlisted one included
+        const char* note;
+    };
+    const Case cases[] = {
+        {3300, false, 3300, ""},
+        {3300, true, 3300, ""},
+        {200000, false, -1, "Not every agent is listed: the symbol table is full."},
+        {200000, true, 200000, ""},
+    };
+    test::ScratchDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("many.log", manyAgentsLog(c.agents));
+        test::Engine engine;
+        engine.state.largeCapacity = c.large ? 1 : 0;
+        ASSERT_EQ(engine.load(path), "") << c.agents;
+        const AgentTable& agents = engine.state.agents;
+        EXPECT_EQ(agents.note, c.note) << c.agents;
+        for (const AgentEntry& entry : agents.entries)
+            for (int32_t s : {entry.agent, entry.browser, entry.system, entry.robot})
+                ASSERT_TRUE(s >= 0 && s < engine.state.symbols.symbolCount) << c.agents;
+        for (int kind : {kAgent, kBrowser, kSystem}) EXPECT_EQ(recordsOfKind(engine.state, kind), c.agents) << kind;
+        recount(engine.state);
+        if (c.listed >= 0) EXPECT_EQ(engine.state.statAgents, c.listed) << c.agents;
+        else EXPECT_GT(itemCount(engine.state, "Agents not listed", kAgent), 0);
+        EXPECT_EQ(engine.state.statHits, c.agents);
+    }
 }
 
 }  // namespace

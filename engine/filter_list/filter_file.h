@@ -55,6 +55,10 @@ std::string filterFilePath(const std::string& logPath);
 // file with more names than the tables take fails the load.
 void readFilterFile(LoadState& state, const char* logPath);
 
+// A name of a file written before agent items had keys of their own, which
+// no item of the log took, marks the agent items of that text instead.
+void placeAgentNames(LoadState& state);
+
 // Why the load has no filter, for the general report and the front ends;
 // nullptr when it has one.
 const char* filterFileNotice(const LoadState& state);

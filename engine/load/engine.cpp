@@ -133,6 +133,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
     enterAgents(state);
+    placeAgentNames(state);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;
 }

@@ -17,19 +17,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/symbols.h"
 #include "engine/classifiers/agent_classifier.h"
 
 namespace quarvex {
 
 struct LoadState;
-
-enum AgentKind : int16_t {
-    kAgent = 64,
-    kBrowser = 65,
-    kSystem = 66,
-    kRobot = 67,
-};
-constexpr bool isAgentKind(int kind) { return kind >= kAgent && kind <= kRobot; }
 
 // One distinct agent: its symbols once entered (0 for none) and its records.
 struct AgentEntry {
@@ -51,6 +44,9 @@ struct AgentTable {
     int32_t recordCount = 0;
     int32_t pending = 0;   // of the record being parsed
     int32_t previous = 0;  // of the last record that had one
+    // The distinct agent of the texts beyond the room of the load (its text is
+    // empty); 0 until one is met.
+    int32_t unlisted = 0;
 
     // After the load: the symbols of the log alone, the robots' records,
     // and why the agent reports are empty or short (empty when they are not).
@@ -74,6 +70,10 @@ inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
 
 // Enters a new distinct agent text; its number.
 int32_t enterAgentText(AgentTable& agents, std::string_view text);
+// The distinct agent of a text: found, entered, or the unlisted agent when
+// the load has no room left for a new one (an empty text is that one).
+int32_t agentNumber(LoadState& state, std::string_view text);
+int32_t unlistedAgent(AgentTable& agents);
 // False when the load has met as many distinct agents as its symbol table can hold.
 bool roomForAgent(const LoadState& state);
 
