@@ -55,7 +55,7 @@ struct Options {
     std::string from, to;
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
-    bool hideRobots = false;
+    int16_t hideRobots = 0;  // the robot classes whose records are left out
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;

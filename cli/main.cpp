@@ -112,7 +112,7 @@ void applySettings(EngineState& state, const cli::Options& options, const Period
     state.lengthSetting = options.length;
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
-    state.hideRobots = options.hideRobots ? 1 : 0;
+    state.hideRobots = options.hideRobots;
     recountNow(state);
     if (options.filterChanges.empty() && !bounds.given) return;
     for (const auto& [add, name] : options.filterChanges) {

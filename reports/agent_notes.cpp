@@ -6,6 +6,19 @@
 
 namespace quarvex {
 
+namespace {
+
+// " What: n of all (p%)", with ", hidden" when the robots setting hides them.
+void writeRecordsLine(EngineState& state, const char* what, int64_t count, long long records, bool hidden) {
+    // Tenths of a per cent, rounded, of every good record of the log.
+    const long long tenths = (count * 2000 / records + 1) / 2;
+    std::snprintf(state.lineBuffer, kMessageSize, " %s: %lld of %lld (%lld.%lld%%)%s ", what,
+                  static_cast<long long>(count), records, tenths / 10, tenths % 10, hidden ? ", hidden" : "");
+    addLine(state, state.lineBuffer);
+}
+
+}  // namespace
+
 void writeAgentNotes(EngineState& state, int32_t kind) {
     const AgentTable& agents = state.agents;
     if (!agents.note.empty()) {
@@ -15,12 +28,12 @@ void writeAgentNotes(EngineState& state, int32_t kind) {
     }
     const auto records = static_cast<long long>(agents.recordCount);
     if (kind == kRobot && !agents.texts.empty() && agents.note.empty()) {
-        // Tenths of a per cent, rounded, of every good record of the log.
-        const long long tenths = (agents.robotRecords * 2000 / records + 1) / 2;
-        std::snprintf(state.lineBuffer, kMessageSize, " Robot records: %lld of %lld (%lld.%lld%%)%s ",
-                      static_cast<long long>(agents.robotRecords), records, tenths / 10, tenths % 10,
-                      state.hideRobots ? ", hidden" : "");
-        addLine(state, state.lineBuffer);
+        const bool allHidden = state.hideRobots == kAllRobotClasses;
+        writeRecordsLine(state, "Robot records", agents.robotRecords, records, allHidden);
+        for (int c = 0; c < kRobotClasses; ++c)
+            if (agents.classRecords[c] > 0)
+                writeRecordsLine(state, kRobotClassNames[c].title, agents.classRecords[c], records,
+                                 !allHidden && holdsClass(state.hideRobots, static_cast<RobotClass>(c)));
         addLine(state, " ");
     }
     state.lineBuffer[0] = 0;

@@ -170,8 +170,11 @@ void showGeneralStatistics(EngineState& state) {
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
     if (state.hideRobots) {
+        int64_t leftOut = 0;
+        for (int c = 0; c < kRobotClasses; ++c)
+            if (holdsClass(state.hideRobots, static_cast<RobotClass>(c))) leftOut += state.agents.classRecords[c];
         std::snprintf(state.lineBuffer, kMessageSize, " * With robots hidden: %lld robot records left out.",
-                      static_cast<long long>(state.agents.robotRecords));
+                      static_cast<long long>(leftOut));
         addLine(state, state.lineBuffer);
     }
     addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"));

@@ -74,7 +74,7 @@ void agentFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, 
     record.robotAgent = entry.isRobot;
     setHidden(state, hidden, kHiddenAgent, (bits & kAgentMarked) != 0);
     hidden = static_cast<uint8_t>(hidden & ~kHiddenRobot);
-    if (state.hideRobots && (bits & kAgentRobot) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
+    if ((bits & kAgentHidden) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
 }
 
 // A record whose referrer or visitor carries the filter mark has no phrase,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/classifiers/agent_classifier.h"
+#include "engine/classifiers/rule_literals.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/symbol_table.h"
 #include "engine/tables/filter_mark.h"
@@ -72,17 +73,106 @@ TEST(AgentClassifier, WellKnownAgentsWithTheDebianRules) {
         {"SomeCrawler/0.9", "", "", "SomeCrawler"},
         {"Fetcher (+https://fetch.example.com/about)", "", "", "Fetcher"},
         {"Lynx/2.8.9rel.1 libwww-FM/2.14", "Lynx 2", "Other system", ""},
+        // A robot is named by its product, never by a browser's part.
+        {"Mozilla/5.0 (compatible; FooBot/1.0; +http://foo.example.com/bot)", "", "", "FooBot"},
+        {"Mozilla/5.0 (Windows NT 10.0) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36 "
+         "(compatible; Lipperhey Spider; http://www.lipperhey.com/)",
+         "", "", "Lipperhey Spider"},
     };
     std::string why;
     const AgentRules* rules = agentRules(kDefaultAgentRules, why);
     ASSERT_NE(rules, nullptr) << why;
+    AgentMatcher matcher(*rules);
     AgentClass classes;
     for (const Case& c : cases) {
-        classifyAgent(*rules, c.agent, classes);
+        matcher.classify(c.agent, classes);
         EXPECT_EQ(classes.browser, c.browser) << c.agent;
         EXPECT_EQ(classes.system, c.system) << c.agent;
         EXPECT_EQ(classes.robot, c.robot) << c.agent;
     }
+}
+
+TEST(AgentClassifier, RobotsByTheFirstDeviceRuleThenOurTableThenTheGenericRule) {
+    struct Case {
+        const char* agent;
+        const char* robot;  // empty: no robot
+        RobotClass robotClass;
+    };
+    const Case cases[] = {
+        // Devices that the rules name before their catch-all of robot words.
+        {"Mozilla/5.0 (Linux; U; en-us; KFTT Build/IML74K) AppleWebKit/535.19 (KHTML, like Gecko) Silk/2.0 "
+         "Safari/535.19 Silk-Accelerated=false",
+         "", RobotClass::None},
+        {"Mozilla/5.0 (Linux; U; Android 4.2.2; de-de; CUBOT C10+ Build/JDQ39) AppleWebKit/534.30 (KHTML, like "
+         "Gecko) Version/4.0 Mobile Safari/534.30",
+         "", RobotClass::None},
+        {"WhatsApp/2.11.112 Android/4.2.1 Device/asus-ASUS_Transformer_Pad_TF300TG", "", RobotClass::None},
+        {"YahooMobileMail/1.0 (Android Mail; 1.3.9) (inc;HTC;ADR6300;2.3.4/GRJ22)", "", RobotClass::None},
+        // An old toolbar's address in a browser's agent.
+        {"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; http://toolbar.example.com/)", "",
+         RobotClass::None},
+        // Today's robots of our table.
+        {"curl/8.5.0", "curl", RobotClass::Tools},
+        {"Wget/1.21.3", "Wget", RobotClass::Tools},
+        {"python-requests/2.31.0", "python-requests", RobotClass::Tools},
+        {"Go-http-client/2.0", "Go-http-client", RobotClass::Tools},
+        {"okhttp/4.12.0", "okhttp", RobotClass::Tools},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/120.0.0.0 "
+         "Safari/537.36",
+         "HeadlessChrome", RobotClass::Tools},
+        {"Mediapartners-Google", "Mediapartners-Google", RobotClass::Search},
+        {"Mozilla/5.0 (compatible; Google-InspectionTool/1.0)", "Google-InspectionTool", RobotClass::Search},
+        {"Mozilla/5.0 (compatible; GoogleOther)", "GoogleOther", RobotClass::Search},
+        {kGooglebot, "Googlebot", RobotClass::Search},
+        {"cohere-ai", "cohere-ai", RobotClass::AI},
+        {"meta-externalfetcher/1.1", "meta-externalfetcher", RobotClass::AI},
+        {kGPTBot, "GPTBot", RobotClass::AI},
+        {"Mozilla/5.0 (compatible; SemrushBot/7~bl; +http://www.semrush.com/bot.html)", "SemrushBot", RobotClass::Seo},
+        {"Feedly/1.0 (+http://www.feedly.com/fetcher.html; like FeedFetcher-Google)", "Feedly", RobotClass::Feeds},
+        {"Mozilla/5.00 (Nikto/2.5.0) (Evasions:None) (Test:map_codes)", "Nikto", RobotClass::Scanners},
+        {"Mozilla/5.0 zgrab/0.x", "zgrab", RobotClass::Scanners},
+        // The rules' own robots and the generic rule: a robot of no class.
+        {"SomeCrawler/0.9", "SomeCrawler", RobotClass::Other},
+    };
+    std::string why;
+    const AgentRules* rules = agentRules(kDefaultAgentRules, why);
+    ASSERT_NE(rules, nullptr) << why;
+    AgentMatcher matcher(*rules);
+    AgentClass classes;
+    for (const Case& c : cases) {
+        matcher.classify(c.agent, classes);
+        EXPECT_EQ(classes.robot, c.robot) << c.agent;
+        EXPECT_EQ(classes.robotClass, c.robotClass) << c.agent;
+        EXPECT_EQ(classes.browser.empty(), c.robotClass != RobotClass::None) << c.agent;
+    }
+}
+
+TEST(AgentClassifier, TheLiteralsEveryMatchOfAPatternHolds) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> literals;
+    };
+    const Case cases[] = {
+        {"(Firefox)/(\\d+)\\.(\\d+)", {"firefox"}},
+        {"^.{0,100}(bot|crawl|spider)", {"bot", "crawl", "spider"}},
+        {"(?:SeaMonkey|Camino)/(\\d+)", {"seamonkey", "camino"}},
+        {"Opera Mini(?:/att|)/?(\\d+)", {"opera mini"}},
+        {"(Edge?)/(\\d+)", {"edg"}},
+        {"(?i)MSIE ([\\d.]+)", {"msie "}},
+        {"(bot|)x", {"x"}},
+        {"(?!Chrome)Safari/(\\d+)", {"safari/"}},
+        {"[A-Z]+\\d*", {}},
+        {"a*b?", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(requiredLiterals(c.pattern), c.literals) << c.pattern;
+    LiteralScanner scanner;
+    for (const char* literal : {"bot", "crawl", "otb", "firefox", "b"}) scanner.add(literal);
+    scanner.build();
+    std::vector<uint64_t> hits(1);
+    scanner.scan("Mozilla/5.0 (FooBot; Crawler)", hits);
+    EXPECT_EQ(hits[0], 0b10011u);
+    scanner.scan("Firefox", hits);
+    EXPECT_EQ(hits[0], 0b01000u);
 }
 
 TEST(AgentClassifier, AnUnusableRulesFileSaysWhy) {
@@ -111,11 +201,12 @@ TEST(AgentClassifier, AnUnusableRulesFileSaysWhy) {
     std::string why;
     const AgentRules* rules = agentRules(one, why);
     ASSERT_NE(rules, nullptr) << why;
+    AgentMatcher matcher(*rules);
     AgentClass classes;
-    classifyAgent(*rules, "Lynx/2.8 (X11)", classes);
+    matcher.classify("Lynx/2.8 (X11)", classes);
     EXPECT_EQ(classes.browser, "Lynx 2");
     EXPECT_EQ(classes.system, "X Window 1");
-    classifyAgent(*rules, "w3m/0.5", classes);
+    matcher.classify("w3m/0.5", classes);
     EXPECT_EQ(classes.browser, "Other browser");
     EXPECT_EQ(classes.system, "Other system");
 }
@@ -173,10 +264,12 @@ TEST(AgentReports, EachReportRanksItsItems) {
                                         " "}));
     EXPECT_EQ(log.report(kSystemsReport)[1], " Windows 10" + two);
     const auto robots = log.report(kRobotsReport);
-    ASSERT_EQ(robots.size(), 8u);
+    ASSERT_EQ(robots.size(), 10u);
     EXPECT_EQ(robots[1], " GPTBot    " + two);
     EXPECT_EQ(robots[2], " Googlebot " + one);
     EXPECT_EQ(robots[6], " Robot records: 3 of 5 (60.0%) ");
+    EXPECT_EQ(robots[7], " Search crawlers: 1 of 5 (20.0%) ");
+    EXPECT_EQ(robots[8], " AI crawlers and fetchers: 2 of 5 (40.0%) ");
     EXPECT_EQ(log.state.statAgents, 3);
     EXPECT_EQ(log.state.statRobots, 2);
 }
@@ -234,6 +327,36 @@ TEST(AgentReports, HiddenRobotsLeaveExactlyTheirRecordsOut) {
     withBrowser.state.hideRobots = 1;
     EXPECT_EQ(withBrowser.countedReports(), shown);
     EXPECT_EQ(withBrowser.state.statHits, 6);
+}
+
+TEST(AgentReports, HiddenRobotClassesLeaveOnlyTheirRecordsOut) {
+    Loaded log;
+    log.load(kPeople + extraRecords(kGooglebot) + agentLine("ai.example.org", "12:02:00", "/a.html", kGPTBot) +
+             agentLine("t.example.org", "12:03:00", "/a.html", "curl/8.5.0"));
+    struct Case {
+        int16_t hidden;
+        int64_t hits;
+        const char* leftOut;
+    };
+    const int16_t ai = 1 << static_cast<int>(RobotClass::AI), tools = 1 << static_cast<int>(RobotClass::Tools);
+    const Case cases[] = {
+        {0, 8, nullptr},
+        {ai, 7, " * With robots hidden: 1 robot records left out."},
+        {static_cast<int16_t>(ai | tools), 6, " * With robots hidden: 2 robot records left out."},
+        {kAllRobotClasses, 3, " * With robots hidden: 5 robot records left out."},
+    };
+    for (const Case& c : cases) {
+        log.state.hideRobots = c.hidden;
+        const auto general = log.report(kGeneralReport);
+        EXPECT_EQ(log.state.statHits, c.hits) << c.hidden;
+        const bool said = std::find(general.begin(), general.end(), c.leftOut ? c.leftOut : "") != general.end();
+        EXPECT_EQ(said, c.leftOut != nullptr) << c.hidden;
+    }
+    log.state.hideRobots = ai;
+    const auto robots = log.report(kRobotsReport);
+    EXPECT_NE(std::find(robots.begin(), robots.end(), " AI crawlers and fetchers: 1 of 8 (12.5%), hidden "), robots.end());
+    EXPECT_NE(std::find(robots.begin(), robots.end(), " Tools and libraries: 1 of 8 (12.5%) "), robots.end());
+    EXPECT_NE(std::find(robots.begin(), robots.end(), " Robot records: 5 of 8 (62.5%) "), robots.end());
 }
 
 TEST(AgentReports, AFilteredBrowserHidesItsRecordsAndStaysInTheFilterFile) {

@@ -206,6 +206,14 @@ TEST(Cli, HideRobotsAndAgentRules) {
     EXPECT_NE(hidden.out.find(" No. of hits:                        3 * "), std::string::npos);
     CliRun robots = runCli(dir, {"--report", "robots", log});
     EXPECT_NE(robots.out.find(" ExampleBot "), std::string::npos);
+    // Robots of other classes only: the generic robot stays.
+    CliRun chosen = runCli(dir, {"--hide-robots=search,ai,tools", "--report", "general", log});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_NE(chosen.out.find(" * With robots hidden: 0 robot records left out.\n"), std::string::npos);
+    CliRun other = runCli(dir, {"--hide-robots=other", "--report", "general", log});
+    EXPECT_NE(other.out.find(" No. of hits:                        3 * "), std::string::npos);
+    CliRun unknown = runCli(dir, {"--hide-robots=people", "--report", "general", log});
+    EXPECT_EQ(unknown.status, 2);
     CliRun noRules = runCli(dir, {"--agent-rules", dir.file("none.yaml"), "--report", "robots", log});
     ASSERT_EQ(noRules.status, 0) << noRules.err;
     EXPECT_NE(noRules.out.find(" The agent rules file " + dir.file("none.yaml") + " cannot be read. \n"),

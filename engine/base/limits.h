@@ -143,4 +143,7 @@ inline constexpr int kNameLookupsAtOnce = 64;
 inline constexpr int kNameLookupTimeoutMs = 2000;
 inline constexpr int kNameCacheDays = 30;
 
+// The fewest distinct agents worth a thread of their own when they are classified.
+inline constexpr int32_t kLeastAgentsAThread = 2000;
+
 }  // namespace quarvex

@@ -132,7 +132,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     if (failed(state)) return 0;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
-    enterAgents(state);
+    enterAgents(state, loadThreadCount(state));
     placeAgentNames(state);
     setLoadTime(state, monotonicMilliseconds() - started);
     return 0;

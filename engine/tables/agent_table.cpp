@@ -4,7 +4,10 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <system_error>
+#include <thread>
 
+#include "engine/base/limits.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/base/grammar.h"
 #include "engine/load/load_state.h"
@@ -24,6 +27,7 @@ static_assert(std::size(kUnlistedNames) == kAgentKinds);
 // items, or some counted under no item at all.
 constexpr const char* kUnlistedNote = "Not every agent is listed: the symbol table is full.";
 constexpr const char* kLimitNote = "Number of symbol names exceeds the limit.";
+constexpr const char* kNoMemoryNote = "Not enough memory available to classify the agents.";
 
 // The items of the agents being entered: the key of the text at hand, and
 // the room kept for the unlisted items not entered yet.
@@ -114,6 +118,46 @@ void enterEntry(LoadState& state, ItemEntry& items, AgentEntry& entry, std::stri
     entry.robot = enterText(state, items, classes.robot, kRobot, entry.records);
 }
 
+// Classifies the agents of entries [begin, end) that records used; false
+// when the matcher's memory could not be had.
+bool classifyRange(const AgentTable& agents, const AgentRules& rules, size_t begin, size_t end,
+                   std::vector<AgentClass>& classes) {
+    AgentMatcher matcher(rules);
+    if (!matcher.usable()) return false;
+    for (size_t n = begin; n < end; ++n)
+        if (agents.entries[n].records > 0 && static_cast<int32_t>(n) != agents.unlisted)
+            matcher.classify(agents.texts[n - 1], classes[n]);
+    return true;
+}
+
+// Classifies every distinct agent once, in shares on `threads` threads (the
+// calling one among them); a share whose thread cannot start is done here.
+bool classifyAll(const AgentTable& agents, const AgentRules& rules, int threads, std::vector<AgentClass>& classes) {
+    try {
+        classes.assign(agents.entries.size(), AgentClass{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const size_t count = agents.entries.size();
+    const size_t shares = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
+                                             std::max<size_t>(1, count / kLeastAgentsAThread));
+    const size_t share = (count + shares - 1) / shares;
+    std::vector<std::thread> started;
+    std::vector<char> done(shares, 1);
+    for (size_t k = 1; k < shares; ++k) {
+        try {
+            started.emplace_back([&, k] {
+                done[k] = classifyRange(agents, rules, 1 + k * share, std::min(count, 1 + (k + 1) * share), classes);
+            });
+        } catch (const std::system_error&) {
+            done[k] = classifyRange(agents, rules, 1 + k * share, std::min(count, 1 + (k + 1) * share), classes);
+        }
+    }
+    done[0] = classifyRange(agents, rules, 1, std::min(count, 1 + share), classes);
+    for (std::thread& thread : started) thread.join();
+    return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
+}
+
 }  // namespace
 
 // A table that grows can hold as many agents as its largest size.
@@ -153,6 +197,7 @@ void startAgents(LoadState& state) {
     agents.logSymbols = 0;
     agents.entered = false;
     agents.robotRecords = 0;
+    std::fill(std::begin(agents.classRecords), std::end(agents.classRecords), 0);
     agents.note.clear();
 }
 
@@ -193,7 +238,7 @@ void recordAgent(LoadState& state) {
     agents.pending = 0;
 }
 
-void enterAgents(LoadState& state) {
+void enterAgents(LoadState& state, int threads) {
     AgentTable& agents = state.agents;
     agents.logSymbols = state.symbols.symbolCount;
     agents.entered = true;
@@ -205,7 +250,11 @@ void enterAgents(LoadState& state) {
         agents.note = why;
         return;
     }
-    AgentClass classes;
+    std::vector<AgentClass> classes;
+    if (!classifyAll(agents, *rules, threads, classes)) {
+        agents.note = kNoMemoryNote;
+        return;
+    }
     ItemEntry items;
     for (size_t n = 1; n < agents.entries.size(); ++n) {
         AgentEntry& entry = agents.entries[n];
@@ -214,10 +263,13 @@ void enterAgents(LoadState& state) {
             enterUnlisted(state, items, entry);
             continue;
         }
-        classifyAgent(*rules, agents.texts[n - 1], classes);
-        entry.isRobot = !classes.robot.empty();
-        if (entry.isRobot) agents.robotRecords += entry.records;
-        enterEntry(state, items, entry, agents.texts[n - 1], classes);
+        entry.robotClass = classes[n].robotClass;
+        entry.isRobot = entry.robotClass != RobotClass::None;
+        if (entry.isRobot) {
+            agents.robotRecords += entry.records;
+            agents.classRecords[static_cast<int>(entry.robotClass)] += entry.records;
+        }
+        enterEntry(state, items, entry, agents.texts[n - 1], classes[n]);
     }
     if (items.someUnlisted) agents.note = items.someLost ? kLimitNote : kUnlistedNote;
 }

@@ -28,6 +28,7 @@ struct LoadState;
 struct AgentEntry {
     int32_t agent = 0, browser = 0, system = 0, robot = 0;
     bool isRobot = false;
+    RobotClass robotClass = RobotClass::None;
     int64_t records = 0;
 };
 
@@ -53,6 +54,7 @@ struct AgentTable {
     int32_t logSymbols = 0;
     bool entered = false;
     int64_t robotRecords = 0;
+    int64_t classRecords[kRobotClasses] = {};  // the robots' records by class
     std::string note;
 };
 
@@ -77,9 +79,9 @@ int32_t unlistedAgent(AgentTable& agents);
 // False when the load has met as many distinct agents as its symbol table can hold.
 bool roomForAgent(const LoadState& state);
 
-// Classifies every distinct agent once and enters its texts into the symbol
-// table; never fails the load (the note says what is missing).
-void enterAgents(LoadState& state);
+// Classifies every distinct agent once, on `threads` threads, and enters its
+// texts into the symbol table; never fails the load (the note says what is missing).
+void enterAgents(LoadState& state, int threads);
 
 // The symbols of the log as the load made them, without the agents' texts.
 int32_t logSymbolCount(const LoadState& state);
