@@ -519,6 +519,12 @@ TEST(Cli, GeoipPlacesNumericVisitorsAndTheHintSaysHowWhenOff) {
         EXPECT_NE(run.out.find(" de  Germany"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(" fr  France"), std::string::npos) << run.out;
     }
+    // The general report names the database and its date; one written today is not old.
+    CliRun general = runCli(dir, {std::string("--geoip=") + QUARVEX_TEST_MMDB, "--report", "general", "numeric.log"});
+    EXPECT_NE(general.out.find(std::string(" * Countries of addresses by ") + QUARVEX_TEST_MMDB + ", built 20"),
+              std::string::npos)
+        << general.out;
+    EXPECT_EQ(general.out.find("more than a year old"), std::string::npos);
     for (const char* report : {"countries", "visitors", "domtypes"}) {
         CliRun run = runCli(dir, {"--report", report, "numeric.log"});
         EXPECT_EQ(run.err, hint) << report;
