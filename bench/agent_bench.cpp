@@ -61,11 +61,16 @@ const std::string& agentsLog() {
 
 NullSink idleSink;
 
-double loadSeconds(EngineState& state, const std::string& rules) {
-    state.agents.rulesPath = rules;
-    const char* argv[] = {"quarvex-agent-bench", agentsLog().c_str()};
+// Loads the log with the large tables on `threads` threads; its message when the load fails.
+double loadSeconds(EngineState& state, const std::string& rules, int threads, std::string* error = nullptr) {
+    LoadOptions options;
+    options.logPath = agentsLog();
+    options.largeCapacity = true;
+    options.threads = threads;
+    options.agentRules = rules;
     const auto started = std::chrono::steady_clock::now();
-    load(state, 2, argv);
+    const LoadResult result = load(state, options);
+    if (error) *error = result.message.empty() ? state.agents.note : result.message;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     return took.count();
 }
@@ -73,18 +78,18 @@ double loadSeconds(EngineState& state, const std::string& rules) {
 void BM_LoadWithAndWithoutClassifying(benchmark::State& bs) {
     static EngineState state;
     state.sink = &idleSink;
-    state.largeCapacity = 1;
-    state.loadThreads = static_cast<int16_t>(bs.range(0));
-    loadSeconds(state, kDefaultAgentRules);  // reads the rules and warms the page cache
-    if (failed(state) || !state.agents.note.empty()) {
-        bs.SkipWithError(failed(state) ? state.message : state.agents.note.c_str());
+    const int threads = static_cast<int>(bs.range(0));
+    std::string error;
+    loadSeconds(state, kDefaultAgentRules, threads, &error);  // reads the rules and warms the page cache
+    if (!error.empty()) {
+        bs.SkipWithError(error.c_str());
         return;
     }
     double off = 0, on = 0;
     int rounds = 0;
     for (auto _ : bs) {
-        off += loadSeconds(state, "/nonexistent/regexes.yaml");
-        on += loadSeconds(state, kDefaultAgentRules);
+        off += loadSeconds(state, "/nonexistent/regexes.yaml", threads);
+        on += loadSeconds(state, kDefaultAgentRules, threads);
         ++rounds;
     }
     unload(state);

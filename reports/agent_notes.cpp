@@ -12,7 +12,7 @@ namespace {
 void writeRecordsLine(EngineState& state, const char* what, int64_t count, long long records, bool hidden) {
     // Tenths of a per cent, rounded, of every good record of the log.
     const long long tenths = (count * 2000 / records + 1) / 2;
-    std::snprintf(state.lineBuffer, kMessageSize, " %s: %lld of %lld (%lld.%lld%%)%s ", what,
+    std::snprintf(state.lineBuffer, kLineBufferSize, " %s: %lld of %lld (%lld.%lld%%)%s ", what,
                   static_cast<long long>(count), records, tenths / 10, tenths % 10, hidden ? ", hidden" : "");
     addLine(state, state.lineBuffer);
 }
@@ -22,7 +22,7 @@ void writeRecordsLine(EngineState& state, const char* what, int64_t count, long 
 void writeAgentNotes(EngineState& state, int32_t kind) {
     const AgentTable& agents = state.agents;
     if (!agents.note.empty()) {
-        std::snprintf(state.lineBuffer, kMessageSize, " %s ", agents.note.c_str());
+        std::snprintf(state.lineBuffer, kLineBufferSize, " %s ", agents.note.c_str());
         addLine(state, state.lineBuffer);
         addLine(state, " ");
     }

@@ -21,7 +21,7 @@ constexpr const char* kRule = " ________________________________________________
 constexpr size_t kSchemeLength = 7;
 
 void writeLine(EngineState& state, const char* format, const char* text) {
-    std::snprintf(state.lineBuffer, kMessageSize, format, text);
+    std::snprintf(state.lineBuffer, kLineBufferSize, format, text);
     addLine(state, state.lineBuffer);
 }
 
@@ -53,7 +53,7 @@ const char* ownSiteName(const EngineState& state) {
 void writePeriod(EngineState& state) {
     const std::string from = periodBoundText(state.period.from);
     const std::string to = periodBoundText(state.period.to);
-    std::snprintf(state.lineBuffer, kMessageSize, " Period:       %s to %s ", from.c_str(), to.c_str());
+    std::snprintf(state.lineBuffer, kLineBufferSize, " Period:       %s to %s ", from.c_str(), to.c_str());
     addLine(state, state.lineBuffer);
     addFigure(state, "period_from", textField("value", from.c_str()));
     addFigure(state, "period_to", textField("value", to.c_str()));
@@ -108,7 +108,7 @@ void writeAddressDatabase(EngineState& state) {
     char date[16] = "of no date";
     std::tm parts{};
     if (built > 0 && gmtime_r(&built, &parts)) std::strftime(date, sizeof date, "%Y-%m-%d", &parts);
-    std::snprintf(state.lineBuffer, kMessageSize, " * Countries of addresses by %s, built %s.", locator.file().c_str(),
+    std::snprintf(state.lineBuffer, kLineBufferSize, " * Countries of addresses by %s, built %s.", locator.file().c_str(),
                   date);
     addLine(state, state.lineBuffer);
     if (built > 0 && std::time(nullptr) - built > kOldAddressDatabaseSeconds)
@@ -150,7 +150,7 @@ void showGeneralStatistics(EngineState& state) {
         addLine(state, " ");
     }
 
-    std::snprintf(state.lineBuffer, kMessageSize, " Loading time:        %s.%02d seconds",
+    std::snprintf(state.lineBuffer, kLineBufferSize, " Loading time:        %s.%02d seconds",
                   formatCount(state.loadSeconds, width), static_cast<int>(state.loadHundredths));
     addLine(state, state.lineBuffer);
     addFigure(state, "loading_hundredths", numberField("value", hundredths));
@@ -192,7 +192,7 @@ void showGeneralStatistics(EngineState& state) {
         int64_t leftOut = 0;
         for (int c = 0; c < kRobotClasses; ++c)
             if (holdsClass(state.hideRobots, static_cast<RobotClass>(c))) leftOut += state.agents.classRecords[c];
-        std::snprintf(state.lineBuffer, kMessageSize, " * With robots hidden: %lld robot records left out.",
+        std::snprintf(state.lineBuffer, kLineBufferSize, " * With robots hidden: %lld robot records left out.",
                       static_cast<long long>(leftOut));
         addLine(state, state.lineBuffer);
     }

@@ -54,7 +54,7 @@ std::vector<Mismatch> mismatches(const std::unordered_map<std::string, std::stri
             log += test::logLine("a.example.com", "10/Oct/2026:10:00:00 +0100", "GET /a.html HTTP/1.0", "200", "1000",
                                  "\"-\" \"" + agent + "\"");
     test::Engine engine;
-    engine.state.largeCapacity = 1;  // the items of some 15,000 agents
+    engine.options.largeCapacity = true;  // the items of some 15,000 agents
     EXPECT_EQ(engine.load(dir.write("agents.log", log)), "");
     const AgentTable& agents = engine.state.agents;
     EXPECT_EQ(agents.note, "");
