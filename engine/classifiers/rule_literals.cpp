@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace quarvex {
 
@@ -10,15 +12,38 @@ namespace {
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+// Agents of today's common browsers, lowered: a literal found in one of them
+// lets a rule through for most agents, so another literal of the rule is
+// the better prefilter.
+constexpr std::string_view kCommonAgents[] = {
+    "mozilla/5.0 (windows nt 10.0; win64; x64) applewebkit/537.36 (khtml, like gecko) chrome/131.0.0.0 "
+    "safari/537.36 edg/131.0.0.0",
+    "mozilla/5.0 (macintosh; intel mac os x 10_15_7) applewebkit/605.1.15 (khtml, like gecko) version/18.1 "
+    "safari/605.1.15",
+    "mozilla/5.0 (linux; android 10; k) applewebkit/537.36 (khtml, like gecko) chrome/131.0.0.0 mobile "
+    "safari/537.36",
+    "mozilla/5.0 (iphone; cpu iphone os 18_1 like mac os x) applewebkit/605.1.15 (khtml, like gecko) "
+    "version/18.1 mobile/15e148 safari/604.1",
+    "mozilla/5.0 (windows nt 10.0; win64; x64; rv:133.0) gecko/20100101 firefox/133.0",
+    "mozilla/5.0 (x11; linux x86_64) applewebkit/537.36 (khtml, like gecko) chrome/131.0.0.0 safari/537.36",
+    "mozilla/5.0 (compatible; msie 9.0; windows nt 6.1; trident/5.0)",
+};
+
+bool common(const std::string& literal) {
+    return std::any_of(std::begin(kCommonAgents), std::end(kCommonAgents),
+                       [&](std::string_view agent) { return agent.find(literal) != std::string_view::npos; });
+}
+
 // What every match of a part of a pattern holds: one of `any`; nothing
-// known when empty. The shortest of them rates it: a longer text is met by
-// fewer agents.
+// known when empty. Its weakest text rates it: a longer text is met by fewer
+// agents, and one of the common agents' by most.
 struct Need {
     std::vector<std::string> any;
     size_t rating() const {
-        size_t shortest = any.empty() ? 0 : any.front().size();
-        for (const std::string& text : any) shortest = std::min(shortest, text.size());
-        return shortest;
+        if (any.empty()) return 0;
+        size_t weakest = SIZE_MAX;
+        for (const std::string& text : any) weakest = std::min(weakest, common(text) ? 1 : text.size() + 1);
+        return weakest;
     }
 };
 
@@ -79,7 +104,7 @@ private:
         const char c = p_[i_];
         if (c == '(') return groupAtom(group);
         if (c == '[') {
-            skipClass();
+            literal = skipClass();
         } else if (c == '\\' && i_ + 1 < p_.size()) {
             const char e = p_[i_ + 1];
             if (!std::isalnum(static_cast<unsigned char>(e))) literal = e;
@@ -117,12 +142,17 @@ private:
         return true;
     }
 
-    void skipClass() {
-        ++i_;  // "["
+    // Skips a class; the letter of a class of one letter in both cases ("[Ss]"), else 0.
+    char skipClass() {
+        const size_t start = ++i_;  // after "["
         if (more() && p_[i_] == '^') ++i_;
         if (more() && p_[i_] == ']') ++i_;
         while (more() && p_[i_] != ']') i_ += p_[i_] == '\\' ? 2 : 1;
+        const std::string_view inside = p_.substr(start, std::min(i_, p_.size()) - start);
         ++i_;
+        const bool bothCases = inside.size() == 2 && std::isalpha(static_cast<unsigned char>(inside[0])) &&
+                               inside[0] != inside[1] && lower(inside[0]) == lower(inside[1]);
+        return bothCases ? inside[0] : 0;
     }
 
     enum class Repeat { Once, Optional, Many };
