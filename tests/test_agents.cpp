@@ -31,6 +31,14 @@ const char* const kGPTBot =
     "Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; GPTBot/1.2; +https://openai.com/gptbot)";
 
 
+// The rules of Debian's uap-core, compiled once for the process.
+const AgentRules* debianRules() {
+    std::string why;
+    const AgentRules* rules = agentRules(kDefaultAgentRules, why);
+    EXPECT_EQ(why, "");
+    return rules;
+}
+
 TEST(AgentClassifier, WellKnownAgentsWithTheDebianRules) {
     struct Case {
         const char* agent;
@@ -80,9 +88,8 @@ TEST(AgentClassifier, WellKnownAgentsWithTheDebianRules) {
          "(compatible; Lipperhey Spider; http://www.lipperhey.com/)",
          "", "", "Lipperhey Spider"},
     };
-    std::string why;
-    const AgentRules* rules = agentRules(kDefaultAgentRules, why);
-    ASSERT_NE(rules, nullptr) << why;
+    const AgentRules* rules = debianRules();
+    ASSERT_NE(rules, nullptr);
     AgentMatcher matcher(*rules);
     AgentClass classes;
     for (const Case& c : cases) {
@@ -135,9 +142,8 @@ TEST(AgentClassifier, RobotsByTheFirstDeviceRuleThenOurTableThenTheGenericRule) 
         // The rules' own robots and the generic rule: a robot of no class.
         {"SomeCrawler/0.9", "SomeCrawler", RobotClass::Other},
     };
-    std::string why;
-    const AgentRules* rules = agentRules(kDefaultAgentRules, why);
-    ASSERT_NE(rules, nullptr) << why;
+    const AgentRules* rules = debianRules();
+    ASSERT_NE(rules, nullptr);
     AgentMatcher matcher(*rules);
     AgentClass classes;
     for (const Case& c : cases) {

@@ -366,7 +366,13 @@ bool genericRobot(std::string_view lower, bool knownBrowser) {
 
 }  // namespace
 
-AgentMatcher::AgentMatcher(const AgentRules& rules) : m_(new (std::nothrow) Matching(rules)) {}
+AgentMatcher::AgentMatcher(const AgentRules& rules) {
+    try {
+        m_ = std::make_unique<Matching>(rules);
+    } catch (const std::bad_alloc&) {
+        m_.reset();  // not usable
+    }
+}
 AgentMatcher::~AgentMatcher() = default;
 
 bool AgentMatcher::usable() const { return m_ && m_->match; }

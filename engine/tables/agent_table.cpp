@@ -122,28 +122,34 @@ void enterEntry(LoadState& state, ItemEntry& items, AgentEntry& entry, std::stri
 // when the matcher's memory could not be had.
 bool classifyRange(const AgentTable& agents, const AgentRules& rules, size_t begin, size_t end,
                    std::vector<AgentClass>& classes) {
-    AgentMatcher matcher(rules);
-    if (!matcher.usable()) return false;
-    for (size_t n = begin; n < end; ++n)
-        if (agents.entries[n].records > 0 && static_cast<int32_t>(n) != agents.unlisted)
-            matcher.classify(agents.texts[n - 1], classes[n]);
-    return true;
+    try {
+        AgentMatcher matcher(rules);
+        if (!matcher.usable()) return false;
+        for (size_t n = begin; n < end; ++n)
+            if (agents.entries[n].records > 0 && static_cast<int32_t>(n) != agents.unlisted)
+                matcher.classify(agents.texts[n - 1], classes[n]);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // Classifies every distinct agent once, in shares on `threads` threads (the
 // calling one among them); a share whose thread cannot start is done here.
 bool classifyAll(const AgentTable& agents, const AgentRules& rules, int threads, std::vector<AgentClass>& classes) {
-    try {
-        classes.assign(agents.entries.size(), AgentClass{});
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
     const size_t count = agents.entries.size();
     const size_t shares = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
                                              std::max<size_t>(1, count / kLeastAgentsAThread));
     const size_t share = (count + shares - 1) / shares;
     std::vector<std::thread> started;
-    std::vector<char> done(shares, 1);
+    std::vector<char> done;
+    try {
+        classes.assign(count, AgentClass{});
+        started.reserve(shares);
+        done.assign(shares, 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (size_t k = 1; k < shares; ++k) {
         try {
             started.emplace_back([&, k] {
