@@ -176,7 +176,8 @@ std::vector<ProductWord> productWords(std::string_view agent) {
         while (!token.empty() && token.back() == ':') token.remove_suffix(1);
         const std::string_view name = token.substr(0, token.find('/'));
         if (name.empty() || namesAddress(lowered(token)) || isNotProduct(lowered(name))) continue;
-        words.push_back({name, at, name.size() < token.size(), previousEnd + 1 == at && agent[previousEnd] == ' '});
+        const bool adjacent = previousEnd != std::string_view::npos && previousEnd + 1 == at && agent[previousEnd] == ' ';
+        words.push_back({name, at, name.size() < token.size(), adjacent});
         previousEnd = at + name.size() == end ? end : std::string_view::npos;
     }
     return words;
