@@ -207,12 +207,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptExportRecords: options.exportPath = text; return true;
         case kOptHideRobots: return parseRobotClasses(text, options.hideRobots);
         case kOptAgentRules: options.agentRules = text; return true;
-        case kOptLogFormat: {
-            LogFormat format;
-            std::string why;
-            options.logFormat = text;
-            return makeLogFormat(text, format, why);
-        }
+        case kOptLogFormat: options.logFormat = text; return true;
         case kOptAddFilter:
         case kOptRemoveFilter:
             options.filterChanges.emplace_back(code == kOptAddFilter, text);
@@ -339,6 +334,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         // "--geoip FILE" as well as "--geoip=FILE": a database file follows.
         if (code == kOptGeoip && !optarg && optind < argc && isDatabaseName(argv[optind])) optarg = argv[optind++];
         const std::string text = optarg ? optarg : "";
+        LogFormat format;
+        std::string why;
+        if (code == kOptLogFormat && !makeLogFormat(text, format, why)) {
+            // A format string says what is wrong with it and where.
+            error = "invalid value for " + longName(code) + ": " + text + ": " + why;
+            return false;
+        }
         if (!applyOption(code, text, options)) {
             error = "invalid value for " + longName(code) + ": " + text;
             return false;

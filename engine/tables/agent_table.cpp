@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/base/limits.h"
+#include "engine/base/field_escapes.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/base/grammar.h"
 #include "engine/load/load_state.h"
@@ -230,6 +231,10 @@ void agentAction(LoadState& state, int production) {
     }
     if (end > start && end[-1] == '"') --end;
     if (end <= start || (end - start == 1 && *start == '-')) return;
+    if (hasEscape(start, end)) {
+        end = unescapeField(start, end, state.keyScratch);
+        start = state.keyScratch;
+    }
     const std::string_view text(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
     // A visitor's records often follow each other: the last agent first.
     if (agents.previous == 0 || agents.texts[agents.previous - 1] != text) agents.previous = agentNumber(state, text);
