@@ -38,6 +38,7 @@ enum LongOnly : int {
     kOptExportRecords,
     kOptLogFormat,
     kOptHideRobots,
+    kOptCsvRaw,
     kOptAgentRules,
     kOptGeoip,
     kOptResolve,
@@ -76,6 +77,7 @@ const option kLongOptions[] = {
     {"export-records", required_argument, nullptr, kOptExportRecords},
     {"log-format", required_argument, nullptr, kOptLogFormat},
     {"hide-robots", optional_argument, nullptr, kOptHideRobots},
+    {"csv-raw", no_argument, nullptr, kOptCsvRaw},
     {"agent-rules", required_argument, nullptr, kOptAgentRules},
     {"geoip", optional_argument, nullptr, kOptGeoip},
     {"resolve", no_argument, nullptr, kOptResolve},
@@ -206,6 +208,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptTo: options.to = text; return true;
         case kOptExportRecords: options.exportPath = text; return true;
         case kOptHideRobots: return parseRobotClasses(text, options.hideRobots);
+        case kOptCsvRaw: options.csvRaw = true; return true;
         case kOptAgentRules: options.agentRules = text; return true;
         case kOptLogFormat: options.logFormat = text; return true;
         case kOptAddFilter:
@@ -276,6 +279,8 @@ const char* const kHelpTemplate =
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "      --format F          text, csv, json or html (default text)\n"
+    "      --csv-raw           CSV cells as they are (by default a text cell that\n"
+    "                          would start a spreadsheet formula gets a leading ')\n"
     "      --output FILE       write the report to FILE instead of standard output\n"
     "      --from DATE, --to DATE  only the records of that period (2015-05-17,\n"
     "                          17/May/2015, 2015-05-17T10:00)\n"

@@ -56,6 +56,8 @@ struct Options {
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
     int16_t hideRobots = 0;  // the robot classes whose records are left out
+    // CSV cells as they are, without the guard against spreadsheet formulas.
+    bool csvRaw = false;
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;

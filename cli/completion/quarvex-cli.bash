@@ -5,7 +5,7 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --log-format --hide-robots --agent-rules --geoip --resolve
+    --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --csv-raw --log-format --hide-robots --agent-rules --geoip --resolve
     -h -V -r -n -b -t"
 
 _quarvex_cli() {
