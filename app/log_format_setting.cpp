@@ -1,5 +1,6 @@
 #include "app/log_format_setting.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -30,8 +31,8 @@ bool chooseLogFormat(QWidget* parent, std::string& setting) {
     const QString current = QString::fromStdString(setting);
     if (!current.isEmpty() && !choices.contains(current)) choices << current;
     bool chosen = false;
-    const QString text = QInputDialog::getItem(parent, QStringLiteral("Log Format"),
-                                               QStringLiteral("Line format (a preset, or an Apache LogFormat or "
+    const QString text = QInputDialog::getItem(parent, QCoreApplication::translate("Message", "Log Format"),
+                                               QCoreApplication::translate("Message", "Line format (a preset, or an Apache LogFormat or "
                                                               "nginx log_format string):"),
                                                choices, current.isEmpty() ? 0 : choices.indexOf(current), true, &chosen);
     if (!chosen) return false;
@@ -40,7 +41,7 @@ bool chooseLogFormat(QWidget* parent, std::string& setting) {
     std::string error;
     if (!value.empty() && !makeLogFormat(value, format, error)) {
         QMessageBox::warning(parent, QLatin1String(kApplicationTitle),
-                             QStringLiteral("This format cannot be used: %1.").arg(QString::fromStdString(error)));
+                             QCoreApplication::translate("Message", "This format cannot be used: %1.").arg(QString::fromStdString(error)));
         return false;
     }
     setting = value;

@@ -42,6 +42,7 @@ enum LongOnly : int {
     kOptAgentRules,
     kOptGeoip,
     kOptResolve,
+    kOptFilterFile,
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
@@ -81,6 +82,7 @@ const option kLongOptions[] = {
     {"agent-rules", required_argument, nullptr, kOptAgentRules},
     {"geoip", optional_argument, nullptr, kOptGeoip},
     {"resolve", no_argument, nullptr, kOptResolve},
+    {"filter-file", required_argument, nullptr, kOptFilterFile},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -204,12 +206,15 @@ bool applyOption(int code, const std::string& text, Options& options) {
             options.format = text;
             return true;
         case kOptOutput: options.outputPath = text; return true;
-        case kOptFrom: options.from = text; return true;
-        case kOptTo: options.to = text; return true;
+        case kOptFrom: options.from = text; return !text.empty();
+        case kOptTo: options.to = text; return !text.empty();
         case kOptExportRecords: options.exportPath = text; return true;
         case kOptHideRobots: return parseRobotClasses(text, options.hideRobots);
         case kOptCsvRaw: options.csvRaw = true; return true;
         case kOptAgentRules: options.agentRules = text; return true;
+        case kOptFilterFile:
+            options.filterFile = text;
+            return !text.empty();
         case kOptLogFormat: options.logFormat = text; return true;
         case kOptAddFilter:
         case kOptRemoveFilter:
@@ -262,6 +267,8 @@ const char* const kHelpTemplate =
     "      --tracking R:NAME   tracking of item NAME of report R over every day\n"
     "      --add-filter NAME   put NAME into the filter (repeatable)\n"
     "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
+    "      --filter-file FILE  keep the filter list in FILE instead of Quarvex.dat in\n"
+    "                          the log's folder (standard input has none without it)\n"
     "      --capacity standard|large  table sizes (default standard)\n"
     "      --threads N         load, recount and tracking threads, 1-16 (default: cores)\n"
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"

@@ -66,6 +66,8 @@ struct Options {
     bool resolve = false;
     // 0: the machine's cores.
     int threads = 0;
+    // --filter-file: the filter list file instead of the one in the log's folder.
+    std::string filterFile;
 };
 
 // Report number of a name or number text, -1 when it is neither.

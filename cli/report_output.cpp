@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/output_file.h"
 #include "output/csv_writer.h"
 #include "output/html_writer.h"
 #include "output/json_writer.h"
@@ -61,20 +62,20 @@ bool ReportOutput::finish() {
             else writeJson(document, out);
         }
     const bool toFile = !options_.outputPath.empty();
-    std::FILE* file = toFile ? std::fopen(options_.outputPath.c_str(), "wb") : stdout;
-    if (!file) {
-        std::fprintf(stderr, "quarvex-cli: cannot write %s: %s\n", options_.outputPath.c_str(), std::strerror(errno));
+    if (!toFile) {
+        const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+        // A reader that closed standard output early (head, a pager) ends the output.
+        if (written || errno == EPIPE) return true;
+        std::fprintf(stderr, "quarvex-cli: cannot write the output: %s\n", std::strerror(errno));
         return false;
     }
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const bool closed = toFile ? std::fclose(file) == 0 : std::fflush(file) == 0;
-    // A reader that closed standard output early (head, a pager) ends the output.
-    if (!toFile && (!written || !closed) && errno == EPIPE) return true;
-    if (!written || !closed) {
-        std::fprintf(stderr, "quarvex-cli: cannot write %s\n", toFile ? options_.outputPath.c_str() : "the output");
-        return false;
-    }
-    return true;
+    OutputFile file;
+    int error = file.open(options_.outputPath);
+    if (!error && std::fwrite(out.data(), 1, out.size(), file.stream()) != out.size()) error = errno;
+    if (!error) error = file.finish();
+    if (!error) return true;
+    std::fprintf(stderr, "quarvex-cli: cannot write %s: %s\n", options_.outputPath.c_str(), std::strerror(error));
+    return false;
 }
 
 void addOverviewReports(EngineState& state, ReportOutput& output) {

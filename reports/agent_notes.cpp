@@ -13,7 +13,8 @@ namespace {
 // " What: n of all (p%)", with ", hidden" when the robots setting hides them.
 void writeRecordsLine(EngineState& state, const char* what, int64_t count, long long records, bool hidden) {
     // Tenths of a per cent, rounded, of every good record of the log.
-    const long long tenths = (count * 2000 / records + 1) / 2;
+    // A log whose every record is bad has robot agents and no good record.
+    const long long tenths = records > 0 ? (count * 2000 / records + 1) / 2 : 0;
     std::snprintf(state.lineBuffer, kLineBufferSize, " %s: %lld of %lld (%lld.%lld%%)%s ", what,
                   static_cast<long long>(count), records, tenths / 10, tenths % 10, hidden ? ", hidden" : "");
     addLine(state, state.lineBuffer);

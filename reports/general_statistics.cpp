@@ -135,7 +135,7 @@ void showGeneralStatistics(EngineState& state) {
     if (state.input.fileCount > 1)
         writeText(state, "files", " Files:        %s ", std::to_string(state.input.fileCount).c_str());
     if (!state.input.formatName.empty()) writeText(state, "log_format", " Log format:   %s ", state.input.formatName.c_str());
-    if (const char* notice = filterFileNotice(state)) writeLine(state, " %s", notice);
+    if (const char* notice = filterFileNotice(state.filterFile)) writeLine(state, " %s", notice);
     if (state.period.active) writePeriod(state);
     addLine(state, kRule);
     addLine(state, " ");

@@ -444,4 +444,41 @@ void fillDomainGroups(EngineState& state) {
     state.lineBuffer[0] = 0;
 }
 
+namespace {
+
+// The entry of country symbol c in the first n items, which collectAll left in
+// symbol order; -1 when it is not among them.
+int32_t countryEntry(const ItemList& list, int32_t n, int32_t c) {
+    const int32_t* begin = list.symbols.get();
+    const int32_t* found = std::lower_bound(begin, begin + n, c);
+    return (found != begin + n && *found == c) ? static_cast<int32_t>(found - begin) : -1;
+}
+
+}  // namespace
+
+// The countries' own counters hold their domains, not their addresses: the
+// addresses are counted here, by the rule the statistics pass counts them by,
+// so each entry's number is what choosing it lists.
+void fillAddressCountries(EngineState& state) {
+    state.sink->clearKinds();
+    state.sink->addKind("*\t(all)");
+    const int32_t n = collectAll(state, kCountry);
+    ItemList& list = state.itemList;
+    for (int32_t i = 0; i < n; ++i) list.keys[i] = 0;
+    for (int32_t s = kGrammarSymbols; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(state, s);
+        if (symbol.kind != kAddress || isPlaceholder(state, s) || symbol.count == 0) continue;
+        if (state.filterOn && isMarked(symbol.count)) continue;
+        const int32_t entry = countryEntry(list, n, symbol.link);
+        if (entry >= 0) list.keys[entry] += 1;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (list.keys[i] == 0) continue;
+        std::snprintf(state.smallBuffer, sizeof state.smallBuffer, "%s\t%lld", symbolAt(state, list.symbols[i]).name,
+                      static_cast<long long>(list.keys[i]));
+        state.sink->addKind(state.smallBuffer);
+    }
+    state.lineBuffer[0] = 0;
+}
+
 }  // namespace quarvex

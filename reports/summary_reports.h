@@ -62,5 +62,8 @@ void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const
 // The sub-kinds lists of the web file report and of the visitor and domain reports.
 void fillFileTypes(EngineState& state);
 void fillDomainGroups(EngineState& state);
+// The sub-kinds list of the numeric visitors placed in countries: each country
+// with the number of its addresses.
+void fillAddressCountries(EngineState& state);
 
 }  // namespace quarvex

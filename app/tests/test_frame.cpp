@@ -29,6 +29,7 @@
 #include "app/quarvex_doc.h"
 #include "app/quarvex_view.h"
 #include "gui_harness.h"
+#include "reports/filter_operations.h"
 #include "reports/report_commands.h"
 
 using namespace quarvex::app;
@@ -316,10 +317,22 @@ private slots:
         Program program;
         QVERIFY(program.start({blocked}));
         QStringList texts;
+        auto boxes = [&texts](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) texts << message->text();
+        };
+        // The site's own entry alone is no change of the user's: kept, and
+        // said in the status bar.
         {
-            ModalWatcher watcher([&texts](QWidget* box) {
-                if (auto* message = qobject_cast<QMessageBox*>(box)) texts << message->text();
-            });
+            ModalWatcher watcher(boxes);
+            QVERIFY(program.app().openDocumentFile(other));
+            QCOMPARE(watcher.seen(), 0);
+        }
+        QVERIFY2(program.frame()->messagePane()->text().endsWith(QStringLiteral("is not written, a folder has its name.")),
+                 qPrintable(program.frame()->messagePane()->text()));
+        QVERIFY(program.app().openDocumentFile(blocked));
+        quarvex::addToFilter(program.engine(), "/a.html", 0);
+        {
+            ModalWatcher watcher(boxes);
             QVERIFY(program.app().openDocumentFile(other));
             QCOMPARE(watcher.seen(), 1);
         }
@@ -329,7 +342,7 @@ private slots:
         QCOMPARE(QString::fromStdString(program.engine().filterFile.unsaved.path),
                  first.path(QStringLiteral("Quarvex.dat")));
         QCOMPARE(program.engine().filterFile.unsaved.added,
-                 std::vector<std::string>{"http://www.own.example"});
+                 (std::vector<std::string>{"/a.html", "http://www.own.example"}));
         QVERIFY(QFileInfo(first.path(QStringLiteral("Quarvex.dat"))).isDir());
     }
 

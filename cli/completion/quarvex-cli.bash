@@ -5,7 +5,7 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
-    --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --csv-raw --log-format --hide-robots --agent-rules --geoip --resolve
+    --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --csv-raw --log-format --hide-robots --agent-rules --geoip --resolve --filter-file
     -h -V -r -n -b -t"
 
 _quarvex_cli() {
@@ -36,7 +36,7 @@ _quarvex_cli() {
             COMPREPLY=($(compgen -W "text csv json html" -- "$cur")); return ;;
         --log-format)
             COMPREPLY=($(compgen -W "common combined vhost_common vhost_combined nginx" -- "$cur")); return ;;
-        --output|--export-records|--agent-rules)
+        --output|--export-records|--agent-rules|--filter-file)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --history|--subset|--tracking)

@@ -120,6 +120,10 @@ inline constexpr int64_t kLargestFilterFile = int64_t{1} << 30;
 inline constexpr int64_t kStaleTemporarySeconds = 3600;
 // The random part of those temporary names, as mkstemp makes it ("XXXXXX").
 inline constexpr size_t kTemporarySuffixLength = 6;
+// A folder lock held by another program is waited for this long, tried
+// again at this interval, and then given up.
+inline constexpr int kFolderLockWaitMilliseconds = 3000;
+inline constexpr int kFolderLockPollMilliseconds = 25;
 // Record notes: a good record takes at least this many bytes of the log (its
 // date field alone has 22), which bounds the notes a load can keep.
 inline constexpr int64_t kSmallestRecordBytes = 24;

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/base/safe_files.h"
+
 namespace quarvex {
 
 namespace {
@@ -160,6 +162,11 @@ bool GeoLocator::open(const std::string& path, std::string& error) {
     file_ = path.empty() ? newestMmdb() : path;
     builtAt_ = 0;
     auto databases = std::make_unique<Databases>();
+    // A pipe under the name would keep the database's reader waiting for ever.
+    if (const std::string why = file_.empty() ? "" : notRegularFileReason(file_); !why.empty()) {
+        error = "cannot read the country database " + file_ + ": " + why;
+        return false;
+    }
     if (file_.empty()) {
         file_ = kDefaultGeoIPv4;
         // Both default files when present; the IPv4 one is needed.

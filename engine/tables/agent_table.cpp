@@ -8,10 +8,8 @@
 #include <thread>
 
 #include "engine/base/limits.h"
-#include "engine/base/field_escapes.h"
 #include "engine/tables/filter_mark.h"
-#include "engine/base/grammar.h"
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
 
 namespace quarvex {
@@ -54,7 +52,7 @@ struct ItemEntry {
 
 // The item of `kind` of the key at hand: found or entered, an item of the
 // filter list file's names taking its kind; -1 when it finds no room.
-int32_t keyedItem(LoadState& state, ItemEntry& items, int16_t kind, int64_t entries, int64_t bytes) {
+int32_t keyedItem(LoadTables& state, ItemEntry& items, int16_t kind, int64_t entries, int64_t bytes) {
     const auto* start = reinterpret_cast<const unsigned char*>(items.key.data());
     const auto* end = start + items.key.size();
     int32_t s = lookup(state, start, end);
@@ -66,7 +64,7 @@ int32_t keyedItem(LoadState& state, ItemEntry& items, int16_t kind, int64_t entr
     return s;
 }
 
-void count(LoadState& state, int32_t s, int64_t records) {
+void count(LoadTables& state, int32_t s, int64_t records) {
     Symbol& symbol = symbolAt(state, s);
     const int64_t total = magnitude(symbol.count) + records;
     symbol.count = isMarked(symbol.count) ? marked(total) : total;
@@ -74,7 +72,7 @@ void count(LoadState& state, int32_t s, int64_t records) {
 
 // The unlisted item of `kind`, entered in the room kept for it; 0 when even
 // that room was never there.
-int32_t unlistedItem(LoadState& state, ItemEntry& items, int16_t kind) {
+int32_t unlistedItem(LoadTables& state, ItemEntry& items, int16_t kind) {
     int32_t& item = items.unlisted[kind - kAgent];
     if (item == 0) {
         const char* name = kUnlistedNames[kind - kAgent];
@@ -92,7 +90,7 @@ int32_t unlistedItem(LoadState& state, ItemEntry& items, int16_t kind) {
 // The item of one text of an agent, of `kind`, counted for its records; 0
 // when the text names nothing. A text without room is counted under the
 // unlisted item of its kind.
-int32_t enterText(LoadState& state, ItemEntry& items, std::string_view text, int16_t kind, int64_t records) {
+int32_t enterText(LoadTables& state, ItemEntry& items, std::string_view text, int16_t kind, int64_t records) {
     if (text.empty() || text.find('\0') != std::string_view::npos) return 0;
     items.makeKey(kind, text);
     const int64_t bytes = static_cast<int64_t>(items.key.size()) + 1;
@@ -103,7 +101,7 @@ int32_t enterText(LoadState& state, ItemEntry& items, std::string_view text, int
 }
 
 // The items of an agent that found no room of its own: every kind but the robot unlisted.
-void enterUnlisted(LoadState& state, ItemEntry& items, AgentEntry& entry) {
+void enterUnlisted(LoadTables& state, ItemEntry& items, AgentEntry& entry) {
     for (int16_t kind : {kAgent, kBrowser, kSystem}) {
         const int32_t s = unlistedItem(state, items, kind);
         if (s > 0) count(state, s, entry.records);
@@ -111,7 +109,7 @@ void enterUnlisted(LoadState& state, ItemEntry& items, AgentEntry& entry) {
     }
 }
 
-void enterEntry(LoadState& state, ItemEntry& items, AgentEntry& entry, std::string_view text,
+void enterEntry(LoadTables& state, ItemEntry& items, AgentEntry& entry, std::string_view text,
                 const AgentClass& classes) {
     entry.agent = enterText(state, items, text, kAgent, entry.records);
     entry.browser = enterText(state, items, classes.browser, kBrowser, entry.records);
@@ -168,12 +166,12 @@ bool classifyAll(const AgentTable& agents, const AgentRules& rules, int threads,
 }  // namespace
 
 // A table that grows can hold as many agents as its largest size.
-bool roomForAgent(const LoadState& state) {
+bool roomForAgent(const LoadTables& state) {
     const SymbolTable& table = state.symbols;
     return static_cast<int64_t>(state.agents.texts.size()) < (table.grows ? kLargeSymbolLimit : table.symbolLimit);
 }
 
-int32_t agentNumber(LoadState& state, std::string_view text) {
+int32_t agentNumber(LoadTables& state, std::string_view text) {
     AgentTable& agents = state.agents;
     if (auto found = agents.numbers.find(text); found != agents.numbers.end()) return found->second;
     if (text.empty() || !roomForAgent(state)) return unlistedAgent(agents);
@@ -189,7 +187,7 @@ int32_t unlistedAgent(AgentTable& agents) {
     return agents.unlisted;
 }
 
-void startAgents(LoadState& state) {
+void startAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.texts.clear();
     agents.numbers.clear();
@@ -208,40 +206,21 @@ void startAgents(LoadState& state) {
     agents.note.clear();
 }
 
-void releaseAgents(LoadState& state) {
+void releaseAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.numbers = {};
     agents.texts = {};
     agents.recordAgents = {};
 }
 
-void agentAction(LoadState& state, int production) {
-    AgentTable& agents = state.agents;
-    agents.pending = 0;
-    const int length = grammar::kProductions[production].length;
-    if (length == 0) return;
-    const unsigned char* start = state.scan.prevStart;
-    const unsigned char* end = state.scan.prevEnd;
-    // An agent with a question mark is its string and the query after it:
-    // the text starts at the string's opening quote.
-    if (length == 2) {
-        while (start > state.input.buffer && start[-1] != '"' && start[-1] != '\n') --start;
-    } else if (*start == '"') {
-        ++start;
-    }
-    if (end > start && end[-1] == '"') --end;
-    if (end <= start || (end - start == 1 && *start == '-')) return;
-    if (hasEscape(start, end)) {
-        end = unescapeField(start, end, state.keyScratch);
-        start = state.keyScratch;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
+void noteAgent(LoadTables& tables, std::string_view text) {
+    AgentTable& agents = tables.agents;
     // A visitor's records often follow each other: the last agent first.
-    if (agents.previous == 0 || agents.texts[agents.previous - 1] != text) agents.previous = agentNumber(state, text);
+    if (agents.previous == 0 || agents.texts[agents.previous - 1] != text) agents.previous = agentNumber(tables, text);
     agents.pending = agents.previous;
 }
 
-void recordAgent(LoadState& state) {
+void recordAgent(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.recordAgents.push_back(agents.pending);
     agents.recordCount += 1;
@@ -249,7 +228,7 @@ void recordAgent(LoadState& state) {
     agents.pending = 0;
 }
 
-void enterAgents(LoadState& state, int threads) {
+void enterAgents(LoadTables& state, int threads) {
     AgentTable& agents = state.agents;
     agents.logSymbols = state.symbols.symbolCount;
     agents.entered = true;
@@ -293,7 +272,7 @@ int32_t enterAgentText(AgentTable& agents, std::string_view text) {
     return number;
 }
 
-int32_t logSymbolCount(const LoadState& state) {
+int32_t logSymbolCount(const LoadTables& state) {
     return state.agents.entered ? state.agents.logSymbols : state.symbols.symbolCount;
 }
 

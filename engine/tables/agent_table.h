@@ -22,7 +22,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 // One distinct agent: its symbols once entered (0 for none) and its records.
 struct AgentEntry {
@@ -59,14 +59,13 @@ struct AgentTable {
 };
 
 // Sizes the records' agents for the history of the load.
-void startAgents(LoadState& state);
-void releaseAgents(LoadState& state);
+void startAgents(LoadTables& state);
+void releaseAgents(LoadTables& state);
 
-// The agent field of the record being parsed; production 24 has none,
-// 27 is an agent text that a question mark split in two.
-void agentAction(LoadState& state, int production);
+// The agent field of the record being parsed names `text`.
+void noteAgent(LoadTables& tables, std::string_view text);
 // A good record ends: it keeps the agent its field named.
-void recordAgent(LoadState& state);
+void recordAgent(LoadTables& state);
 // A bad record: its agent is forgotten.
 inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
 
@@ -74,16 +73,16 @@ inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
 int32_t enterAgentText(AgentTable& agents, std::string_view text);
 // The distinct agent of a text: found, entered, or the unlisted agent when
 // the load has no room left for a new one (an empty text is that one).
-int32_t agentNumber(LoadState& state, std::string_view text);
+int32_t agentNumber(LoadTables& state, std::string_view text);
 int32_t unlistedAgent(AgentTable& agents);
 // False when the load has met as many distinct agents as its symbol table can hold.
-bool roomForAgent(const LoadState& state);
+bool roomForAgent(const LoadTables& state);
 
 // Classifies every distinct agent once, on `threads` threads, and enters its
 // texts into the symbol table; never fails the load (the note says what is missing).
-void enterAgents(LoadState& state, int threads);
+void enterAgents(LoadTables& state, int threads);
 
 // The symbols of the log as the load made them, without the agents' texts.
-int32_t logSymbolCount(const LoadState& state);
+int32_t logSymbolCount(const LoadTables& state);
 
 }  // namespace quarvex
