@@ -28,6 +28,7 @@ std::string readLogFormatSetting() {
 bool chooseLogFormat(QWidget* parent, std::string& setting) {
     QStringList choices{QLatin1String(kDetected)};
     for (const LogFormat& preset : presetFormats()) choices << QString::fromStdString(preset.name);
+    choices << QLatin1String(kW3cName);
     const QString current = QString::fromStdString(setting);
     if (!current.isEmpty() && !choices.contains(current)) choices << current;
     bool chosen = false;

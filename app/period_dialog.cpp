@@ -27,8 +27,10 @@ PeriodDialog::PeriodDialog(const EngineState& state, QWidget* parent) : QDialog(
     if (m_firstDay == kNoDay) m_firstDay = m_lastDay = 0;
 
     m_presets = new QComboBox(this);
-    m_presets->addItems({QCoreApplication::translate("Period", "Whole log"), QCoreApplication::translate("Period", "Last day"), QCoreApplication::translate("Period", "Last 7 days"),
-                         QCoreApplication::translate("Period", "A day of the list"), QCoreApplication::translate("Period", "Custom")});
+    m_presets->addItems({QCoreApplication::translate("Period", "Whole log"), QCoreApplication::translate("Period", "Last day"),
+                         QCoreApplication::translate("Period", "Last 7 days"), QCoreApplication::translate("Period", "This month"),
+                         QCoreApplication::translate("Period", "Last month"), QCoreApplication::translate("Period", "A day of the list"),
+                         QCoreApplication::translate("Period", "Custom")});
     m_days = new QComboBox(this);
     // The days in the order of the days report.
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
@@ -75,6 +77,10 @@ void PeriodDialog::setRange(int64_t from, int64_t to) {
     m_setting = false;
 }
 
+int64_t PeriodDialog::logStart(int32_t day) const {
+    return std::max(day, m_firstDay) * kSecondsPerDay;
+}
+
 void PeriodDialog::choosePreset(int preset) {
     m_presets->setCurrentIndex(preset);
     m_days->setEnabled(preset == kListedDay);
@@ -84,6 +90,10 @@ void PeriodDialog::choosePreset(int preset) {
         case kLastDay: setRange(end - kSecondsPerDay, end); break;
         case kLastWeek:
             setRange(std::max<int64_t>(int64_t{m_firstDay} * kSecondsPerDay, end - 7 * kSecondsPerDay), end);
+            break;
+        case kThisMonth: setRange(logStart(monthStart(m_lastDay, 0)), end); break;
+        case kLastMonth:
+            setRange(logStart(monthStart(m_lastDay, -1)), logStart(monthStart(m_lastDay, 0)));
             break;
         case kListedDay: chooseDay(m_days->currentIndex()); break;
         default: break;

@@ -109,7 +109,7 @@ std::string ReportExport::render(ExportFormat format, const std::set<int>* rows)
     switch (format) {
         case ExportFormat::Csv: writeCsv(document(rows), out); break;
         case ExportFormat::Json: writeJson(document(rows), out); break;
-        case ExportFormat::Html: writeHtml({document(rows)}, out); break;
+        case ExportFormat::Html: writeHtml({document(rows)}, {}, out); break;
         case ExportFormat::Text: {
             const ReportListModel& lines = m_frame.view()->reportLines();
             for (int i = 0; i < lines.lineCount(); ++i) {

@@ -8,6 +8,8 @@
 #include "engine/base/limits.h"
 #include "engine/reading/log_format.h"
 #include "reports/report_table.h"
+#include "reports/visit_reports.h"
+#include "reports/visits.h"
 
 namespace quarvex::cli {
 
@@ -42,6 +44,8 @@ enum LongOnly : int {
     kOptAgentRules,
     kOptGeoip,
     kOptResolve,
+    kOptPageTypes,
+    kOptOrderBy,
     kOptFilterFile,
 };
 
@@ -82,6 +86,8 @@ const option kLongOptions[] = {
     {"agent-rules", required_argument, nullptr, kOptAgentRules},
     {"geoip", optional_argument, nullptr, kOptGeoip},
     {"resolve", no_argument, nullptr, kOptResolve},
+    {"page-types", required_argument, nullptr, kOptPageTypes},
+    {"order-by", required_argument, nullptr, kOptOrderBy},
     {"filter-file", required_argument, nullptr, kOptFilterFile},
     {nullptr, 0, nullptr, 0},
 };
@@ -210,6 +216,10 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptTo: options.to = text; return !text.empty();
         case kOptExportRecords: options.exportPath = text; return true;
         case kOptHideRobots: return parseRobotClasses(text, options.hideRobots);
+        case kOptPageTypes:
+            options.pageTypes = text;
+            return validPageTypes(text);
+        case kOptOrderBy: return parseWord(text, kActivityOrderWords, options.activityOrder);
         case kOptCsvRaw: options.csvRaw = true; return true;
         case kOptAgentRules: options.agentRules = text; return true;
         case kOptFilterFile:
@@ -272,11 +282,15 @@ const char* const kHelpTemplate =
     "      --capacity standard|large  table sizes (default standard)\n"
     "      --threads N         load, recount and tracking threads, 1-16 (default: cores)\n"
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
-    "                          or an Apache LogFormat or nginx log_format string\n"
+    "                          W3C, or an Apache LogFormat or nginx log_format string\n"
     "                          (default: told from the first lines)\n"
     "      --hide-robots[=CLASS,...]  leave the records of robot agents out of every\n"
     "                          report; of the classes search, ai, seo, feeds, tools,\n"
     "                          scanners, other only (default: all)\n"
+    "      --page-types LIST   the file types that are pages, with commas (default\n"
+    "                          /?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,.cgi,.pl,.cfm)\n"
+    "      --order-by COLUMN   order of the visitor activity: count, visits, pages,\n"
+    "                          hits, bytes, first, last or ratio (pages per hit)\n"
     "      --agent-rules FILE  ua-parser rules file (default\n"
     "                          /usr/share/uap-core/regexes.yaml)\n"
     "      --geoip [FILE]      place numeric visitors in countries with the database\n"

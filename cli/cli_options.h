@@ -29,7 +29,8 @@ struct Options {
     std::string logFormat;
     int report = 0;
     bool kinds = false;
-    int top = 0;
+    // --top as given, -1 when not: the HTML page then shows its default number of rows.
+    int top = -1;
     int width = 40;
     bool fixedWidth = false;
     int sortMode = 0;
@@ -58,6 +59,10 @@ struct Options {
     int16_t hideRobots = 0;  // the robot classes whose records are left out
     // CSV cells as they are, without the guard against spreadsheet formulas.
     bool csvRaw = false;
+    // The file types that are pages; empty for the default list.
+    std::string pageTypes;
+    // The order of the visitor activity (an ActivityOrder).
+    int activityOrder = 0;
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;

@@ -112,7 +112,7 @@ void recountNow(EngineState& state) {
 // whose records are all bad counts 0 there and takes no mark); a period then
 // narrows every count.
 bool applySettings(EngineState& state, const cli::Options& options, const PeriodBounds& bounds) {
-    state.topSetting = static_cast<int16_t>(options.top);
+    state.topSetting = static_cast<int16_t>(std::max(options.top, 0));
     state.widthSetting = static_cast<int16_t>(options.width);
     state.variableWidth = options.fixedWidth ? 0 : 1;
     state.sortMode = static_cast<int16_t>(options.sortMode);
@@ -120,6 +120,8 @@ bool applySettings(EngineState& state, const cli::Options& options, const Period
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
     state.hideRobots = options.hideRobots;
+    state.activityOrder = static_cast<int16_t>(options.activityOrder);
+    if (!options.pageTypes.empty()) state.pageTypes = options.pageTypes;
     recountNow(state);
     if (options.filterChanges.empty() && !bounds.given) return true;
     for (const auto& [add, name] : options.filterChanges) {
@@ -175,7 +177,7 @@ int runHistory(EngineState& state, ItemSink& sink, ReportOutput& output, const c
     }
     const std::string* second = options.subsets.empty() ? nullptr : &last->name;
     output.begin(state, "history", quarvex::historyTitle(options.historyItem.name, second),
-                 options.historyItem.name);
+                 quarvex::historyHeading(options.historyItem.name, second), options.historyItem.name);
     output.take();
     while (options.continueHistory && !sink.lines.empty() && sink.lines.back().text.starts_with("*")) {
         sink.clearReport();
@@ -191,7 +193,7 @@ int runTracking(EngineState& state, ItemSink& sink, ReportOutput& output, const 
     if (!knownItem(state, item)) return fail("tracking", item);
     sink.clearReport();
     if (!quarvex::showTracking(state, item.report, item.name.c_str(), 0)) return fail("tracking", item);
-    output.begin(state, "tracking", quarvex::trackingTitle(item.name), item.name);
+    output.begin(state, "tracking", quarvex::trackingTitle(item.name), quarvex::trackingHeading(item.name), item.name);
     output.take();
     return 0;
 }
@@ -207,7 +209,8 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
     }
     sink.clearReport();
     quarvex::formatReportTitle(options.report, options.subKind.c_str(), text, sizeof text);
-    output.begin(state, quarvex::reportRow(options.report).name, text);
+    output.begin(state, quarvex::reportRow(options.report).name, text,
+                 quarvex::reportHeading(options.report, options.subKind.c_str()));
     quarvex::runReportCommand(state, options.report, options.subKind.c_str(), options.subKind.c_str());
     output.take();
     return 0;

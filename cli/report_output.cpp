@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/output_file.h"
+#include "engine/base/limits.h"
 #include "output/csv_writer.h"
 #include "output/html_writer.h"
 #include "output/json_writer.h"
@@ -19,7 +20,7 @@ ReportOutput::ReportOutput(const Options& options, ItemSink& sink)
 }
 
 void ReportOutput::begin(const EngineState& state, const std::string& report, const std::string& title,
-                         const std::string& item) {
+                         const std::string& heading, const std::string& item) {
     if (isText()) {
         if (options_.title) text_ += title + "\n";
         return;
@@ -27,6 +28,7 @@ void ReportOutput::begin(const EngineState& state, const std::string& report, co
     ReportDocument& document = documents_.emplace_back();
     document.report = report;
     document.title = title;
+    document.heading = heading;
     document.anchor = item;
     document.unit = state.countBytes && report != "history" ? "bytes" : "hits";
     document.filterOn = state.filterOn != 0;
@@ -55,7 +57,8 @@ void ReportOutput::take() {
 bool ReportOutput::finish() {
     std::string out;
     if (isText()) out = std::move(text_);
-    else if (format_ == "html") writeHtml(documents_, out);
+    else if (format_ == "html")
+        writeHtml(documents_, {options_.logPath, options_.top < 0 ? kHtmlDefaultRows : options_.top}, out);
     else
         for (const ReportDocument& document : documents_) {
             if (format_ == "csv") writeCsv(document, out, options_.csvRaw ? CsvCells::Raw : CsvCells::ForSpreadsheets);
@@ -85,7 +88,7 @@ void addOverviewReports(EngineState& state, ReportOutput& output) {
         if (row.shape == ReportShape::FilterList) continue;
         state.sink->clearReport();
         formatReportTitle(n, "*", title, sizeof title);
-        output.begin(state, row.name, title);
+        output.begin(state, row.name, title, reportHeading(n, "*"));
         runReportCommand(state, n, "*", "*");
         output.take();
     }

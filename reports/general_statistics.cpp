@@ -6,12 +6,14 @@
 #include <cstring>
 #include <ctime>
 #include <iterator>
+#include <string>
 
 #include "engine/actions/address_country.h"
 #include "engine/filter_list/filter_file.h"
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
+#include "reports/visit_reports.h"
 
 namespace quarvex {
 
@@ -121,6 +123,35 @@ void writeAddressDatabase(EngineState& state) {
                        "geoipupdate's) places today's addresses.");
 }
 
+// A figure shown as a text right-aligned in the number column, such as an average.
+void writeAligned(EngineState& state, const char* key, const char* format, const char* text, int width) {
+    char aligned[kSmallBufferSize];
+    std::snprintf(aligned, sizeof aligned, "%*s", width, text);
+    writeLine(state, format, aligned);
+    addFigure(state, key, textField("value", text));
+}
+
+std::string hundredthsText(int64_t hundredths) {
+    return std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+           std::to_string(hundredths % 10);
+}
+
+// The visits, their average number of pages and length, and the visits of at most one page.
+void writeVisits(EngineState& state, int width) {
+    const VisitTotals totals = visitTotals(state);
+    const int64_t visits = std::max<int64_t>(totals.visits, 1);
+    writeNumber(state, "visits", " No. of visits:          %s * ", totals.visits, width);
+    writeAligned(state, "pages_per_visit", " Pages per visit:        %s * ",
+                 hundredthsText(totals.pages * 100 / visits).c_str(), width);
+    const int64_t seconds = totals.seconds / visits;
+    char length[kSmallBufferSize];
+    std::snprintf(length, sizeof length, "%lld:%02d", static_cast<long long>(seconds / 60),
+                  static_cast<int>(seconds % 60));
+    writeAligned(state, "visit_length", " Visit length:           %s (min:s) * ", length, width);
+    writeAligned(state, "bounce_percent", " Bounce rate:            %s %% * ",
+                 hundredthsText(totals.onePage * 10000 / visits).c_str(), width);
+}
+
 }  // namespace
 
 void showGeneralStatistics(EngineState& state) {
@@ -189,6 +220,8 @@ void showGeneralStatistics(EngineState& state) {
     addLine(state, " ");
 
     for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.key, figure.format, state.*figure.value, width);
+    addLine(state, " ");
+    writeVisits(state, width);
     addLine(state, kRule);
     addLine(state, " ");
 

@@ -20,6 +20,7 @@
 #include "reports/parallel_walk.h"
 #include "reports/period.h"
 #include "reports/reference_tables.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
@@ -27,7 +28,8 @@ namespace quarvex {
 const char* const kRecordColumns[] = {
     "time",   "client",  "numeric", "domain", "top_level", "country",  "user",  "method", "path",
     "file_type", "protocol", "status", "size", "referrer", "search", "agent", "line", "site",
-    "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped"};
+    "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped",
+    "visit"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 static_assert(std::size(kRecordColumns) <= kRecordColumnLimit);
 
@@ -137,6 +139,10 @@ private:
         if (note && static_cast<size_t>(note->file) < files_.size()) text(files_[static_cast<size_t>(note->file)]);
         else none();
         number(escape ? 1 : 0);
+        // Visits are numbered from 1 in the order of their first records; a hidden record has none.
+        const int32_t visit = visitOfRecord(state_, ended.ordinal);
+        if (visit != kNoVisit) number(int64_t{visit} + 1);
+        else none();
         *out_ += format_ == RecordFormat::Csv ? "\r\n" : "}\n";
         return valid_;
     }
@@ -416,6 +422,7 @@ std::string headerRow() {
 
 // The export proper; a failed allocation on this thread is thrown to the caller.
 bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
+    ensureVisits(state);
     Exporter exporter(state, format, out, walkThreads(state));
     if (format == RecordFormat::Csv) {
         const std::string header = headerRow();

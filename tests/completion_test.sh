@@ -41,7 +41,7 @@ done
 
 expect "days domains domtypes" quarvex-cli -r d
 expect "days domains domtypes" quarvex-cli --report = d
-expect "visitors:" quarvex-cli --history vis
+expect "visitors: visitdays: visitlength: visitpages:" quarvex-cli --history vis
 expect "" quarvex-cli --history visitors : pc
 expect "reverse" quarvex-cli --sort r
 expect "large" quarvex-cli --capacity = l

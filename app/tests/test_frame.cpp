@@ -272,7 +272,8 @@ private slots:
                  (QStringList{"General", "Days\t3", "Hours\t24", "Web Files\t7", "File Types\t5", "File Codes\t3",
                               "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
                               "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
-                              "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0"}));
+                              "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0",
+                              "Visits/Day", "Entries", "Exits", "Durations", "Visit Size", "Activity", "Months"}));
         Reference reference;
         QVERIFY(reference.load(log));
         char entry[256];

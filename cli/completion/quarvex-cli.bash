@@ -1,11 +1,13 @@
 # bash completion for quarvex-cli: options, their values, report names and log files.
 
 _quarvex_cli_reports="general days hours files filetypes codes visitors domains domtypes countries
-    unknowns usernames referrals newsgroups searches keywords filter agents browsers systems robots"
+    unknowns usernames referrals newsgroups searches keywords filter agents browsers systems robots
+    visitdays entries exits visitlength visitpages activity months"
 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
     --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --csv-raw --log-format --hide-robots --agent-rules --geoip --resolve --filter-file
+    --page-types --order-by
     -h -V -r -n -b -t"
 
 _quarvex_cli() {
@@ -30,6 +32,8 @@ _quarvex_cli() {
             COMPREPLY=($(compgen -W "off on reverse" -- "$cur")); return ;;
         --filter)
             COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+        --order-by)
+            COMPREPLY=($(compgen -W "count visits pages hits bytes first last ratio" -- "$cur")); return ;;
         --capacity)
             COMPREPLY=($(compgen -W "standard large" -- "$cur")); return ;;
         --format)

@@ -54,6 +54,8 @@ inline constexpr int kSmallBufferSize = 256;
 inline constexpr int kHistoryLineSize = 1024;
 inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
+// The rows an HTML table shows unless --top says otherwise: the page stays small whatever the log.
+inline constexpr int kHtmlDefaultRows = 100;
 // Count columns: the grouped form of a count (d,ddd,ddd,ddd), and the last
 // characters of it that hits use in summary and tracking lines. A report with
 // a larger count widens its whole column.
