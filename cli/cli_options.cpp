@@ -1,6 +1,8 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <getopt.h>
 
 #include "engine/base/limits.h"
@@ -79,7 +81,7 @@ const option kLongOptions[] = {
     {"to", required_argument, nullptr, kOptTo},
     {"export-records", required_argument, nullptr, kOptExportRecords},
     {"log-format", required_argument, nullptr, kOptLogFormat},
-    {"hide-robots", no_argument, nullptr, kOptHideRobots},
+    {"hide-robots", optional_argument, nullptr, kOptHideRobots},
     {"csv-raw", no_argument, nullptr, kOptCsvRaw},
     {"agent-rules", required_argument, nullptr, kOptAgentRules},
     {"geoip", optional_argument, nullptr, kOptGeoip},
@@ -89,6 +91,25 @@ const option kLongOptions[] = {
     {"filter-file", required_argument, nullptr, kOptFilterFile},
     {nullptr, 0, nullptr, 0},
 };
+
+// A list of robot classes, "search,ai", as a set; empty: every class.
+bool parseRobotClasses(const std::string& text, int16_t& classes) {
+    if (text.empty()) {
+        classes = kAllRobotClasses;
+        return true;
+    }
+    classes = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view word = std::string_view(text).substr(start, end - start);
+        int c = 0;
+        while (c < kRobotClasses && word != kRobotClassNames[c].word) ++c;
+        if (c == kRobotClasses) return false;
+        classes = static_cast<int16_t>(classes | (1 << c));
+        start = end + 1;
+    }
+    return true;
+}
 
 bool parseNumber(const std::string& text, int low, int high, int& out) {
     if (text.empty() || text.size() > 9) return false;
@@ -194,7 +215,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
         case kOptFrom: options.from = text; return !text.empty();
         case kOptTo: options.to = text; return !text.empty();
         case kOptExportRecords: options.exportPath = text; return true;
-        case kOptHideRobots: options.hideRobots = true; return true;
+        case kOptHideRobots: return parseRobotClasses(text, options.hideRobots);
         case kOptPageTypes:
             options.pageTypes = text;
             return validPageTypes(text);
@@ -263,7 +284,9 @@ const char* const kHelpTemplate =
     "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
     "                          W3C, or an Apache LogFormat or nginx log_format string\n"
     "                          (default: told from the first lines)\n"
-    "      --hide-robots       leave the records of robot agents out of every report\n"
+    "      --hide-robots[=CLASS,...]  leave the records of robot agents out of every\n"
+    "                          report; of the classes search, ai, seo, feeds, tools,\n"
+    "                          scanners, other only (default: all)\n"
     "      --page-types LIST   the file types that are pages, with commas (default\n"
     "                          /?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,.cgi,.pl,.cfm)\n"
     "      --order-by COLUMN   order of the visitor activity: count, visits, pages,\n"

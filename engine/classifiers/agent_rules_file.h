@@ -26,4 +26,8 @@ struct RuleLists {
 // False when the file cannot be opened or is no YAML document.
 bool readRuleLists(const std::string& path, RuleLists& lists);
 
+// The entries of the top-level list `name` of such a file (the test files
+// of ua-parser hold theirs under "test_cases"); false as above.
+bool readEntryList(const std::string& path, const std::string& name, std::vector<RuleEntry>& list);
+
 }  // namespace quarvex
