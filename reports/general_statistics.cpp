@@ -139,6 +139,10 @@ std::string hundredthsText(int64_t hundredths) {
 // The visits, their average number of pages and length, and the visits of at most one page.
 void writeVisits(EngineState& state, int width) {
     const VisitTotals totals = visitTotals(state);
+    if (!totals.made) {
+        addLine(state, kNoVisitMemory);
+        return;
+    }
     const int64_t visits = std::max<int64_t>(totals.visits, 1);
     writeNumber(state, "visits", " No. of visits:          %s * ", totals.visits, width);
     writeAligned(state, "pages_per_visit", " Pages per visit:        %s * ",

@@ -273,7 +273,7 @@ private slots:
                               "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
                               "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
                               "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0",
-                              "Visits/Day", "Entries", "Exits", "Durations", "Visit Size", "Activity", "Months"}));
+                              "Visits/Day", "Entries", "Exits", "Durations", "Visit Size", "Activity", "Months", "Sites\t0"}));
         Reference reference;
         QVERIFY(reference.load(log));
         char entry[256];
