@@ -4,6 +4,8 @@
 #include <array>
 #include <thread>
 
+#include "engine/base/cores.h"
+
 namespace quarvex {
 
 namespace {
@@ -61,7 +63,7 @@ int32_t nextRecordStart(const EngineState& state, int32_t at) {
 
 int walkThreads(const EngineState& state) {
     int threads = state.walkThreads;
-    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    if (threads <= 0) threads = defaultThreads();
     return std::clamp(threads, 1, kMostThreads);
 }
 

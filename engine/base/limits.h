@@ -73,6 +73,10 @@ inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 
 // Threads of a load or a walk, at most; a walk gives a thread no fewer items.
 inline constexpr int kMostThreads = 16;
+// The CPU affinity mask is first asked for this many CPUs (glibc's
+// cpu_set_t), then twice as many until the kernel's fits, up to the last.
+inline constexpr int kAffinityMaskCpus = 1024;
+inline constexpr int kMostAffinityMaskCpus = 1 << 20;
 // A load on several threads splits the log at line ends into parts of about
 // this many bytes; it is done on one thread when a line is longer than half
 // a read block, since the read buffer keeps or drops such a line by where it

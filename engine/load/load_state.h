@@ -70,7 +70,7 @@ struct LoadState {
     int16_t largeCapacity = 0;
     int16_t tablesLarge = 0;
 
-    // Threads of the next load (0: the machine's cores) and the bytes of
+    // Threads of the next load (0: the cores the process may use) and the bytes of
     // the parts it is split into when it has more than one.
     int16_t loadThreads = 0;
     int32_t loadPartBytes = kLoadPartBytes;
