@@ -1,6 +1,8 @@
 #include "cli/cli_options.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
 #include <getopt.h>
 
 #include "engine/base/limits.h"
@@ -30,7 +32,6 @@ enum LongOnly : int {
     kOptThreads,
     kOptTags,
     kOptFormat,
-    kOptOutput,
     kOptFrom,
     kOptTo,
     kOptExportRecords,
@@ -42,7 +43,7 @@ enum LongOnly : int {
 };
 
 // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
-const char kShortOptions[] = ":hVr:n:bt";
+const char kShortOptions[] = ":hVr:n:bto:";
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -68,7 +69,7 @@ const option kLongOptions[] = {
     {"title", no_argument, nullptr, 't'},
     {"tags", no_argument, nullptr, kOptTags},
     {"format", required_argument, nullptr, kOptFormat},
-    {"output", required_argument, nullptr, kOptOutput},
+    {"output", required_argument, nullptr, 'o'},
     {"from", required_argument, nullptr, kOptFrom},
     {"to", required_argument, nullptr, kOptTo},
     {"export-records", required_argument, nullptr, kOptExportRecords},
@@ -121,13 +122,32 @@ std::string longName(int code) {
     return "?";
 }
 
-// The message of an option getopt_long refused: unknown ('?') or without its value (':').
-// `arg` is the argument it stopped at; a short option may sit in a cluster (-bx).
+// The long options `name` (without "--") abbreviates, as getopt_long takes
+// abbreviations; an exact name is the one option.
+std::vector<std::string> optionsNamed(const std::string& name) {
+    std::vector<std::string> found;
+    for (const option& o : kLongOptions) {
+        if (!o.name) break;
+        if (name == o.name) return {o.name};
+        if (std::string_view(o.name).starts_with(name)) found.push_back(o.name);
+    }
+    return found;
+}
+
+// The message of an option getopt_long refused: unknown or ambiguous ('?'),
+// or without its value (':'). `arg` is the argument it stopped at; a short
+// option may sit in a cluster (-bx).
 std::string wrongOption(int code, const std::string& arg) {
     const bool isLong = arg.starts_with("--");
     const std::string name = isLong ? arg.substr(0, arg.find('=')) : std::string("-") + static_cast<char>(optopt);
     if (code == ':') return "option " + name + " needs a value";
     if (isLong && optopt != 0) return "option " + name + " takes no value";
+    if (const std::vector<std::string> found = isLong ? optionsNamed(name.substr(2)) : std::vector<std::string>{};
+        found.size() > 1) {
+        std::string message = "option '" + name + "' is ambiguous; possibilities:";
+        for (const std::string& candidate : found) message += " '--" + candidate + "'";
+        return message;
+    }
     return "unknown option: " + name;
 }
 
@@ -180,7 +200,7 @@ bool applyOption(int code, const std::string& text, Options& options) {
             if (!parseWord(text, kFormatWords, word)) return false;
             options.format = text;
             return true;
-        case kOptOutput: options.outputPath = text; return true;
+        case 'o': options.outputPath = text; return true;
         case kOptFrom: options.from = text; return true;
         case kOptTo: options.to = text; return true;
         case kOptExportRecords: options.exportPath = text; return true;
@@ -202,7 +222,21 @@ bool applyOption(int code, const std::string& text, Options& options) {
 
 bool isDatabaseName(const std::string& text) { return text.ends_with(".mmdb") || text.ends_with(".dat"); }
 
-bool checkCombination(const Options& options, std::string& error) {
+// The format of --output when --format is not given: by the file's extension,
+// in any case, as the program's export chooses; text for any other name.
+std::string formatOfPath(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "text";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "htm") return "html";
+    for (const char* format : kFormatWords)
+        if (extension == format) return format;
+    return "text";
+}
+
+bool checkCombination(Options& options, std::string& error) {
+    if (options.format.empty()) options.format = formatOfPath(options.outputPath);
     if (options.help || options.version) return true;
     if (options.logPath.empty()) error = "no log file given";
     else if (!options.subsets.empty() && !options.history) error = "--subset needs --history";
@@ -258,7 +292,8 @@ const char* const kHelpTemplate =
     "  -t, --title             print the report's title first\n"
     "      --tags              print each line as its tag, a tab and the text\n"
     "      --format F          text, csv, json or html (default text)\n"
-    "      --output FILE       write the report to FILE instead of standard output\n"
+    "  -o, --output FILE       write the report to FILE instead of standard output,\n"
+    "                          as --format says or else by its extension\n"
     "      --from DATE, --to DATE  only the records of that period (2015-05-17,\n"
     "                          17/May/2015, 2015-05-17T10:00)\n"
     "      --export-records FILE  every good record with its classification, as CSV\n"

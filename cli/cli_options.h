@@ -48,8 +48,9 @@ struct Options {
     bool title = false;
     bool tags = false;
     bool largeCapacity = false;
-    // Output: text, csv, json or html; to standard output when no path is given.
-    std::string format = "text";
+    // Output: text, csv, json or html (when not given, by the extension of the
+    // output file); to standard output when no path is given.
+    std::string format;
     std::string outputPath;
     // The period of the reports as given; empty for the log's first or last record.
     std::string from, to;
@@ -62,7 +63,7 @@ struct Options {
     std::string geoipDatabase;
     // Look up the host names of numeric visitors.
     bool resolve = false;
-    // 0: the machine's cores.
+    // 0: the cores the process may use, at most 16.
     int threads = 0;
 };
 

@@ -471,6 +471,56 @@ TEST(Cli, OutputGoesToTheFileAndAFileThatCannotBeWrittenExitsOne) {
     EXPECT_NE(blocked.err.find("cannot write"), std::string::npos);
 }
 
+// Without --format the output file's extension, in any case, names the format;
+// --format wins over it, and any other name is text.
+TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    struct Case {
+        std::vector<std::string> args;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {{"-o", dir.file("r.html")}, "<!DOCTYPE html>"},
+        {{"--output", dir.file("R.HTM")}, "<!DOCTYPE html>"},
+        {{"-o", dir.file("r.Json")}, "{"},
+        {{"--output=" + dir.file("r.csv")}, "kind,name,label,count\r\n"},
+        {{"-o", dir.file("r.txt")}, " \n"},
+        {{"-o", dir.file("csv")}, " \n"},
+        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,label,count\r\n"},
+        {{"--format=text", "-o", dir.file("r.json")}, " \n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--report", "days", log});
+        CliRun run = runCli(dir, args);
+        const std::string path = c.args[0].starts_with("--output=") ? c.args[0].substr(9)
+                                 : c.args[0].starts_with("--format") ? c.args[2] : c.args[1];
+        EXPECT_EQ(run.status, 0) << path << run.err;
+        EXPECT_EQ(run.out, "") << path;
+        EXPECT_TRUE(test::readFile(path).starts_with(c.starts)) << path << ": " << test::readFile(path).substr(0, 40);
+    }
+}
+
+// An abbreviation of several long options lists them, as GNU programs do;
+// one that abbreviates one option, or names it whole, is that option.
+TEST(Cli, AnAmbiguousAbbreviationListsItsCandidates) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    CliRun ambiguous = runCli(dir, {"--t", "5", log});
+    EXPECT_EQ(ambiguous.status, 2);
+    EXPECT_TRUE(ambiguous.err.starts_with("quarvex-cli: option '--t' is ambiguous; possibilities: '--top' "))
+        << ambiguous.err;
+    for (const char* candidate : {"'--tracking'", "'--threads'", "'--title'", "'--tags'", "'--to'"})
+        EXPECT_NE(ambiguous.err.find(candidate), std::string::npos) << candidate << ": " << ambiguous.err;
+    EXPECT_EQ(runCli(dir, {"--fil=on", log}).err.find("ambiguous"), std::string::npos);
+    CliRun abbreviated = runCli(dir, {"--repo", "days", log});
+    EXPECT_EQ(abbreviated.status, 0) << abbreviated.err;
+    EXPECT_EQ(abbreviated.out, runCli(dir, {"--report", "days", log}).out);
+    CliRun unknown = runCli(dir, {"--colour", log});
+    EXPECT_NE(unknown.err.find("unknown option: --colour"), std::string::npos) << unknown.err;
+}
+
 TEST(Cli, APeriodRestrictsTheReportAndTheGeneralReportStatesIt) {
     ScratchDir dir;
     const std::string log = dir.write("a.log", sampleLog());

@@ -6,7 +6,7 @@ _quarvex_cli_reports="general days hours files filetypes codes visitors domains 
 _quarvex_cli_options="--help --version --report --kinds --top --width --fixed-width --sort --bytes
     --filter --length --subkind --history --subset --continue --tracking --add-filter
     --remove-filter --capacity --threads --title --tags --format --output --from --to --export-records --log-format --hide-robots --agent-rules --geoip --resolve
-    -h -V -r -n -b -t"
+    -h -V -r -n -b -t -o"
 
 _quarvex_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
@@ -36,7 +36,7 @@ _quarvex_cli() {
             COMPREPLY=($(compgen -W "text csv json html" -- "$cur")); return ;;
         --log-format)
             COMPREPLY=($(compgen -W "common combined vhost_common vhost_combined nginx" -- "$cur")); return ;;
-        --output|--export-records|--agent-rules)
+        -o|--output|--export-records|--agent-rules)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur")); return ;;
         --history|--subset|--tracking)
