@@ -9,11 +9,11 @@
 
 #include "cli/cli_options.h"
 #include "cli/report_output.h"
-#include "cli/version_text.h"
 #include "engine/actions/address_country.h"
 #include "engine/actions/address_names.h"
 #include "engine/tables/capacity.h"
 #include "engine/load/engine.h"
+#include "engine/load/linked_libraries.h"
 #include "engine/filter_list/filter_file.h"
 #include "engine/load/load_verdict.h"
 #include "engine/tables/symbol_table.h"
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
     // A closed output is seen as EPIPE on the write, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
     if (options.help || options.version) {
-        const std::string text = options.help ? cli::helpText() : cli::versionText();
+        const std::string text = options.help ? cli::helpText() : quarvex::versionText("quarvex-cli");
         std::fputs(text.c_str(), stdout);
         return 0;
     }

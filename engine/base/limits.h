@@ -77,6 +77,8 @@ inline constexpr int kMostThreads = 16;
 // cpu_set_t), then twice as many until the kernel's fits, up to the last.
 inline constexpr int kAffinityMaskCpus = 1024;
 inline constexpr int kMostAffinityMaskCpus = 1 << 20;
+// Room for a library's version text (PCRE2 asks for 24 characters at least).
+inline constexpr int kLibraryVersionSize = 64;
 // A load on several threads splits the log at line ends into parts of about
 // this many bytes; it is done on one thread when a line is longer than half
 // a read block, since the read buffer keeps or drops such a line by where it

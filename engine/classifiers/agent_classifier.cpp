@@ -7,6 +7,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/base/limits.h"
 #include "engine/classifiers/agent_rules_file.h"
 
 namespace quarvex {
@@ -201,6 +202,12 @@ void classifyAgent(const AgentRules& rules, std::string_view agent, AgentClass& 
     out.robot = robotName(rules, agent, lower);
     out.browser = out.robot.empty() ? rules.familyAndMajor(rules.browsers, agent, "Other browser") : std::string();
     out.system = out.robot.empty() ? rules.familyAndMajor(rules.systems, agent, "Other system") : std::string();
+}
+
+LibraryVersion patternLibrary() {
+    char text[kLibraryVersionSize] = "";
+    pcre2_config(PCRE2_CONFIG_VERSION, text);
+    return {"PCRE2", versionWord(text)};
 }
 
 }  // namespace quarvex

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 inline constexpr const char* kDefaultAgentRules = "/usr/share/uap-core/regexes.yaml";
@@ -27,5 +29,8 @@ class AgentRules;
 const AgentRules* agentRules(const std::string& path, std::string& why);
 
 void classifyAgent(const AgentRules& rules, std::string_view agent, AgentClass& out);
+
+// The pattern library the rules are compiled with: PCRE2.
+LibraryVersion patternLibrary();
 
 }  // namespace quarvex

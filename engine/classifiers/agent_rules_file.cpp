@@ -101,4 +101,6 @@ bool readRuleLists(const std::string& path, RuleLists& lists) {
     return events.type() == YAML_MAPPING_END_EVENT;
 }
 
+LibraryVersion rulesFileLibrary() { return {"libyaml", yaml_get_version_string()}; }
+
 }  // namespace quarvex

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 struct RuleEntry {
@@ -25,5 +27,8 @@ struct RuleLists {
 
 // False when the file cannot be opened or is no YAML document.
 bool readRuleLists(const std::string& path, RuleLists& lists);
+
+// The library the rules file is read with: libyaml.
+LibraryVersion rulesFileLibrary();
 
 }  // namespace quarvex

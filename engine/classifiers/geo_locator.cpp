@@ -152,4 +152,8 @@ bool GeoLocator::countryOf(const char* address, char (&code)[3]) const {
     return databases_->legacyCountry(parsed, code);
 }
 
+LibraryVersions geoLibraries() {
+    return {{"libmaxminddb", MMDB_lib_version()}, {"libGeoIP", GeoIP_lib_version()}};
+}
+
 }  // namespace quarvex

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 class GeoLocator {
@@ -39,5 +41,8 @@ private:
 // The default database files of Debian's geoip-database.
 inline constexpr const char* kDefaultGeoIPv4 = "/usr/share/GeoIP/GeoIP.dat";
 inline constexpr const char* kDefaultGeoIPv6 = "/usr/share/GeoIP/GeoIPv6.dat";
+
+// The geolocation libraries: libmaxminddb and libGeoIP.
+LibraryVersions geoLibraries();
 
 }  // namespace quarvex

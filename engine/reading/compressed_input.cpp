@@ -197,4 +197,11 @@ int64_t Decompressor::read(unsigned char* dst, int64_t n) {
     }
 }
 
+LibraryVersions decompressionLibraries() {
+    return {{"zlib", zlibVersion()},
+            {"bzip2", versionWord(BZ2_bzlibVersion())},
+            {"liblzma", lzma_version_string()},
+            {"zstd", ZSTD_versionString()}};
+}
+
 }  // namespace quarvex

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 enum class Compression : int8_t { None, Gzip, Bzip2, Xz, Zstd };
@@ -51,5 +53,8 @@ private:
     int64_t taken_ = 0;
     std::string damage_;
 };
+
+// The decompression libraries the program runs with: zlib, bzip2, liblzma, zstd.
+LibraryVersions decompressionLibraries();
 
 }  // namespace quarvex
