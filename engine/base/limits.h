@@ -71,6 +71,14 @@ inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 // Growing symbol tables stop at half the largest bucket count (2^30).
 inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 
+// The settings' ranges, as the program's menus offer them: the width of the
+// first column, the history length limit, and Top N (a 16-bit setting).
+inline constexpr int kLeastWidth = 30;
+inline constexpr int kMostWidth = 80;
+inline constexpr int kLeastHistoryLength = 1000;
+inline constexpr int kMostHistoryLength = 30000;
+inline constexpr int kMostTopItems = 32767;
+
 // Threads of a load or a walk, at most; a walk gives a thread no fewer items.
 inline constexpr int kMostThreads = 16;
 // The CPU affinity mask is first asked for this many CPUs (glibc's
