@@ -23,6 +23,8 @@ struct Options {
     std::string logPath;
     bool help = false;
     bool version = false;
+    // Read no configuration file.
+    bool noConfig = false;
     // The other files of the log ("-" is the standard input).
     std::vector<std::string> morePaths;
     // --log-format: a preset name or an Apache or nginx format string.

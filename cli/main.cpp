@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cli/cli_options.h"
+#include "cli/config_file.h"
 #include "cli/report_output.h"
 #include "engine/actions/address_country.h"
 #include "engine/actions/address_names.h"
@@ -221,13 +222,27 @@ bool noRecordRead(const EngineState& state) {
     return false;
 }
 
+// The options of the configuration files, then of the command line, which
+// wins; the command line is parsed first to know whether to read them.
+bool parseWithConfiguration(int argc, char** argv, cli::Options& options, std::string& error) {
+    if (!cli::parseOptions(argc, argv, options, error)) return false;
+    if (options.noConfig || options.help || options.version) return true;
+    // The tests set the system's file aside, so that they never read the machine's.
+    const char* system = std::getenv("QUARVEX_SYSTEM_CONFIG");
+    options = cli::Options();
+    for (const std::string& path :
+         cli::configPaths(system ? system : cli::kSystemConfigPath, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")))
+        if (!cli::readConfigFile(path, options, error)) return false;
+    return cli::parseOptions(argc, argv, options, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     cli::Options options;
     std::string error;
     PeriodBounds bounds;
-    if (!cli::parseOptions(argc, argv, options, error) || !parsePeriod(options, bounds, error)) {
+    if (!parseWithConfiguration(argc, argv, options, error) || !parsePeriod(options, bounds, error)) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
         return kExitUsage;
     }

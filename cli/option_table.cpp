@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "cli/config_file.h"
 #include "engine/base/limits.h"
 #include "engine/classifiers/agent_classifier.h"
 #include "engine/classifiers/geo_locator.h"
@@ -290,6 +291,10 @@ const OptionRow kOptionRows[] = {
      .manual = "Write every good record with its classification instead of a report: CSV,\n"
                "or JSON Lines for a name ending in *.jsonl* or *.ndjson*; *-* for standard\noutput.",
      .apply = setText<&Options::exportPath>},
+    {.name = "no-config", .commandLineOnly = true,
+     .help = "read no configuration file",
+     .manual = "Read no configuration file: only the command line sets the options.",
+     .apply = setFlag<&Options::noConfig>},
     {.name = "help", .letter = 'h', .commandLineOnly = true, .alone = true,
      .help = "print this help and exit",
      .manual = "Print a summary of the options and the exit statuses, and exit.",
@@ -308,9 +313,10 @@ const ExitStatusRow kExitStatusRows[] = {
      "The log could not be loaded, or the output could not be written; the\n"
      "reason is on standard error. When the load failed on a limit of the\n"
      "standard tables, a second line suggests *--capacity large*."},
-    {kExitUsage, "the command line is wrong",
-     "The command line is wrong: an unknown or ambiguous option, a value out of\n"
-     "range, no log file, or options that exclude each other."},
+    {kExitUsage, "the command line or a configuration file is wrong",
+     "The command line is wrong (an unknown or ambiguous option, a value out of\n"
+     "range, no log file, options that exclude each other), or a configuration\n"
+     "file cannot be read or has such a line; the message names its file and line."},
     {kExitNoItem, "the item of --history, --subset or --tracking has no history or tracking",
      "The item of *--history*, *--subset* or *--tracking* is not in the log, or\n"
      "its report has no history or tracking."},
@@ -321,6 +327,10 @@ const ExitStatusRow kExitStatusRows[] = {
 };
 
 const FileRow kFileRows[] = {
+    {kSystemConfigPath, "The system's configuration file (see *CONFIGURATION*)."},
+    {"$XDG_CONFIG_HOME/quarvex/quarvex-cli.conf",
+     "The user's configuration file (_~/.config/quarvex/quarvex-cli.conf_ when\n"
+     "*XDG_CONFIG_HOME* is not set); its settings win over the system's."},
     {"Quarvex.dat",
      "The filter list file in the folder of the log. It is read at the start of\n"
      "a load; the changes of *--add-filter* and *--remove-filter* are saved into it\n"

@@ -114,7 +114,7 @@ TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
         EXPECT_EQ(help.status, 0) << option;
         EXPECT_EQ(help.err, "") << option;
         EXPECT_TRUE(help.out.starts_with("usage: quarvex-cli")) << option;
-        for (const char* line : {"  2  the command line is wrong\n", "  5  the filter list file could not be saved\n"})
+        for (const char* line : {"  2  the command line or a configuration file is wrong\n", "  5  the filter list file could not be saved\n"})
             EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
     }
     for (const char* option : {"--version", "-V"}) {
@@ -378,7 +378,7 @@ std::string manyFilesLog() {
 TEST(Cli, AReaderThatStopsEarlyLosesNoFilterChangeAndSeesNoError) {
     ScratchDir dir;
     const std::string log = dir.write("access.log", manyFilesLog());
-    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --report files --add-filter /favicon.ico " +
+    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --no-config --report files --add-filter /favicon.ico " +
                                 quote(log) + " 2>" + quote(dir.file("stderr.txt")) + "; echo $? >" +
                                 quote(dir.file("status.txt")) + ") | head -1 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -424,7 +424,7 @@ TEST_P(CliSaveFailures, ExitFiveWithTheReasonAndKeepTheOldFile) {
     const bool existed = lstat(dir.file("Quarvex.dat").c_str(), &before) == 0;
     std::vector<std::string> args = {"--add-filter", "/about.html", log};
     if (c.asNobody) {
-        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", QUARVEX_CLI_PATH});
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", QUARVEX_CLI_PATH, "--no-config"});
         args.insert(args.begin(), "/usr/bin/setpriv");
     }
     const CliRun run = c.asNobody ? [&] {
