@@ -17,7 +17,9 @@ TEST(OptionTable, EveryRowIsWholeAndUnique) {
     for (const OptionRow& row : optionRows()) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(names.insert(row.name).second);
-        if (row.letter) EXPECT_TRUE(letters.insert(row.letter).second);
+        if (row.letter) {
+            EXPECT_TRUE(letters.insert(row.letter).second);
+        }
         EXPECT_NE(std::string(row.help), "");
         EXPECT_NE(std::string(row.manual), "");
         EXPECT_NE(row.apply, nullptr);
@@ -25,11 +27,13 @@ TEST(OptionTable, EveryRowIsWholeAndUnique) {
         const bool hasValue = row.value != OptionValue::None;
         EXPECT_EQ(hasValue, *row.placeholder || *row.words);
         EXPECT_EQ(row.completion == ValueCompletion::Words, *row.words != '\0');
-        if (!hasValue) EXPECT_EQ(row.completion, ValueCompletion::Typed);
+        if (!hasValue) {
+            EXPECT_EQ(row.completion, ValueCompletion::Typed);
+        }
         // A range is shown where the texts ask for it, and only there.
         const bool ranged = row.low != row.high;
         EXPECT_EQ(ranged, std::string(row.manual).find("@RANGE@") != std::string::npos);
-        for (const std::string text : {expandText(row, row.help, false), expandText(row, row.manual, true)})
+        for (const std::string& text : {expandText(row, row.help, false), expandText(row, row.manual, true)})
             EXPECT_EQ(text.find('@'), std::string::npos) << text;
         const std::string help = expandText(row, row.help, false);
         for (size_t at = 0; at < help.size();) {
