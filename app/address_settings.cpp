@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -43,25 +44,25 @@ QSettings profile() { return QSettings{QLatin1String(kProfileOrganisation), QLat
 
 void CQuarvexView::readAddressSettings() {
     const QSettings settings = profile();
-    m_state.addressCountries.wanted = settings.value(settingKey(kAddressCountriesValue), 0).toInt() != 0;
-    m_state.addressCountries.database =
+    m_loadOptions.addressCountries = settings.value(settingKey(kAddressCountriesValue), 0).toInt() != 0;
+    m_loadOptions.addressDatabase =
         QFile::encodeName(settings.value(settingKey(kAddressDatabaseValue), QString()).toString()).toStdString();
     m_lookUpNames = settings.value(settingKey(kLookUpNamesValue), 0).toInt() != 0;
 }
 
 bool CQuarvexView::onAddressCommand(int id) {
     QSettings settings = profile();
-    AddressCountries& geo = m_state.addressCountries;
+    LoadOptions& load = m_loadOptions;
     if (id == kFileAddressCountries) {
-        geo.wanted = !geo.wanted;
-        settings.setValue(settingKey(kAddressCountriesValue), geo.wanted ? 1 : 0);
+        load.addressCountries = !load.addressCountries;
+        settings.setValue(settingKey(kAddressCountriesValue), load.addressCountries ? 1 : 0);
     } else if (id == kFileAddressDatabase) {
         const QString chosen = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(geo.database.c_str())).path(),
+            this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
             QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
         if (chosen.isEmpty()) return true;
-        geo.database = QFile::encodeName(chosen).toStdString();
-        geo.wanted = true;
+        load.addressDatabase = QFile::encodeName(chosen).toStdString();
+        load.addressCountries = true;
         settings.setValue(settingKey(kAddressDatabaseValue), chosen);
         settings.setValue(settingKey(kAddressCountriesValue), 1);
     } else if (id == kFileLookUpNames) {
@@ -90,7 +91,7 @@ bool CQuarvexView::onAddressCommand(int id) {
 
 bool CQuarvexView::updateAddressCommand(int id, CommandState& command) const {
     switch (id) {
-        case kFileAddressCountries: command.checked = m_state.addressCountries.wanted; return true;
+        case kFileAddressCountries: command.checked = m_loadOptions.addressCountries; return true;
         case kFileAddressDatabase: return true;
         case kFileLookUpNames: command.checked = m_lookUpNames; return true;
         case kFileCancelLookUp: command.enabled = lookingUpNames(); return true;
@@ -112,7 +113,7 @@ void CQuarvexView::afterAddressLoad() {
 
 void CQuarvexView::startNameLookups() {
     cancelNameLookups();
-    if (failed(m_state) || m_logPath.isEmpty() || !m_state.loaded) return;
+    if (m_loadFailed || m_logPath.isEmpty() || !m_state.loaded) return;
     std::vector<std::string> addresses = numericVisitors(m_state);
     if (addresses.empty()) return;
     if (!m_resolver) m_resolver = std::make_shared<SystemResolver>();
@@ -133,7 +134,7 @@ void CQuarvexView::startNameLookups() {
                 this, [this, current, done, total] { if (current()) showNameLookupProgress(done, total); },
                 Qt::QueuedConnection);
         };
-        raw->names = namesWithCacheFile(resolver, addresses, defaultNameCachePath(), settings, raw->error);
+        raw->names = namesWithCacheFile(resolver, addresses, nameCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), settings, raw->error);
         QMetaObject::invokeMethod(this, [this, current] { if (current()) finishNameLookups(); }, Qt::QueuedConnection);
     });
     emit stateChanged();

@@ -17,11 +17,11 @@ QString key(const char* value) {
 
 }  // namespace
 
-void readAgentSettings(EngineState& state) {
+void readAgentSettings(EngineState& state, LoadOptions& load) {
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
     state.hideRobots = static_cast<int16_t>(settings.value(key(kHideRobotsValue), 0).toInt() != 0);
     const QString rules = settings.value(key(kAgentRulesValue)).toString();
-    if (!rules.isEmpty()) state.agents.rulesPath = rules.toStdString();
+    if (!rules.isEmpty()) load.agentRules = rules.toStdString();
 }
 
 void keepHideRobots(bool hide) {
@@ -44,11 +44,11 @@ void CQuarvexView::setHideRobots(bool hide) {
 
 // Applies to the next load.
 void CQuarvexView::onAgentRules() {
-    const QString current = QString::fromStdString(m_state.agents.rulesPath);
+    const QString current = QString::fromStdString(m_loadOptions.agentRules);
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Agent Rules"), current,
                                                       QStringLiteral("Agent rules (*.yaml *.yml);;All Files (*)"));
     if (path.isEmpty()) return;
-    m_state.agents.rulesPath = path.toStdString();
+    m_loadOptions.agentRules = path.toStdString();
     keepAgentRules(path);
 }
 

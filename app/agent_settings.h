@@ -6,12 +6,13 @@
 
 namespace quarvex {
 struct EngineState;
+struct LoadOptions;
 }
 
 namespace quarvex::app {
 
-// The kept settings, into the state (before the first load).
-void readAgentSettings(EngineState& state);
+// The kept settings, into the state and the options of the loads (before the first load).
+void readAgentSettings(EngineState& state, LoadOptions& load);
 void keepHideRobots(bool hide);
 void keepAgentRules(const QString& path);
 

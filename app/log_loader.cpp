@@ -18,7 +18,7 @@ struct LoadCancelled {};
 
 }  // namespace
 
-LogLoader::Outcome LogLoader::run(EngineState& state, const QByteArray& path, ReportSink& shown) {
+LogLoader::Outcome LogLoader::run(EngineState& state, const LoadOptions& options, ReportSink& shown) {
     m_cancel = false;
     m_running = true;
     // The load writes into a sink of its own; the window's lists are not the worker's to touch.
@@ -36,10 +36,10 @@ LogLoader::Outcome LogLoader::run(EngineState& state, const QByteArray& path, Re
     state.sink = &written;
 
     bool cancelled = false;
+    LoadResult result;
     std::thread worker([&] {
-        const char* arguments[] = {"quarvex", path.constData()};
         try {
-            load(state, 2, arguments);
+            result = load(state, options);
         } catch (const LoadCancelled&) {
             cancelled = true;
         }
@@ -56,7 +56,7 @@ LogLoader::Outcome LogLoader::run(EngineState& state, const QByteArray& path, Re
         return Outcome::Cancelled;
     }
     for (const TextSink::Line& line : written.lines) shown.addTaggedLine(line.text.c_str(), line.tag);
-    return failed(state) ? Outcome::Failed : Outcome::Loaded;
+    return result.failed() ? Outcome::Failed : Outcome::Loaded;
 }
 
 }  // namespace quarvex::app

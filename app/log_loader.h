@@ -4,12 +4,11 @@
 // only after run() has returned.
 #pragma once
 
-#include <QByteArray>
-
 #include <atomic>
 
 namespace quarvex {
 struct EngineState;
+struct LoadOptions;
 class ReportSink;
 }  // namespace quarvex
 
@@ -19,11 +18,11 @@ class LogLoader {
 public:
     enum class Outcome { Loaded, Failed, Cancelled };
 
-    // Loads `path` into `state` on a worker thread while the event loop runs,
+    // Loads the log of `options` into `state` on a worker thread while the event loop runs,
     // showing the load's progress in `shown`, and returns when the load has
     // ended. The lines the load writes reach `shown` afterwards. A cancelled
     // load is unloaded again: no half log stays behind.
-    Outcome run(EngineState& state, const QByteArray& path, ReportSink& shown);
+    Outcome run(EngineState& state, const LoadOptions& options, ReportSink& shown);
     // Asks a running load to stop at its next progress report; any thread.
     void cancel() { m_cancel = true; }
     bool running() const { return m_running; }

@@ -94,8 +94,8 @@ bool PeriodMenu::selectedDay(int32_t& day) const {
     const CQuarvexView* view = m_frame.view();
     if (!view) return false;
     const EngineState& state = m_frame.app().engine();
-    const bool daysReport = !state.historyShown && !state.trackingShown && view->reportNumber() == kDaysReport;
-    if (!daysReport && !state.trackingShown) return false;
+    const bool daysReport = !view->modes().historyShown && !view->modes().trackingShown && view->reportNumber() == kDaysReport;
+    if (!daysReport && !view->modes().trackingShown) return false;
     const int row = view->reportList()->selectedRow();
     if (row < 0 || row >= view->reportLines().lineCount()) return false;
     const std::string_view line = view->reportLines().text(row);

@@ -93,11 +93,11 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_splitter->setStretchFactor(1, 1);
     m_leftColumn->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
-    m_state.largeCapacity = static_cast<int16_t>(
+    m_loadOptions.largeCapacity =
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
-            .toInt() != 0);
-    m_state.input.formatSetting = readLogFormatSetting();
-    readAgentSettings(m_state);
+            .toInt() != 0;
+    m_loadOptions.lineFormat = readLogFormatSetting();
+    readAgentSettings(m_state, m_loadOptions);
     readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
@@ -204,7 +204,7 @@ void CQuarvexView::createLists() {
     m_reportPane->setCaption(QString());
     m_reportPane->list()->setFont(m_reportFont);
     // New lists show nothing: the next report fills its sub-kinds list.
-    m_state.lastReportShown = -1;
+    m_modes.lastReportShown = -1;
     placeLists();
     m_splitter->show();
     m_listsCreated = true;
@@ -273,7 +273,7 @@ void CQuarvexView::unfilterFilteredItem() {
     recountIfStale();
 }
 
-bool CQuarvexView::canNavigate() const { return !failed(m_state) && !m_logPath.isEmpty() && m_listsCreated; }
+bool CQuarvexView::canNavigate() const { return !m_loadFailed && !m_logPath.isEmpty() && m_listsCreated; }
 
 void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved, const std::function<void()>& run) {
     m_sink.clearReport();
@@ -284,7 +284,7 @@ void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved
         run();
         m_sink.finish();
         // Back returns to the saved line; anything else starts at the top of the new report.
-        showPosition(reportList(), m_state.restorePosition ? saved : ListPosition());
+        showPosition(reportList(), m_modes.restorePosition ? saved : ListPosition());
     }
     endProgress();
 }
@@ -320,7 +320,6 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
 void CQuarvexView::loadLog() {
     if (m_logPath.isEmpty()) return;
     cancelNameLookups();
-    m_state.ownSiteSource = 0;
     // A period belongs to the log it was chosen on.
     clearPeriod(m_state);
     m_state.countsStale = 1;
@@ -332,17 +331,19 @@ void CQuarvexView::loadLog() {
     setListsEnabled(false);
     beginProgress(true);
     emit stateChanged();
-    m_state.input.morePaths.clear();
-    for (const QString& more : m_morePaths) m_state.input.morePaths.push_back(QFile::encodeName(more).toStdString());
+    m_loadOptions.logPath = QFile::encodeName(m_logPath).toStdString();
+    m_loadOptions.morePaths.clear();
+    for (const QString& more : m_morePaths) m_loadOptions.morePaths.push_back(QFile::encodeName(more).toStdString());
     LogLoader::Outcome outcome;
     {
         const QScopedValueRollback busy(m_loading, true);
         QApplication::setOverrideCursor(Qt::BusyCursor);
-        outcome = m_loader.run(m_state, QFile::encodeName(m_logPath), m_sink);
+        outcome = m_loader.run(m_state, m_loadOptions, m_sink);
         QApplication::restoreOverrideCursor();
     }
     setListsEnabled(true);
     m_sink.finish();
+    m_loadFailed = outcome == LogLoader::Outcome::Failed;
     if (outcome == LogLoader::Outcome::Cancelled) {
         // The old log went when the load began: nothing is loaded now.
         endProgress();
@@ -355,14 +356,14 @@ void CQuarvexView::loadLog() {
                              ? QStringLiteral("This log is too large for the standard tables: "
                                               "choose File > Large logs and open it again.")
                              : QString());
-    if (!failed(m_state)) {
+    if (!m_loadFailed) {
         recount(m_state);
         m_state.countsStale = 0;
         fillReportKinds();
         afterAddressLoad();
     }
     endProgress();
-    if (!failed(m_state) && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
+    if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
@@ -382,7 +383,7 @@ void CQuarvexView::closeLog() {
     m_morePaths.clear();
     m_frame->app().document().onNewDocument();
     m_frame->updateTitle(QString());
-    m_state.historyShown = m_state.trackingShown = m_state.subsetShown = m_state.backEnabled = 0;
+    m_modes.historyShown = m_modes.trackingShown = m_modes.subsetShown = m_modes.backEnabled = 0;
     m_resized = false;
 }
 
@@ -396,7 +397,7 @@ bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
 }
 
 void CQuarvexView::showCurrentReport() {
-    m_state.historyShown = m_state.trackingShown = m_state.continued = m_state.backEnabled = 0;
+    m_modes.historyShown = m_modes.trackingShown = m_state.continued = m_modes.backEnabled = 0;
     if (!canNavigate()) return;
     // The sub-kinds list is refilled after a recount.
     const bool stale = m_state.countsStale;
@@ -416,14 +417,14 @@ void CQuarvexView::showCurrentReport() {
     const bool refill = stale || m_replay || m_resized;
     SelectList* kinds = subKindsList();
     const SubKinds subKinds = subKindsOf(m_reportNumber);
-    const bool sameSubKinds = subKindsOf(m_state.lastReportShown) == subKinds;
+    const bool sameSubKinds = subKindsOf(m_modes.lastReportShown) == subKinds;
     if (subKinds == SubKinds::FileTypes) {
         if (refill || !sameSubKinds) {
             fillFileTypes(m_state);
             showPosition(kinds, m_positions.fileTypePosition);
         }
     } else if (narrowsByDomainGroup(m_reportNumber)) {
-        if (refill || !narrowsByDomainGroup(m_state.lastReportShown)) {
+        if (refill || !narrowsByDomainGroup(m_modes.lastReportShown)) {
             fillDomainGroups(m_state);
             showPosition(kinds, m_positions.domainPosition);
         }
@@ -431,7 +432,7 @@ void CQuarvexView::showCurrentReport() {
         m_sink.clearKinds();
     }
 
-    m_state.lastReportShown = m_reportNumber;
+    m_modes.lastReportShown = m_reportNumber;
     showPosition(reportList(), {m_positions.savedSelection[m_reportNumber], m_positions.savedTop[m_reportNumber]});
     m_positions.historyPosition = m_positions.trackingPosition = ListPosition();
     m_resized = false;
@@ -440,9 +441,9 @@ void CQuarvexView::showCurrentReport() {
 
 void CQuarvexView::savePosition() {
     const ListPosition position{reportList()->selectedRow(), reportList()->topRow()};
-    if (m_state.historyShown) {
+    if (m_modes.historyShown) {
         m_positions.historyPosition = position;
-    } else if (m_state.trackingShown) {
+    } else if (m_modes.trackingShown) {
         m_positions.trackingPosition = position;
     } else {
         m_positions.savedSelection[m_reportNumber] = position.selection;
@@ -496,29 +497,29 @@ void CQuarvexView::viewHistory(bool continuation) {
     if (!canNavigate()) return;
     recountIfStale();
     if (m_replay) {
-        if (m_state.subsetShown) {
+        if (m_modes.subsetShown) {
             m_resetCriteria = false;
         } else {
             m_resetCriteria = true;
             m_secondItem = m_baseItem;
         }
-    } else if (m_state.historyShown) {
+    } else if (m_modes.historyShown) {
         NamedItem item;
         if (!selectedHistoryItem(item)) return;
         m_secondItem = item;
-        if (m_state.subsetShown) {
+        if (m_modes.subsetShown) {
             m_resetCriteria = false;
         } else {
             m_resetCriteria = true;
             m_baseItem = m_secondItem;
         }
-    } else if (m_state.trackingShown) {
+    } else if (m_modes.trackingShown) {
         NamedItem item;
         if (!selectedSummaryItem(item)) return;
         item.reportNumber = kDaysReport;
         m_secondItem = item;
         m_resetCriteria = false;
-        m_state.subsetShown = 1;
+        m_modes.subsetShown = 1;
         m_baseItem = m_trackedItem;
     } else {
         NamedItem item;
@@ -529,15 +530,15 @@ void CQuarvexView::viewHistory(bool continuation) {
         m_baseItem = m_secondItem;
         unfilterFilteredItem();
     }
-    m_state.backEnabled = 1;
+    m_modes.backEnabled = 1;
     m_replay = false;
 
     const QString title =
-        displayText(historyTitle(m_baseItem.name, m_state.subsetShown ? &m_secondItem.name : nullptr));
+        displayText(historyTitle(m_baseItem.name, m_modes.subsetShown ? &m_secondItem.name : nullptr));
     runNavigation(title, m_positions.historyPosition, [this] {
         if (showHistory(m_state, m_secondItem.reportNumber, m_secondItem.name.c_str(), m_secondItem.symbol,
                         m_resetCriteria))
-            m_state.historyShown = 1;
+            m_modes.historyShown = 1;
     });
 }
 
@@ -547,7 +548,7 @@ void CQuarvexView::viewTracking() {
     NamedItem item;
     if (m_replay) {
         item = m_trackedItem;
-    } else if (m_state.historyShown) {
+    } else if (m_modes.historyShown) {
         if (!selectedHistoryItem(item)) return;
     } else {
         if (!selectedSummaryItem(item)) return;
@@ -555,17 +556,17 @@ void CQuarvexView::viewTracking() {
     }
     if (!m_replay) {
         m_trackedItem = item;
-        m_state.backEnabled = 1;
+        m_modes.backEnabled = 1;
         unfilterFilteredItem();
     }
     m_state.continued = 0;
     m_replay = false;
     runNavigation(displayText(trackingTitle(item.name)), m_positions.trackingPosition, [this, &item] {
         if (showTracking(m_state, item.reportNumber, item.name.c_str(), item.symbol)) {
-            m_state.historyShown = 0;
-            m_state.trackingShown = 1;
+            m_modes.historyShown = 0;
+            m_modes.trackingShown = 1;
         }
-        if (!m_state.historyShown) m_state.subsetShown = 0;
+        if (!m_modes.historyShown) m_modes.subsetShown = 0;
     });
     m_positions.historyPosition = ListPosition();
 }
@@ -627,9 +628,9 @@ void CQuarvexView::onReportLineSelected() {
 }
 
 void CQuarvexView::onReportLineDoubleClicked() {
-    m_state.restorePosition = 0;
+    m_modes.restorePosition = 0;
     savePosition();
-    if (m_state.historyShown) {
+    if (m_modes.historyShown) {
         const int row = reportList()->selectedRow();
         const bool limitLine = row >= 0 && m_reportModel->text(row).starts_with('*');
         if (limitLine) {
@@ -637,11 +638,11 @@ void CQuarvexView::onReportLineDoubleClicked() {
             m_replay = true;
             viewHistory(true);
         } else {
-            m_state.subsetShown = 0;
+            m_modes.subsetShown = 0;
             viewHistory();
         }
     } else if (hasItemHistory(m_reportNumber)) {
-        m_state.subsetShown = 0;
+        m_modes.subsetShown = 0;
         viewHistory();
     }
     emit stateChanged();
@@ -706,11 +707,8 @@ void CQuarvexView::onCommand(int id) {
         case kEditSelectAll: reportList()->selectAll(); break;
         case kEditFind: onFind(); break;
         case kEditFindNext: onFindNext(); break;
-        // Reports are read on screen: the printing commands do nothing.
-        case kFilePrint:
-        case kFilePrintPreview:
-        case kFilePrintSetup:
-            break;
+        // The printing commands never come here: reports are read on screen,
+        // and the update rule below keeps the three disabled.
         default:
             if (!onSettingsCommand(id)) onAddressCommand(id);
             break;
@@ -727,16 +725,16 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
     const int n = m_reportNumber;
     switch (id) {
         case kHistory: command.enabled = hasItemHistory(n); break;
-        case kSubset: command.enabled = s.historyShown && !s.subsetShown; break;
-        case kTracking: command.enabled = s.historyShown || (!s.trackingShown && hasItemTracking(n)); break;
+        case kSubset: command.enabled = m_modes.historyShown && !m_modes.subsetShown; break;
+        case kTracking: command.enabled = m_modes.historyShown || (!m_modes.trackingShown && hasItemTracking(n)); break;
         case kAddToFilter:
             // While a tracking is shown the rule decides nothing: the item stays enabled.
-            if (s.historyShown) command.enabled = true;
-            else if (!s.trackingShown) command.enabled = hasFilterableItems(n);
+            if (m_modes.historyShown) command.enabled = true;
+            else if (!m_modes.trackingShown) command.enabled = hasFilterableItems(n);
             break;
-        case kRemoveFromFilter: command.enabled = !s.historyShown && !s.trackingShown && n == kFilterReport; break;
+        case kRemoveFromFilter: command.enabled = !m_modes.historyShown && !m_modes.trackingShown && n == kFilterReport; break;
         case kRefresh: command.enabled = m_resized; break;
-        case kBack: command.enabled = s.backEnabled; break;
+        case kBack: command.enabled = m_modes.backEnabled; break;
         case kHideRobots:
             command.checked = s.hideRobots != 0;
             command.enabled = true;
@@ -762,29 +760,29 @@ void CQuarvexView::updateCommand(int id, CommandState& command) const {
 }
 
 void CQuarvexView::onHistory() {
-    m_state.restorePosition = 0;
-    m_state.subsetShown = 0;
+    m_modes.restorePosition = 0;
+    m_modes.subsetShown = 0;
     viewHistory();
 }
 
 void CQuarvexView::onSubset() {
-    m_state.restorePosition = 0;
-    m_state.subsetShown = 1;
+    m_modes.restorePosition = 0;
+    m_modes.subsetShown = 1;
     viewHistory();
 }
 
 void CQuarvexView::onTracking() { viewTracking(); }
 
 void CQuarvexView::onBack() {
-    if (!m_state.subsetShown) {
+    if (!m_modes.subsetShown) {
         showCurrentReport();
         return;
     }
     m_state.continued = 0;
-    m_state.subsetShown = 0;
+    m_modes.subsetShown = 0;
     m_replay = true;
-    m_state.restorePosition = 1;
-    if (m_state.trackingShown) viewTracking();
+    m_modes.restorePosition = 1;
+    if (m_modes.trackingShown) viewTracking();
     else viewHistory();
 }
 
@@ -792,15 +790,15 @@ void CQuarvexView::onRefresh() {
     m_state.continued = 0;
     m_resized = false;
     m_replay = true;
-    if (m_state.historyShown) viewHistory();
-    else if (m_state.trackingShown) viewTracking();
+    if (m_modes.historyShown) viewHistory();
+    else if (m_modes.trackingShown) viewTracking();
     else showCurrentReport();
 }
 
 void CQuarvexView::onAddToFilter() {
-    if (failed(m_state) || !m_listsCreated) return;
+    if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
-    if (m_state.historyShown) {
+    if (m_modes.historyShown) {
         if (!selectedHistoryItem(item)) return;
         addToFilter(m_state, item.name.c_str(), 0);
         m_replay = true;
@@ -820,7 +818,7 @@ void CQuarvexView::onAddToFilter() {
 }
 
 void CQuarvexView::onRemoveFromFilter() {
-    if (failed(m_state) || !m_listsCreated) return;
+    if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
     if (!selectedSummaryItem(item)) return;
     removeFromFilter(m_state, item.name.c_str(), item.symbol);

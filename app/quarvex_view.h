@@ -18,6 +18,8 @@
 #include "app/list_sink.h"
 #include "app/log_loader.h"
 #include "app/position_set.h"
+#include "app/view_modes.h"
+#include "engine/load/load_options.h"
 #include "engine/classifiers/name_resolver.h"
 #include "reports/engine_state.h"
 
@@ -48,6 +50,9 @@ public:
     void closeLog();
     // A load is running: the engine state is not the window's to read.
     bool loading() const { return m_loading; }
+    // The settings of the next load.
+    LoadOptions& loadOptions() { return m_loadOptions; }
+    const ViewModes& modes() const { return m_modes; }
     void cancelLoad();
 
     // Report browser operations.
@@ -207,8 +212,12 @@ private:
     QFont m_reportFont;
 
     QString m_logPath;
-
     QStringList m_morePaths;
+    // The settings of the next load, built from the profile and the menus.
+    LoadOptions m_loadOptions;
+    ViewModes m_modes;
+    // The last load failed: its lists show why, and there is nothing to navigate.
+    bool m_loadFailed = false;
     int m_reportNumber = 0;
     int m_fontSize = 80;
     bool m_replay = false;

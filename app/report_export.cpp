@@ -87,11 +87,11 @@ ReportDocument ReportExport::document(const std::set<int>* rows) const {
     const CQuarvexView* view = m_frame.view();
     if (!view) return document;
     const EngineState& state = m_frame.app().engine();
-    document.report = state.historyShown   ? "history"
-                      : state.trackingShown ? "tracking"
+    document.report = view->modes().historyShown   ? "history"
+                      : view->modes().trackingShown ? "tracking"
                                             : reportRow(view->reportNumber()).name;
     document.title = view->reportPane()->caption().toStdString();
-    document.unit = state.countBytes && !state.historyShown ? "bytes" : "hits";
+    document.unit = state.countBytes && !view->modes().historyShown ? "bytes" : "hits";
     document.filterOn = state.filterOn != 0;
     if (state.period.active) {
         document.from = periodBoundText(state.period.from);

@@ -54,13 +54,13 @@ bool CQuarvexView::onSettingsCommand(int id) {
         setFilter(value != 0);
     } else if (id == kFileLogFormat) {
         // Applies to the next load; kept for the next run.
-        chooseLogFormat(this, s.input.formatSetting);
+        chooseLogFormat(this, m_loadOptions.lineFormat);
     } else if (id == kFileLargeLogs) {
         // Applies to the next load; kept for the next run.
-        s.largeCapacity = s.largeCapacity ? 0 : 1;
+        m_loadOptions.largeCapacity = !m_loadOptions.largeCapacity;
         QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
         settings.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)),
-                          static_cast<int>(s.largeCapacity));
+                          m_loadOptions.largeCapacity ? 1 : 0);
     } else {
         return false;
     }
@@ -69,11 +69,11 @@ bool CQuarvexView::onSettingsCommand(int id) {
 
 void CQuarvexView::setCountBytes(bool bytes) {
     EngineState& s = m_state;
-    if (failed(s) || (s.countBytes != 0) == bytes) return;
+    if (m_loadFailed || (s.countBytes != 0) == bytes) return;
     s.countBytes = bytes ? 1 : 0;
     recount(s);
     m_replay = true;
-    if (s.trackingShown) viewTracking();
+    if (m_modes.trackingShown) viewTracking();
     else showCurrentReport();
 }
 
@@ -94,11 +94,11 @@ void CQuarvexView::setFilter(bool on) {
 
 void CQuarvexView::showAgainRecounted() {
     EngineState& s = m_state;
-    if (s.historyShown) {
+    if (m_modes.historyShown) {
         s.continued = 0;
         m_replay = true;
         viewHistory();
-    } else if (s.trackingShown) {
+    } else if (m_modes.trackingShown) {
         m_replay = true;
         viewTracking();
     } else {
@@ -112,7 +112,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
     const EngineState& s = m_state;
     const int n = m_reportNumber;
     const bool open = !m_logPath.isEmpty();
-    const bool noHistory = !s.historyShown;
+    const bool noHistory = !m_modes.historyShown;
     const int value = info->value;
     if (inRange(id, fontMenu())) {
         command.checked = m_fontSize == value;
@@ -122,7 +122,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
         command.enabled = open && noHistory && n != 0 && n != kFilterReport;
     } else if (inRange(id, lengthMenu())) {
         command.checked = s.lengthSetting == value;
-        command.enabled = open && s.historyShown;
+        command.enabled = open && m_modes.historyShown;
     } else if (inRange(id, topMenu())) {
         command.checked = s.topSetting == value;
         command.enabled = open && noHistory && n != 0 && n != 1 && n != 2 && n != kFilterReport;
@@ -137,7 +137,7 @@ bool CQuarvexView::updateSettingsCommand(int id, CommandState& command) const {
         command.checked = (s.filterOn != 0) == (value != 0);
         command.enabled = open;
     } else if (id == kFileLargeLogs) {
-        command.checked = s.largeCapacity != 0;
+        command.checked = m_loadOptions.largeCapacity;
         command.enabled = true;
 
     } else {

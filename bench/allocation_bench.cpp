@@ -68,9 +68,10 @@ void BM_LoadAllocations(benchmark::State& bs) {
     EngineState& state = engineState();
     TextSink text;
     state.sink = textSink ? static_cast<ReportSink*>(&text) : &idleSink;
-    const char* argv[] = {"quarvex-bench", path.c_str()};
+    LoadOptions options;
+    options.logPath = path;
     // The first load also sets up what later loads reuse.
-    load(state, 2, argv);
+    load(state, options);
     unload(state);
     long allocations = 0;
     long bytes = 0;
@@ -81,11 +82,11 @@ void BM_LoadAllocations(benchmark::State& bs) {
         text.progress.shrink_to_fit();
         const long countBefore = allocationCount.load();
         const long bytesBefore = allocatedBytes.load();
-        load(state, 2, argv);
+        const LoadResult result = load(state, options);
         allocations = allocationCount.load() - countBefore;
         bytes = allocatedBytes.load() - bytesBefore;
-        if (failed(state)) {
-            bs.SkipWithError(state.message);
+        if (result.failed()) {
+            bs.SkipWithError(result.message.c_str());
             unload(state);
             break;
         }

@@ -89,16 +89,18 @@ int64_t fileSizeOf(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
 }
 
-bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error) {
-    const char* argv[] = {"quarvex-bench", path.c_str()};
-    load(state, 2, argv);
+bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error, bool large) {
+    LoadOptions options;
+    options.logPath = path;
+    options.largeCapacity = large;
+    LoadResult result = load(state, options);
     // A log the standard tables cannot hold loads with the large ones, as quarvex-cli suggests.
     if (failedOnStandardLimit(state)) {
-        state.largeCapacity = 1;
-        load(state, 2, argv);
+        options.largeCapacity = true;
+        result = load(state, options);
     }
-    if (failed(state)) {
-        error = state.message;
+    if (result.failed()) {
+        error = result.message;
         unload(state);
         return false;
     }

@@ -32,8 +32,9 @@ int64_t fileSizeOf(const std::string& path);
 
 // Loads `path` into `state` with the command line's settings (filter on, hits,
 // sort by count, no top limit, width 40, history length 10,000) and a first
-// recount, as quarvex-cli does before a report. False with the engine message
-// in `error` when the load failed.
-bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error);
+// recount, as quarvex-cli does before a report; with the large tables when
+// `large`, or when the standard ones cannot hold the log. False with the
+// load's message in `error` when the load failed.
+bool loadLikeCommandLine(EngineState& state, const std::string& path, std::string& error, bool large = false);
 
 }  // namespace quarvex::bench

@@ -53,7 +53,7 @@ void BM_Scanner(benchmark::State& bs) {
     int64_t tokens = 0;
     int64_t bytes = 0;
     for (auto _ : bs) {
-        state.message[0] = 0;
+        clearMessage(state);
         state.lineCount = 0;
         openInput(state, path.c_str());
         if (failed(state)) {
@@ -124,7 +124,7 @@ void BM_Intern(benchmark::State& bs) {
     int64_t interned = 0;
     for (auto _ : bs) {
         bs.PauseTiming();
-        state.message[0] = 0;
+        clearMessage(state);
         startSymbols(state);
         bs.ResumeTiming();
         for (const auto& [offset, length] : keys.ranges) {
@@ -150,13 +150,14 @@ void BM_Load(benchmark::State& bs) {
     EngineState& state = engineState();
     state.sink = &idleSink;
     const std::string& path = standardLog();
-    const char* argv[] = {"quarvex-bench", path.c_str()};
+    LoadOptions options;
+    options.logPath = path;
     int64_t bytes = 0;
     int64_t lines = 0;
     for (auto _ : bs) {
-        load(state, 2, argv);
-        if (failed(state)) {
-            bs.SkipWithError(state.message);
+        const LoadResult result = load(state, options);
+        if (result.failed()) {
+            bs.SkipWithError(result.message.c_str());
             unload(state);
             return;
         }
@@ -356,8 +357,7 @@ EngineState* largeState(int which, std::string& error) {
     EngineState& state = states[which];
     if (!loaded[which]) {
         state.sink = &idleSink;
-        state.largeCapacity = 1;
-        loaded[which] = loadLikeCommandLine(state, benchLog(kLargeLines, kLargeLogs[which].visitors), error);
+        loaded[which] = loadLikeCommandLine(state, benchLog(kLargeLines, kLargeLogs[which].visitors), error, true);
     }
     return loaded[which] ? &state : nullptr;
 }

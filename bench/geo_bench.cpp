@@ -48,11 +48,15 @@ const std::string& numericLog() {
 
 NullSink idleSink;
 
-double loadSeconds(EngineState& state, bool geoip) {
-    state.addressCountries.wanted = geoip;
-    const char* argv[] = {"quarvex-geo-bench", numericLog().c_str()};
+// Loads the numeric log with the large tables; its message when the load fails.
+double loadSeconds(EngineState& state, bool geoip, std::string* error = nullptr) {
+    LoadOptions options;
+    options.logPath = numericLog();
+    options.largeCapacity = true;
+    options.addressCountries = geoip;
     const auto started = std::chrono::steady_clock::now();
-    load(state, 2, argv);
+    const LoadResult result = load(state, options);
+    if (error) *error = result.message;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     return took.count();
 }
@@ -60,10 +64,10 @@ double loadSeconds(EngineState& state, bool geoip) {
 void BM_LoadWithAndWithoutCountries(benchmark::State& bs) {
     static EngineState state;
     state.sink = &idleSink;
-    state.largeCapacity = 1;
-    loadSeconds(state, true);  // opens the database and warms the page cache
-    if (failed(state)) {
-        bs.SkipWithError(state.message);
+    std::string error;
+    loadSeconds(state, true, &error);  // opens the database and warms the page cache
+    if (!error.empty()) {
+        bs.SkipWithError(error.c_str());
         return;
     }
     double off = 0, on = 0;

@@ -76,8 +76,7 @@ int reportNumberOf(const std::string& text);
 // --help and --version succeed without a log file.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-// The full help text, for standard output.
-// The whole --help text.
+// The whole --help text, for standard output.
 std::string helpText();
 // The one usage line and a pointer to --help, for standard error.
 extern const char* const kUsageHint;

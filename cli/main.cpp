@@ -89,7 +89,7 @@ void resolveNames(EngineState& state, bool progress) {
     std::string error;
     const quarvex::AddressNames names =
         quarvex::namesWithCacheFile(std::make_shared<quarvex::SystemResolver>(), quarvex::numericVisitors(state),
-                                    quarvex::defaultNameCachePath(), settings, error);
+                                    quarvex::nameCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), settings, error);
     if (progress) std::fputs("\r\033[K", stderr);
     if (!error.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", error.c_str());
     quarvex::applyNames(state, names);
@@ -210,6 +210,24 @@ int runExport(EngineState& state, const cli::Options& options) {
     return kExitLoadFailed;
 }
 
+// What the options ask of the load.
+quarvex::LoadOptions loadOptionsOf(const cli::Options& options) {
+    quarvex::LoadOptions load;
+    load.logPath = options.logPath;
+    load.morePaths = options.morePaths;
+    load.streamsAllowed = true;
+    load.lineFormat = options.logFormat;
+    load.largeCapacity = options.largeCapacity;
+    load.threads = options.threads;
+    // Tests cut small logs into many parts to try the join of a parallel load.
+    if (const char* bytes = std::getenv("QUARVEX_LOAD_PART_BYTES")) load.partBytes = std::max(1, std::atoi(bytes));
+    if (!options.agentRules.empty()) load.agentRules = options.agentRules;
+    load.addressCountries = options.geoip;
+    load.addressDatabase = options.geoipDatabase;
+    load.recordNotes = !options.exportPath.empty();
+    return load;
+}
+
 // Says on standard error when not one record could be read (true), and
 // warns when many were bad.
 bool noRecordRead(const EngineState& state) {
@@ -259,24 +277,13 @@ int main(int argc, char** argv) {
     const bool progress = isatty(STDERR_FILENO);
     if (progress) sink.onProgress = drawProgress;
     state.sink = &sink;
-    state.largeCapacity = options.largeCapacity ? 1 : 0;
-    state.notes.keep = !options.exportPath.empty();
-    state.input.streamsAllowed = true;
-    state.input.morePaths = options.morePaths;
-    state.input.formatSetting = options.logFormat;
-    if (!options.agentRules.empty()) state.agents.rulesPath = options.agentRules;
-    state.addressCountries.wanted = options.geoip;
-    state.addressCountries.database = options.geoipDatabase;
-    state.walkThreads = state.loadThreads = static_cast<int16_t>(options.threads);
-    // Tests cut small logs into many parts to try the join of a parallel load.
-    if (const char* bytes = std::getenv("QUARVEX_LOAD_PART_BYTES")) state.loadPartBytes = std::max(1, std::atoi(bytes));
+    state.walkThreads = static_cast<int16_t>(options.threads);
 
-    const char* loadArgs[] = {"quarvex-cli", options.logPath.c_str()};
-    quarvex::load(state, 2, loadArgs);
+    const quarvex::LoadResult loaded = quarvex::load(state, loadOptionsOf(options));
     if (progress) std::fputs("\r\033[K", stderr);
     sink.onProgress = nullptr;
-    if (quarvex::failed(state)) {
-        std::fprintf(stderr, "quarvex-cli: %s\n", state.message);
+    if (loaded.failed()) {
+        std::fprintf(stderr, "quarvex-cli: %s\n", loaded.message.c_str());
         if (quarvex::failedOnStandardLimit(state))
             std::fputs("quarvex-cli: the log is too large for the standard tables: try --capacity large\n", stderr);
         quarvex::unload(state);

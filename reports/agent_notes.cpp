@@ -9,7 +9,7 @@ namespace quarvex {
 void writeAgentNotes(EngineState& state, int32_t kind) {
     const AgentTable& agents = state.agents;
     if (!agents.note.empty()) {
-        std::snprintf(state.lineBuffer, kMessageSize, " %s ", agents.note.c_str());
+        std::snprintf(state.lineBuffer, kLineBufferSize, " %s ", agents.note.c_str());
         addLine(state, state.lineBuffer);
         addLine(state, " ");
     }
@@ -17,7 +17,7 @@ void writeAgentNotes(EngineState& state, int32_t kind) {
     if (kind == kRobot && !agents.texts.empty() && agents.note.empty()) {
         // Tenths of a per cent, rounded, of every good record of the log.
         const long long tenths = (agents.robotRecords * 2000 / records + 1) / 2;
-        std::snprintf(state.lineBuffer, kMessageSize, " Robot records: %lld of %lld (%lld.%lld%%)%s ",
+        std::snprintf(state.lineBuffer, kLineBufferSize, " Robot records: %lld of %lld (%lld.%lld%%)%s ",
                       static_cast<long long>(agents.robotRecords), records, tenths / 10, tenths % 10,
                       state.hideRobots ? ", hidden" : "");
         addLine(state, state.lineBuffer);

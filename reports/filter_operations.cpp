@@ -67,7 +67,7 @@ void showFilterList(EngineState& state, SortMode sortMode) {
     for (int32_t i = 0; i < n; ++i) {
         const Symbol& symbol = symbolAt(state, state.itemList.symbols[i]);
         // The two blanks after the name are where the view ends it.
-        std::snprintf(state.lineBuffer, kMessageSize, " %s  (%" PRId64 ")  ", symbol.name,
+        std::snprintf(state.lineBuffer, kLineBufferSize, " %s  (%" PRId64 ")  ", symbol.name,
                       magnitude(symbol.count));
         addLine(state, state.lineBuffer);
         const ItemField fields[] = {textField("name", symbol.name), numberField("count", magnitude(symbol.count))};

@@ -19,7 +19,7 @@ constexpr const char* kRule = " ________________________________________________
 constexpr size_t kSchemeLength = 7;
 
 void writeLine(EngineState& state, const char* format, const char* text) {
-    std::snprintf(state.lineBuffer, kMessageSize, format, text);
+    std::snprintf(state.lineBuffer, kLineBufferSize, format, text);
     addLine(state, state.lineBuffer);
 }
 
@@ -51,7 +51,7 @@ const char* ownSiteName(const EngineState& state) {
 void writePeriod(EngineState& state) {
     const std::string from = periodBoundText(state.period.from);
     const std::string to = periodBoundText(state.period.to);
-    std::snprintf(state.lineBuffer, kMessageSize, " Period:       %s to %s ", from.c_str(), to.c_str());
+    std::snprintf(state.lineBuffer, kLineBufferSize, " Period:       %s to %s ", from.c_str(), to.c_str());
     addLine(state, state.lineBuffer);
     addFigure(state, "period_from", textField("value", from.c_str()));
     addFigure(state, "period_to", textField("value", to.c_str()));
@@ -131,7 +131,7 @@ void showGeneralStatistics(EngineState& state) {
         addLine(state, " ");
     }
 
-    std::snprintf(state.lineBuffer, kMessageSize, " Loading time:        %s.%02d seconds",
+    std::snprintf(state.lineBuffer, kLineBufferSize, " Loading time:        %s.%02d seconds",
                   formatCount(state.loadSeconds, width), static_cast<int>(state.loadHundredths));
     addLine(state, state.lineBuffer);
     addFigure(state, "loading_hundredths", numberField("value", hundredths));
@@ -170,7 +170,7 @@ void showGeneralStatistics(EngineState& state) {
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
     if (state.hideRobots) {
-        std::snprintf(state.lineBuffer, kMessageSize, " * With robots hidden: %lld robot records left out.",
+        std::snprintf(state.lineBuffer, kLineBufferSize, " * With robots hidden: %lld robot records left out.",
                       static_cast<long long>(state.agents.robotRecords));
         addLine(state, state.lineBuffer);
     }

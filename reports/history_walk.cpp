@@ -160,7 +160,7 @@ void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden
     const std::vector<ItemLinks>& links = state.walkTable.links;
     switch (action) {
         case kActClient:
-        case kActDNS:
+        case kActAddress:
             record.client = item;
             record.domain = links[item].group;
             record.topLevel = links[item].topLevel;

@@ -1,23 +1,10 @@
 #include "reports/item_kinds.h"
 
-#include "engine/base/symbols.h"
+#include "reports/report_table.h"
 
 namespace quarvex {
 
 namespace {
-
-struct KindName {
-    int kind;
-    const char* name;
-};
-
-constexpr KindName kKindNames[] = {
-    {kDate, "day"},          {kHour, "hour"},          {kFile, "file"},
-    {kFileType, "file_type"}, {kFileCode, "status"},    {kClient, "visitor"},
-    {kDomain, "domain"},     {kDomType, "domain_type"}, {kCountry, "country"},
-    {kDNS, "address"},       {kUserName, "user"},      {kSource, "referrer"},
-    {kSearch, "search"},     {kKeyword, "keyword"},    {kNewsGroup, "newsgroup"},
-};
 
 constexpr const char* kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                           "Thursday", "Friday", "Saturday"};
@@ -25,8 +12,8 @@ constexpr const char* kWeekdayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wedn
 }  // namespace
 
 const char* itemKindName(int kind) {
-    for (const KindName& entry : kKindNames)
-        if (entry.kind == kind) return entry.name;
+    for (const ReportRow& row : kReports)
+        if (row.kind != 0 && row.kind == kind) return row.itemKind;
     return "item";
 }
 

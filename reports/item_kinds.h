@@ -6,8 +6,8 @@
 
 namespace quarvex {
 
-// The item kind of a symbol kind ("file", "visitor", ...); "item" for a kind
-// no report lists.
+// The item kind of a symbol kind ("file", "visitor", ...), from the table of
+// reports; "item" for a kind no report lists.
 const char* itemKindName(int kind);
 // The full name of weekday 0..6 (Sunday first); "" outside that range.
 const char* weekdayName(int32_t weekday);

@@ -16,7 +16,7 @@ constexpr int kRecordParts = 9;
 int recordPartOf(WalkAction action) {
     switch (action) {
         case kActClient:
-        case kActDNS: return 0;
+        case kActAddress: return 0;
         case kActUser: return 1;
         case kActDate: return 2;
         case kActHour: return 3;

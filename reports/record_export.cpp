@@ -116,9 +116,9 @@ void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
     const int32_t timeSymbol = state.history.items[index];
-    textValue(e, recordTime(e, state, timeSymbol, noteOf(state, state.walk.record)));
+    textValue(e, recordTime(e, state, timeSymbol, noteOf(state.notes, state.walk.record)));
     symbolValue(e, state, r.client);
-    numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kDNS ? 1 : 0);
+    numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kAddress ? 1 : 0);
     symbolValue(e, state, r.domain);
     symbolValue(e, state, r.topLevel);
     const char* country = r.topLevel > 0 && symbolAt(state, r.topLevel).kind == kCountry
@@ -128,7 +128,7 @@ void exportRecord(EngineState& state, int32_t index) {
     else noValue(e);
     if (isReal(state, r.user)) textValue(e, userName(state, r.user));
     else noValue(e);
-    const RecordNote* note = noteOf(state, state.walk.record);
+    const RecordNote* note = noteOf(state.notes, state.walk.record);
     noteValue(e, state, note ? note->method : 0);
     symbolValue(e, state, r.file);
     symbolValue(e, state, r.fileType);
@@ -140,7 +140,7 @@ void exportRecord(EngineState& state, int32_t index) {
     symbolValue(e, state, r.agent);
     if (note) numberValue(e, note->line);
     else noValue(e);
-    const std::string_view site = siteOf(state, state.walk.record);
+    const std::string_view site = siteOf(state.sites, state.walk.record);
     if (!site.empty()) textValue(e, site);
     else noValue(e);
     endRow(e);

@@ -155,7 +155,7 @@ void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
             break;
         case kDomType: state.statDomTypes += 1; break;
         case kCountry: state.statCountries += 1; break;
-        case kDNS: state.statAddresses += 1; break;
+        case kAddress: state.statAddresses += 1; break;
         case kUserName: state.statUsers += 1; break;
         case kSource: state.statSources += 1; break;
         case kNewsGroup: state.statNewsGroups += 1; break;

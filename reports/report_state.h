@@ -1,5 +1,5 @@
 // The reports' part of the state: the statistics registers, the replay of the
-// history, the working list, the report settings and the view's mode flags.
+// history, the working list and the report settings.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,8 @@ struct ReportState {
             statSources = 0, statNewsGroups = 0, statSearches = 0, statKeywords = 0;
     int32_t statAgents = 0, statBrowsers = 0, statSystems = 0, statRobots = 0;
 
-    // Where the summary reports format their short texts.
+    // Where the reports format their lines, and the summary reports their short texts.
+    char lineBuffer[kLineBufferSize] = {};
     char smallBuffer[kSmallBufferSize] = {};
 
     HistoryWalk walk;
@@ -52,15 +53,10 @@ struct ReportState {
     // for bytes; hits take 4 and half as many items).
     int16_t countingItemsPerSymbol = kCountingItemsPerSymbol;
 
-    // View mode flags.
-    int16_t historyShown = 0;
-    int16_t trackingShown = 0;
-    int16_t subsetShown = 0;
-    int16_t backEnabled = 0;
-    int16_t restorePosition = 0;
+    // The counts no longer follow the settings: the next report recounts first.
     int16_t countsStale = 0;
+    // The next history goes on where the last one was cut.
     int16_t continued = 0;
-    int32_t lastReportShown = 0;
 
     ReportState();
     ReportState(const ReportState&) = delete;

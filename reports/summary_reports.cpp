@@ -16,9 +16,7 @@
 #include "reports/reference_tables.h"
 #include "output/report_sink.h"
 #include "reports/bar_length.h"
-#include "reports/engine_state.h"
 #include "reports/number_format.h"
-#include "reports/reference_tables.h"
 
 namespace quarvex {
 
@@ -37,7 +35,7 @@ __attribute__((format(printf, 2, 3)))
 void formatLine(EngineState& state, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::vsnprintf(state.lineBuffer, kMessageSize, format, args);
+    std::vsnprintf(state.lineBuffer, kLineBufferSize, format, args);
     va_end(args);
 }
 
@@ -110,7 +108,7 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
 // the width setting is cut and the line carries the symbol as its tag.
 void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, int width, int numberWidth,
                    SummaryLayout layout) {
-    char label[kMessageSize];
+    char label[kLineBufferSize];
     const int labelLength = buildLabel(state, s, label, sizeof label);
     const int bar = barLength(c, largest);
     const char* number = formatCount(c, numberWidth);
@@ -366,7 +364,7 @@ int columnWidth(const EngineState& state, int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t s = state.itemList.symbols[i];
         const Symbol& symbol = symbolAt(state, s);
-        const int itemWidth = static_cast<int>(std::min<size_t>(std::strlen(symbol.name), kMessageSize)) +
+        const int itemWidth = static_cast<int>(std::min<size_t>(std::strlen(symbol.name), kLineBufferSize)) +
                               extraWidth(symbol, s);
         width = std::max(width, itemWidth);
         // No item can widen the column beyond the setting.

@@ -56,7 +56,7 @@ void writeRow(EngineState& state, const DayEntry& day, int64_t max, int numberWi
     const Symbol& date = symbolAt(state, day.date);
     char* text = state.walk.line;
     std::snprintf(text, sizeof state.walk.line, "%s%s", date.name, dayLabel(date));
-    std::snprintf(state.lineBuffer, kMessageSize, " %s %s  |%.*s", text, formatCount(day.count, numberWidth),
+    std::snprintf(state.lineBuffer, kLineBufferSize, " %s %s  |%.*s", text, formatCount(day.count, numberWidth),
                   barLength(day.count, max), kBar);
     addLine(state, state.lineBuffer);
     const ItemField fields[] = {textField("name", date.name), textField("label", weekdayName(date.link)),
@@ -65,7 +65,7 @@ void writeRow(EngineState& state, const DayEntry& day, int64_t max, int numberWi
 }
 
 void writeTotal(EngineState& state, int64_t sum, int numberWidth) {
-    std::snprintf(state.lineBuffer, kMessageSize, " %s%*s %s %s", "Total", kTotalPadding, "",
+    std::snprintf(state.lineBuffer, kLineBufferSize, " %s%*s %s %s", "Total", kTotalPadding, "",
                   formatCount(sum, numberWidth), state.countBytes ? "bytes" : "hits");
     addLine(state, state.lineBuffer);
     const ItemField fields[] = {numberField("items", listedRows(state.walk)), numberField("count", sum)};
@@ -87,7 +87,7 @@ void writeTracking(EngineState& state) {
     addLine(state, " ");
     writeTotal(state, sum, numberWidth);
     if (walk.dayRows > kTrackingDays) {
-        std::snprintf(state.lineBuffer, kMessageSize,
+        std::snprintf(state.lineBuffer, kLineBufferSize,
                       " * Only the first %d days are listed; the total counts them alone. ", kTrackingDays);
         addLine(state, state.lineBuffer);
     }

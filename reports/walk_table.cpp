@@ -41,7 +41,7 @@ ItemLinks groupLink(const EngineState& state, int32_t symbol, int kind) {
 ItemLinks linksOf(const EngineState& state, int32_t symbol, WalkAction action) {
     switch (action) {
         case kActClient: return clientLinks(state, symbol);
-        case kActDNS: return addressLinks(state, symbol);
+        case kActAddress: return addressLinks(state, symbol);
         case kActFile: return groupLink(state, symbol, kFileType);
         case kActSource: return groupLink(state, symbol, kNewsGroup);
         default: return {};

@@ -101,8 +101,8 @@ std::string numericLog() {
 class AddressCountriesLoad : public ::testing::Test {
 protected:
     void load(bool geoip, const std::string& database = QUARVEX_TEST_MMDB, const std::string& filter = "") {
-        state.addressCountries.wanted = geoip;
-        state.addressCountries.database = database;
+        engine.options.addressCountries = geoip;
+        engine.options.addressDatabase = database;
         if (!filter.empty()) dir.write("Quarvex.dat", filter);
         ASSERT_EQ(engine.load(dir.write("access.log", numericLog())), "");
         recount(state);

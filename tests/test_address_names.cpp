@@ -141,12 +141,11 @@ TEST(NameCacheFile, MissingFilesAndForeignLinesAreAnEmptyCache) {
 }
 
 TEST(NameCacheFile, LivesInTheUsersCacheFolder) {
-    const char* saved = std::getenv("XDG_CACHE_HOME");
-    const std::string restore = saved ? saved : "";
-    setenv("XDG_CACHE_HOME", "/tmp/xdg-cache", 1);
-    EXPECT_EQ(defaultNameCachePath(), "/tmp/xdg-cache/quarvex/names");
-    if (saved) setenv("XDG_CACHE_HOME", restore.c_str(), 1);
-    else unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(nameCachePath("/tmp/xdg-cache", "/home/u"), "/tmp/xdg-cache/quarvex/names");
+    EXPECT_EQ(nameCachePath("relative", "/home/u"), "/home/u/.cache/quarvex/names") << "a relative folder is ignored";
+    EXPECT_EQ(nameCachePath(nullptr, "/home/u"), "/home/u/.cache/quarvex/names");
+    EXPECT_EQ(nameCachePath(nullptr, ""), "");
+    EXPECT_EQ(nameCachePath(nullptr, nullptr), "");
 }
 
 // A log of numeric visitors whose names the fake knows, but one.

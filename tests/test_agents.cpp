@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,32 @@ TEST(AgentReports, EachReportRanksItsItems) {
     EXPECT_EQ(log.state.statRobots, 2);
 }
 
+// CSV and JSON name the items of each agent report by the report's kind.
+TEST(AgentReports, MachineOutputsNameTheirItemsByKind) {
+    test::ScratchDir dir;
+    dir.write("access.log", agentLine("a.example.com", "10:00:00", "/a.html", kChromeWindows) +
+                                agentLine("crawl.example.net", "10:01:00", "/a.html", kGooglebot));
+    const struct {
+        const char* report;
+        const char* firstRow;
+    } cases[] = {
+        {"agents", "agent,"}, {"browsers", "browser,Chrome 131,"}, {"systems", "system,Windows 10,"},
+        {"robots", "robot,Googlebot,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        const test::CliRun csv = test::runCli(dir, {"--report", c.report, "--format", "csv", "access.log"});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const size_t rowStart = csv.out.find("\r\n") + 2;
+        EXPECT_EQ(csv.out.substr(rowStart, std::strlen(c.firstRow)), c.firstRow) << csv.out;
+        const test::CliRun json = test::runCli(dir, {"--report", c.report, "--format", "json", "access.log"});
+        EXPECT_NE(json.out.find("\"kind\":\"" + std::string(c.firstRow, std::strchr(c.firstRow, ',')) + "\""),
+                  std::string::npos)
+            << json.out;
+        EXPECT_EQ(json.out.find("\"kind\":\"item\""), std::string::npos) << json.out;
+    }
+}
+
 TEST(AgentReports, HistoryAndTrackingOfAnAgentItem) {
     Loaded log;
     log.load(agentLine("a.example.com", "10:00:00", "/a.html", kChromeWindows) +
@@ -262,7 +289,7 @@ TEST(AgentReports, ALogWithoutAgentsShowsThemEmpty) {
 
 TEST(AgentReports, AMissingRulesFileLeavesTheReportsEmptyWithTheReason) {
     Loaded log;
-    log.state.agents.rulesPath = log.dir.file("missing.yaml");
+    log.engine.options.agentRules = log.dir.file("missing.yaml");
     log.load(agentLine("a.example.com", "10:00:00", "/a.html", kGooglebot));
     const std::string why = " The agent rules file " + log.dir.file("missing.yaml") + " cannot be read. ";
     for (int n : {kAgentsReport, kBrowsersReport, kSystemsReport, kRobotsReport}) {

@@ -241,7 +241,7 @@ TEST_F(GeneralStatisticsTest, ValuesBeyondThirtyTwoBitsAreShownWhole) {
 TEST_F(GeneralStatisticsTest, VeryLongLogFileNameIsCutToTheLineBuffer) {
     state.logFileName = "/" + std::string(5000, 'p');
     const auto lines = show();
-    EXPECT_EQ(lines[1], " Log file:     /" + std::string(kMessageSize - 1 - 16, 'p'));
+    EXPECT_EQ(lines[1], " Log file:     /" + std::string(kLineBufferSize - 1 - 16, 'p'));
 }
 
 // A real load fills the file figures and the own site.

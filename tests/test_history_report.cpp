@@ -320,7 +320,7 @@ TEST_F(HistoryReport, LengthLimitCutsBeforeTheNextVisitAndContinuesThere) {
     state.lengthSetting = 1000;
     const std::string limitLine = "* Length limit reached at 1000 lines, double click here to see more ...";
 
-    // Part 1: visits 1..334 (lines 2..1003), the blank line of visit 335, the limit line.
+    // The first page: visits 1..334 (lines 2..1003), the blank line of visit 335, the limit line.
     Lines expected = {" ", " "};
     for (int n = 0; n < 334; ++n) {
         const Lines visit = oneAccessVisit(n);
@@ -330,7 +330,7 @@ TEST_F(HistoryReport, LengthLimitCutsBeforeTheNextVisitAndContinuesThere) {
     EXPECT_EQ(history(6, "/not-in-the-log"), expected);
     EXPECT_NE(state.walk.resumeIndex, 0);
 
-    // Part 2 starts with visit 335 under its header and is cut again after 334 visits.
+    // The second page starts with visit 335 under its header and is cut again after 334 visits.
     state.continued = 1;
     Lines second = history(6, "/not-in-the-log");
     ASSERT_EQ(second.size(), 1006u);
@@ -339,7 +339,7 @@ TEST_F(HistoryReport, LengthLimitCutsBeforeTheNextVisitAndContinuesThere) {
     EXPECT_EQ(Lines(second.begin() + 1001, second.begin() + 1004), oneAccessVisit(667));
     EXPECT_EQ(second[1005], limitLine);
 
-    // Part 3: the last 32 visits, the end lines, and still the continuation line as line 1.
+    // The third page: the last 32 visits, the end lines, and still the continuation line as line 1.
     Lines third = {" ", " Continued from previous history report ... "};
     for (int n = 668; n < 700; ++n) {
         const Lines visit = oneAccessVisit(n);

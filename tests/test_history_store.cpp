@@ -76,7 +76,7 @@ TEST(HistoryStore, MostReferringSiteBecomesTheOwnSiteAndIsFiltered) {
     EXPECT_EQ(symbolAt(engine.state, own).count, -3);
     EXPECT_EQ(symbolAt(engine.state, lookupText(engine.state, "http://elsewhere.example")).count, 1);
     EXPECT_EQ(engine.state.walkHandler[kTime], kActTime);
-    EXPECT_EQ(engine.state.walkHandler[kDNS], kActDNS);
+    EXPECT_EQ(engine.state.walkHandler[kAddress], kActAddress);
     EXPECT_EQ(engine.state.walkHandler[kKeyword], kNoAction);
 }
 

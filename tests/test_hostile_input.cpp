@@ -272,7 +272,7 @@ TEST_F(HostileInput, AFileStillBeingAppendedToLoadsWhatItHeldWhenItWasOpened) {
     const std::string path = dir.write("growing.log", log);
     Engine engine;
     // Parts of 64 KiB: a load on several threads moves its progress by parts.
-    engine.state.loadPartBytes = 1 << 16;
+    engine.options.partBytes = 1 << 16;
     int appended = 0;
     // Another process writes on at every progress step of the load.
     engine.sink.onProgress = [&](int) {

@@ -53,7 +53,7 @@ TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
     EXPECT_TRUE(failedOnStandardLimit(standard.state));
 
     Engine large;
-    large.state.largeCapacity = 1;
+    large.options.largeCapacity = true;
     ASSERT_EQ(large.load(path), "");
     EXPECT_FALSE(failedOnStandardLimit(large.state));
     EXPECT_EQ(large.state.lineCount, 220000);
@@ -77,8 +77,8 @@ TEST(LargeCapacity, EveryRecordKeepsItsAgent) {
     }));
     for (int16_t threads : {1, 4}) {
         Engine large;
-        large.state.largeCapacity = 1;
-        large.state.loadThreads = threads;
+        large.options.largeCapacity = true;
+        large.options.threads = threads;
         ASSERT_EQ(large.load(path), "");
         const AgentTable& agents = large.state.agents;
         ASSERT_EQ(agents.recordAgents.size(), static_cast<size_t>(early + late)) << threads << " threads";
@@ -125,7 +125,7 @@ TEST(LargeCapacity, GrownTablesHoldWhatTheStandardTablesHold) {
     Engine standard;
     ASSERT_EQ(standard.load(path), "");
     Engine large;
-    large.state.largeCapacity = 1;
+    large.options.largeCapacity = true;
     ASSERT_EQ(large.load(path), "");
     const SymbolTable& s = standard.state.symbols;
     const SymbolTable& l = large.state.symbols;
@@ -150,7 +150,7 @@ TEST(LargeCapacity, MemoryFollowsTheContentNotTheFileSize) {
     Engine standard;
     EXPECT_EQ(standard.load(many), "Number of symbol names exceeds the limit.");
     Engine large;
-    large.state.largeCapacity = 1;
+    large.options.largeCapacity = true;
     ASSERT_EQ(large.load(many), "");
     EXPECT_EQ(large.state.lineCount, 12000);
     EXPECT_GT(large.state.symbols.symbolCount, 3 * 12000);
@@ -159,7 +159,7 @@ TEST(LargeCapacity, MemoryFollowsTheContentNotTheFileSize) {
     const std::string sparse = dir.write("sparse.log", newNamesLog(3));
     ASSERT_EQ(truncate(sparse.c_str(), int64_t{256} << 20), 0);
     Engine little;
-    little.state.largeCapacity = 1;
+    little.options.largeCapacity = true;
     little.load(sparse);
     EXPECT_EQ(little.state.symbols.symbolLimit, kLargeFirstSymbols);
     EXPECT_EQ(little.state.symbols.nameMemory.usable(), static_cast<size_t>(kLargeFirstNameSpace));
@@ -185,7 +185,7 @@ rlim_t addressSpaceInUse() {
     const rlimit limit{addressSpaceInUse() + (rlim_t{24} << 20), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
     Engine large;
-    large.state.largeCapacity = 1;
+    large.options.largeCapacity = true;
     std::fprintf(stderr, "%s\n", large.load(path).c_str());
     const LoadError error = large.state.error;
     std::_Exit(error == LoadError::NoMemoryHistory || error == LoadError::NoMemoryNames ||
@@ -224,7 +224,7 @@ TEST(LargeCapacity, RankingBeyondTheExchangeSortKeepsSymbolOrderForTies) {
         }
     }
     Engine engine;
-    engine.state.largeCapacity = 1;
+    engine.options.largeCapacity = true;
     ASSERT_EQ(engine.load(dir.write("files.log", log)), "");
     recount(engine.state);
     const int32_t n = collectRanked(engine.state, kFile, "*", kSortByCount);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstring>
 #include <string>
 
 #include "engine/load/engine.h"
@@ -173,7 +173,48 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadFailures,
                                            FailureCase{"empty", true, "", "File is empty."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Loading, OptionLettersAreCheckedAndRecorded) {
+// The load's result: what failed and the text the user reads, from the
+// options alone.
+TEST(Loading, TheResultCarriesWhatFailedAndItsText) {
+    struct Case {
+        const char* what;
+        const char* file;  // null: no path given
+        int lines;         // of the file
+        const char* lineFormat;
+        LoadError error;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a good log", "a.log", 3, "", LoadError::None, ""},
+        {"no path", nullptr, 0, "", LoadError::NoArguments, "No arguments given to program"},
+        {"an empty file", "a.log", 0, "", LoadError::FileEmpty, "File is empty."},
+        {"a line format that cannot be used", "a.log", 3, "%{", LoadError::BadFormat, "Log format \"%{\" cannot be used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        Engine engine;
+        if (c.file) engine.options.logPath = dir.write(c.file, numberedLog(c.lines));
+        engine.options.lineFormat = c.lineFormat;
+        const LoadResult result = load(engine.state, engine.options);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.failed(), c.error != LoadError::None);
+        EXPECT_EQ(result.message.substr(0, std::strlen(c.message)), c.message);
+        EXPECT_EQ(result.message.empty(), !result.failed());
+    }
+}
+
+// A report that leaves text in its line buffer does not make the load a failed one.
+TEST(Loading, TheReportsLineBufferIsNotTheLoadsMessage) {
+    ScratchDir dir;
+    Engine engine;
+    ASSERT_EQ(engine.load(dir.write("a.log", numberedLog(3))), "");
+    engine.state.lineBuffer[0] = 'x';
+    EXPECT_FALSE(failed(engine.state));
+    EXPECT_STREQ(engine.state.message, "");
+}
+
+TEST(Loading, OptionLettersAreChecked) {
     ScratchDir dir;
     const std::string path = dir.write("a.log", numberedLog(2));
     Engine engine;

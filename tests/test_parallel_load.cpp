@@ -53,9 +53,9 @@ std::vector<std::string> loadText(const std::string& text, const LoadSettings& s
     const std::string path = dir.write("log.log", text);
     if (!settings.filterFile.empty()) dir.write("Quarvex.dat", settings.filterFile);
     test::Engine engine;
-    engine.state.loadThreads = static_cast<int16_t>(settings.threads);
-    engine.state.loadPartBytes = settings.partBytes;
-    engine.state.largeCapacity = settings.large ? 1 : 0;
+    engine.options.threads = settings.threads;
+    engine.options.partBytes = settings.partBytes;
+    engine.options.largeCapacity = settings.large;
     engine.load(path);
     std::vector<std::string> facts = tablesOf(engine.state);
     // Each load has its own scratch directory: messages name the log alike.
@@ -162,8 +162,8 @@ TEST(ParallelLoad, ProgressMovesWithThePartsJoined) {
     test::ScratchDir dir;
     const std::string log = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
     test::Engine engine;
-    engine.state.loadThreads = 4;
-    engine.state.loadPartBytes = 4096;
+    engine.options.threads = 4;
+    engine.options.partBytes = 4096;
     int64_t linesAtFull = -1;  // the lines joined when the progress came to full
     engine.sink.onProgress = [&](int position) {
         if (position == 101) linesAtFull = engine.state.lineCount;
@@ -206,8 +206,8 @@ TEST(ParallelLoad, ACancelledLoadStopsItsThreadsAndTheNextLoadIsWhole) {
     const std::string path = dir.write("sample.log", test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log"));
     const auto onePass = loadText(test::readFile(path), {});
     test::Engine engine;
-    engine.state.loadThreads = 4;
-    engine.state.loadPartBytes = 4096;
+    engine.options.threads = 4;
+    engine.options.partBytes = 4096;
     for (int cancelAt : {1, 30, 90}) {
         engine.sink.onProgress = [&](int position) {
             if (position >= cancelAt) throw Cancelled{};

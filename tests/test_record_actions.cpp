@@ -68,7 +68,7 @@ TEST_F(RecordActions, Ipv6ClientsAreAddressesWithoutDomain) {
     log += logLine("host:8080", kStamp, "GET / HTTP/1.0");
     load(log);
     for (const char* address : addresses) {
-        EXPECT_EQ(symbol(address).kind, kDNS) << address;
+        EXPECT_EQ(symbol(address).kind, kAddress) << address;
         EXPECT_EQ(symbol(address).link, 0) << address;
     }
     EXPECT_EQ(find("db8::1"), -1) << "no domain is made of an address";
@@ -80,12 +80,12 @@ TEST_F(RecordActions, BracketedClientsAreIpv6AddressesOrBadRecords) {
          logLine("[::ffff:10.0.0.1]", kStamp, "GET / HTTP/1.0") + logLine("[host.example.org]", kStamp, "GET / HTTP/1.0") +
          logLine("[10.0.0.1]", kStamp, "GET / HTTP/1.0") + logLine("[2001:db8::2", kStamp, "GET / HTTP/1.0") +
          logLine("[]", kStamp, "GET / HTTP/1.0"));
-    EXPECT_EQ(symbol("2001:db8::1").kind, kDNS);
+    EXPECT_EQ(symbol("2001:db8::1").kind, kAddress);
     EXPECT_EQ(symbol("2001:db8::1").link, 0);
-    EXPECT_EQ(symbol("::ffff:10.0.0.1").kind, kDNS);
+    EXPECT_EQ(symbol("::ffff:10.0.0.1").kind, kAddress);
     EXPECT_EQ(find("[2001:db8::1]"), -1) << "the brackets are no part of the address";
     int clientItems = 0;
-    for (const auto& item : items(engine.state)) clientItems += item == kindName(kDNS, "2001:db8::1");
+    for (const auto& item : items(engine.state)) clientItems += item == kindName(kAddress, "2001:db8::1");
     EXPECT_EQ(clientItems, 1) << "the bare address repeats the bracketed one";
     // A host name, an IPv4 address, an unclosed bracket and empty brackets are not written so.
     EXPECT_EQ(engine.state.badRecords, 4);

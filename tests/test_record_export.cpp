@@ -40,7 +40,7 @@ std::vector<std::string> exportRows(EngineState& state, const std::string& path,
 class RecordExportTest : public test::LogTest {
 protected:
     void loadKeepingNotes(const std::string& log) {
-        state.notes.keep = true;
+        engine.options.recordNotes = true;
         loadLog(log);
         recount(state);
     }
@@ -74,7 +74,7 @@ TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
         SCOPED_TRACE(c.what);
         test::ScratchDir dir;
         test::Engine engine;
-        engine.state.notes.keep = true;
+        engine.options.recordNotes = true;
         ASSERT_EQ(engine.load(dir.write("access.log", c.line)), "");
         recount(engine.state);
         EXPECT_EQ(exportRows(engine.state, dir.file("out.csv"), RecordFormat::Csv), std::vector<std::string>{c.row});

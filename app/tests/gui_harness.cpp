@@ -231,10 +231,9 @@ Reference::Reference() : m_state(std::make_unique<EngineState>()) { m_state->sin
 Reference::~Reference() { unload(*m_state); }
 
 bool Reference::load(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const char* arguments[] = {"reference", name.constData()};
-    quarvex::load(*m_state, 2, arguments);
-    if (failed(*m_state)) return false;
+    LoadOptions options;
+    options.logPath = QFile::encodeName(path).toStdString();
+    if (quarvex::load(*m_state, options).failed()) return false;
     quarvex::recount(*m_state);
     m_state->countsStale = 0;
     return true;

@@ -221,14 +221,14 @@ private slots:
         s.program.clickLine(line);
         QVERIFY(!s.program.enabled(kBack));
         s.program.doubleClickLine(line);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... gw.example.com "));
         COMPARE_LINES(s.program.reportLines(), s.reference.history(6, "gw.example.com", 0, true));
         QVERIFY(s.program.enabled(kBack));
         QVERIFY(s.program.enabled(kSubset));
 
         QVERIFY(s.program.command(kBack));
-        QVERIFY(!s.program.engine().historyShown);
+        QVERIFY(!s.program.view()->modes().historyShown);
         COMPARE_LINES(s.program.reportLines(), summary);
         QCOMPARE(s.program.selectedLine(), line);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("Visitors with Domain type of ... *"));
@@ -244,7 +244,7 @@ private slots:
         const Lines lines = s.program.reportLines();
         QVERIFY(lines[line].tag > 0);
         s.program.doubleClickLine(line);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         const std::string cut = "news:4a1b2c3d.5e6f@comp.infosystems.www.";
         COMPARE_LINES(s.program.reportLines(), s.reference.history(12, cut, lines[line].tag, true));
         QVERIFY(s.program.reportLines().size() > 3);
@@ -257,7 +257,7 @@ private slots:
             s.program.selectReport(n);
             const Lines shown = s.program.reportLines();
             s.program.doubleClickLine(3);
-            QVERIFY(!s.program.engine().historyShown);
+            QVERIFY(!s.program.view()->modes().historyShown);
             COMPARE_LINES(s.program.reportLines(), shown);
             QVERIFY(!s.program.enabled(kHistory));
             QVERIFY(!s.program.enabled(kTracking));
@@ -280,7 +280,7 @@ private slots:
             if (base[i].tag == 44 && base[i].text.find("/docs/guide.html") != std::string::npos) fileLine = int(i);
         QVERIFY(fileLine > 0);
         s.program.popupAtLine(fileLine, kSubset);
-        QVERIFY(s.program.engine().subsetShown);
+        QVERIFY(s.program.view()->modes().subsetShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... pc1.example.de ... and ... /docs/guide.html"));
         COMPARE_LINES(s.program.reportLines(), s.reference.history(3, "/docs/guide.html", 0, false));
         QVERIFY(!s.program.enabled(kSubset));
@@ -292,15 +292,15 @@ private slots:
         QVERIFY(s.program.enabled(kAddToFilter));
 
         QVERIFY(s.program.command(kBack));
-        QVERIFY(s.program.engine().historyShown);
-        QVERIFY(!s.program.engine().subsetShown);
+        QVERIFY(s.program.view()->modes().historyShown);
+        QVERIFY(!s.program.view()->modes().subsetShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... pc1.example.de "));
         COMPARE_LINES(s.program.reportLines(), base);
         QCOMPARE(s.program.selectedLine(), fileLine);
         QCOMPARE(s.program.topLine(), s.program.view()->positions().historyPosition.top);
 
         QVERIFY(s.program.command(kBack));
-        QVERIFY(!s.program.engine().historyShown);
+        QVERIFY(!s.program.view()->modes().historyShown);
         COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
         QCOMPARE(s.program.selectedLine(), visitor);
     }
@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(s.program.view()->baseItem().name, site);
         // Back is one step: to the summary report.
         QVERIFY(s.program.command(kBack));
-        QVERIFY(!s.program.engine().historyShown);
+        QVERIFY(!s.program.view()->modes().historyShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("Visitors with Domain type of ... *"));
     }
 
@@ -343,8 +343,8 @@ private slots:
         QVERIFY(s.program.command(kTracking));
         QCOMPARE(s.program.reportCaption(), QStringLiteral("Tracking for ... [access log statistics] "));
         COMPARE_LINES(s.program.reportLines(), s.reference.tracking(14, "[access log statistics]", 0));
-        QVERIFY(s.program.engine().trackingShown);
-        QVERIFY(!s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().trackingShown);
+        QVERIFY(!s.program.view()->modes().historyShown);
     }
 
     void trackingADayAndBackAgain() {
@@ -354,7 +354,7 @@ private slots:
         const int visitor = s.program.lineOf("pc1.example.de");
         const QStringList popup = s.program.popupAtLine(visitor, kTracking);
         QVERIFY(popup.contains(QStringLiteral("Tracking")));
-        QVERIFY(s.program.engine().trackingShown);
+        QVERIFY(s.program.view()->modes().trackingShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("Tracking for ... pc1.example.de "));
         const Lines tracking = s.reference.tracking(6, "pc1.example.de", s.reference.report(6)[visitor].tag);
         COMPARE_LINES(s.program.reportLines(), tracking);
@@ -365,18 +365,18 @@ private slots:
         QVERIFY(day > 0);
         s.program.clickLine(day);
         s.program.doubleClickLine(day);
-        QVERIFY(s.program.engine().historyShown && s.program.engine().subsetShown && s.program.engine().trackingShown);
+        QVERIFY(s.program.view()->modes().historyShown && s.program.view()->modes().subsetShown && s.program.view()->modes().trackingShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... pc1.example.de ... and ... 02/Mar/2026"));
         s.reference.tracking(6, "pc1.example.de", 0);
         COMPARE_LINES(s.program.reportLines(), s.reference.history(1, "02/Mar/2026", 0, false));
 
         QVERIFY(s.program.command(kBack));
-        QVERIFY(s.program.engine().trackingShown);
-        QVERIFY(!s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().trackingShown);
+        QVERIFY(!s.program.view()->modes().historyShown);
         COMPARE_LINES(s.program.reportLines(), tracking);
         QCOMPARE(s.program.selectedLine(), day);
         QVERIFY(s.program.command(kBack));
-        QVERIFY(!s.program.engine().trackingShown);
+        QVERIFY(!s.program.view()->modes().trackingShown);
         COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
     }
 
@@ -387,7 +387,7 @@ private slots:
         const int crawler = s.program.lineOf("crawler.bot.example.net");
         QVERIFY(crawler > 0);
         s.program.doubleClickLine(crawler);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QVERIFY(s.program.checked(kLength10000));
         QVERIFY(s.program.command(kLength1000));
         QCOMPARE(s.program.engine().lengthSetting, 1000);
@@ -395,7 +395,7 @@ private slots:
         // The length applies to the next history.
         QVERIFY(s.program.command(kBack));
         s.program.doubleClickLine(crawler);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         s.reference.state().lengthSetting = 1000;
         const Lines first = s.reference.history(6, "crawler.bot.example.net", 0, true);
         COMPARE_LINES(s.program.reportLines(), first);
@@ -404,7 +404,7 @@ private slots:
         const int limitLine = int(cut.size()) - 1;
 
         s.program.doubleClickLine(limitLine);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... crawler.bot.example.net "));
         s.reference.state().continued = 1;
         const Lines next = s.reference.history(6, "crawler.bot.example.net", 0, true);
@@ -428,7 +428,7 @@ private slots:
         QVERIFY(scrolled > 100);
 
         s.program.doubleClickLine(line);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QCOMPARE(s.program.topLine(), 0);
         QCOMPARE(s.program.selectedLine(), -1);
 
@@ -513,7 +513,7 @@ private slots:
         QCOMPARE(s.program.view()->positions().savedSelection[6], 2);
         // Chosen from the menu, History opens the line's history.
         s.program.popupAtLine(1, kHistory);
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... pc1.example.de "));
     }
 
@@ -562,7 +562,7 @@ private slots:
         s.program.selectReport(6);
         s.program.doubleClickLine(s.program.lineOf("gw.example.com"));
         QVERIFY(s.program.command(kFilterOff));
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... gw.example.com "));
         s.reference.state().filterOn = 0;
         s.reference.recount();
@@ -615,7 +615,7 @@ private slots:
         QVERIFY(logoLine > 0);
         s.program.clickLine(logoLine);
         QVERIFY(s.program.command(kAddToFilter));
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         quarvex::addToFilter(s.reference.state(), "/images/logo.gif", 0);
         s.reference.recount();
         COMPARE_LINES(s.program.reportLines(), s.reference.history(6, "pc1.example.de", 0, true));
@@ -631,7 +631,7 @@ private slots:
         s.program.doubleClickLine(site);
         QCOMPARE(s.program.engine().filterOn, int16_t(0));
         QCOMPARE(s.program.reportKinds().at(16), QStringLiteral("Filter (OFF)"));
-        QVERIFY(s.program.engine().historyShown);
+        QVERIFY(s.program.view()->modes().historyShown);
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... http://www.fixture-site.example "));
         s.reference.state().filterOn = 0;
         s.reference.recount();
@@ -713,9 +713,9 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
         // A tracking on screen is re-run in the new count.
         s.program.popupAtLine(s.program.lineOf("gw.example.com"), kTracking);
-        QVERIFY(s.program.engine().trackingShown);
+        QVERIFY(s.program.view()->modes().trackingShown);
         QVERIFY(s.program.command(kCountHits));
-        QVERIFY(s.program.engine().trackingShown);
+        QVERIFY(s.program.view()->modes().trackingShown);
         s.reference.state().countBytes = 0;
         s.reference.recount();
         COMPARE_LINES(s.program.reportLines(), s.reference.tracking(6, "gw.example.com", 0));

@@ -108,7 +108,7 @@ private slots:
         program.selectReport(6);
         program.clickLine(program.lineOf("pc1.example.de"));
         QTest::keyClick(program.view()->reportList(), Qt::Key_Return);
-        QVERIFY(program.engine().historyShown);
+        QVERIFY(program.view()->modes().historyShown);
         QCOMPARE(program.reportCaption(), QStringLiteral("History for ... pc1.example.de "));
         // Nothing selected: Enter does nothing.
         program.view()->reportList()->selectRow(-1);

@@ -125,7 +125,7 @@ private slots:
         QTest::mouseMove(bar, back);
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Go Back to previous report. "));
         QTest::mouseClick(bar, Qt::LeftButton, {}, back);
-        QVERIFY(!program.engine().historyShown);
+        QVERIFY(!program.view()->modes().historyShown);
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
@@ -455,7 +455,7 @@ private slots:
         QVERIFY(program.start({log}));
         program.selectReport(6);
         program.doubleClickLine(1);
-        QVERIFY(program.engine().historyShown);
+        QVERIFY(program.view()->modes().historyShown);
         QVERIFY(program.command(kFileClose));
         QVERIFY(!program.engine().loaded);
         QVERIFY(program.view()->logPath().isEmpty());
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
         QVERIFY(!program.view()->listsShown());
         QVERIFY(!program.view()->reportPane()->isVisible());
-        QVERIFY(!program.engine().historyShown && !program.engine().trackingShown && !program.engine().subsetShown);
+        QVERIFY(!program.view()->modes().historyShown && !program.view()->modes().trackingShown && !program.view()->modes().subsetShown);
         QVERIFY(!program.enabled(kFileClose));
         QVERIFY(!program.enabled(kBack));
         QVERIFY(!program.enabled(kRefresh));

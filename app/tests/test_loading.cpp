@@ -43,7 +43,7 @@ struct DuringLoad : QObject {
 // A load on one thread, so that it lasts past the click on any machine: on
 // all cores the long log loads in about as long as the window takes to
 // answer a busy test machine. (The engine's own tests cancel loads in parts.)
-void outlastTheClick(Program& program) { program.engine().loadThreads = 1; }
+void outlastTheClick(Program& program) { program.view()->loadOptions().threads = 1; }
 
 QPushButton* cancelButton(Program& program) {
     return program.frame()->statusBar()->findChild<QPushButton*>(QStringLiteral("cancelLoad"));

@@ -63,7 +63,7 @@ std::vector<std::string> numericVisitors(const LoadState& state) {
     std::vector<std::string> addresses;
     for (int32_t s = state.symbols.firstLoaded; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind == kDNS && !isPlaceholder(state, s)) addresses.emplace_back(symbol.name);
+        if (symbol.kind == kAddress && !isPlaceholder(state, s)) addresses.emplace_back(symbol.name);
     }
     return addresses;
 }
@@ -154,7 +154,7 @@ int32_t applyNames(LoadState& state, const AddressNames& names) {
     int32_t applied = 0;
     const int32_t addressEnd = state.symbols.symbolCount;
     for (int32_t s = state.symbols.firstLoaded; s < addressEnd; ++s) {
-        if (symbolAt(state, s).kind != kDNS || isPlaceholder(state, s)) continue;
+        if (symbolAt(state, s).kind != kAddress || isPlaceholder(state, s)) continue;
         const auto found = names.find(symbolAt(state, s).name);
         if (found == names.end()) continue;
         const std::string& name = found->second;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/actions/address_country.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/load/load_state.h"
@@ -171,7 +172,7 @@ bool searchAllowed(LoadState& state) {
 // before its first classification.
 void recordAddress(LoadState& state, int32_t s) {
     if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
-    if (!failed(state)) recordField(state, s, kDNS, state.last.client);
+    if (!failed(state)) recordField(state, s, kAddress, state.last.client);
 }
 
 }  // namespace
@@ -331,7 +332,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
-    if (state.notes.notes) noteZone(state, colon + 9, end);
+    if (state.notes.notes) noteZone(state.notes, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         if (state.opening.noted && state.last.hour == 0) state.opening.unknownHourCounts[hour] += 1;
@@ -353,7 +354,7 @@ ActionResult requestAction(LoadState& state) {
     path = path ? path + 1 : end;
     Bytes pathEnd = path;
     while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') ++pathEnd;
-    noteRequest(state, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
+    noteRequest(state.notes, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
                 end > token && end[-1] == '"' ? end - 1 : end);
     int32_t s;
     if (pathEnd - path <= 1) {

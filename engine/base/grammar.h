@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include <cstdint>
-
 #include "engine/base/symbols.h"
 
 namespace quarvex::grammar {

@@ -6,8 +6,9 @@
 
 namespace quarvex {
 
-// Engine message buffer; after a load the reports format their lines in it.
+// The engine's message text, and the line buffer the reports format their lines in.
 inline constexpr int kMessageSize = 2048;
+inline constexpr int kLineBufferSize = 2048;
 
 // Symbol table (standard capacity).
 inline constexpr int32_t kSymbolLimit = 20000;

@@ -27,7 +27,7 @@ enum SymbolNumber : int32_t {
     kDomain = 14,
     kDomType = 15,
     kCountry = 16,
-    kDNS = 17,
+    kAddress = 17,  // {DNS}: a visitor known only by its numeric address
     kUserName = 18,
     kSource = 19,
     kSearch = 20,

@@ -27,10 +27,8 @@ bool makeFolders(const std::string& path) {
 
 }  // namespace
 
-std::string defaultNameCachePath() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/') return std::string(cache) + "/quarvex/names";
-    const char* home = std::getenv("HOME");
+std::string nameCachePath(const char* cacheHome, const char* home) {
+    if (cacheHome && *cacheHome == '/') return std::string(cacheHome) + "/quarvex/names";
     if (home && *home) return std::string(home) + "/.cache/quarvex/names";
     return {};
 }

@@ -17,8 +17,9 @@ struct CachedName {
 
 using NameCache = std::unordered_map<std::string, CachedName>;
 
-// The cache file of this user; empty when neither XDG_CACHE_HOME nor HOME is set.
-std::string defaultNameCachePath();
+// The cache file of the user whose XDG_CACHE_HOME and HOME are these (null
+// when unset); empty when neither is set. The front ends read the two.
+std::string nameCachePath(const char* cacheHome, const char* home);
 // Reads the entries of `path` into `cache`; a missing file is an empty cache.
 // Lines that are not entries are passed over.
 void readNameCache(const std::string& path, NameCache& cache);

@@ -1,5 +1,6 @@
 #include "engine/load/engine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -21,23 +22,28 @@ namespace quarvex {
 
 namespace {
 
-// Option letters in the order of the flags; index 5 is the spare flag.
-constexpr char kOptionLetters[9] = {'a', 'd', 'e', 'h', 'i', 0, 's', 't', 'v'};
-enum OptionFlag { kOptA, kOptD, kOptE, kOptH, kOptI, kOptSpare, kOptS, kOptT, kOptV };
+// Letters the run cycle's entry accepts after the log path; none has an effect.
+constexpr char kOptionLetters[] = "adehistv";
 
-void readOptions(LoadState& state, int argc, const char* const* argv) {
-    std::memset(state.options, 0, sizeof state.options);
-    for (int i = 2; i < argc; ++i) {
-        const char letter = argv[i][0];
-        const char* found = letter ? static_cast<const char*>(std::memchr(kOptionLetters, letter, sizeof kOptionLetters)) : nullptr;
-        if (!found) {
-            setMessage(state, LoadError::InvalidOption, "Invalid option: %s\n", argv[i]);
-            return;
-        }
-        state.options[found - kOptionLetters] = 1;
-    }
-    if (state.options[kOptV]) state.options[kOptD] = 1;
-    if (state.options[kOptD]) state.options[kOptE] = 1;
+// The first argument after the log path that is not an option letter; null when all are.
+const char* invalidOption(int argc, const char* const* argv) {
+    for (int i = 2; i < argc; ++i)
+        if (!argv[i][0] || !std::strchr(kOptionLetters, argv[i][0])) return argv[i];
+    return nullptr;
+}
+
+// Hands each record of the load the options it reads.
+void takeOptions(LoadState& state, const LoadOptions& options) {
+    state.tablesLarge = options.largeCapacity ? 1 : 0;
+    state.loadThreads = static_cast<int16_t>(options.threads);
+    state.loadPartBytes = std::max(1, options.partBytes);
+    state.input.streamsAllowed = options.streamsAllowed;
+    state.input.morePaths = options.morePaths;
+    state.input.formatSetting = options.lineFormat;
+    state.notes.keep = options.recordNotes;
+    state.agents.rulesPath = options.agentRules;
+    state.addressCountries.wanted = options.addressCountries;
+    state.addressCountries.database = options.addressDatabase;
 }
 
 }  // namespace
@@ -47,40 +53,40 @@ int64_t monotonicMilliseconds() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void start(LoadState& state, int argc, const char* const* argv) {
+void start(LoadState& state, const LoadOptions& options) {
     state.filterFile.read = false;
-    if (argc < 2) {
+    if (options.logPath.empty()) {
         setMessage(state, LoadError::NoArguments, "No arguments given to program");
         return;
     }
-    readOptions(state, argc, argv);
-    if (failed(state)) return;
-    state.logFileName = argv[1];
+    takeOptions(state, options);
+    state.logFileName = options.logPath;
     state.fileSize = 0;
     state.lineCount = state.badRecords = 0;
     state.input.firstBadLine.clear();
     state.ownSiteSource = 0;
-    openInput(state, argv[1]);
+    openInput(state, state.logFileName.c_str());
     if (failed(state)) return;
-    state.tablesLarge = state.largeCapacity;
-    const Capacity capacity = capacityFor(state.largeCapacity != 0, state.fileSize);
+    const Capacity capacity = capacityFor(state.tablesLarge != 0, state.fileSize);
     startSymbols(state, capacity.symbols);
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
+    state.recordLast = state.last;
     // The record notes do not grow: beside a growing history they take room
     // for as many records as the log's size allows.
-    startNotes(state,
+    startNotes(state.notes,
                capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
                state.fileSize);
     startAgents(state);
-    startSiteRecords(state);
+    // As the agents of the records: room for what the history holds at first.
+    startSiteRecords(state.sites, state.history.capacity);
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
-    readFilterFile(state, argv[1]);
+    readFilterFile(state, state.logFileName.c_str());
     if (failed(state)) return;
     startParser(state);
 }
@@ -100,9 +106,9 @@ bool run(LoadState& state, bool inParts) {
 void releaseTables(LoadState& state) {
     releaseSymbols(state);
     releaseHistory(state);
-    releaseNotes(state);
+    releaseNotes(state.notes);
     releaseAgents(state);
-    releaseSites(state);
+    releaseSites(state.sites);
     releaseInput(state);
 }
 
@@ -111,29 +117,50 @@ void stop(LoadState& state) {
     releaseTables(state);
 }
 
-int load(LoadState& state, int argc, const char* const* argv) {
+namespace {
+
+// The load without its result: the stages stop at the first failure, whose
+// text stays in `message`.
+void loadLog(LoadState& state, const LoadOptions& options) {
     const int64_t started = monotonicMilliseconds();
     clearMessage(state);
     if (state.loaded) {
         stop(state);
         state.loaded = 0;
-        if (failed(state)) return 0;
+        if (failed(state)) return;
     }
     state.loaded = 1;
     state.input.progress = -1;
-    start(state, argc, argv);
-    if (failed(state)) return 0;
+    start(state, options);
+    if (failed(state)) return;
     if (!run(state, true)) {
         releaseTables(state);
-        start(state, argc, argv);
-        if (failed(state)) return 0;
+        start(state, options);
+        if (failed(state)) return;
         run(state, false);
     }
-    if (failed(state)) return 0;
+    if (failed(state)) return;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
     enterAgents(state);
     setLoadTime(state, monotonicMilliseconds() - started);
+}
+
+}  // namespace
+
+LoadResult load(LoadState& state, const LoadOptions& options) {
+    loadLog(state, options);
+    return {state.error, state.message};
+}
+
+int load(LoadState& state, int argc, const char* const* argv) {
+    if (const char* invalid = invalidOption(argc, argv)) {
+        setMessage(state, LoadError::InvalidOption, "Invalid option: %s\n", invalid);
+        return 0;
+    }
+    LoadOptions options;
+    if (argc >= 2) options.logPath = argv[1];
+    loadLog(state, options);
     return 0;
 }
 

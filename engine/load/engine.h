@@ -2,17 +2,36 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "engine/base/load_error.h"
+#include "engine/load/load_options.h"
 
 namespace quarvex {
 
 struct LoadState;
 
-// argv[1] is the log path; argv[2..] option letters. Success or failure is
-// read from `message` (empty = success). Always returns 0.
+// How a load ended: what failed (None for a load that succeeded) and the
+// text the user reads.
+struct LoadResult {
+    LoadError error = LoadError::None;
+    std::string message;
+    bool failed() const { return error != LoadError::None; }
+};
+
+// Releases a log held before, then loads the log the options name. A load
+// that fails in its start keeps `loaded` set: the next load or unload
+// releases what the start allocated.
+LoadResult load(LoadState& state, const LoadOptions& options);
+
+// The entry of the run cycle: argv[1] is the log path, argv[2..] option
+// letters (a, d, e, h, i, s, t, v: accepted, without effect). The log is
+// loaded with the default options. Success or failure is read from
+// `message` (empty = success). Always returns 0.
 int load(LoadState& state, int argc, const char* const* argv);
 void unload(LoadState& state);
 
-void start(LoadState& state, int argc, const char* const* argv);
+void start(LoadState& state, const LoadOptions& options);
 // Parses the opened log (in parts on several threads when `inParts` allows
 // and the log can be); false when it must be started again and run on one thread.
 bool run(LoadState& state, bool inParts);

@@ -19,6 +19,7 @@
 #include "engine/load/load_state.h"
 #include "engine/parsing/parser.h"
 #include "engine/actions/record_actions.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/parsing/scanner.h"
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
@@ -101,7 +102,6 @@ bool holdsLongLine(const std::vector<unsigned char>& data) {
 bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     LoadState& s = part.tables;
     s.sink = &part.sink;
-    std::memcpy(s.options, load.options, sizeof s.options);
     SymbolCapacity capacity;
     capacity.symbols = kPartFirstSymbols;
     capacity.buckets = 2 * kPartFirstSymbols;
@@ -325,7 +325,7 @@ private:
 // level of a domain, the country of an address, the type of a file, the
 // news group of a referrer.
 bool linksSymbol(int kind) {
-    return kind == kClient || kind == kDomain || kind == kDNS || kind == kFile || kind == kSource;
+    return kind == kClient || kind == kDomain || kind == kAddress || kind == kFile || kind == kSource;
 }
 
 // Names the join found or entered lately with their numbers in the load's

@@ -4,6 +4,7 @@
 #include "engine/tables/history_store.h"
 #include "engine/load/load_state.h"
 #include "engine/actions/record_actions.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/parsing/scanner.h"
 #include "parser_tables.inc"
 

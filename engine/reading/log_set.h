@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/reading/log_format.h"
-#include "engine/tables/site_table.h"
+#include "engine/reading/site_table.h"
 #include "engine/reading/text_file.h"
 
 namespace quarvex {

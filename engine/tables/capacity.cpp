@@ -1,6 +1,6 @@
 #include "engine/tables/capacity.h"
 
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 
 namespace quarvex {
 
@@ -17,7 +17,7 @@ Capacity capacityFor(bool large, int64_t fileSize) {
     return capacity;
 }
 
-bool failedOnStandardLimit(const LoadState& state) {
+bool failedOnStandardLimit(const LoadTables& state) {
     return !state.tablesLarge && isTableLimit(state.error);
 }
 

@@ -8,7 +8,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 struct Capacity {
     SymbolCapacity symbols;
@@ -19,6 +19,6 @@ struct Capacity {
 Capacity capacityFor(bool large, int64_t fileSize);
 // True when the load failed on a limit of the standard tables, which the
 // large capacity would lift.
-bool failedOnStandardLimit(const LoadState& state);
+bool failedOnStandardLimit(const LoadTables& state);
 
 }  // namespace quarvex

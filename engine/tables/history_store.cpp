@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "engine/tables/filter_mark.h"
-#include "engine/load/load_state.h"
-#include "engine/actions/record_actions.h"
+#include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
 
 namespace quarvex {
 
-void initHistory(LoadState& state, int32_t capacity, bool grows, bool reuses) {
+void initHistory(LoadTables& state, int32_t capacity, bool grows, bool reuses) {
     HistoryStore& history = state.history;
     const int64_t largest = grows ? kLargeIndexLimit : capacity;
     const size_t largestBytes = static_cast<size_t>(largest) * sizeof(int32_t);
@@ -20,10 +19,9 @@ void initHistory(LoadState& state, int32_t capacity, bool grows, bool reuses) {
     history.capacity = reserved ? capacity : 0;
     history.grows = reserved && grows;
     history.itemCount = history.recordStart = history.walkStart = 1;
-    state.recordLast = state.last;
 }
 
-void releaseHistory(LoadState& state) {
+void releaseHistory(LoadTables& state) {
     state.history.memory.release();
     state.history.items = nullptr;
     state.history.capacity = 0;
@@ -31,14 +29,14 @@ void releaseHistory(LoadState& state) {
 
 namespace {
 
-void historyFull(LoadState& state) {
+void historyFull(LoadTables& state) {
     setMessage(state, LoadError::HistoryFull, "History space not large enough.");
     addLine(state, state.message);
 }
 
 // Doubles a growing store that is full; false, with the load failed, when
 // it reached the large limit or the memory is not there.
-bool grow(LoadState& state) {
+bool grow(LoadTables& state) {
     HistoryStore& history = state.history;
     if (history.capacity >= kLargeIndexLimit) {
         historyFull(state);
@@ -56,7 +54,7 @@ bool grow(LoadState& state) {
 
 }  // namespace
 
-bool roomForItems(LoadState& state, int64_t more) {
+bool roomForItems(LoadTables& state, int64_t more) {
     HistoryStore& history = state.history;
     const int64_t wanted = history.itemCount + more;
     if (!history.grows) return wanted < history.capacity;
@@ -65,7 +63,7 @@ bool roomForItems(LoadState& state, int64_t more) {
     return true;
 }
 
-void appendItem(LoadState& state, int32_t symbol) {
+void appendItem(LoadTables& state, int32_t symbol) {
     HistoryStore& history = state.history;
     if (history.itemCount >= history.capacity) {
         if (history.grows) {
@@ -80,54 +78,6 @@ void appendItem(LoadState& state, int32_t symbol) {
     history.itemCount += 1;
     // A fixed store fails as it fills, before its last item is needed.
     if (history.itemCount >= history.capacity && !history.grows) historyFull(state);
-}
-
-void rollBackRecord(LoadState& state) {
-    dropNote(state);
-    state.history.itemCount = state.history.recordStart;
-    // The next record compares its fields with the last good record, whose
-    // items are the ones the store still holds.
-    state.last = state.recordLast;
-    dropRecordAgent(state.agents);
-}
-
-void recordEndAction(LoadState& state) {
-    if (state.opening.noted && state.opening.firstItemCount < kRecordFields) noteFirstItems(state);
-    appendItem(state, state.last.time);
-    recordAgent(state);
-    recordSite(state);
-    state.history.recordStart = state.history.itemCount;
-    state.recordLast = state.last;
-    keepNote(state);
-}
-
-void loadEndAction(LoadState& state) {
-    for (auto& handler : state.walkHandler) handler = kNoAction;
-    state.walkHandler[kClient] = kActClient;
-    state.walkHandler[kDNS] = kActDNS;
-    state.walkHandler[kUserName] = kActUser;
-    state.walkHandler[kDate] = kActDate;
-    state.walkHandler[kHour] = kActHour;
-    state.walkHandler[kFile] = kActFile;
-    state.walkHandler[kFileCode] = kActCode;
-    state.walkHandler[kSize] = kActSize;
-    state.walkHandler[kSource] = kActSource;
-    state.walkHandler[kSearch] = kActSearch;
-    state.walkHandler[kTime] = kActTime;
-
-    SymbolTable& table = state.symbols;
-    int32_t ownSite = 0;
-    int64_t largest = 0;
-    for (int32_t n = kGrammarSymbols; n < table.symbolCount; ++n) {
-        Symbol& symbol = table.entries[n];
-        symbol.count = finalisedMark(symbol.count);
-        if (symbol.kind == kSource && magnitude(symbol.count) > largest) {
-            largest = magnitude(symbol.count);
-            ownSite = n;
-        }
-    }
-    if (ownSite != 0) table.entries[ownSite].count = marked(largest);
-    state.ownSiteSource = ownSite;
 }
 
 }  // namespace quarvex

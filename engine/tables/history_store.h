@@ -10,7 +10,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 struct HistoryStore {
     int32_t* items = nullptr;
@@ -28,7 +28,7 @@ enum WalkAction : int8_t {
     kNoAction = -1,
     kActClient = 0,
     kActCode = 1,
-    kActDNS = 2,
+    kActAddress = 2,
     kActDate = 3,
     kActFile = 4,
     kActSearch = 5,
@@ -41,20 +41,13 @@ enum WalkAction : int8_t {
 
 // A store of `capacity` items; one that grows doubles from there.
 // `reuses` keeps the memory of the store started before (see GrowingRegion::restart).
-void initHistory(LoadState& state, int32_t capacity = kHistoryLimit, bool grows = false, bool reuses = false);
-void releaseHistory(LoadState& state);
+void initHistory(LoadTables& state, int32_t capacity = kHistoryLimit, bool grows = false, bool reuses = false);
+void releaseHistory(LoadTables& state);
 
 // Stores the symbol at itemCount and advances it; fails the load when the store is full.
-void appendItem(LoadState& state, int32_t symbol);
+void appendItem(LoadTables& state, int32_t symbol);
 // Makes room for `more` items after the ones stored; false when a growing
 // store cannot grow that far (the load failed) or a fixed one would fill.
-bool roomForItems(LoadState& state, int64_t more);
-// Discards the items of the record being parsed and its field registers.
-void rollBackRecord(LoadState& state);
-
-// End of a good record: its time item closes it.
-void recordEndAction(LoadState& state);
-// End of the load: walk handlers, finalised filter marks, the site's own domain.
-void loadEndAction(LoadState& state);
+bool roomForItems(LoadTables& state, int64_t more);
 
 }  // namespace quarvex

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "engine/base/limits.h"
-#include "engine/load/load_state.h"
 
 namespace quarvex {
 
@@ -34,9 +33,8 @@ int32_t NoteTexts::intern(std::string_view text) {
     return number;
 }
 
-void startNotes(LoadState& state, int32_t historyItems, int64_t fileSize) {
-    RecordNotes& notes = state.notes;
-    releaseNotes(state);
+void startNotes(RecordNotes& notes, int32_t historyItems, int64_t fileSize) {
+    releaseNotes(notes);
     notes.pending = RecordNote{};
     if (!notes.keep) return;
     const int32_t capacity =
@@ -46,42 +44,39 @@ void startNotes(LoadState& state, int32_t historyItems, int64_t fileSize) {
     notes.capacity = notes.notes ? capacity : 0;
 }
 
-void releaseNotes(LoadState& state) {
-    RecordNotes& notes = state.notes;
+void releaseNotes(RecordNotes& notes) {
     notes.notes.reset();
     notes.capacity = notes.count = 0;
     notes.texts.clear();
 }
 
-void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end) {
+void noteZone(RecordNotes& notes, const unsigned char* text, const unsigned char* end) {
     // " +0100" after the time of the date field.
     if (end - text < 6 || text[0] != ' ' || (text[1] != '+' && text[1] != '-')) return;
     for (int i = 2; i < 6; ++i)
         if (!isDigit(text[i])) return;
     const int minutes = ((text[2] - '0') * 10 + (text[3] - '0')) * 60 + (text[4] - '0') * 10 + (text[5] - '0');
-    state.notes.pending.zoneMinutes = static_cast<int16_t>(text[1] == '-' ? -minutes : minutes);
+    notes.pending.zoneMinutes = static_cast<int16_t>(text[1] == '-' ? -minutes : minutes);
 }
 
-void noteRequest(LoadState& state, const unsigned char* method, const unsigned char* methodEnd,
+void noteRequest(RecordNotes& notes, const unsigned char* method, const unsigned char* methodEnd,
                  const unsigned char* protocol, const unsigned char* protocolEnd) {
-    if (!state.notes.notes) return;
-    state.notes.pending.method = state.notes.texts.intern(bytes(method, methodEnd));
-    state.notes.pending.protocol = state.notes.texts.intern(bytes(protocol, protocolEnd));
+    if (!notes.notes) return;
+    notes.pending.method = notes.texts.intern(bytes(method, methodEnd));
+    notes.pending.protocol = notes.texts.intern(bytes(protocol, protocolEnd));
 }
 
-void keepNote(LoadState& state) {
-    RecordNotes& notes = state.notes;
+void keepNote(RecordNotes& notes, int32_t line) {
     if (notes.notes && notes.count < notes.capacity) {
-        notes.pending.line = state.lineCount;
+        notes.pending.line = line;
         notes.notes[notes.count++] = notes.pending;
     }
     notes.pending = RecordNote{};
 }
 
-void dropNote(LoadState& state) { state.notes.pending = RecordNote{}; }
+void dropNote(RecordNotes& notes) { notes.pending = RecordNote{}; }
 
-const RecordNote* noteOf(const LoadState& state, int32_t ordinal) {
-    const RecordNotes& notes = state.notes;
+const RecordNote* noteOf(const RecordNotes& notes, int32_t ordinal) {
     return notes.notes && ordinal >= 0 && ordinal < notes.count ? &notes.notes[ordinal] : nullptr;
 }
 

@@ -14,7 +14,6 @@
 
 namespace quarvex {
 
-struct LoadState;
 
 inline constexpr int16_t kNoZone = INT16_MIN;
 
@@ -54,16 +53,16 @@ struct RecordNotes {
 // Sizes the notes for a load of `fileSize` bytes (0 when not known) into a
 // history of `historyItems` items: a record has at least one item and
 // kSmallestRecordBytes bytes.
-void startNotes(LoadState& state, int32_t historyItems, int64_t fileSize);
-void releaseNotes(LoadState& state);
+void startNotes(RecordNotes& notes, int32_t historyItems, int64_t fileSize);
+void releaseNotes(RecordNotes& notes);
 // The record actions note what they see of the record being parsed.
-void noteZone(LoadState& state, const unsigned char* text, const unsigned char* end);
-void noteRequest(LoadState& state, const unsigned char* method, const unsigned char* methodEnd,
+void noteZone(RecordNotes& notes, const unsigned char* text, const unsigned char* end);
+void noteRequest(RecordNotes& notes, const unsigned char* method, const unsigned char* methodEnd,
                  const unsigned char* protocol, const unsigned char* protocolEnd);
-// End of a good record: its note is kept. A bad record's note is dropped.
-void keepNote(LoadState& state);
-void dropNote(LoadState& state);
+// End of the good record of line `line`: its note is kept. A bad record's note is dropped.
+void keepNote(RecordNotes& notes, int32_t line);
+void dropNote(RecordNotes& notes);
 // The note of good record `ordinal` (0-based), nullptr when notes are not kept.
-const RecordNote* noteOf(const LoadState& state, int32_t ordinal);
+const RecordNote* noteOf(const RecordNotes& notes, int32_t ordinal);
 
 }  // namespace quarvex

@@ -54,12 +54,13 @@ long allocationsOfLoad(const std::string& path, int threads) {
     static EngineState state;
     NullSink sink;
     state.sink = &sink;
-    state.loadThreads = static_cast<int16_t>(threads);
-    const char* argv[] = {"quarvex", path.c_str()};
+    LoadOptions options;
+    options.logPath = path;
+    options.threads = threads;
     const long before = allocations.load();
-    load(state, 2, argv);
+    const LoadResult result = load(state, options);
     const long used = allocations.load() - before;
-    EXPECT_STREQ(state.message, "");
+    EXPECT_EQ(result.message, "");
     unload(state);
     return used;
 }

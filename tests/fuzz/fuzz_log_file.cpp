@@ -25,7 +25,7 @@ constexpr size_t kRepeatTo = kBlockSize + 5000;
 
 // The kinds a history or a tracking can be asked for.
 constexpr int kHistoryKinds[] = {kDate,    kFile, kFileType, kFileCode, kClient, kDomain, kDomType,
-                                 kCountry, kDNS,  kUserName, kSource,   kNewsGroup, kSearch};
+                                 kCountry, kAddress,  kUserName, kSource,   kNewsGroup, kSearch};
 
 struct Settings {
     bool repeat;

@@ -91,9 +91,9 @@ uint64_t hashOf(const uint8_t* data, size_t size) {
 Engine::~Engine() { unload(state); }
 
 std::string Engine::load(const std::string& path) {
-    const char* argv[] = {"quarvex-fuzz", path.c_str()};
-    quarvex::load(state, 2, argv);
-    return state.message;
+    LoadOptions options;
+    options.logPath = path;
+    return quarvex::load(state, options).message;
 }
 
 std::vector<std::string> filterFileNames(const std::string& bytes) {

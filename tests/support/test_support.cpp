@@ -81,9 +81,8 @@ std::string readFile(const std::string& path) {
 }
 
 std::string Engine::load(const std::string& path) {
-    const char* argv[] = {"quarvex", path.c_str()};
-    quarvex::load(state, 2, argv);
-    return state.message;
+    options.logPath = path;
+    return quarvex::load(state, options).message;
 }
 
 std::vector<std::string> Engine::lineTexts() const {

@@ -49,13 +49,14 @@ private:
     bool active_ = false;
 };
 
-// An engine with its own text sink.
+// An engine with its own text sink, and the options of its loads.
 struct Engine {
     EngineState state;
     TextSink sink;
+    LoadOptions options;
     Engine() { state.sink = &sink; }
     ~Engine() { unload(state); }
-    // Loads the file and returns the engine message (empty on success).
+    // Loads the file with `options` and returns the load's message (empty on success).
     std::string load(const std::string& path);
     std::vector<std::string> lineTexts() const;
 };

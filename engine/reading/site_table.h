@@ -18,8 +18,6 @@
 
 namespace quarvex {
 
-struct LoadState;
-
 struct SiteTable {
     // The load's format names a site.
     bool kept = false;
@@ -41,12 +39,12 @@ int32_t siteNumber(SiteTable& sites, std::string_view text);
 // The reading layer delivers the next line, of site `site` (0 for none).
 void siteOfNextLine(SiteTable& sites, int32_t site);
 
-// Sizes the records' sites for the history of the load.
-void startSiteRecords(LoadState& state);
-void releaseSites(LoadState& state);
-// A good record ends: it keeps the site of its line.
-void recordSite(LoadState& state);
+// Takes room for the sites of as many records as the history holds at first.
+void startSiteRecords(SiteTable& sites, int32_t records);
+void releaseSites(SiteTable& sites);
+// The good record of line `line` ends: it keeps the site of its line.
+void recordSite(SiteTable& sites, int32_t line);
 // The site of good record `ordinal` (0-based); empty when it has none.
-std::string_view siteOf(const LoadState& state, int32_t ordinal);
+std::string_view siteOf(const SiteTable& sites, int32_t ordinal);
 
 }  // namespace quarvex

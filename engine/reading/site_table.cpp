@@ -1,9 +1,8 @@
-#include "engine/tables/site_table.h"
+#include "engine/reading/site_table.h"
 
 #include <new>
 
 #include "engine/base/limits.h"
-#include "engine/load/load_state.h"
 
 namespace quarvex {
 
@@ -36,15 +35,12 @@ void siteOfNextLine(SiteTable& sites, int32_t site) {
     sites.lineSites.push_back(site);
 }
 
-void startSiteRecords(LoadState& state) {
-    SiteTable& sites = state.sites;
+void startSiteRecords(SiteTable& sites, int32_t records) {
     sites.recordSites.clear();
-    // As the agents of the records: room for what the history holds at first.
-    if (sites.kept) sites.recordSites.reserve(static_cast<size_t>(state.history.capacity));
+    if (sites.kept) sites.recordSites.reserve(static_cast<size_t>(records));
 }
 
-void releaseSites(LoadState& state) {
-    SiteTable& sites = state.sites;
+void releaseSites(SiteTable& sites) {
     clearSites(sites, false);
     sites.numbers = {};
     sites.texts = {};
@@ -52,11 +48,9 @@ void releaseSites(LoadState& state) {
     sites.recordSites = {};
 }
 
-void recordSite(LoadState& state) {
-    SiteTable& sites = state.sites;
+void recordSite(SiteTable& sites, int32_t line) {
     if (!sites.kept) return;
     // The lines before the record's own were bad records or empty.
-    const int32_t line = state.lineCount;
     while (sites.head < sites.lineSites.size() && sites.nextLine < line) {
         ++sites.head;
         ++sites.nextLine;
@@ -69,8 +63,7 @@ void recordSite(LoadState& state) {
     sites.recordSites.push_back(site);
 }
 
-std::string_view siteOf(const LoadState& state, int32_t ordinal) {
-    const SiteTable& sites = state.sites;
+std::string_view siteOf(const SiteTable& sites, int32_t ordinal) {
     if (ordinal < 0 || static_cast<size_t>(ordinal) >= sites.recordSites.size()) return {};
     const int32_t site = sites.recordSites[ordinal];
     return site > 0 ? std::string_view(sites.texts[static_cast<size_t>(site - 1)]) : std::string_view();
