@@ -361,12 +361,21 @@ void CQuarvexView::loadLog() {
         m_state.countsStale = 0;
         fillReportKinds();
         afterAddressLoad();
+        showInputNotes();
     }
     endProgress();
     if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
+}
+
+// What the load says about its files (one named twice, a compressed copy)
+// stays in the status bar's message pane.
+void CQuarvexView::showInputNotes() {
+    QStringList notes;
+    for (const std::string& note : m_state.input.notes) notes << QString::fromStdString(note);
+    if (!notes.isEmpty()) m_frame->setIdleText(notes.join(QLatin1Char(' ')));
 }
 
 void CQuarvexView::setListsEnabled(bool enabled) {

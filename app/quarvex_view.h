@@ -146,6 +146,7 @@ private:
     bool onAddressCommand(int id);
     bool updateAddressCommand(int id, CommandState& command) const;
     // After a good load: the hint about numeric visitors, and the look-ups.
+    void showInputNotes();
     void afterAddressLoad();
     bool narrowsByDomainGroup(int reportNumber) const;
     void startNameLookups();

@@ -193,8 +193,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (row.value == OptionValue::Optional && !optarg && optind < argc && isDatabaseName(argv[optind]))
             optarg = argv[optind++];
         const std::string text = optarg ? optarg : "";
-        if (!row.apply(row, text, options)) {
-            error = std::string("invalid value for --") + row.name + ": " + text;
+        std::string why;
+        if (!row.apply(row, text, options, why)) {
+            error = std::string("invalid value for --") + row.name + ": " + text + (why.empty() ? "" : ": " + why);
             return false;
         }
     }

@@ -44,8 +44,9 @@ bool applyLine(const std::string& line, Options& options, std::string& why) {
         why = row->value == OptionValue::None ? "'" + name + "' takes yes or no" : "'" + name + "' needs '= value'";
         return false;
     }
-    if (set && !row->apply(*row, value, options)) {
-        why = "invalid value for " + name + ": " + value;
+    std::string fault;
+    if (set && !row->apply(*row, value, options, fault)) {
+        why = "invalid value for " + name + ": " + value + (fault.empty() ? "" : ": " + fault);
         return false;
     }
     return true;

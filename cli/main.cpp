@@ -228,7 +228,7 @@ quarvex::LoadOptions loadOptionsOf(const cli::Options& options) {
     return load;
 }
 
-// Says on standard error when not one record could be read (true), and
+// Says on standard error when not one record is good (true), and
 // warns when many were bad.
 bool noRecordRead(const EngineState& state) {
     if (quarvex::noGoodRecord(state)) {
@@ -289,6 +289,7 @@ int main(int argc, char** argv) {
         quarvex::unload(state);
         return kExitLoadFailed;
     }
+    for (const std::string& note : state.input.notes) std::fprintf(stderr, "quarvex-cli: %s\n", note.c_str());
     if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     if (!state.addressCountries.problem.empty())
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());

@@ -46,54 +46,54 @@ bool parseItem(const std::string& text, ItemRef& item) {
 // The setters most rows share: a flag, a number in the row's range, a text,
 // a word as its position or as the second word.
 template <bool Options::*field>
-bool setFlag(const OptionRow&, const std::string&, Options& options) {
+bool setFlag(const OptionRow&, const std::string&, Options& options, std::string&) {
     options.*field = true;
     return true;
 }
 
 template <int Options::*field>
-bool setNumber(const OptionRow& row, const std::string& text, Options& options) {
+bool setNumber(const OptionRow& row, const std::string& text, Options& options, std::string&) {
     return parseNumber(text, row.low, row.high, options.*field);
 }
 
 template <std::string Options::*field>
-bool setText(const OptionRow&, const std::string& text, Options& options) {
+bool setText(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.*field = text;
     return true;
 }
 
 template <int Options::*field>
-bool setWordPosition(const OptionRow& row, const std::string& text, Options& options) {
+bool setWordPosition(const OptionRow& row, const std::string& text, Options& options, std::string&) {
     const int word = wordOf(row, text);
     if (word >= 0) options.*field = word;
     return word >= 0;
 }
 
 template <bool Options::*field>
-bool setSecondWord(const OptionRow& row, const std::string& text, Options& options) {
+bool setSecondWord(const OptionRow& row, const std::string& text, Options& options, std::string&) {
     const int word = wordOf(row, text);
     if (word >= 0) options.*field = word == 1;
     return word >= 0;
 }
 
 template <bool Options::*given, ItemRef Options::*field>
-bool setItem(const OptionRow&, const std::string& text, Options& options) {
+bool setItem(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.*given = true;
     return parseItem(text, options.*field);
 }
 
-bool setReport(const OptionRow&, const std::string& text, Options& options) {
+bool setReport(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.report = reportNumberOf(text);
     return options.report >= 0;
 }
 
-bool setFormat(const OptionRow& row, const std::string& text, Options& options) {
+bool setFormat(const OptionRow& row, const std::string& text, Options& options, std::string&) {
     if (wordOf(row, text) < 0) return false;
     options.format = text;
     return true;
 }
 
-bool addSubset(const OptionRow&, const std::string& text, Options& options) {
+bool addSubset(const OptionRow&, const std::string& text, Options& options, std::string&) {
     ItemRef item;
     if (!parseItem(text, item)) return false;
     options.subsets.push_back(item);
@@ -101,20 +101,20 @@ bool addSubset(const OptionRow&, const std::string& text, Options& options) {
 }
 
 template <bool add>
-bool changeFilter(const OptionRow&, const std::string& text, Options& options) {
+bool changeFilter(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.filterChanges.emplace_back(add, text);
     return true;
 }
 
-bool setGeoip(const OptionRow&, const std::string& text, Options& options) {
+bool setGeoip(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.geoip = true;
     options.geoipDatabase = text;
     return true;
 }
 
-bool setLogFormat(const OptionRow&, const std::string& text, Options& options) {
+// A format string says what is wrong with it and where.
+bool setLogFormat(const OptionRow&, const std::string& text, Options& options, std::string& why) {
     LogFormat format;
-    std::string why;
     options.logFormat = text;
     return makeLogFormat(text, format, why);
 }
@@ -303,7 +303,7 @@ const OptionRow kOptionRows[] = {
      .help = "print the versions of quarvex-cli and its libraries",
      .manual = "Print the version of *quarvex-cli* and, one a line, the name and version\n"
                "of each library it runs with (the C and C++ libraries, PCRE2, libyaml,\n"
-               "zlib, bzip2, liblzma, zstd, libmaxminddb and libGeoIP), and exit.",
+               "zlib, bzip2, liblzma, zstd, lz4, libmaxminddb and libGeoIP), and exit.",
      .apply = setFlag<&Options::version>},
 };
 

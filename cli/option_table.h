@@ -25,8 +25,9 @@ enum class ValueCompletion : uint8_t {
 
 struct OptionRow;
 // Sets the option from its value ("" for an option without one); false when
-// the value is refused.
-using ApplyOption = bool (*)(const OptionRow& row, const std::string& value, Options& options);
+// the value is refused, with what is wrong in `why` when more than the value
+// can say it (a line format's fault and where).
+using ApplyOption = bool (*)(const OptionRow& row, const std::string& value, Options& options, std::string& why);
 
 struct OptionRow {
     const char* name;  // the long name, without "--"

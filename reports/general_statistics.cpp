@@ -1,6 +1,7 @@
 #include "reports/general_statistics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -15,8 +16,6 @@ namespace quarvex {
 namespace {
 
 constexpr const char* kRule = " ___________________________________________________________";
-// Length of the scheme prefix ("http://") that the domain name line skips.
-constexpr size_t kSchemeLength = 7;
 
 void writeLine(EngineState& state, const char* format, const char* text) {
     std::snprintf(state.lineBuffer, kLineBufferSize, format, text);
@@ -40,11 +39,17 @@ void writeNumber(EngineState& state, const char* key, const char* format, int64_
     addFigure(state, key, numberField("value", value));
 }
 
-// The own site's name without its scheme prefix; a name too short to carry
-// one is shown whole.
+// The own site's name without its scheme, whatever it is ("http://",
+// "https://", "news:"); a name without one is shown whole. A scheme is a
+// letter, then letters, digits, "+" and "-", then ":".
 const char* ownSiteName(const EngineState& state) {
     const char* name = symbolAt(state, state.ownSiteSource).name;
-    return std::strlen(name) >= kSchemeLength ? name + kSchemeLength : name;
+    const char* p = name;
+    if (!std::isalpha(static_cast<unsigned char>(*p))) return name;
+    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-') ++p;
+    if (*p != ':') return name;
+    ++p;
+    return std::strncmp(p, "//", 2) == 0 ? p + 2 : p;
 }
 
 // The period the counts below cover: from its first second up to, not including, its end.

@@ -16,7 +16,7 @@ desktop-file-validate "$source_dir/app/quarvex.desktop" || fail "desktop-file-va
 grep -qx 'Exec=quarvex %F' "$source_dir/app/quarvex.desktop" || fail "the desktop entry does not pass every file (%F)"
 # The description names what the program reads today.
 description=$(sed -n '/<description>/,/<\/description>/{p;/<\/description>/q}' "$metainfo" | tr -s ' \n' ' ')
-for input in "Common Logfile Format" combined Apache nginx "rotated set" "several servers" gzip bzip2 xz zstd \
+for input in "Common Logfile Format" combined Apache nginx "rotated set" "several servers" gzip bzip2 xz zstd lz4 \
              browsers robots GeoIP CSV JSON HTML; do
   [[ $description == *"$input"* ]] || fail "the metainfo's description does not mention $input"
 done

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
@@ -37,10 +38,11 @@ TEST(Cli, LoadFailureExitsOneWithTheMessageOnStandardErrorOnly) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "quarvex-cli: File \"" + missing + "\" does not exist.\n");
 
-    CliRun empty = runCli(dir, {dir.write("empty.log", "")});
+    const std::string emptyPath = dir.write("empty.log", "");
+    CliRun empty = runCli(dir, {emptyPath});
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.out, "");
-    EXPECT_EQ(empty.err, "quarvex-cli: File is empty.\n");
+    EXPECT_EQ(empty.err, "quarvex-cli: File \"" + emptyPath + "\" is empty.\n");
 }
 
 // More visitors than the standard symbol table holds: the load fails on a limit
@@ -168,6 +170,74 @@ TEST(Cli, NoGoodRecordExitsFourWithTheFormatThePresetsAndTheFirstBadLine) {
     EXPECT_NE(none.err.find("in the format Common/combined\n"), std::string::npos) << none.err;
     EXPECT_NE(none.err.find("first lines: none\n"), std::string::npos) << none.err;
     EXPECT_NE(none.err.find("first bad line: junk\n"), std::string::npos) << none.err;
+}
+
+TEST(Cli, ExitFourExactlyWhenNoRecordIsGood) {
+    ScratchDir dir;
+    const std::string good = logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0");
+    std::string noise;
+    uint32_t x = 2463534242u;
+    for (int i = 0; i < 1 << 16; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        noise += static_cast<char>(0x20 + x % 0x5F);
+        if (x % 97 == 0) noise += '\n';
+    }
+    struct Case {
+        const char* name;
+        std::string log;
+        int status;
+    };
+    const Case cases[] = {
+        {"good_then_a_last_line_without_line_end", good + good.substr(0, good.size() - 1), 0},
+        {"a_good_line_among_bad_ones", "junk\n" + good + "more junk\n", 0},
+        {"blank_lines", "\n\n\n", 4},
+        {"random_text", noise, 4},
+        {"bad_lines_only", "junk\nmore junk\n", 4},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(dir, {dir.write(std::string(c.name) + ".log", c.log)});
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err.find("no record of ") != std::string::npos, c.status == 4) << c.name << ": " << run.err;
+    }
+}
+
+TEST(Cli, TotalBytesCountGoodRecordsOnly) {
+    ScratchDir dir;
+    // The bad line breaks off after its size: its bytes were never sent as a record says.
+    const std::string log = dir.write(
+        "some.log", logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0", "200", "1000") +
+                        logLine("pc2.example.de", "10/Oct/2026:13:56:36 +0100", "GET /b.html HTTP/1.0", "200", "50000",
+                                "\"-\" \"agent\" [trailing]"));
+    const CliRun general = runCli(dir, {log});
+    EXPECT_NE(general.out.find(" No. bad records:"), std::string::npos) << general.out;
+    EXPECT_NE(general.out.find(" Total bytes trans:              1,000 bytes"), std::string::npos) << general.out;
+    const CliRun days = runCli(dir, {"--bytes", "--report", "days", log});
+    EXPECT_NE(days.out.find("1,000"), std::string::npos) << days.out;
+    EXPECT_EQ(days.out.find("51,000"), std::string::npos) << days.out;
+}
+
+TEST(Cli, ANamedLogFormatIsEnforcedAndABadOneSaysWhatAndWhere) {
+    ScratchDir dir;
+    const std::string combined = logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0", "200",
+                                         "10", "\"-\" \"Agent\"");
+    const std::string nginx = combined.substr(0, combined.size() - 1) + " \"-\"\n";
+    const std::string mixed = dir.write("mixed.log", nginx + combined + nginx);
+    // Told from the lines: the combined line between them is read all the same.
+    EXPECT_NE(runCli(dir, {mixed}).out.find(" No. bad records:                    0 records"), std::string::npos);
+    // Named: a line of another format is bad.
+    const CliRun named = runCli(dir, {"--log-format", "NGINX", mixed});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find(" No. bad records:                    1 records"), std::string::npos) << named.out;
+    const CliRun none = runCli(dir, {"--log-format", "nginx", dir.write("combined.log", combined)});
+    EXPECT_EQ(none.status, 4);
+    EXPECT_NE(none.err.find("first bad line: " + combined.substr(0, combined.size() - 1) + "\n"), std::string::npos)
+        << none.err;
+    const CliRun bad = runCli(dir, {"--log-format", "%h %t \"%r\" %>s %", mixed});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("invalid value for --log-format: %h %t \"%r\" %>s %: a % without a field letter at "
+                           "character 16 of the format\n"),
+              std::string::npos)
+        << bad.err;
 }
 
 TEST(Cli, ManyBadRecordsGiveOneWarningLine) {

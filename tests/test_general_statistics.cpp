@@ -121,15 +121,20 @@ TEST_F(GeneralStatisticsTest, NoDomainLineWithoutOwnSite) {
     EXPECT_EQ(lines.size(), 37u);
 }
 
-TEST_F(GeneralStatisticsTest, DomainNameSkipsTheSchemeOfLongEnoughNames) {
+TEST_F(GeneralStatisticsTest, DomainNameSkipsTheSchemeWhateverItIs) {
     const struct {
         const char* source;
         const char* line;
     } cases[] = {
         {"http://www.example.com", " Domain name:  www.example.com "},
+        {"https://www.example.com", " Domain name:  www.example.com "},
+        {"android-app://com.example.app", " Domain name:  com.example.app "},
         {"file://", " Domain name:   "},
-        // Too short to carry a scheme prefix: shown whole.
-        {"news:x", " Domain name:  news:x "},
+        {"news:comp.infosystems.www.servers", " Domain name:  comp.infosystems.www.servers "},
+        {"news:x", " Domain name:  x "},
+        // Without a scheme: shown whole.
+        {"www.example.com", " Domain name:  www.example.com "},
+        {"www.example.com.:80", " Domain name:  www.example.com.:80 "},
         {"h", " Domain name:  h "},
     };
     for (const auto& c : cases) {

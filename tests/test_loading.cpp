@@ -170,7 +170,7 @@ TEST_P(LoadFailures, ReportTheirMessageOnTheReportList) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadFailures,
                          ::testing::Values(FailureCase{"missing", false, "", "File \"%s\" does not exist."},
-                                           FailureCase{"empty", true, "", "File is empty."}),
+                                           FailureCase{"empty", true, "", "File \"%s\" is empty."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The load's result: what failed and the text the user reads, from the
@@ -187,7 +187,7 @@ TEST(Loading, TheResultCarriesWhatFailedAndItsText) {
     const Case cases[] = {
         {"a good log", "a.log", 3, "", LoadError::None, ""},
         {"no path", nullptr, 0, "", LoadError::NoArguments, "No arguments given to program"},
-        {"an empty file", "a.log", 0, "", LoadError::FileEmpty, "File is empty."},
+        {"an empty file", "a.log", 0, "", LoadError::FileEmpty, "File \""},  // then its path and "is empty."
         {"a line format that cannot be used", "a.log", 3, "%{", LoadError::BadFormat, "Log format \"%{\" cannot be used"},
     };
     for (const Case& c : cases) {

@@ -21,9 +21,12 @@ std::string rewritten(const std::string& formatText, const std::string& line) {
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     if (!matchLine(format, p, p + line.size(), spans)) return "(no match)";
     std::vector<unsigned char> out(line.size() + kConvertSlack);
-    unsigned char* end = writeCombined(spans, out.data());
+    unsigned char* end = writeCombined(format, spans, out.data());
     return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(end - out.data()));
 }
+
+const std::string kCommonLine = R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)";
+const std::string kCombinedLine = kCommonLine + R"( "http://r.example/" "Agent/1.0")";
 
 struct RewriteCase {
     const char* name;
@@ -63,6 +66,22 @@ const RewriteCase kRewrites[] = {
     {"braced_nginx_variable", R"(${remote_addr} [$time_local] "$request" $status $bytes_sent $upstream_time)",
      R"(h.example [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 9 0.5)",
      R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 9)"},
+    {"nginx_msec", R"($remote_addr - $remote_user $msec "$request" $status $body_bytes_sent)",
+     R"(h.example - - 1791640536.123 "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0000] "GET / HTTP/1.0" 200 1)"},
+    {"apache_seconds", R"(%h %l %u %{sec}t "%r" %>s %b)", R"(h.example - - 1791640536 "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0000] "GET / HTTP/1.0" 200 1)"},
+    {"apache_milliseconds", R"(%h %l %u %{msec}t "%r" %>s %b)", R"(h.example - - 1791640536123 "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0000] "GET / HTTP/1.0" 200 1)"},
+    {"apache_strftime", R"(%h %l %u [%{%Y-%m-%d %T %z}t] "%r" %>s %b)",
+     R"(h.example - - [2026-10-10 13:55:36 +0100] "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)"},
+    {"apache_strftime_begin", R"(%h %l %u [%{begin:%d/%b/%Y:%H:%M:%S}t] "%r" %>s %b)",
+     R"(h.example - - [10/Oct/2026:13:55:36] "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [10/Oct/2026:13:55:36 +0000] "GET / HTTP/1.0" 200 1)"},
+    {"apache_strftime_not_fitting", R"(%h %l %u [%{%Y-%m-%d %T}t] "%r" %>s %b)",
+     R"(h.example - - [10/Oct/2026 13:55:36] "GET / HTTP/1.0" 200 1)",
+     R"(h.example - - [-] "GET / HTTP/1.0" 200 1)"},
     {"more_fields_than_the_format", "vhost_common",
      R"(v.example h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1 "-" "A")", "(no match)"},
     {"another_separator", "nginx", R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)", "(no match)"},
@@ -83,16 +102,61 @@ TEST(LogFormat, StringsThatGiveNoRecordAreRefusedWithTheReason) {
         {R"(%h %u "%r" %>s %b)", "the format has no time field"},
         {R"(%h %t %>s %b)", "the format has no request field"},
         {R"(%h %t "%r" %b)", "the format has no status field"},
-        {R"(%h%l %t "%r" %>s)", "two fields without a separator in the format"},
-        {R"(%h %{Referer %t)", "unclosed %{ in the format"},
-        {R"(%h %t "%r" %>s %)", "a % without a field letter in the format"},
-        {R"($remote_addr [$time_local] "$request" $status $)", "a $ without a variable name in the format"},
+        {R"(%h%l %t "%r" %>s)", "two fields without a separator at character 3 of the format"},
+        {R"(%h %{Referer %t)", "unclosed %{ at character 5 of the format"},
+        {R"(%h %t "%r" %>s %)", "a % without a field letter at character 16 of the format"},
+        {R"($remote_addr [$time_local] "$request" $status $)", "a $ without a variable name at character 47 of the format"},
+        {R"(%h [%{%d/%b/%Y %q}t] "%r" %>s)", "the time pattern's %q is not read at character 5 of the format"},
+        {R"(%h [%{%H:%M:%S}t] "%r" %>s)",
+         "the time pattern gives no date (a day, a month and a year, or %s) at character 5 of the format"},
     };
     for (const auto& [text, reason] : cases) {
         LogFormat format;
         std::string error;
         EXPECT_FALSE(makeLogFormat(text, format, error)) << text;
         EXPECT_EQ(error, reason) << text;
+    }
+}
+
+TEST(LogFormat, PresetNamesAreReadWithoutRegardToCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"COMBINED", "combined"}, {"Common", "common"}, {"VCOMBINED", "vhost_combined"},
+        {"vcombined", "vhost_combined"}, {"NGINX", "nginx"}, {"Vhost_Common", "vhost_common"},
+    };
+    for (const auto& [text, preset] : cases) {
+        LogFormat format;
+        std::string error;
+        ASSERT_TRUE(makeLogFormat(text, format, error)) << text << ": " << error;
+        EXPECT_EQ(format.name, preset) << text;
+    }
+}
+
+TEST(LogFormat, CombinedWithFieldsOfItsOwnIsToldAndNamedByWhatItLeavesUnread) {
+    const struct {
+        std::string line;
+        const char* name;  // empty: no such line
+    } cases[] = {
+        {kCombinedLine + " 1234", "combined and a number left unread"},
+        {kCombinedLine + " 0.012 \"10.0.0.1, 10.0.0.2\"", "combined and a number, a quoted text left unread"},
+        {kCommonLine + " 1234 5", "common and 2 numbers left unread"},
+        {kCombinedLine + " upstream-7", "combined and a word left unread"},
+        {kCombinedLine, ""},
+        {kCombinedLine + "  1234", ""},
+        {"garbage line", ""},
+    };
+    for (const auto& c : cases) {
+        LogFormat format;
+        const auto* p = reinterpret_cast<const unsigned char*>(c.line.data());
+        const bool found = extendedFormat(p, static_cast<int64_t>(c.line.size()), format);
+        EXPECT_EQ(found ? format.name : "", c.name) << c.line;
+        if (!found) continue;
+        EXPECT_EQ(linesRead(format, p, static_cast<int64_t>(c.line.size()), true), 1) << c.line;
+        FieldSpans spans;
+        ASSERT_TRUE(matchLine(format, p, p + c.line.size(), spans));
+        std::vector<unsigned char> out(c.line.size() + kConvertSlack);
+        const unsigned char* end = writeCombined(format, spans, out.data());
+        const std::string base = c.line.starts_with(kCombinedLine) ? kCombinedLine : kCommonLine;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(end - out.data())), base);
     }
 }
 

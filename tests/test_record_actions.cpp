@@ -62,15 +62,18 @@ TEST_F(RecordActions, HostNamesWithOneDotOrNone) {
 }
 
 TEST_F(RecordActions, Ipv6ClientsAreAddressesWithoutDomain) {
-    const char* const addresses[] = {"2001:db8::1", "::ffff:10.0.0.1", "fe80::a:B:c"};
+    // Each address as written and in its canonical text.
+    const char* const addresses[][2] = {{"2001:db8::1", "2001:db8::1"}, {"::ffff:10.0.0.1", "::ffff:10.0.0.1"},
+                                        {"fe80::a:B:c", "fe80::a:b:c"}};
     std::string log;
-    for (const char* address : addresses) log += logLine(address, kStamp, "GET / HTTP/1.0");
+    for (const auto& address : addresses) log += logLine(address[0], kStamp, "GET / HTTP/1.0");
     log += logLine("host:8080", kStamp, "GET / HTTP/1.0");
     load(log);
-    for (const char* address : addresses) {
-        EXPECT_EQ(symbol(address).kind, kAddress) << address;
-        EXPECT_EQ(symbol(address).link, 0) << address;
+    for (const auto& address : addresses) {
+        EXPECT_EQ(symbol(address[1]).kind, kAddress) << address[0];
+        EXPECT_EQ(symbol(address[1]).link, 0) << address[0];
     }
+    EXPECT_EQ(find("fe80::a:B:c"), -1) << "the address is kept in its canonical text only";
     EXPECT_EQ(find("db8::1"), -1) << "no domain is made of an address";
     EXPECT_EQ(symbol("host:8080").kind, kClient) << "one colon is a host with a port";
 }

@@ -2,12 +2,15 @@
 // formats and in several files. Each gives every report of the plain log.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "support/test_support.h"
@@ -142,7 +145,7 @@ struct Tool {
     const char* command;
     const char* suffix;
 };
-const Tool kTools[] = {{"gzip", ".gz"}, {"bzip2", ".bz2"}, {"xz", ".xz"}, {"zstd -q", ".zst"}};
+const Tool kTools[] = {{"gzip", ".gz"}, {"bzip2", ".bz2"}, {"xz", ".xz"}, {"zstd -q", ".zst"}, {"lz4 -q", ".lz4"}};
 
 TEST(TodaysLogs, CompressedLogsGiveTheReportsOfThePlainLog) {
     ScratchDir dir;
@@ -327,6 +330,139 @@ TEST(TodaysLogs, StandardInputGivesTheReportsOfThePlainLog) {
         EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, kReports, true), expected), "") << tool.command;
     }
     EXPECT_EQ(firstDifference(reportsOf(dir, {"/dev/stdin"}, plain, kReports, true), expected), "");
+}
+
+// A log whose compressed form is several MiB: queries of random hex that no
+// compression shrinks much (and no table keeps).
+std::string incompressibleLog() {
+    std::string log;
+    uint64_t x = 0x9e3779b97f4a7c15u;
+    char hex[17];
+    for (int n = 0; n < 120000; ++n) {
+        std::string path = "GET /page" + std::to_string(n % 50) + ".html?id=";
+        for (int k = 0; k < 3; ++k) {
+            x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(x));
+            path += hex;
+        }
+        log += test::logLine("h" + std::to_string(n % 500) + ".example.com", "10/Oct/2026:13:55:36 +0100",
+                             path + " HTTP/1.1");
+    }
+    return log;
+}
+
+TEST(TodaysLogs, LargeCompressedFileRedirectedToStandardInputIsRead) {
+    // The peek that tells the compression of standard input takes as much of
+    // a regular file as it holds: more than one chunk of the decompression.
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", incompressibleLog());
+    const std::string expected = reportsOf(dir, {plain}, "", 4);
+    const Tool fast[] = {{"gzip -1", ".gz"}, {"bzip2 -1", ".bz2"}, {"xz -0", ".xz"}, {"zstd -q -1", ".zst"}, {"lz4 -q -1", ".lz4"}};
+    for (const Tool& tool : fast) {
+        const std::string packed = compressed(plain, tool.command, tool.suffix);
+        ASSERT_GT(test::readFile(packed).size(), size_t{2} << 20) << tool.command;
+        EXPECT_EQ(firstDifference(reportsOf(dir, {"-"}, packed, 4), expected), "") << tool.command;
+    }
+}
+
+TEST(TodaysLogs, CombinedWithADurationIsToldWithoutAFormatAndGivesTheReportsOfTheOriginal) {
+    ScratchDir dir;
+    const std::vector<Fields> records = combinedRecords();
+    const std::string original = dir.write("original.log", written(records, combined));
+    const std::string timed =
+        dir.write("timed.log", written(records, [](const Fields& f) { return combined(f) + " 1234 \"-\""; }));
+    const std::string line = " Log format:   combined and a number, a quoted text left unread ";
+    EXPECT_EQ(firstDifference(withoutLine(reportsOf(dir, {timed}, "", 3), line), reportsOf(dir, {original}, "", 3)), "");
+    EXPECT_NE(runCli(dir, {timed}).out.find(line + "\n"), std::string::npos);
+}
+
+TEST(TodaysLogs, EachFileOfASetIsReadInItsOwnFormat) {
+    ScratchDir dir;
+    const std::vector<Fields> records = combinedRecords();
+    const size_t half = records.size() / 2;
+    const std::vector<Fields> first(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<Fields> second(records.begin() + static_cast<std::ptrdiff_t>(half), records.end());
+    dir.write("access.log", written(first, combined));
+    dir.write("other_vhosts_access.log",
+              written(second, [](const Fields& f) { return "www.example.com:443 " + combined(f); }));
+    for (const std::vector<std::string>& logs : {std::vector<std::string>{"access.log", "other_vhosts_access.log"},
+                                                 std::vector<std::string>{"other_vhosts_access.log", "access.log"}}) {
+        const test::CliRun run = runCli(dir, logs);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(" No. bad records:                    0 records"), std::string::npos) << run.out;
+        const std::string line = " Log format:   " + logs[0] + ": " + (logs[0] == "access.log" ? "combined" : "vhost_combined") +
+                                 ", " + logs[1] + ": " + (logs[1] == "access.log" ? "combined" : "vhost_combined") + " ";
+        EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << run.out;
+    }
+}
+
+TEST(TodaysLogs, AFileNamedTwiceIsReadOnceWithANote) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log", sample());
+    const std::string expected = reportsOf(dir, {plain}, "", 3);
+    struct Case {
+        std::vector<std::string> logs;
+        std::string note;
+    };
+    const Case cases[] = {
+        {{"access.log", "access.log"}, "quarvex-cli: \"access.log\" is named twice: it is read once.\n"},
+        {{"access.log", "./access.log"},
+         "quarvex-cli: \"./access.log\" names the same file as \"access.log\": it is read once.\n"},
+        {{"-", "-"}, "quarvex-cli: the standard input is named twice: it is read once.\n"},
+        {{"-", "access.log"}, "quarvex-cli: \"access.log\" names the same file as the standard input: it is read once.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(firstDifference(reportsOf(dir, c.logs, plain, 3), expected), "") << c.logs[1];
+        const test::CliRun run = runCli(dir, c.logs, plain);
+        EXPECT_EQ(run.err, c.note);
+    }
+}
+
+TEST(TodaysLogs, ACompressedCopyInTheSetIsNoted) {
+    ScratchDir dir;
+    const std::string plain = dir.write("access.log.1", sample());
+    const std::string packed = compressed(plain, "gzip", ".gz");
+    const test::CliRun run = runCli(dir, {"access.log.1", "access.log.1.gz"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err,
+              "quarvex-cli: \"access.log.1.gz\" begins with the lines of \"access.log.1\": it may be a compressed copy; "
+              "both are read.\n");
+    // Another log of the set is no copy.
+    dir.write("other.log", test::logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0"));
+    EXPECT_EQ(runCli(dir, {"other.log", "access.log.1.gz"}).err, "");
+}
+
+TEST(TodaysLogs, ATarArchiveIsRefused) {
+    ScratchDir dir;
+    dir.write("access.log", sample());
+    const std::string command = "cd " + quote(dir.path()) + " && tar -cf logs.tar access.log && gzip -k logs.tar";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* archive : {"logs.tar", "logs.tar.gz"}) {
+        const test::CliRun run = runCli(dir, {archive});
+        EXPECT_EQ(run.status, 1) << archive;
+        EXPECT_EQ(run.err, "quarvex-cli: File \"" + std::string(archive) + "\" is a tar archive, not a log file.\n");
+    }
+}
+
+TEST(TodaysLogs, AnOverlongCompressedLineIsSkippedWithoutBeingHeldWhole) {
+    ScratchDir dir;
+    const std::string good = test::logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /a.html HTTP/1.0");
+    dir.write("good.log", good);
+    // Three members of one gzip file: a line, a line of 300 MB, a line.
+    const std::string command = "cd " + quote(dir.path()) +
+                                " && gzip -c good.log >long.gz && head -c 300000000 /dev/zero | tr '\\0' x | gzip -1 >>long.gz"
+                                " && printf '\\n' | gzip >>long.gz && gzip -c good.log >>long.gz";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // Parts smaller than the line: the load in parts meets it.
+    ASSERT_EQ(setenv("QUARVEX_LOAD_PART_BYTES", "65536", 1), 0);
+    const test::CliRun run = runCli(dir, {"--threads", "4", "long.gz"});
+    unsetenv("QUARVEX_LOAD_PART_BYTES");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(" No. of records:                     3 records"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" No. bad records:                    1 records"), std::string::npos) << run.out;
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes at most, of the largest command run";
 }
 
 TEST(TodaysLogs, DamagedCompressedLogsFailWithFileAndPlace) {

@@ -132,6 +132,20 @@ private slots:
         QTRY_VERIFY(!program.frame()->isVisible());
     }
 
+    void aFileNamedTwiceIsReadOnceAndTheStatusBarSaysSo() {
+        LogFolder folder;
+        const QString log = folder.copyFixture(QStringLiteral("fixture.log"));
+        Program program;
+        QVERIFY(program.start());
+        QVERIFY(program.app().openDocumentFiles({log, log}));
+        QVERIFY(program.engine().loaded);
+        QTRY_COMPARE(program.frame()->messagePane()->text(),
+                     QStringLiteral("\"%1\" is named twice: it is read once.").arg(log));
+        Reference reference;
+        QVERIFY(reference.load(log));
+        QCOMPARE(program.engine().lineCount, reference.state().lineCount);
+    }
+
 private:
     LogFolder m_folder;
     QString m_log;

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "engine/actions/address_country.h"
+#include "engine/actions/address_text.h"
 #include "engine/actions/record_bounds.h"
+#include "engine/base/field_escapes.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/load/load_state.h"
@@ -69,31 +71,32 @@ inline int topLevelKind(const Symbol& symbol) {
     return std::strlen(symbol.name) > 2 ? kDomType : kCountry;
 }
 
-// Opens the user field as one bracketed token: a "[" after the identity token.
-// A line that ends right after its identity field keeps its line end.
-bool openUserField(LoadState& state) {
-    unsigned char next = *state.scan.tokenEnd;
-    unsigned char first = *state.scan.tokenStart;
+// Opens the user field as one bracketed token: a "[" after the identity
+// token, which starts at `identity` and ends at `identityEnd`. A line that
+// ends right after its identity field keeps its line end.
+bool openUserFieldAfter(LoadState& state, const unsigned char* identity, unsigned char* identityEnd) {
+    unsigned char next = *identityEnd;
+    unsigned char first = *identity;
     if (first == '\n' || first == kEndMarker || next == '\n' || next == kEndMarker) return false;
-    state.input.openedAt = state.scan.tokenEnd;
+    state.input.openedAt = identityEnd;
     state.input.openedByte = next;
-    *state.scan.tokenEnd = '[';
+    *identityEnd = '[';
     return true;
 }
 
-inline bool isHexDigit(unsigned char b) {
-    return isDigit(b) || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F');
-}
+bool openUserField(LoadState& state) { return openUserFieldAfter(state, state.scan.tokenStart, state.scan.tokenEnd); }
 
-// Hex digits, colons and dots with at least two colons: "2001:db8::1",
-// "::ffff:10.0.0.1". No host name has a colon, none with a port has two.
-bool isIpv6Address(const unsigned char* start, const unsigned char* end) {
-    int colons = 0;
-    for (const unsigned char* p = start; p < end; ++p) {
-        if (*p == ':') ++colons;
-        else if (*p != '.' && !isHexDigit(*p)) return false;
-    }
-    return colons >= 2;
+// "[2001:db8::1]:443": the port after the bracketed address scans as a word
+// of its own, which the grammar takes as the alternative before the identity
+// field; the user field then opens after the "-" that follows it.
+bool openUserFieldAfterPort(LoadState& state) {
+    Bytes port = state.scan.tokenStart;
+    Bytes p = state.scan.tokenEnd;
+    if (port != state.scan.prevEnd || *port != ':' || p - port < 2) return false;
+    for (Bytes digit = port + 1; digit < p; ++digit)
+        if (!isDigit(*digit)) return false;
+    while (*p == ' ') ++p;
+    return *p == '-' && p[1] == ' ' && openUserFieldAfter(state, p, p + 1);
 }
 
 void classifyDomain(LoadState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
@@ -217,37 +220,48 @@ int weekday(int year, int month, int day) {
     return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
 }
 
-ActionResult clientHostAction(LoadState& state) {
-    if (!openUserField(state)) return ActionResult::BadRecord;
-    Bytes host = state.scan.prevStart;
-    Bytes hostEnd = state.scan.prevEnd;
-    int32_t s = internRepeated(state, host, hostEnd, state.last.client);
-    if (failed(state) || s == state.last.client) return ActionResult::Ok;
-    // An IPv6 address scans as a word; it is an address, with no domain.
-    if (symbolAt(state, s).kind == 0 && isIpv6Address(host, hostEnd)) {
-        recordAddress(state, s);
-        return ActionResult::Ok;
-    }
-    classifyHost(state, s, host, hostEnd);
-    if (failed(state)) return ActionResult::Ok;
-    appendItem(state, s);
-    state.last.client = s;
-    return ActionResult::Ok;
-}
-
 namespace {
 
 // A numeric client of text [start, end): the same symbol and items however
 // the log wrote the address.
-ActionResult recordClientAddress(LoadState& state, const unsigned char* start, const unsigned char* end) {
-    if (!openUserField(state)) return ActionResult::BadRecord;
+ActionResult recordClientAddress(LoadState& state, const unsigned char* start, const unsigned char* end,
+                                 bool bracketed = false) {
+    if (!(bracketed && openUserFieldAfterPort(state)) && !openUserField(state)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, start, end, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     recordAddress(state, s);
     return ActionResult::Ok;
 }
 
+// An IPv6 client, in its canonical text; false when [start, end) is none.
+bool recordIpv6Client(LoadState& state, const unsigned char* start, const unsigned char* end, ActionResult& result,
+                      bool bracketed = false) {
+    unsigned char canonical[kAddressTextSize];
+    const int length = canonicalIpv6(start, end, canonical);
+    if (length == 0) return false;
+    result = recordClientAddress(state, canonical, canonical + length, bracketed);
+    return true;
+}
+
 }  // namespace
+
+ActionResult clientHostAction(LoadState& state) {
+    Bytes host = state.scan.prevStart;
+    Bytes hostEnd = state.scan.prevEnd;
+    // An IPv6 address scans as a word (no host name has a colon); it is an
+    // address, with no domain.
+    ActionResult result;
+    if (std::memchr(host, ':', static_cast<size_t>(hostEnd - host)) && recordIpv6Client(state, host, hostEnd, result))
+        return result;
+    if (!openUserField(state)) return ActionResult::BadRecord;
+    int32_t s = internRepeated(state, host, hostEnd, state.last.client);
+    if (failed(state) || s == state.last.client) return ActionResult::Ok;
+    classifyHost(state, s, host, hostEnd);
+    if (failed(state)) return ActionResult::Ok;
+    appendItem(state, s);
+    state.last.client = s;
+    return ActionResult::Ok;
+}
 
 ActionResult clientAddressAction(LoadState& state) {
     return recordClientAddress(state, state.scan.prevStart, state.scan.prevEnd);
@@ -257,8 +271,9 @@ ActionResult clientBracketedAction(LoadState& state) {
     const unsigned char* open = state.scan.prevStart;
     const unsigned char* close = state.scan.prevEnd - 1;
     // An unclosed bracket runs on over the fields after it.
-    if (close <= open || *close != ']' || !isIpv6Address(open + 1, close)) return ActionResult::BadRecord;
-    return recordClientAddress(state, open + 1, close);
+    ActionResult result = ActionResult::BadRecord;
+    if (close <= open || *close != ']' || !recordIpv6Client(state, open + 1, close, result, true)) return ActionResult::BadRecord;
+    return result;
 }
 
 ActionResult userAction(LoadState& state) {
@@ -346,16 +361,22 @@ ActionResult dateAction(LoadState& state) {
 ActionResult requestAction(LoadState& state) {
     Bytes token = state.scan.prevStart;
     Bytes end = state.scan.prevEnd;
-    if (end - token < 2 || token[1] == '-') {
+    // "-", or "" as servers write the request of a connection that sent none.
+    if (end - token < 2 || token[1] == '-' || (end - token == 2 && token[1] == '"')) {
         recordAbsent(state, kFile, state.last.file);
         return ActionResult::Ok;
     }
     Bytes path = static_cast<Bytes>(std::memchr(token + 1, ' ', static_cast<size_t>(end - token - 1)));
     path = path ? path + 1 : end;
     Bytes pathEnd = path;
-    while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') ++pathEnd;
+    // The path ends at a space or at the closing quote; an escaped quote is of the path.
+    while (pathEnd < end && *pathEnd != ' ' && *pathEnd != '"') pathEnd += *pathEnd == '\\' && pathEnd + 1 < end ? 2 : 1;
     noteRequest(state.notes, token + 1, path > token + 1 ? path - 1 : path, pathEnd < end ? pathEnd + 1 : end,
                 end > token && end[-1] == '"' ? end - 1 : end);
+    if (hasEscape(path, pathEnd)) {
+        pathEnd = unescapeField(path, pathEnd, state.keyScratch);
+        path = state.keyScratch;
+    }
     int32_t s;
     if (pathEnd - path <= 1) {
         s = state.symbols.rootFile;
@@ -399,8 +420,8 @@ ActionResult sizeAction(LoadState& state) {
     // The separator before the size keeps sizes apart from other numbers.
     int32_t s = internRepeated(state, token - 1, end, state.last.size);
     if (failed(state)) return ActionResult::Ok;
+    // The record's end counts its size: a bad record transfers no bytes.
     Symbol& size = symbolAt(state, s);
-    size.count += 1;
     if (classify(size, kSize)) {
         // Sizes beyond the 64-bit range are clamped to its largest value.
         int64_t value = 0;
@@ -437,6 +458,10 @@ ActionResult referrerAction(LoadState& state, bool empty) {
         // Scheme and host only.
         Bytes slash = static_cast<Bytes>(std::memchr(key + 8, '/', static_cast<size_t>(keyEnd - key - 8)));
         if (slash) keyEnd = slash;
+    }
+    if (hasEscape(key, keyEnd)) {
+        keyEnd = unescapeField(key, keyEnd, state.keyScratch);
+        key = state.keyScratch;
     }
     int32_t s = internFoldedRepeated(state, key, keyEnd, state.last.referrer);
     if (failed(state)) return ActionResult::Ok;
@@ -479,6 +504,8 @@ ActionResult searchAction(LoadState& state, bool empty) {
         recordAbsent(state, kSearch, state.last.search);
         return ActionResult::Ok;
     }
+    // The query is read here only: its escapes are read in place.
+    end = unescapeField(token, end, token);
     token[0] = '&';
     end[-1] = '&';
     SearchSplit split{&state};

@@ -21,6 +21,8 @@ void rollBackRecord(LoadState& state) {
 
 void recordEndAction(LoadState& state) {
     if (state.opening.noted && state.opening.firstItemCount < kRecordFields) noteFirstItems(state);
+    // Sizes count the good records that name them, the bytes transferred.
+    if (state.last.size != state.symbols.placeholders[kSize]) symbolAt(state, state.last.size).count += 1;
     appendItem(state, state.last.time);
     recordAgent(state);
     recordSite(state.sites, state.lineCount);

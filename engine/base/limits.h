@@ -148,6 +148,13 @@ inline constexpr size_t kSiteQueueCompaction = 4096;
 inline constexpr int64_t kCompressionRatioEstimate = 10;
 inline constexpr int64_t kStreamSizeEstimate = int64_t{256} << 20;
 
+// A compressed file of a set is taken for a copy of a plain one when their
+// first lines agree, compared within this many first bytes.
+inline constexpr int kCopyCheckBytes = 4096;
+
+// Room for the canonical text of an IPv6 address (the system's longest is 45 bytes).
+inline constexpr int kAddressTextSize = 48;
+
 // The first bad line of a load is kept to this many bytes for its message.
 inline constexpr int kBadLineShown = 200;
 

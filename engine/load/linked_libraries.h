@@ -9,7 +9,7 @@
 namespace quarvex {
 
 // The C and C++ libraries and the engine's: PCRE2, libyaml, zlib, bzip2,
-// liblzma, zstd, libmaxminddb and libGeoIP.
+// liblzma, zstd, lz4, libmaxminddb and libGeoIP.
 LibraryVersions engineLibraries();
 
 // "PROGRAM VERSION", then one "NAME VERSION" line for each library of the

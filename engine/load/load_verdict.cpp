@@ -11,10 +11,8 @@ constexpr int64_t kBadShareWarned = 10;
 
 int64_t recordsRead(const LoadState& state) { return std::max<int64_t>(state.lineCount, state.badRecords); }
 
-bool noGoodRecord(const LoadState& state) {
-    const int64_t records = recordsRead(state);
-    return records > 0 && records == state.badRecords;
-}
+// The agent table holds one entry for every good record.
+bool noGoodRecord(const LoadState& state) { return state.agents.recordCount == 0; }
 
 std::vector<std::string> noGoodRecordLines(const LoadState& state) {
     const InputState& in = state.input;

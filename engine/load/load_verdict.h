@@ -11,7 +11,7 @@ namespace quarvex {
 
 // Records read, a bad last line without a line end included.
 int64_t recordsRead(const LoadState& state);
-// True when there were records and not one was good.
+// True when not one record was good: blank lines, bytes of no log, bad lines only.
 bool noGoodRecord(const LoadState& state);
 // The lines that say so: the format tried, the presets that read some of the
 // first lines, the first bad line.

@@ -292,7 +292,9 @@ public:
         const size_t within = std::min(part.data.size(), wanted);
         size_t kept = lastLineEnd(part.data, within);
         if (kept == 0) kept = firstLineEnd(part.data, within);
-        while (kept == 0 && !ended_) {
+        // A line too long for a part is not held whole: once it is longer
+        // than that, the part ends in it and the load goes on one thread.
+        while (kept == 0 && !ended_ && part.data.size() <= within + kLongestPartLine) {
             const size_t searched = part.data.size();
             if (!readMore(part.data, std::min<size_t>(wanted, kBlockSize))) return false;
             kept = firstLineEnd(part.data, searched);

@@ -6,6 +6,7 @@
 #include "engine/actions/record_actions.h"
 #include "engine/actions/record_bounds.h"
 #include "engine/parsing/scanner.h"
+#include "engine/reading/log_format.h"
 #include "parser_tables.inc"
 
 namespace quarvex {
@@ -64,6 +65,7 @@ void keepFirstBadLine(LoadState& state, int token) {
     InputState& in = state.input;
     // The line end's action has run: the bad line is the one before it.
     const unsigned char* start = token == kEol && in.previousLineStart ? in.previousLineStart : in.lineStart;
+    if (*start == kUnreadLineMark) ++start;
     const unsigned char* end = start;
     while (end < in.dataEnd && *end != '\n' && end - start < kBadLineShown) ++end;
     in.firstBadLine.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));

@@ -26,6 +26,7 @@ enum ByteClass : uint8_t {
     cSpace,         // " ": white space that may stand inside brackets and strings
     cQuote,         // '"'
     cBlank,         // 0x00, tab and 0xFF: white space that ends every token
+    cBackslash,     // "\\": a byte of a name; inside a string it escapes the byte after it
     kClassCount,
 };
 
@@ -49,6 +50,7 @@ constexpr ClassTable makeClassTable() {
         else if (b == '[') c = cOpenBracket;
         else if (b == ']') c = cCloseBracket;
         else if (b == '"') c = cQuote;
+        else if (b == '\\') c = cBackslash;
         else c = cOther;
     }
     return table;

@@ -18,14 +18,19 @@ namespace {
 constexpr uint32_t bit(ByteClass c) { return uint32_t{1} << c; }
 constexpr uint32_t kWhiteSpace = bit(cSpace) | bit(cBlank);
 // The bytes of names, numbers and the texts inside delimiters.
-constexpr uint32_t kNameBytes = bit(cHyphen) | bit(cDot) | bit(cDigit) | bit(cOther);
+constexpr uint32_t kNameBytes = bit(cHyphen) | bit(cDot) | bit(cDigit) | bit(cOther) | bit(cBackslash);
 // Inside brackets: no bracket; a "[" ends the token, the "]" closes it.
 constexpr uint32_t kBracketText = kNameBytes | bit(cQuestion) | bit(cSpace) | bit(cQuote);
-// Inside a string: no "?" (it starts the query part of a request) and no quote.
-constexpr uint32_t kStringText = kNameBytes | bit(cOpenBracket) | bit(cCloseBracket) | bit(cSpace);
+// Inside a string: no "?" (it starts the query part of a request) and no
+// quote; a backslash escapes the byte after it, as servers write a quote or
+// a backslash of the field's text ("\"", "\\").
+constexpr uint32_t kStringText = (kNameBytes & ~bit(cBackslash)) | bit(cOpenBracket) | bit(cCloseBracket) | bit(cSpace);
+// The bytes a backslash escapes.
+constexpr uint32_t kEscaped = kStringText | bit(cBackslash) | bit(cQuote);
 // A query's text after its quote, up to white space; before the quote a space
 // may stand in it too.
 constexpr uint32_t kQueryText = kNameBytes | bit(cQuestion) | bit(cOpenBracket) | bit(cCloseBracket);
+constexpr uint32_t kQueryQuotedText = (kQueryText & ~bit(cBackslash)) | bit(cSpace);
 
 struct Move {
     State from;
@@ -41,7 +46,7 @@ constexpr Move kMoves[] = {
     {sStart, bit(cLineFeed), sLineEnd},
     {sStart, bit(cControl), sControl},
     {sStart, bit(cDigit), sNumber},
-    {sStart, bit(cOther), sWord},
+    {sStart, bit(cOther) | bit(cBackslash), sWord},
     {sStart, bit(cQuestion), sQuestion},
     {sStart, bit(cOpenBracket), sOpenBracket},
     {sStart, bit(cQuote), sOpenQuote},
@@ -51,17 +56,25 @@ constexpr Move kMoves[] = {
     // A number is digits with single dots between them; any other name byte makes it a word.
     {sNumber, bit(cDigit), sNumber},
     {sNumber, bit(cDot), sNumberDot},
-    {sNumber, bit(cHyphen) | bit(cOther), sWord},
+    {sNumber, bit(cHyphen) | bit(cOther) | bit(cBackslash), sWord},
     {sNumberDot, bit(cDigit), sNumber},
-    {sNumberDot, bit(cHyphen) | bit(cDot) | bit(cOther) | bit(cQuestion), sWord},
+    {sNumberDot, bit(cHyphen) | bit(cDot) | bit(cOther) | bit(cBackslash) | bit(cQuestion), sWord},
     {sOpenBracket, kBracketText, sInBrackets},
     {sInBrackets, kBracketText, sInBrackets},
     {sInBrackets, bit(cCloseBracket), sBracketsClosed},
     {sOpenQuote, kStringText, sInString},
+    {sOpenQuote, bit(cBackslash), sStringEscape},
+    // Two quotes: an empty field, as servers write an empty request.
+    {sOpenQuote, bit(cQuote), sStringClosed},
     {sInString, kStringText, sInString},
+    {sInString, bit(cBackslash), sStringEscape},
     {sInString, bit(cQuote), sStringClosed},
-    {sQuestion, kQueryText | bit(cSpace), sQueryText},
-    {sQueryText, kQueryText | bit(cSpace), sQueryText},
+    {sStringEscape, kEscaped, sInString},
+    {sQuestion, kQueryQuotedText, sQueryText},
+    {sQuestion, bit(cBackslash), sQueryEscape},
+    {sQueryText, kQueryQuotedText, sQueryText},
+    {sQueryText, bit(cBackslash), sQueryEscape},
+    {sQueryEscape, kEscaped | bit(cQuestion), sQueryText},
     {sQuestion, bit(cQuote), sQuery},
     {sQueryText, bit(cQuote), sQuery},
     {sQuery, kQueryText | bit(cQuote), sQuery},
@@ -97,7 +110,7 @@ constexpr AcceptTable makeAccepts() {
     a.token[sLineEnd] = kEol;
     a.token[sEndOfData] = kEof;
     a.token[sBracketsClosed] = a.token[sInBrackets] = kBrackets;
-    a.token[sStringClosed] = a.token[sInString] = kString;
+    a.token[sStringClosed] = a.token[sInString] = a.token[sStringEscape] = kString;
     a.token[sBlank] = kSkipToken;
     a.token[sWord] = a.token[sNumberDot] = kWord;
     a.token[sNumber] = kNumb;

@@ -53,6 +53,8 @@ enum State : int8_t {
     sInBrackets,      // "[" and text without "]": <brackets>, cut at the line's end
     sQueryText,       // "?" and text before its quote: <error>
     sInString,        // a quote and text without the closing quote: <string>, cut before a "?"
+    sStringEscape,    // a string's backslash: the byte after it stands in the text
+    sQueryEscape,     // the same in a query's text before its quote
     kStateCount,
 };
 

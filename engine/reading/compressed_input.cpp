@@ -1,9 +1,13 @@
 #include "engine/reading/compressed_input.h"
 
+#include <algorithm>
 #include <bzlib.h>
 #include <cerrno>
 #include <cstring>
+#include <lz4.h>
+#include <lz4frame.h>
 #include <lzma.h>
+#include <new>
 #include <unistd.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -25,6 +29,7 @@ constexpr Magic kMagics[] = {
     {"BZh", 3, Compression::Bzip2},
     {"\xfd" "7zXZ\x00", 6, Compression::Xz},
     {"\x28\xb5\x2f\xfd", 4, Compression::Zstd},
+    {"\x04\x22\x4d\x18", 4, Compression::Lz4},
 };
 
 // "BZh" may begin a host name: a bzip2 stream has a block size digit and
@@ -52,13 +57,14 @@ struct Step {
     const char* error = nullptr;
 };
 
-// The four libraries behind one step function.
+// The five libraries behind one step function.
 struct Decompressor::Codec {
     Compression kind;
     z_stream gzip{};
     bz_stream bzip2{};
     lzma_stream xz = LZMA_STREAM_INIT;
     ZSTD_DStream* zstd = nullptr;
+    LZ4F_dctx* lz4 = nullptr;
 
     explicit Codec(Compression k) : kind(k) {}
     ~Codec() {
@@ -67,6 +73,7 @@ struct Decompressor::Codec {
             case Compression::Bzip2: BZ2_bzDecompressEnd(&bzip2); break;
             case Compression::Xz: lzma_end(&xz); break;
             case Compression::Zstd: ZSTD_freeDStream(zstd); break;
+            case Compression::Lz4: LZ4F_freeDecompressionContext(lz4); break;
             case Compression::None: break;
         }
     }
@@ -78,6 +85,7 @@ struct Decompressor::Codec {
             case Compression::Bzip2: return BZ2_bzDecompressInit(&bzip2, 0, 0) == BZ_OK;
             case Compression::Xz: return lzma_stream_decoder(&xz, UINT64_MAX, LZMA_CONCATENATED) == LZMA_OK;
             case Compression::Zstd: return (zstd = ZSTD_createDStream()) != nullptr && !ZSTD_isError(ZSTD_initDStream(zstd));
+            case Compression::Lz4: return !LZ4F_isError(LZ4F_createDecompressionContext(&lz4, LZ4F_VERSION));
             case Compression::None: break;
         }
         return false;
@@ -89,6 +97,7 @@ struct Decompressor::Codec {
             case Compression::Bzip2: return runBzip2(in, inLength, out, outLength);
             case Compression::Xz: return runXz(in, inLength, out, outLength, lastInput);
             case Compression::Zstd: return runZstd(in, inLength, out, outLength);
+            case Compression::Lz4: return runLz4(in, inLength, out, outLength);
             case Compression::None: break;
         }
         return Step{0, 0, false, "no compression"};
@@ -146,6 +155,16 @@ struct Decompressor::Codec {
         if (ZSTD_isError(r)) step.error = ZSTD_getErrorName(r);
         return step;
     }
+
+    Step runLz4(const unsigned char* in, int64_t inLength, unsigned char* out, int64_t outLength) {
+        size_t made = static_cast<size_t>(outLength);
+        size_t used = static_cast<size_t>(inLength);
+        // 0 once a frame is whole; the context then starts on the next one.
+        const size_t r = LZ4F_decompress(lz4, out, &made, in, &used, nullptr);
+        Step step{static_cast<int64_t>(used), static_cast<int64_t>(made), r == 0, nullptr};
+        if (LZ4F_isError(r)) step.error = LZ4F_getErrorName(r);
+        return step;
+    }
 };
 
 Decompressor::Decompressor() = default;
@@ -153,7 +172,15 @@ Decompressor::~Decompressor() = default;
 
 bool Decompressor::start(Compression kind, int fd, const unsigned char* head, int32_t headLength) {
     fd_ = fd;
-    in_ = std::make_unique<unsigned char[]>(kRawChunkSize);
+    // The head a stream was told by may be larger than one chunk (a
+    // regular file behind the standard input fills the whole peek at once):
+    // the input buffer holds it, whatever its size.
+    inCapacity_ = std::max(kRawChunkSize, headLength);
+    in_.reset(new (std::nothrow) unsigned char[static_cast<size_t>(inCapacity_)]);
+    if (!in_) {
+        fail("not enough memory for the decompression");
+        return false;
+    }
     if (headLength > 0) std::memcpy(in_.get(), head, static_cast<size_t>(headLength));
     inPos_ = 0;
     inLength_ = taken_ = headLength;
@@ -165,7 +192,7 @@ bool Decompressor::start(Compression kind, int fd, const unsigned char* head, in
 
 bool Decompressor::refill() {
     for (;;) {
-        const ssize_t got = ::read(fd_, in_.get(), kRawChunkSize);
+        const ssize_t got = ::read(fd_, in_.get(), static_cast<size_t>(inCapacity_));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         inPos_ = 0;
@@ -201,7 +228,8 @@ LibraryVersions decompressionLibraries() {
     return {{"zlib", zlibVersion()},
             {"bzip2", versionWord(BZ2_bzlibVersion())},
             {"liblzma", lzma_version_string()},
-            {"zstd", ZSTD_versionString()}};
+            {"zstd", ZSTD_versionString()},
+            {"lz4", LZ4_versionString()}};
 }
 
 }  // namespace quarvex

@@ -1,6 +1,6 @@
 // Compressed logs: the kind told by the first bytes, and the decompression
-// of gzip, bzip2, xz and zstd data through their own libraries, which check
-// the data against its checksums.
+// of gzip, bzip2, xz, zstd and lz4 data through their own libraries, which
+// check the data against its checksums.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace quarvex {
 
-enum class Compression : int8_t { None, Gzip, Bzip2, Xz, Zstd };
+enum class Compression : int8_t { None, Gzip, Bzip2, Xz, Zstd, Lz4 };
 
 // The compression the first bytes of a file show.
 Compression compressionOf(const unsigned char* head, int64_t length);
@@ -45,6 +45,7 @@ private:
     std::unique_ptr<Codec> codec_;
     int fd_ = -1;
     std::unique_ptr<unsigned char[]> in_;
+    int32_t inCapacity_ = 0;
     int64_t inPos_ = 0;
     int64_t inLength_ = 0;
     bool inEnded_ = false;
@@ -54,7 +55,7 @@ private:
     std::string damage_;
 };
 
-// The decompression libraries the program runs with: zlib, bzip2, liblzma, zstd.
+// The decompression libraries the program runs with: zlib, bzip2, liblzma, zstd, lz4.
 LibraryVersions decompressionLibraries();
 
 }  // namespace quarvex

@@ -1,6 +1,7 @@
 #include "engine/reading/input_buffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -127,7 +128,11 @@ constexpr Signature kSignatures[] = {
     {"\xff\xfe", 2, "UTF-16 text"},
     {"\xfe\xff", 2, "UTF-16 text"},
 };
-constexpr int kSignatureBytes = 16;
+// A tar archive has no signature at its start: its first header names the
+// format at this offset.
+constexpr int kTarMagicOffset = 257;
+constexpr char kTarMagic[] = "ustar";
+constexpr int kTarHeadBytes = kTarMagicOffset + sizeof kTarMagic - 1;
 
 bool isTextByte(unsigned char b) { return b >= 0x20 && b <= 0x7E; }
 
@@ -146,6 +151,8 @@ const char* binaryKind(const unsigned char* head, int64_t length) {
         if (length < s.length || std::memcmp(head, s.bytes, static_cast<size_t>(s.length)) != 0) continue;
         if (signatureHolds(s, head, length)) return s.kind;
     }
+    if (length >= kTarHeadBytes && std::memcmp(head + kTarMagicOffset, kTarMagic, sizeof kTarMagic - 1) == 0)
+        return "a tar archive";
     return nullptr;
 }
 
@@ -197,13 +204,13 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
         reportRefusal(state);
         return false;
     }
-    unsigned char head[kSignatureBytes] = {};
-    const int64_t headLength = file.peek(head, kSignatureBytes);
+    unsigned char head[kTarHeadBytes] = {};
+    const int64_t headLength = file.peek(head, kTarHeadBytes);
     if ((file.sized() && file.size() == 0) || headLength == 0) {
         if (!alone) return true;
         file.close();
         addLine(state, " ");
-        setMessage(state, LoadError::FileEmpty, "File is empty.");
+        setMessage(state, LoadError::FileEmpty, "File \"%s\" is empty.", path);
         addLine(state, state.message);
         return false;
     }
@@ -227,49 +234,137 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
     return true;
 }
 
-// The line format: the one asked for, or the preset that reads most of the
-// first lines of the first file. Notes which presets read any of them.
-bool chooseFormat(LoadState& state, LogFormat& format) {
-    InputState& in = state.input;
+// The line format of one file told from its first lines: the preset that
+// reads most of them, or combined or Common with fields of its own after
+// it when that reads more. `matching` gets the formats that read some of
+// them. False on a read failure, whose message it sets.
+bool detectFormat(LoadState& state, TextFile& file, const std::string& path, LogFormat& format,
+                  std::string* matching) {
     std::unique_ptr<unsigned char[]> sample(new (std::nothrow) unsigned char[kDetectionBytes]);
-    const int64_t length = sample ? in.file.peek(sample.get(), kDetectionBytes) : 0;
+    const int64_t length = sample ? file.peek(sample.get(), kDetectionBytes) : 0;
     if (length < 0) {
-        readError(state);
+        readError(state, file, path);
         return false;
     }
-    const std::vector<int> matches = presetMatches(sample.get(), length, length < kDetectionBytes);
+    const bool whole = length < kDetectionBytes;
+    const std::vector<int> matches = presetMatches(sample.get(), length, whole);
     const std::vector<LogFormat>& presets = presetFormats();
-    for (size_t i = 0; i < presets.size(); ++i) {
-        if (matches[i] == 0) continue;
-        if (!in.matchingPresets.empty()) in.matchingPresets += ", ";
-        in.matchingPresets += presets[i].name;
-    }
-    if (in.formatSetting.empty()) {
-        format = detectedFormat(matches);
+    auto noteMatching = [&](const std::string& name) {
+        if (!matching) return;
+        if (!matching->empty()) *matching += ", ";
+        *matching += name;
+    };
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (matches[i] > 0) noteMatching(presets[i].name);
+    LogFormat extended;
+    const int extendedLines = length > 0 && extendedFormat(sample.get(), length, extended)
+                                  ? linesRead(extended, sample.get(), length, whole) : 0;
+    if (extendedLines > 0) noteMatching(extended.name);
+    format = detectedFormat(matches);
+    if (extendedLines > *std::max_element(matches.begin(), matches.end())) format = std::move(extended);
+    return true;
+}
+
+// The line format of every file: the one asked for, enforced, or each
+// file's own. Notes which formats read some of the first lines of the first.
+bool chooseFormats(LoadState& state, const std::vector<TextFile*>& files, const std::vector<std::string>& paths,
+                   std::vector<LogFormat>& formats) {
+    InputState& in = state.input;
+    formats.assign(files.size(), LogFormat{});
+    const bool named = !in.formatSetting.empty();
+    for (size_t i = 0; i < (named ? 1 : files.size()); ++i)
+        if (!detectFormat(state, *files[i], paths[i], formats[i], i == 0 ? &in.matchingPresets : nullptr)) return false;
+    if (!named) return true;
+    std::string error;
+    if (makeLogFormat(in.formatSetting, formats[0], error)) {
+        formats[0].enforced = true;
+        formats.assign(files.size(), formats[0]);
         return true;
     }
-    std::string error;
-    if (makeLogFormat(in.formatSetting, format, error)) return true;
     setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
     reportRefusal(state);
     return false;
 }
 
+// The format the general report names: none for today's grammar, the one
+// of every file, or each file's own after its name when they differ.
+std::string formatsName(const std::vector<LogFormat>& formats, const std::vector<std::string>& paths) {
+    const bool same = std::all_of(formats.begin(), formats.end(),
+                                  [&](const LogFormat& f) { return f.name == formats[0].name; });
+    if (same) return formats[0].combinedShape ? std::string() : formats[0].name;
+    std::string names;
+    for (size_t i = 0; i < formats.size(); ++i) names += (i > 0 ? ", " : "") + paths[i] + ": " + formats[i].name;
+    return names;
+}
+
 // Several files or another line format: the lines come through a set.
-bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique_ptr<TextFile>>& others) {
+bool startSet(LoadState& state, const std::vector<LogFormat>& formats, std::vector<std::unique_ptr<TextFile>>& others,
+              const std::vector<std::string>& paths) {
     InputState& in = state.input;
-    const bool sites = hasField(format, FieldKind::Site);
+    const bool sites = std::any_of(formats.begin(), formats.end(),
+                                   [](const LogFormat& f) { return hasField(f, FieldKind::Site); });
     clearSites(state.sites, sites);
-    in.set = std::make_unique<LogSet>(format, sites ? &state.sites : nullptr);
-    in.set->add(&in.file, nullptr, in.fileName);
+    in.set = std::make_unique<LogSet>(sites ? &state.sites : nullptr);
+    in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
-        in.set->add(file, std::move(others[i]), in.morePaths[i]);
+        in.set->add(file, std::move(others[i]), paths[i + 1], formats[i + 1]);
     }
-    if (!format.combinedShape) in.formatName = format.name;
+    in.formatName = formatsName(formats, paths);
     if (in.set->start()) return true;
     readError(state);
     return false;
+}
+
+std::string shownName(const std::string& path) { return path == "-" ? "the standard input" : "\"" + path + "\""; }
+
+// The paths of the log, each file once: a file named twice (under any
+// name) is read at its first place, with a note.
+std::vector<std::string> distinctPaths(InputState& in, const char* path) {
+    std::vector<std::string> paths{path};
+    paths.insert(paths.end(), in.morePaths.begin(), in.morePaths.end());
+    std::vector<FileIdentity> seen;
+    std::vector<std::string> kept;
+    for (const std::string& p : paths) {
+        FileIdentity identity;
+        const bool known = identityOf(p.c_str(), identity);
+        const auto earlier = std::find(seen.begin(), seen.end(), identity);
+        if (known && earlier != seen.end()) {
+            const std::string& first = kept[static_cast<size_t>(earlier - seen.begin())];
+            in.notes.push_back(shownName(p) + (p == first ? " is named twice" : " names the same file as " + shownName(first)) +
+                               ": it is read once.");
+            continue;
+        }
+        // A path that cannot be told keeps its place: its open says why.
+        seen.push_back(known ? identity : FileIdentity{UINT64_MAX, seen.size()});
+        kept.push_back(p);
+    }
+    return kept;
+}
+
+// The first line of a file's data, at most kCopyCheckBytes of it; empty
+// when it has none or cannot be read.
+std::string firstLine(TextFile& file) {
+    char head[kCopyCheckBytes];
+    const int64_t got = file.peek(reinterpret_cast<unsigned char*>(head), kCopyCheckBytes);
+    const void* end = got > 0 ? std::memchr(head, '\n', static_cast<size_t>(got)) : nullptr;
+    return end ? std::string(head, static_cast<size_t>(static_cast<const char*>(end) - head)) : std::string();
+}
+
+// A compressed file of the set whose first line is that of a plain one is
+// likely its copy (access.log.1 and access.log.1.gz): both are read, with a note.
+void noteCompressedCopies(InputState& in, const std::vector<TextFile*>& files, const std::vector<std::string>& paths) {
+    std::vector<std::string> lines;
+    for (TextFile* file : files) lines.push_back(firstLine(*file));
+    for (size_t c = 0; c < files.size(); ++c) {
+        if (!files[c]->compressed() || lines[c].empty()) continue;
+        for (size_t p = 0; p < files.size(); ++p) {
+            if (files[p]->compressed() || lines[p] != lines[c]) continue;
+            in.notes.push_back(shownName(paths[c]) + " begins with the lines of " + shownName(paths[p]) +
+                               ": it may be a compressed copy; both are read.");
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -277,25 +372,32 @@ bool startSet(LoadState& state, const LogFormat& format, std::vector<std::unique
 void openInput(LoadState& state, const char* path) {
     InputState& in = state.input;
     in.fileName = path;
-    in.fileCount = static_cast<int32_t>(1 + in.morePaths.size());
     in.formatName.clear();
     in.matchingPresets.clear();
+    in.notes.clear();
     in.set.reset();
     in.defersFailure = in.failedRead = false;
     clearSites(state.sites, false);
-    if (!openLogFile(state, in.file, path, in.morePaths.empty())) return;
+    const std::vector<std::string> paths = distinctPaths(in, path);
+    in.fileCount = static_cast<int32_t>(paths.size());
+    if (!openLogFile(state, in.file, path, paths.size() == 1)) return;
     state.fileSize = sizeEstimate(in.file);
     std::vector<std::unique_ptr<TextFile>> others;
-    for (const std::string& more : in.morePaths) {
+    std::vector<TextFile*> files{&in.file};
+    const std::vector<std::string> otherPaths(paths.begin() + 1, paths.end());
+    for (const std::string& more : otherPaths) {
         others.push_back(std::make_unique<TextFile>());
+        files.push_back(others.back().get());
         if (!openLogFile(state, *others.back(), more.c_str(), false)) {
             in.file.close();
             return;
         }
         state.fileSize += sizeEstimate(*others.back());
     }
-    LogFormat format;
-    if (!chooseFormat(state, format) || ((!others.empty() || !format.combinedShape) && !startSet(state, format, others))) {
+    if (files.size() > 1) noteCompressedCopies(in, files, paths);
+    std::vector<LogFormat> formats;
+    if (!chooseFormats(state, files, paths, formats) ||
+        ((!others.empty() || !formats[0].combinedShape) && !startSet(state, formats, others, paths))) {
         in.file.close();
         in.set.reset();
         return;

@@ -37,6 +37,8 @@ struct InputState {
     // that read some of the first lines, and the number of files.
     std::string formatName;
     std::string matchingPresets;
+    // What the front end says about the files: one named twice, a copy.
+    std::vector<std::string> notes;
     int32_t fileCount = 1;
     // Several files or another format: their lines come through the set.
     std::unique_ptr<LogSet> set;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/base/limits.h"
+#include "engine/reading/log_time.h"
 
 namespace quarvex {
 
@@ -28,7 +29,18 @@ constexpr Name kNginxVariables[] = {
     {"body_bytes_sent", FieldKind::Size},    {"bytes_sent", FieldKind::SentBytes},
     {"http_referer", FieldKind::Referrer},   {"http_user_agent", FieldKind::Agent},
     {"host", FieldKind::Site},               {"server_name", FieldKind::Site},
+    {"msec", FieldKind::EpochTime},
 };
+
+// Names the users of other analysers know, for the presets.
+constexpr const char* kPresetAliases[][2] = {{"vcombined", "vhost_combined"}};
+
+// Apache's %{...}t of seconds since 1970, by their units.
+struct EpochUnit {
+    const char* name;
+    int64_t perSecond;
+};
+constexpr EpochUnit kEpochUnits[] = {{"sec", 1}, {"msec", 1000}, {"usec", 1000000}};
 
 bool sameWithoutCase(const std::string& a, const char* b) {
     if (a.size() != std::strlen(b)) return false;
@@ -52,9 +64,34 @@ void addLiteral(std::vector<FormatItem>& items, char c) {
     items.back().text += c;
 }
 
-void addField(std::vector<FormatItem>& items, FieldKind kind) {
+void addField(std::vector<FormatItem>& items, FieldKind kind, size_t at) {
     items.emplace_back();
     items.back().kind = kind;
+    items.back().at = at;
+}
+
+// "... at character n of the format", n counted from 1.
+std::string where(size_t at) { return " at character " + std::to_string(at + 1) + " of the format"; }
+
+// Apache's %{...}t: "sec", "msec" or "usec" since 1970, "msec_frac" and
+// "usec_frac" (parts of a second, not read), or a strftime pattern; each
+// may begin with "begin:" or "end:".
+FieldKind apacheTime(std::string argument, LogFormat& format, std::string& error, size_t at) {
+    for (const char* prefix : {"begin:", "end:"})
+        if (argument.starts_with(prefix)) argument.erase(0, std::strlen(prefix));
+    if (argument.empty()) return FieldKind::Time;
+    for (const EpochUnit& unit : kEpochUnits) {
+        if (argument != unit.name) continue;
+        format.perSecond = unit.perSecond;
+        return FieldKind::EpochTime;
+    }
+    if (argument.ends_with("_frac")) return FieldKind::Skip;
+    std::string problem;
+    if (!expandTimePattern(argument, format.timePattern, problem)) {
+        error = problem + where(at);
+        return FieldKind::Skip;
+    }
+    return FieldKind::PatternTime;
 }
 
 FieldKind apacheKind(char letter, const std::string& argument) {
@@ -63,7 +100,6 @@ FieldKind apacheKind(char letter, const std::string& argument) {
         case 'a': return FieldKind::Client;
         case 'l': return FieldKind::Ident;
         case 'u': return FieldKind::User;
-        case 't': return argument.empty() ? FieldKind::Time : FieldKind::Skip;
         case 'r': return FieldKind::Request;
         case 's': return FieldKind::Status;
         case 'b': return FieldKind::Size;
@@ -85,13 +121,15 @@ bool escaped(const std::string& text, size_t& i, char& out) {
     return true;
 }
 
-bool parseApache(const std::string& text, std::vector<FormatItem>& items, std::string& error) {
+bool parseApache(const std::string& text, LogFormat& format, std::string& error) {
+    std::vector<FormatItem>& items = format.items;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (escaped(text, i, c) || c != '%') {
             addLiteral(items, c);
             continue;
         }
+        const size_t at = i;
         if (++i < text.size() && text[i] == '%') {
             addLiteral(items, '%');
             continue;
@@ -102,24 +140,27 @@ bool parseApache(const std::string& text, std::vector<FormatItem>& items, std::s
         if (i < text.size() && text[i] == '{') {
             const size_t close = text.find('}', i);
             if (close == std::string::npos) {
-                error = "unclosed %{ in the format";
+                error = "unclosed %{" + where(i);
                 return false;
             }
             argument = text.substr(i + 1, close - i - 1);
             i = close + 1;
         }
         if (i >= text.size() || !std::isalpha(static_cast<unsigned char>(text[i]))) {
-            error = "a % without a field letter in the format";
+            error = "a % without a field letter" + where(at);
             return false;
         }
-        addField(items, apacheKind(text[i], argument));
+        const FieldKind kind = text[i] == 't' ? apacheTime(argument, format, error, at) : apacheKind(text[i], argument);
+        if (!error.empty()) return false;
+        addField(items, kind, at);
     }
     return true;
 }
 
 bool isNameByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool parseNginx(const std::string& text, std::vector<FormatItem>& items, std::string& error) {
+bool parseNginx(const std::string& text, LogFormat& format, std::string& error) {
+    std::vector<FormatItem>& items = format.items;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (escaped(text, i, c) || c != '$') {
@@ -131,10 +172,10 @@ bool parseNginx(const std::string& text, std::vector<FormatItem>& items, std::st
         size_t end = start;
         while (end < text.size() && isNameByte(text[end])) ++end;
         if (end == start || (braced && (end >= text.size() || text[end] != '}'))) {
-            error = "a $ without a variable name in the format";
+            error = "a $ without a variable name" + where(i);
             return false;
         }
-        addField(items, kindNamed(kNginxVariables, text.substr(start, end - start)));
+        addField(items, kindNamed(kNginxVariables, text.substr(start, end - start)), i);
         i = braced ? end : end - 1;
     }
     return true;
@@ -164,7 +205,7 @@ bool checkItems(std::vector<FormatItem>& items, std::string& error) {
         FormatItem& item = items[i];
         if (item.literal) continue;
         if (i > 0 && !items[i - 1].literal) {
-            error = "two fields without a separator in the format";
+            error = "two fields without a separator" + where(item.at);
             return false;
         }
         bool& s = seen[static_cast<int>(item.kind)];
@@ -173,7 +214,8 @@ bool checkItems(std::vector<FormatItem>& items, std::string& error) {
     }
     placeFieldEnds(items);
     auto has = [&](FieldKind k) { return seen[static_cast<int>(k)]; };
-    const bool time = has(FieldKind::Time) || has(FieldKind::LocalTime) || has(FieldKind::IsoTime);
+    const bool time = has(FieldKind::Time) || has(FieldKind::LocalTime) || has(FieldKind::IsoTime) ||
+                      has(FieldKind::EpochTime) || has(FieldKind::PatternTime);
     const char* missing = !has(FieldKind::Client) ? "client address" : !time ? "time" :
                           !has(FieldKind::Request) ? "request" : !has(FieldKind::Status) ? "status" : nullptr;
     if (missing) {
@@ -193,7 +235,7 @@ bool buildFormat(const std::string& name, const std::string& text, LogFormat& fo
     format = LogFormat{};
     format.name = name;
     const bool nginx = text.find('$') != std::string::npos && text.find('%') == std::string::npos;
-    if (!(nginx ? parseNginx(text, format.items, error) : parseApache(text, format.items, error))) return false;
+    if (!(nginx ? parseNginx(text, format, error) : parseApache(text, format, error))) return false;
     return checkItems(format.items, error);
 }
 
@@ -318,8 +360,12 @@ const std::vector<LogFormat>& presetFormats() {
 }
 
 bool makeLogFormat(const std::string& text, LogFormat& format, std::string& error) {
+    std::string name;
+    for (char c : text) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& alias : kPresetAliases)
+        if (name == alias[0]) name = alias[1];
     for (const LogFormat& preset : presetFormats()) {
-        if (preset.name != text) continue;
+        if (preset.name != name) continue;
         format = preset;
         return true;
     }
@@ -344,28 +390,38 @@ bool hasField(const LogFormat& format, FieldKind kind) {
                        [kind](const FormatItem& item) { return !item.literal && item.kind == kind; });
 }
 
-bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
+namespace {
+
+// Where the format's items end in the line, or nullptr when they do not fit it.
+const unsigned char* matchPrefix(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd,
+                                 FieldSpans& spans) {
     // A field is known by its start; the ends of absent fields are not read.
     std::fill(std::begin(spans.start), std::end(spans.start), nullptr);
     const unsigned char* p = line;
     for (const FormatItem& item : format.items) {
         if (item.literal) {
-            if (!literalAt(item.text, p, lineEnd)) return false;
+            if (!literalAt(item.text, p, lineEnd)) return nullptr;
             p += item.text.size();
             continue;
         }
         const unsigned char* end = fieldEnd(item, p, lineEnd);
-        if (!end) return false;
+        if (!end) return nullptr;
         if (item.kind != FieldKind::Skip) {
             spans.start[static_cast<int>(item.kind)] = p;
             spans.end[static_cast<int>(item.kind)] = end;
         }
         p = end;
     }
-    return p == lineEnd;
+    return p;
 }
 
-unsigned char* writeCombined(const FieldSpans& spans, unsigned char* out) {
+}  // namespace
+
+bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans) {
+    return matchPrefix(format, line, lineEnd, spans) == lineEnd;
+}
+
+unsigned char* writeCombined(const LogFormat& format, const FieldSpans& spans, unsigned char* out) {
     const int client = static_cast<int>(FieldKind::Client);
     const unsigned char* host = spans.start[client];
     const unsigned char* hostEnd = spans.end[client];
@@ -383,6 +439,12 @@ unsigned char* writeCombined(const FieldSpans& spans, unsigned char* out) {
         *out++ = '[';
         out = putField(out, spans, FieldKind::LocalTime);
         *out++ = ']';
+    } else if (has(spans, FieldKind::EpochTime)) {
+        const int epoch = static_cast<int>(FieldKind::EpochTime);
+        out = putEpochTime(out, spans.start[epoch], spans.end[epoch], format.perSecond);
+    } else if (has(spans, FieldKind::PatternTime)) {
+        const int pattern = static_cast<int>(FieldKind::PatternTime);
+        out = putPatternTime(out, format.timePattern, spans.start[pattern], spans.end[pattern]);
     } else {
         const int iso = static_cast<int>(FieldKind::IsoTime);
         out = putIsoTime(out, spans.start[iso], spans.end[iso]);
@@ -413,27 +475,95 @@ bool hyphenIdent(const FieldSpans& spans) {
     return spans.end[ident] - spans.start[ident] == 1 && *spans.start[ident] == '-';
 }
 
+// Calls judge(line, lineEnd) for each of the first lines of the sample.
+template <typename Judge>
+void forFirstLines(const unsigned char* text, int64_t length, bool whole, Judge judge) {
+    const unsigned char* p = text;
+    const unsigned char* end = text + length;
+    for (int line = 0; line < kDetectionLines && p < end; ++line) {
+        auto* newline = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!newline && !whole) break;  // a line cut by the end of the sample is not judged
+        if (!newline) newline = end;
+        judge(p, newline > p && newline[-1] == '\r' ? newline - 1 : newline);
+        p = newline + 1;
+    }
+}
+
+// The fields after a line's combined or Common part, as a format string
+// that leaves them unread, and what they are; false when there are none
+// or they are not fields apart.
+bool extraFields(const unsigned char* p, const unsigned char* end, std::string& formatText, std::string& unread) {
+    int numbers = 0, texts = 0, words = 0;
+    while (p < end) {
+        if (*p++ != ' ' || p >= end) return false;
+        const bool quoted = *p == '"';
+        const unsigned char* fieldEnd = quoted ? quotedEnd(p + 1, end) : find(p, end, " ");
+        if (quoted && !fieldEnd) return false;
+        fieldEnd = quoted ? fieldEnd + 1 : fieldEnd ? fieldEnd : end;
+        if (fieldEnd == p) return false;
+        bool number = !quoted && fieldEnd > p;
+        for (const unsigned char* q = p; q < fieldEnd && number; ++q) number = (*q >= '0' && *q <= '9') || *q == '.';
+        formatText += quoted ? " \"%{unread}x\"" : " %{unread}x";
+        (quoted ? texts : number ? numbers : words) += 1;
+        p = fieldEnd;
+    }
+    auto count = [](int n, const char* one, const char* many) {
+        return n == 0 ? std::string() : (n == 1 ? std::string("a ") + one : std::to_string(n) + " " + many);
+    };
+    for (const std::string& part : {count(numbers, "number", "numbers"), count(texts, "quoted text", "quoted texts"),
+                                    count(words, "word", "words")}) {
+        if (part.empty()) continue;
+        unread += unread.empty() ? part : ", " + part;
+    }
+    return !unread.empty();
+}
+
 }  // namespace
 
 std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool whole) {
     const std::vector<LogFormat>& presets = presetFormats();
     std::vector<int> matches(presets.size(), 0);
-    const unsigned char* p = text;
-    const unsigned char* end = text + length;
     FieldSpans spans;
-    for (int line = 0; line < kDetectionLines && p < end; ++line) {
-        auto* newline = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!newline && !whole) break;  // a line cut by the end of the sample is not judged
-        if (!newline) newline = end;
-        const unsigned char* lineEnd = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
+    forFirstLines(text, length, whole, [&](const unsigned char* p, const unsigned char* lineEnd) {
         bool today = false;
         for (const LogFormat& preset : presets)
             if (preset.combinedShape && !today) today = matchLine(preset, p, lineEnd, spans) && hyphenIdent(spans);
         for (size_t i = 0; i < presets.size(); ++i)
             matches[i] += presets[i].combinedShape ? today : matchLine(presets[i], p, lineEnd, spans);
-        p = newline + 1;
-    }
+    });
     return matches;
+}
+
+int linesRead(const LogFormat& format, const unsigned char* text, int64_t length, bool whole) {
+    int read = 0;
+    FieldSpans spans;
+    forFirstLines(text, length, whole, [&](const unsigned char* p, const unsigned char* lineEnd) {
+        read += matchLine(format, p, lineEnd, spans) && hyphenIdent(spans);
+    });
+    return read;
+}
+
+bool extendedFormat(const unsigned char* text, int64_t length, LogFormat& format) {
+    const auto* newline = static_cast<const unsigned char*>(std::memchr(text, '\n', static_cast<size_t>(length)));
+    const unsigned char* end = newline ? newline : text + length;
+    if (end > text && end[-1] == '\r') --end;
+    FieldSpans spans;
+    for (const LogFormat& preset : presetFormats()) {
+        if (!preset.combinedShape) continue;
+        // Common's last field, the size, ends at the space before the fields after it.
+        LogFormat probe = preset;
+        if (!probe.items.back().literal && !probe.items.back().quoted) probe.items.back().stop = " ";
+        const unsigned char* rest = matchPrefix(probe, text, end, spans);
+        if (rest == end) return false;  // a line of the preset itself
+        std::string formatText, unread;
+        if (!rest || !hyphenIdent(spans) || !extraFields(rest, end, formatText, unread)) continue;
+        const char* base = preset.name == "combined" ? R"(%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-agent}i")"
+                                                     : R"(%h %l %u %t "%r" %>s %b)";
+        std::string error;
+        if (!buildFormat(preset.name + " and " + unread + " left unread", base + formatText, format, error)) return false;
+        return true;
+    }
+    return false;
 }
 
 const LogFormat& detectedFormat(const std::vector<int>& matches) {

@@ -20,6 +20,8 @@ enum class FieldKind : int8_t {
     Time,         // "[10/Oct/2026:13:55:36 +0100]", brackets included
     LocalTime,    // the same without the brackets
     IsoTime,      // "2026-10-10T13:55:36+01:00"
+    EpochTime,    // seconds since 1970 (times LogFormat::perSecond), as nginx $msec
+    PatternTime,  // a time in the strftime pattern LogFormat::timePattern, Apache %{...}t
     Request,
     Status,
     Size,
@@ -28,7 +30,7 @@ enum class FieldKind : int8_t {
     Agent,
     Site,
 };
-inline constexpr int kFieldKinds = 14;
+inline constexpr int kFieldKinds = 16;
 
 struct FormatItem {
     FieldKind kind = FieldKind::Skip;
@@ -38,6 +40,7 @@ struct FormatItem {
     // or ending where `stop` shows (empty: at the line end).
     bool quoted = false;
     std::string stop;
+    size_t at = 0;  // where the field starts in the format string
 };
 
 struct LogFormat {
@@ -45,14 +48,22 @@ struct LogFormat {
     std::vector<FormatItem> items;
     // True for Common and combined: today's grammar reads them unchanged.
     bool combinedShape = false;
+    // The time of a PatternTime field, its composite directives spelled out;
+    // the units per second of an EpochTime field.
+    std::string timePattern;
+    int64_t perSecond = 1;
+    // Named by the user rather than told from the lines: a line the format
+    // does not read is a bad record.
+    bool enforced = false;
 };
 
 // The presets: combined (the default), common, vhost_common, vhost_combined,
 // nginx (the main format of its configuration, with the forwarded-for field).
 const std::vector<LogFormat>& presetFormats();
 
-// A preset by name or a format from an Apache or nginx string; false with
-// the reason in `error` when the string gives no record.
+// A preset by name (without regard to case, also as COMBINED, VCOMBINED,
+// COMMON) or a format from an Apache or nginx string; false with the reason
+// in `error`, and where in the string, when the string gives no record.
 bool makeLogFormat(const std::string& text, LogFormat& format, std::string& error);
 
 // Where each field of a line lies (no start: not in the line); the line holds no line end.
@@ -70,9 +81,13 @@ bool hasField(const LogFormat& format, FieldKind kind);
 // True when the line is of the format.
 bool matchLine(const LogFormat& format, const unsigned char* line, const unsigned char* lineEnd, FieldSpans& spans);
 
+// The byte put before a line that a named format does not read: it makes
+// the line a bad record, and is no part of the line as it is shown.
+inline constexpr unsigned char kUnreadLineMark = 0x01;
+
 // Writes the fields in the combined shape to `out` (room for the line plus
 // kConvertSlack bytes) and returns the end of what it wrote, without line end.
-unsigned char* writeCombined(const FieldSpans& spans, unsigned char* out);
+unsigned char* writeCombined(const LogFormat& format, const FieldSpans& spans, unsigned char* out);
 
 // How many of the first lines of `text` (at most kDetectionLines) each
 // preset reads; the presets of today's grammar count the lines either reads.
@@ -81,5 +96,15 @@ std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool w
 
 // The preset that reads most lines; today's grammar wins a tie.
 const LogFormat& detectedFormat(const std::vector<int>& matches);
+
+// Combined or Common followed by fields of its own (a number such as %D or
+// $request_time, a quoted text such as a forwarded-for list), as the first
+// line of `text` shows them: the format that reads them and leaves them
+// unread, named by what it leaves unread. False when the first line is no
+// such line.
+bool extendedFormat(const unsigned char* text, int64_t length, LogFormat& format);
+
+// How many of the first lines of `text` (as presetMatches counts) `format` reads.
+int linesRead(const LogFormat& format, const unsigned char* text, int64_t length, bool whole);
 
 }  // namespace quarvex

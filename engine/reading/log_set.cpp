@@ -11,6 +11,7 @@ namespace quarvex {
 // One file of the set and its current line.
 struct LogSet::Member {
     TextFile* file = nullptr;
+    LogFormat format;
     std::unique_ptr<TextFile> owned;
     std::string path;
     std::unique_ptr<unsigned char[]> text;  // lines as read
@@ -106,16 +107,18 @@ int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fa
     return fallback;
 }
 
-LogSet::LogSet(const LogFormat& format, SiteTable* sites) : format_(format), sites_(sites) {}
+LogSet::LogSet(SiteTable* sites) : sites_(sites) {}
 LogSet::~LogSet() = default;
 
-void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path) {
+void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format) {
     auto m = std::make_unique<Member>();
     m->file = file;
     m->owned = std::move(owned);
     m->path = path;
+    m->format = format;
     m->text = std::make_unique<unsigned char[]>(kLineChunkSize);
-    if (!format_.combinedShape) m->rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
+    if (!format.combinedShape) m->rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
+    rewrites_ = rewrites_ || !format.combinedShape;
     members_.push_back(std::move(m));
 }
 
@@ -142,13 +145,22 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     }
     FieldSpans spans;
     member.site = 0;
-    if (!format_.combinedShape && matchLine(format_, member.line, member.line + member.lineLength, spans)) {
+    const LogFormat& format = member.format;
+    const bool rewrites = !format.combinedShape;
+    const bool matches = rewrites && matchLine(format, member.line, member.line + member.lineLength, spans);
+    // The line of a lone file goes straight where it is read from when it fits.
+    const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
+    unsigned char* target = inPlace ? room : member.rewritten.get();
+    if (matches) {
         if (sites_) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
-        // The line of a lone file goes straight where it is read from when it fits.
-        const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
-        unsigned char* target = inPlace ? room : member.rewritten.get();
-        member.lineLength = writeCombined(spans, target) - target;
+        member.lineLength = writeCombined(format, spans, target) - target;
         member.line = target;
+    } else if (rewrites && format.enforced) {
+        // Not of the format named: a bad record, not a line of the combined grammar.
+        std::memmove(target + 1, member.line, static_cast<size_t>(member.lineLength));
+        target[0] = kUnreadLineMark;
+        member.line = target;
+        member.lineLength += 1;
     }
     // A line without a date keeps the place of the line before it.
     if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
@@ -210,7 +222,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
 }
 
 int64_t LogSet::dataBytes() const {
-    if (!format_.combinedShape) return delivered_;
+    if (rewrites_) return delivered_;
     int64_t total = 0;
     for (const auto& m : members_) total += m->file->sized() ? m->file->size() : m->file->bytesTaken();
     return total;

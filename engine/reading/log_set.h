@@ -18,14 +18,15 @@ namespace quarvex {
 
 class LogSet {
 public:
-    // `sites`: where the sites of the lines go, when the format names one.
-    LogSet(const LogFormat& format, SiteTable* sites);
+    // `sites`: where the sites of the lines go, when a format names one.
+    explicit LogSet(SiteTable* sites);
     ~LogSet();
     LogSet(const LogSet&) = delete;
     LogSet& operator=(const LogSet&) = delete;
 
-    // Adds an open file; `owned` is closed with the set, `file` must outlive it.
-    void add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path);
+    // Adds an open file of the line format `format`; `owned` is closed with
+    // the set, `file` must outlive it.
+    void add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format);
     // Reads the first line of every file; false on a read failure.
     bool start();
     // Up to n bytes of the lines into dst; 0 at the end, -1 on a read failure.
@@ -56,8 +57,9 @@ private:
         bool operator()(int a, int b) const { return set->before(b, a); }
     };
 
-    LogFormat format_;
     SiteTable* sites_;
+    // True when a file's lines are rewritten: the data is what was delivered.
+    bool rewrites_ = false;
     std::vector<std::unique_ptr<Member>> members_;
     std::vector<int> heap_;  // members with a line, the earliest first
     int failed_ = -1;

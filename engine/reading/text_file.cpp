@@ -33,6 +33,14 @@ OpenFailure failureOfType(mode_t mode) {
 
 }  // namespace
 
+bool identityOf(const char* path, FileIdentity& identity) {
+    struct stat info {};
+    const int result = std::strcmp(path, "-") == 0 ? ::fstat(STDIN_FILENO, &info) : ::stat(path, &info);
+    if (result != 0) return false;
+    identity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return true;
+}
+
 bool TextFile::refuse(OpenFailure failure, int error) {
     failure_ = failure;
     error_ = error;

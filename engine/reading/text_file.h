@@ -27,6 +27,17 @@ enum class OpenFailure : int8_t {
     Other,         // any other error of the system; see openError()
 };
 
+// The file a path names, by its device and inode: two names of one file
+// (a link, "-" and "/dev/stdin") are one.
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of a log's path ("-" is the standard input); false when the
+// path names nothing that can be told.
+bool identityOf(const char* path, FileIdentity& identity);
+
 class TextFile {
 public:
     TextFile() = default;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/field_escapes.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/base/grammar.h"
 #include "engine/load/load_state.h"
@@ -111,6 +112,10 @@ void agentAction(LoadState& state, int production) {
     }
     if (end > start && end[-1] == '"') --end;
     if (end <= start || (end - start == 1 && *start == '-')) return;
+    if (hasEscape(start, end)) {
+        end = unescapeField(start, end, state.keyScratch);
+        start = state.keyScratch;
+    }
     agents.pending = agentNumber(state, std::string_view(reinterpret_cast<const char*>(start),
                                                          static_cast<size_t>(end - start)));
 }

@@ -271,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     apply(state, settings);
     const std::string message = engine->load(logPath);
     if (bytes.empty()) {
-        check(message == "File is empty.", "an empty file gave another message", message);
+        check(message == "File \"" + logPath + "\" is empty.", "an empty file gave another message", message);
         return 0;
     }
     if (!message.empty()) {
