@@ -36,12 +36,12 @@ QStringList CAboutBox::entries() {
         QStringLiteral("   item over a period of time.  It allows items to be sorted by      "),
         QStringLiteral("   name or ranked by number of hits.  It allows filtering of items.  "),
         separator,
-        QStringLiteral("   This version of Quarvex reads Common Logfile Format and           "),
-        QStringLiteral("   Extended CLF created by UNIX servers.  First, download your       "),
-        QStringLiteral("   log file and unzip it.  Then start Quarvex and click \"File\" to  "),
-        QStringLiteral("   \"Open\" your log file.  Click on the report name you want to     "),
-        QStringLiteral("   view.  Use the right mouse button to show history or tracking     "),
-        QStringLiteral("   for an item in a report.                                          "),
+        QStringLiteral("   Quarvex reads Apache and nginx access logs in any line format,    "),
+        QStringLiteral("   rotated sets and compressed files (gzip, bzip2, xz, zstd) as they "),
+        QStringLiteral("   are.  Choose File > Open, or drop the files on the window, then   "),
+        QStringLiteral("   click on the report you want to view.  Double-click a line, or    "),
+        QStringLiteral("   use the Item menu or the right mouse button, to show the history  "),
+        QStringLiteral("   or tracking of its item.  Help > Quarvex Handbook tells more.     "),
         separator,
     };
 }

@@ -50,53 +50,47 @@ void CQuarvexView::readAddressSettings() {
     m_lookUpNames = settings.value(settingKey(kLookUpNamesValue), 0).toInt() != 0;
 }
 
-bool CQuarvexView::onAddressCommand(int id) {
-    QSettings settings = profile();
+void CQuarvexView::toggleAddressCountries() {
     LoadOptions& load = m_loadOptions;
-    if (id == kFileAddressCountries) {
-        load.addressCountries = !load.addressCountries;
-        settings.setValue(settingKey(kAddressCountriesValue), load.addressCountries ? 1 : 0);
-    } else if (id == kFileAddressDatabase) {
-        const QString chosen = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
-            QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
-        if (chosen.isEmpty()) return true;
-        load.addressDatabase = QFile::encodeName(chosen).toStdString();
-        load.addressCountries = true;
-        settings.setValue(settingKey(kAddressDatabaseValue), chosen);
-        settings.setValue(settingKey(kAddressCountriesValue), 1);
-    } else if (id == kFileLookUpNames) {
-        m_lookUpNames = !m_lookUpNames;
-        settings.setValue(settingKey(kLookUpNamesValue), m_lookUpNames ? 1 : 0);
-        if (m_lookUpNames) startNameLookups();
-        else cancelNameLookups();
-        emit stateChanged();
-        return true;
-    } else if (id == kFileCancelLookUp) {
-        cancelNameLookups();
-        m_frame->setIdleText(QStringLiteral("Look-up of host names cancelled."));
-        emit stateChanged();
-        return true;
-    } else {
-        return false;
-    }
-    // The countries come with the load: the open log is loaded again.
+    load.addressCountries = !load.addressCountries;
+    profile().setValue(settingKey(kAddressCountriesValue), load.addressCountries ? 1 : 0);
+    reloadForAddresses();
+}
+
+void CQuarvexView::chooseAddressDatabase() {
+    LoadOptions& load = m_loadOptions;
+    const QString chosen = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
+        QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
+    if (chosen.isEmpty()) return;
+    load.addressDatabase = QFile::encodeName(chosen).toStdString();
+    load.addressCountries = true;
+    QSettings settings = profile();
+    settings.setValue(settingKey(kAddressDatabaseValue), chosen);
+    settings.setValue(settingKey(kAddressCountriesValue), 1);
+    reloadForAddresses();
+}
+
+void CQuarvexView::reloadForAddresses() {
     if (!m_logPath.isEmpty()) {
         loadLog();
         showCurrentReport();
     }
     emit stateChanged();
-    return true;
 }
 
-bool CQuarvexView::updateAddressCommand(int id, CommandState& command) const {
-    switch (id) {
-        case kFileAddressCountries: command.checked = m_loadOptions.addressCountries; return true;
-        case kFileAddressDatabase: return true;
-        case kFileLookUpNames: command.checked = m_lookUpNames; return true;
-        case kFileCancelLookUp: command.enabled = lookingUpNames(); return true;
-        default: return false;
-    }
+void CQuarvexView::toggleLookUpNames() {
+    m_lookUpNames = !m_lookUpNames;
+    profile().setValue(settingKey(kLookUpNamesValue), m_lookUpNames ? 1 : 0);
+    if (m_lookUpNames) startNameLookups();
+    else cancelNameLookups();
+    emit stateChanged();
+}
+
+void CQuarvexView::cancelLookUp() {
+    cancelNameLookups();
+    m_frame->setIdleText(QStringLiteral("Look-up of host names cancelled."));
+    emit stateChanged();
 }
 
 void CQuarvexView::afterAddressLoad() {

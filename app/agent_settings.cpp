@@ -43,7 +43,7 @@ void CQuarvexView::setHideRobots(bool hide) {
 }
 
 // Applies to the next load.
-void CQuarvexView::onAgentRules() {
+void CQuarvexView::chooseAgentRules() {
     const QString current = QString::fromStdString(m_loadOptions.agentRules);
     const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Agent Rules"), current,
                                                       QStringLiteral("Agent rules (*.yaml *.yml);;All Files (*)"));

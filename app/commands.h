@@ -1,12 +1,18 @@
-// Command ids, their menu and status texts, and the state an update rule gives them.
+// The table of the program's commands: one row per command with its id, its
+// menu and status texts, its keys, its place in the menus, what it does, its
+// update rule and its handler. The frame makes its menus, keys and routing
+// from the rows alone, so a command without a handler is never enabled.
 #pragma once
 
 #include <span>
 
 namespace quarvex::app {
 
+class CMainFrame;
+class CQuarvexApp;
+class CQuarvexView;
+
 enum CommandId : int {
-    // Framework commands.
     kFileNew = 57600,
     kFileOpen = 57601,
     kFileClose = 57602,
@@ -21,17 +27,15 @@ enum CommandId : int {
     kEditSelectAll = 57642,
     kAppAbout = 57664,
     kAppExit = 57665,
-    // Table sizes for logs of millions of lines.
+    kHelpHandbook = 57670,
     kFileLargeLogs = 32850,
-    // The line format of the logs.
     kFileLogFormat = 32851,
-    // Countries and host names of numeric visitors.
     kFileAddressCountries = 32855,
     kFileAddressDatabase = 32856,
     kFileLookUpNames = 32857,
     kFileCancelLookUp = 32858,
+    kViewToolbar = 32859,
 
-    // Report browser.
     kHistory = 32815,
     kSubset = 32830,
     kTracking = 32833,
@@ -40,7 +44,6 @@ enum CommandId : int {
     kRefresh = 32817,
     kBack = 32831,
 
-    // Font sizes.
     kFont7 = 32824,
     kFont8 = 32786,
     kFont9 = 32787,
@@ -48,7 +51,6 @@ enum CommandId : int {
     kFont11 = 32789,
     kFont12 = 32790,
 
-    // First column width.
     kWidthVariable = 32825,
     kWidth30 = 32818,
     kWidth40 = 32819,
@@ -57,7 +59,6 @@ enum CommandId : int {
     kWidth70 = 32822,
     kWidth80 = 32823,
 
-    // History length.
     kLength1000 = 32836,
     kLength2000 = 32840,
     kLength5000 = 32839,
@@ -65,7 +66,6 @@ enum CommandId : int {
     kLength20000 = 32838,
     kLength30000 = 32844,
 
-    // Top N.
     kTop20 = 32846,
     kTop30 = 32797,
     kTop40 = 32796,
@@ -89,36 +89,68 @@ enum CommandId : int {
 
 inline constexpr int kRecentFileCount = kFileMruLast - kFileMruFirst + 1;
 
-struct CommandInfo {
-    int id;
-    const char* menuText;
-    const char* statusText;
-    // The setting the command picks (font tenths, characters, lines, items, mode).
-    int value;
-    // The item carries a check mark rule.
-    bool checkable;
+// The menu a command sits in. Keys only: reached by its keys, in no menu.
+enum class MenuPlace { File, Recent, FileEnd, Edit, View, Item, Font, Width, Length, Top, Count, Sort, Filter, Help, KeysOnly };
+
+// What a command does, as a user would see it; the command-table test checks it.
+enum class Effect {
+    Nothing,         // offered nowhere and never enabled (printing)
+    OpensDialog,     // a dialog or file chooser opens
+    OpensLog,        // a log is loaded
+    ClosesLog,       // the log is let go and the lists go
+    Toggles,         // a switch: its check mark turns over
+    Picks,           // one of the choices of its menu: its mark is set, the others cleared
+    ShowsReport,     // the report list is filled again
+    ChangesFilter,   // the item leaves the report or the history is shown again
+    CopiesLines,     // the clipboard gets the selected lines
+    SelectsLines,    // every line is selected
+    OpensFindBar,    // the find bar shows
+    StopsLookUps,    // the look-ups of host names end
+    Quits,           // the window closes
 };
 
-// What an update rule decides for one command. A command starts enabled when
-// some class handles it, unchecked, and the rule changes what it knows.
+// What an update rule decides for one command.
 struct CommandState {
     bool enabled = true;
     bool checked = false;
 };
 
-const CommandInfo* findCommand(int id);
-std::span<const CommandInfo> allCommands();
+// What the handlers and rules work on.
+struct CommandTarget {
+    CMainFrame& frame;
+    CQuarvexView& view;
+    CQuarvexApp& app;
+};
 
-// The items of each settings menu, in menu order; 0 stands for a separator.
-std::span<const int> editMenu();
-std::span<const int> fontMenu();
-std::span<const int> widthMenu();
-std::span<const int> lengthMenu();
-std::span<const int> topMenu();
-std::span<const int> countMenu();
-std::span<const int> sortMenu();
-std::span<const int> filterMenu();
-// The pop-up menu of the report list.
+struct Command;
+using CommandRule = CommandState (*)(const CommandTarget&, const Command&);
+using CommandHandler = void (*)(const CommandTarget&, const Command&);
+
+struct Command {
+    int id;
+    const char* menuText;
+    const char* statusText;
+    MenuPlace menu;
+    Effect effect;
+    CommandRule rule;
+    CommandHandler run;
+    // The setting the command picks (font tenths, characters, lines, items, mode, entry).
+    int value = 0;
+    // The keys, in portable text, the first shown in the menu ("Alt+Left; Backspace"); null for none.
+    const char* keys = nullptr;
+    // A separator goes before the item in its menu.
+    bool separatorBefore = false;
+
+    bool checkable() const { return effect == Effect::Toggles || effect == Effect::Picks; }
+    // A handler's absence is a command that nothing can start.
+    CommandState stateIn(const CommandTarget& target) const;
+};
+
+const Command* findCommand(int id);
+std::span<const Command> allCommands();
+// The pop-up menu of the report list, in menu order; 0 stands for a separator.
 std::span<const int> popupMenuItems();
+// The main toolbar, in order.
+std::span<const int> toolbarItems();
 
 }  // namespace quarvex::app

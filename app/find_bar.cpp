@@ -1,5 +1,6 @@
 #include "app/find_bar.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,7 +9,11 @@
 
 namespace quarvex::app {
 
-FindBar::FindBar(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this)), m_matches(new QLabel(this)) {
+FindBar::FindBar(QWidget* parent)
+    : QWidget(parent),
+      m_edit(new QLineEdit(this)),
+      m_matches(new QLabel(this)),
+      m_only(new QCheckBox(QStringLiteral("&Only matching lines"), this)) {
     setObjectName(QStringLiteral("findBar"));
     m_edit->setObjectName(QStringLiteral("findText"));
     m_edit->setClearButtonEnabled(true);
@@ -22,7 +27,10 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this))
     layout->addWidget(new QLabel(QStringLiteral("Find:"), this));
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_matches);
+    m_only->setObjectName(QStringLiteral("onlyMatching"));
+    layout->addWidget(m_only);
     layout->addWidget(close);
+    connect(m_only, &QCheckBox::toggled, this, &FindBar::onlyMatchingChanged);
     connect(m_edit, &QLineEdit::textEdited, this, &FindBar::textEdited);
     connect(m_edit, &QLineEdit::returnPressed, this, &FindBar::findNext);
     connect(close, &QToolButton::clicked, this, [this] {
@@ -32,6 +40,8 @@ FindBar::FindBar(QWidget* parent) : QWidget(parent), m_edit(new QLineEdit(this))
 }
 
 QString FindBar::text() const { return m_edit->text(); }
+
+bool FindBar::onlyMatching() const { return m_only->isChecked(); }
 
 void FindBar::open() {
     show();

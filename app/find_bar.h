@@ -1,10 +1,12 @@
 // The bar below the report that Find opens: the text to find, how many
 // lines of the report hold it, and a button that hides the bar. Enter and F3
-// go to the next line with the text; Escape hides the bar.
+// go to the next line with the text; Escape hides the bar. "Only matching
+// lines" narrows the report to the lines that hold the text as it is typed.
 #pragma once
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -17,6 +19,8 @@ public:
 
     QString text() const;
     QLineEdit* edit() const { return m_edit; }
+    QCheckBox* onlyMatchingBox() const { return m_only; }
+    bool onlyMatching() const;
     // Shows the bar with its text selected, ready for typing.
     void open();
     // "3 of 12 lines", "No line holds the text", or nothing for an empty text.
@@ -26,6 +30,7 @@ signals:
     void textEdited(const QString& text);
     void findNext();
     void closed();
+    void onlyMatchingChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,6 +38,7 @@ protected:
 private:
     QLineEdit* m_edit;
     QLabel* m_matches;
+    QCheckBox* m_only;
 };
 
 }  // namespace quarvex::app

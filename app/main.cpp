@@ -13,6 +13,7 @@
 #include "app/main_frame.h"
 #include "app/quarvex_app.h"
 #include "app/quarvex_view.h"
+#include "app/translations.h"
 #include "engine/load/linked_libraries.h"
 
 namespace {
@@ -82,6 +83,7 @@ void saveScreenshot(quarvex::app::CMainFrame* frame, const QString& path) {
 int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> application = createApplication(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUARVEX_VERSION));
+    quarvex::app::installTranslations(*application);
     const auto [arguments, screenshot, report] = parseCommandLine();
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvex"));

@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QToolBar>
 #include <QWindow>
 
 #include "app/app_icon.h"
@@ -31,6 +32,15 @@ namespace quarvex::app {
 namespace {
 
 constexpr const char* kIndicatorTexts[3] = {"CAP", "NUM", "SCRL"};
+
+// A stored rectangle on the screen it is shown on: no larger than the
+// screen's free area, and moved into it (another screen, another scale).
+QRect fittedTo(const QRect& area, QRect outer) {
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveLeft(qBound(area.left(), outer.left(), area.right() - outer.width() + 1));
+    outer.moveTop(qBound(area.top(), outer.top(), area.bottom() - outer.height() + 1));
+    return outer;
+}
 
 }  // namespace
 
@@ -60,6 +70,7 @@ void CMainFrame::preCreateWindow() {
                         settings.value(QStringLiteral("CY"), h * 6 / 8).toInt());
     m_fontSize = settings.value(QStringLiteral("FONT"), kDefaultFontSize).toInt();
     settings.endGroup();
+    if (screen) m_placement = fittedTo(screen->availableGeometry(), m_placement);
     // The frame is not known before the window manager has framed the window:
     // place the client over the whole rectangle now and take the frame off
     // once it shows (fitFrameToPlacement).
@@ -80,7 +91,7 @@ void CMainFrame::onCreate() {
     createMenus();
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
-    m_message = new QLabel(QLatin1String(kIdleMessage), bar);
+    m_message = new QLabel(QCoreApplication::translate("Status", kIdleMessage), bar);
     m_message->setObjectName(QStringLiteral("messagePane"));
     m_message->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_message->setIndent(3);
@@ -102,18 +113,20 @@ void CMainFrame::onCreate() {
     qApp->installEventFilter(this);
 }
 
-QAction* CMainFrame::createAction(int id) {
-    const CommandInfo* info = findCommand(id);
-    auto* action = new QAction(info ? QString::fromLatin1(info->menuText) : QString(), this);
-    action->setObjectName(QStringLiteral("command%1").arg(id));
-    action->setData(id);
-    if (info) {
-        action->setStatusTip(QString::fromLatin1(info->statusText));
-        action->setCheckable(info->checkable);
-    }
+QAction* CMainFrame::createAction(const Command& command) {
+    auto* action = new QAction(QCoreApplication::translate("Command", command.menuText), this);
+    action->setObjectName(QStringLiteral("command%1").arg(command.id));
+    action->setData(command.id);
+    action->setStatusTip(QString::fromLatin1(command.statusText));
+    action->setCheckable(command.checkable());
+    if (command.keys)
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(command.keys), QKeySequence::PortableText));
     // Disabled commands have no effect: QAction does not trigger while disabled.
+    const int id = command.id;
     connect(action, &QAction::triggered, this, [this, id] { dispatch(id); });
     m_actions.insert(id, action);
+    // Keys reach the command wherever the focus is in the window, also when its menu is hidden.
+    addAction(action);
     return action;
 }
 
@@ -122,24 +135,28 @@ void CMainFrame::watchMenu(QMenu* menu) {
     connect(menu, &QMenu::aboutToHide, this, [this] { setMessageText(QString()); });
 }
 
-QMenu* CMainFrame::addMenu(const char* title, std::span<const int> items) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
+QMenu* CMainFrame::addMenu(const char* title) {
+    QMenu* menu = menuBar()->addMenu(QCoreApplication::translate("Menu", title));
     menu->setObjectName(QString::fromLatin1(title).remove(QLatin1Char('&')));
-    for (int id : items) {
-        if (id == 0) menu->addSeparator();
-        else menu->addAction(createAction(id));
-    }
     watchMenu(menu);
     return menu;
 }
 
-void CMainFrame::markExclusive(QMenu* menu, int except) {
-    // The update rules set the marks; the group only draws them as radio marks
-    // and may leave none set.
-    auto* group = new QActionGroup(menu);
-    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator() && action->data().toInt() != except) group->addAction(action);
+void CMainFrame::addCommands(QMenu* menu, MenuPlace place) {
+    // A menu of choices draws radio marks; the update rules set them and may leave none set.
+    QActionGroup* choices = nullptr;
+    for (const Command& command : allCommands()) {
+        if (command.menu != place) continue;
+        if (command.separatorBefore && !menu->isEmpty()) menu->addSeparator();
+        QAction* action = createAction(command);
+        menu->addAction(action);
+        if (command.effect != Effect::Picks) continue;
+        if (!choices) {
+            choices = new QActionGroup(menu);
+            choices->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        }
+        choices->addAction(action);
+    }
 }
 
 QMenu* CMainFrame::menu(const QString& title) const {
@@ -147,67 +164,71 @@ QMenu* CMainFrame::menu(const QString& title) const {
 }
 
 void CMainFrame::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("File"));
-    file->addAction(createAction(kFileOpen));
-    file->addAction(createAction(kFileClose));
-    file->addAction(createAction(kFileLargeLogs));
-    file->addAction(createAction(kFileLogFormat));
-    for (int id : {kFileAddressCountries, kFileAddressDatabase, kFileLookUpNames, kFileCancelLookUp})
-        file->addAction(createAction(id));
+    QMenu* file = addMenu(QT_TRANSLATE_NOOP("Menu", "&File"));
+    addCommands(file, MenuPlace::File);
     file->addSeparator();
-    for (int i = 0; i < kRecentFileCount; ++i) {
-        QAction* entry = createAction(kFileMruFirst + i);
-        entry->setStatusTip(QStringLiteral("Open this document"));
-        file->addAction(entry);
-    }
-    m_recentSeparator = file->addSeparator();
-    file->addAction(createAction(kAppExit));
-    watchMenu(file);
-
-    addMenu("&Edit", editMenu());
-    m_actions.value(kEditCopy)->setShortcut(QKeySequence::Copy);
-    m_actions.value(kEditSelectAll)->setShortcut(QKeySequence::SelectAll);
-    m_actions.value(kEditFind)->setShortcut(QKeySequence::Find);
-    m_actions.value(kEditFindNext)->setShortcut(QKeySequence::FindNext);
-    addMenu("F&ont", fontMenu());
-    // Menus of exclusive choices show radio marks; Variable is a switch of its own.
-    markExclusive(addMenu("&Width", widthMenu()), kWidthVariable);
-    markExclusive(addMenu("&Length", lengthMenu()));
-    markExclusive(addMenu("&Top", topMenu()));
-    markExclusive(addMenu("&Count", countMenu()));
-    markExclusive(addMenu("&Sort", sortMenu()));
-    addMenu("F&ilter", filterMenu());
-    // Back is a command of the menu bar itself.
-    menuBar()->addAction(createAction(kBack));
-    addMenu("&Help", std::span<const int>());
-    QMenu* help = menu(QStringLiteral("Help"));
-    help->addAction(createAction(kAppAbout));
+    addCommands(file, MenuPlace::Recent);
+    file->addSeparator();
+    addCommands(file, MenuPlace::FileEnd);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Edit")), MenuPlace::Edit);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&View")), MenuPlace::View);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "Ite&m")), MenuPlace::Item);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "F&ont")), MenuPlace::Font);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Width")), MenuPlace::Width);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Length")), MenuPlace::Length);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Top")), MenuPlace::Top);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Count")), MenuPlace::Count);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Sort")), MenuPlace::Sort);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "F&ilter")), MenuPlace::Filter);
+    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Help")), MenuPlace::Help);
+    // Commands that only keys reach: New (Ctrl+N) and printing (Ctrl+P, never enabled).
+    for (const Command& command : allCommands())
+        if (command.menu == MenuPlace::KeysOnly) createAction(command);
 
     // The report's export and its periods, each a menu part of its own.
     m_reportExport = new ReportExport(*this);
     m_periodMenu = new PeriodMenu(*this);
 
-    // Commands that only keys reach: New (Ctrl+N) and the printing commands,
-    // which the view keeps disabled (Ctrl+P does nothing).
-    QAction* newFile = createAction(kFileNew);
-    newFile->setShortcut(QKeySequence(QKeySequence::New));
-    addAction(newFile);
-    QAction* print = createAction(kFilePrint);
-    print->setShortcut(QKeySequence(QKeySequence::Print));
-    addAction(print);
-    addAction(createAction(kFilePrintPreview));
-    addAction(createAction(kFilePrintSetup));
-
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("reportPopup"));
     for (int id : popupMenuItems()) {
         if (id == 0) m_popup->addSeparator();
-        else m_popup->addAction(m_actions.value(id) ? m_actions.value(id) : createAction(id));
+        else m_popup->addAction(m_actions.value(id));
     }
     watchMenu(m_popup);
     // A pop-up menu is a window of its own, so its status tips do not reach the frame by themselves.
     connect(m_popup, &QMenu::hovered, this, [this](QAction* action) { setMessageText(action->statusTip()); });
+    createToolbar();
+}
+
+void CMainFrame::createToolbar() {
+    m_toolbar = addToolBar(QStringLiteral("Main toolbar"));
+    m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (int id : toolbarItems()) m_toolbar->addAction(m_actions.value(id));
+    // Away from their menu the filter's choices name the filter.
+    m_actions.value(kFilterOff)->setIconText(QCoreApplication::translate("Status", "Filter Off"));
+    m_actions.value(kFilterOn)->setIconText(QCoreApplication::translate("Status", "Filter On"));
+    m_toolbar->addAction(m_periodMenu->chooseAction());
+    m_toolbar->addAction(m_reportExport->exportAction());
+    // Hidden through View > Toolbar only, which keeps the choice for the next run.
+    m_toolbar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    m_toolbar->setVisible(settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup),
+                                                                        QLatin1String(kToolbarValue)),
+                                         1)
+                              .toInt() != 0);
+}
+
+bool CMainFrame::toolbarShown() const { return !m_toolbar->isHidden(); }
+
+void CMainFrame::setToolbarShown(bool shown) {
+    m_toolbar->setVisible(shown);
+    QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
+    settings.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kToolbarValue)),
+                      shown ? 1 : 0);
 }
 
 void CMainFrame::updateRecentFileItems() {
@@ -218,7 +239,7 @@ void CMainFrame::updateRecentFileItems() {
             entry->setText(recent.menuText(i));
             entry->setVisible(true);
         } else if (i == 0) {
-            entry->setText(QStringLiteral("Recent File"));
+            entry->setText(QCoreApplication::translate("Command", findCommand(kFileMruFirst)->menuText));
             entry->setVisible(true);
         } else {
             entry->setVisible(false);
@@ -226,38 +247,42 @@ void CMainFrame::updateRecentFileItems() {
     }
 }
 
+CommandTarget CMainFrame::commandTarget() const { return {*const_cast<CMainFrame*>(this), *m_view, m_app}; }
+
 void CMainFrame::dispatch(int id) {
-    // The status text of the item that started the command is done with, also
-    // for Back on the menu bar, which closes no menu that would restore it.
-    setMessageText(QString());
-    if (CQuarvexView::handlesCommand(id)) m_view->onCommand(id);
-    else if (CQuarvexApp::handlesCommand(id)) m_app.onCommand(id);
+    // The status text of the item that started the command is done with, and
+    // so is a note of the last command: the command may leave a new one.
+    setIdleText(QString());
+    const Command* command = findCommand(id);
+    const CommandTarget target = commandTarget();
+    if (command && !m_view->loading() && command->stateIn(target).enabled) command->run(target, *command);
     updateCommands();
 }
 
 void CMainFrame::updateCommands() {
     updateRecentFileItems();
-    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
-        const int id = it.key();
-        CommandState command;
+    const CommandTarget target = commandTarget();
+    for (const Command& command : allCommands()) {
+        QAction* action = m_actions.value(command.id);
         // While a log loads, the Cancel button is the only command.
-        if (m_view->loading()) command.enabled = false;
-        else if (CQuarvexView::handlesCommand(id)) m_view->updateCommand(id, command);
-        else if (CQuarvexApp::handlesCommand(id)) m_app.updateCommand(id, command);
-        else command.enabled = false;
-        QAction* action = it.value();
-        action->setEnabled(command.enabled);
-        if (action->isCheckable()) action->setChecked(command.checked);
+        CommandState state = m_view->loading() ? CommandState{false, false} : command.stateIn(target);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable()) action->setChecked(state.checked);
     }
+    m_reportExport->updateActions();
+    m_periodMenu->updateActions();
 }
 
 void CMainFrame::updateTitle(const QString& documentTitle) {
-    setWindowTitle(documentTitle + QStringLiteral(" - ") + QLatin1String(kApplicationTitle));
+    // Without a log the window is the program's alone.
+    const QString program = QLatin1String(kApplicationTitle);
+    setWindowTitle(documentTitle.isEmpty() || documentTitle == program ? program
+                                                                       : documentTitle + QStringLiteral(" - ") + program);
 }
 
 void CMainFrame::setMessageText(const QString& text) {
     if (!text.isEmpty()) m_message->setText(text);
-    else m_message->setText(m_idleText.isEmpty() ? QString::fromLatin1(kIdleMessage) : m_idleText);
+    else m_message->setText(m_idleText.isEmpty() ? QCoreApplication::translate("Status", kIdleMessage) : m_idleText);
 }
 
 void CMainFrame::setIdleText(const QString& text) {

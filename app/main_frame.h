@@ -7,10 +7,11 @@
 #include <QMainWindow>
 #include <QRect>
 
-#include <span>
+#include "app/commands.h"
 
 class QLabel;
 class QMenu;
+class QToolBar;
 
 namespace quarvex::app {
 
@@ -39,6 +40,10 @@ public:
     ReportExport* reportExport() const { return m_reportExport; }
     PeriodMenu* periodMenu() const { return m_periodMenu; }
     QMenu* menu(const QString& title) const;
+    QToolBar* toolbar() const { return m_toolbar; }
+    bool toolbarShown() const;
+    // Shows or hides the main toolbar, kept for the next run.
+    void setToolbarShown(bool shown);
 
     // Status bar.
     QLabel* messagePane() const { return m_message; }
@@ -74,11 +79,13 @@ private:
     void fitFrameToPlacement();
     void onCreate();
     void createMenus();
-    QAction* createAction(int id);
-    QMenu* addMenu(const char* title, std::span<const int> items);
+    QAction* createAction(const Command& command);
+    QMenu* addMenu(const char* title);
+    // Adds the table's commands of `place` to `menu`, in table order.
+    void addCommands(QMenu* menu, MenuPlace place);
+    void createToolbar();
     void watchMenu(QMenu* menu);
-    // Groups the items of a menu of exclusive choices (all but `except`).
-    void markExclusive(QMenu* menu, int except = 0);
+    CommandTarget commandTarget() const;
     void updateRecentFileItems();
 
     CQuarvexApp& m_app;
@@ -87,7 +94,7 @@ private:
     QMenu* m_popup = nullptr;
     ReportExport* m_reportExport = nullptr;
     PeriodMenu* m_periodMenu = nullptr;
-    QAction* m_recentSeparator = nullptr;
+    QToolBar* m_toolbar = nullptr;
     QLabel* m_message = nullptr;
     QString m_idleText;
     QLabel* m_indicators[3] = {};

@@ -32,6 +32,9 @@ public:
     void choosePeriod();
 
     QMenu* menu() const { return m_menu; }
+    QAction* chooseAction() const { return m_choose; }
+    // Enables the items by the state of the view.
+    void updateActions();
 
 private:
     struct Choice {
@@ -40,7 +43,6 @@ private:
     };
     Choice current() const;
     void apply(const Choice& choice, bool remember);
-    void updateActions();
 
     CMainFrame& m_frame;
     QMenu* m_menu;

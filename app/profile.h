@@ -1,6 +1,8 @@
 // Where the program keeps what survives between runs.
 #pragma once
 
+#include <QtGlobal>
+
 namespace quarvex::app {
 
 inline constexpr char kProfileOrganisation[] = "Korvane";
@@ -8,7 +10,7 @@ inline constexpr char kProfileApplication[] = "Quarvex";
 inline constexpr char kSettingsGroup[] = "Settings";
 inline constexpr char kRecentFilesGroup[] = "Recent File List";
 inline constexpr char kApplicationTitle[] = "Quarvex";
-inline constexpr char kIdleMessage[] = "Ready";
+inline constexpr char kIdleMessage[] = QT_TRANSLATE_NOOP("Status", "Ready");
 inline constexpr int kDefaultFontSize = 80;
 // Whether the tables grow with the log ("Large logs"): 0 or 1.
 inline constexpr char kLargeLogsValue[] = "LARGE";
@@ -22,5 +24,7 @@ inline constexpr char kAgentRulesValue[] = "AGENTRULES";
 inline constexpr char kAddressCountriesValue[] = "ADDRESSCOUNTRIES";
 inline constexpr char kAddressDatabaseValue[] = "ADDRESSDATABASE";
 inline constexpr char kLookUpNamesValue[] = "LOOKUPNAMES";
+// Whether the main toolbar shows (0 or 1).
+inline constexpr char kToolbarValue[] = "TOOLBAR";
 
 }  // namespace quarvex::app

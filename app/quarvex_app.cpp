@@ -9,6 +9,7 @@
 
 #include "app/about_box.h"
 #include "app/filter_save_notice.h"
+#include "app/handbook.h"
 #include "app/main_frame.h"
 #include "app/profile.h"
 #include "app/quarvex_doc.h"
@@ -20,7 +21,9 @@ namespace quarvex::app {
 
 namespace {
 
-constexpr char kFileFilter[] = "Quarvex Files (*.log);;All Files (*)";
+// Rotated (access.log.1), Apache-named (access_log) and compressed logs are logs too.
+constexpr char kFileFilter[] =
+    "Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)";
 
 // The files named on the command line, the arguments that are not options:
 // several are one log, as when File Open picks them together.
@@ -130,6 +133,8 @@ void CQuarvexApp::onAppAbout() {
     box.exec();
 }
 
+void CQuarvexApp::onHandbook() { showHandbook(m_frame.get()); }
+
 void CQuarvexApp::onAppExit() { m_frame->close(); }
 
 void CQuarvexApp::openRecentFile(int index) {
@@ -140,34 +145,6 @@ void CQuarvexApp::openRecentFile(int index) {
         m_recentFiles.remove(index);
         writeRecentFiles();
     }
-}
-
-bool CQuarvexApp::handlesCommand(int id) {
-    switch (id) {
-        case kFileNew:
-        case kFileOpen:
-        case kAppAbout:
-        case kAppExit:
-            return true;
-        default:
-            return id >= kFileMruFirst && id <= kFileMruLast;
-    }
-}
-
-void CQuarvexApp::onCommand(int id) {
-    switch (id) {
-        case kFileNew: onFileNew(); break;
-        case kFileOpen: onFileOpen(); break;
-        case kAppAbout: onAppAbout(); break;
-        case kAppExit: onAppExit(); break;
-        default:
-            if (id >= kFileMruFirst && id <= kFileMruLast) openRecentFile(id - kFileMruFirst);
-            break;
-    }
-}
-
-void CQuarvexApp::updateCommand(int id, CommandState& command) const {
-    if (id >= kFileMruFirst && id <= kFileMruLast) command.enabled = id - kFileMruFirst < m_recentFiles.count();
 }
 
 }  // namespace quarvex::app

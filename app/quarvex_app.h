@@ -8,7 +8,6 @@
 
 #include <memory>
 
-#include "app/commands.h"
 #include "app/recent_files.h"
 #include "reports/engine_state.h"
 
@@ -40,12 +39,10 @@ public:
     void onFileNew();
     void onFileOpen();
     void onAppAbout();
+    void onHandbook();
     void onAppExit();
     void openRecentFile(int index);
 
-    static bool handlesCommand(int id);
-    void onCommand(int id);
-    void updateCommand(int id, CommandState& command) const;
 
     EngineState& engine() { return *m_engine; }
     CQuarvexDoc& document() { return *m_document; }

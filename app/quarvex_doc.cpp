@@ -11,6 +11,7 @@ void CQuarvexDoc::setTitle(const QString&) {
 
 bool CQuarvexDoc::onNewDocument() {
     m_path.clear();
+    m_title.clear();
     return true;
 }
 

@@ -4,14 +4,18 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QResizeEvent>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -92,6 +96,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setStretchFactor(1, 1);
     m_leftColumn->installEventFilter(this);
+    m_reportPane->list()->installEventFilter(this);
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
     m_loadOptions.largeCapacity =
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
@@ -109,11 +114,17 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_reportPane->list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_findBar->hide();
     connect(m_findBar, &FindBar::textEdited, this, [this] { findFrom(reportList()->selectedRow()); });
-    connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::onFindNext);
+    connect(m_findBar, &FindBar::findNext, this, &CQuarvexView::findNext);
+    connect(m_findBar, &FindBar::textEdited, this, &CQuarvexView::showOnlyMatchingLines);
+    connect(m_findBar, &FindBar::onlyMatchingChanged, this, &CQuarvexView::showOnlyMatchingLines);
     connect(m_findBar, &FindBar::closed, this, [this] {
+        showOnlyMatchingLines();
         placeLists();
         reportList()->setFocus();
     });
+    // The lines of a report being made are narrowed as they come.
+    connect(m_reportModel, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { narrowLines(first, last + 1); });
     // Report lines are never cut: wider ones scroll sideways.
     m_reportPane->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_reportPane->list()->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -192,6 +203,15 @@ void CQuarvexView::placeLeftColumn() {
 
 bool CQuarvexView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_leftColumn && event->type() == QEvent::Resize) placeLeftColumn();
+    if (watched == reportList() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The Menu key and Shift+F10 open the pop-up menu of the selected line.
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+            contextMenuEvent(&request);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -233,6 +253,9 @@ void CQuarvexView::beginProgress(bool cancellable) {
     if (cancellable) {
         m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
         m_cancel->setObjectName(QStringLiteral("cancelLoad"));
+        // Escape cancels at once (a button's own key would click it a moment later).
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_cancel);
+        connect(escape, &QShortcut::activated, this, &CQuarvexView::cancelLoad);
         const int width = m_cancel->sizeHint().width();
         m_cancel->setGeometry(place.right() - width + 1, place.top(), width, place.height());
         place.setRight(place.right() - width - 2);
@@ -313,7 +336,10 @@ void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
     m_fontSize = m_frame->fontSize();
     loadLog();
     showCurrentReport();
-    m_frame->updateTitle(document.title());
+    // A cancelled load leaves no log to name.
+    m_frame->updateTitle(m_logPath.isEmpty() ? QString() : document.title());
+    // The keys work on the report at once.
+    if (m_listsCreated) reportList()->setFocus();
     emit stateChanged();
 }
 
@@ -323,7 +349,7 @@ void CQuarvexView::loadLog() {
     // A period belongs to the log it was chosen on.
     clearPeriod(m_state);
     m_state.countsStale = 1;
-    m_frame->setWindowTitle(m_logPath);
+    m_frame->updateTitle(m_logPath);
     resetPositions();
     m_reportFont = makeReportFont();
     // Empty lists of the new log replace the old report before the load starts.
@@ -337,6 +363,9 @@ void CQuarvexView::loadLog() {
     LogLoader::Outcome outcome;
     {
         const QScopedValueRollback busy(m_loading, true);
+        // A big log takes the large tables for this load; the setting stays the user's.
+        const QScopedValueRollback large(m_loadOptions.largeCapacity);
+        if (logBytes() > kLargeLogsByDefaultBytes) m_loadOptions.largeCapacity = true;
         QApplication::setOverrideCursor(Qt::BusyCursor);
         outcome = m_loader.run(m_state, m_loadOptions, m_sink);
         QApplication::restoreOverrideCursor();
@@ -352,10 +381,13 @@ void CQuarvexView::loadLog() {
         emit loadEnded();
         return;
     }
-    m_frame->setIdleText(failedOnStandardLimit(m_state)
-                             ? QStringLiteral("This log is too large for the standard tables: "
-                                              "choose File > Large logs and open it again.")
-                             : QString());
+    if (failedOnStandardLimit(m_state)) {
+        m_frame->setIdleText(QStringLiteral("This log is too large for the standard tables: "
+                                            "choose File > Large logs and open it again."));
+        if (offerLargeLogs()) return;
+    } else {
+        m_frame->setIdleText(QString());
+    }
     if (!m_loadFailed) {
         recount(m_state);
         m_state.countsStale = 0;
@@ -368,6 +400,27 @@ void CQuarvexView::loadLog() {
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
     emit loadEnded();
+}
+
+int64_t CQuarvexView::logBytes() const {
+    int64_t bytes = QFileInfo(m_logPath).size();
+    for (const QString& more : m_morePaths) bytes += QFileInfo(more).size();
+    return bytes;
+}
+
+bool CQuarvexView::offerLargeLogs() {
+    QMessageBox box(QMessageBox::Warning, QLatin1String(kApplicationTitle),
+                    QStringLiteral("The log is too large for the standard tables."), QMessageBox::Close, this);
+    box.setObjectName(QStringLiteral("largeLogsOffer"));
+    QPushButton* retry = box.addButton(QStringLiteral("Open with Large logs"), QMessageBox::AcceptRole);
+    box.setDefaultButton(retry);
+    box.exec();
+    if (box.clickedButton() != retry) return false;
+    // One step: the setting is turned on and kept, and the log loads again.
+    endProgress();
+    toggleLargeLogs();
+    loadLog();
+    return true;
 }
 
 // What the load says about its files (one named twice, a compressed copy)
@@ -407,6 +460,7 @@ bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
 
 void CQuarvexView::showCurrentReport() {
     m_modes.historyShown = m_modes.trackingShown = m_state.continued = m_modes.backEnabled = 0;
+    m_trackingFromHistory = false;
     if (!canNavigate()) return;
     // The sub-kinds list is refilled after a recount.
     const bool stale = m_state.countsStale;
@@ -460,43 +514,43 @@ void CQuarvexView::savePosition() {
     }
 }
 
-bool CQuarvexView::selectedSummaryItem(NamedItem& item) {
+bool CQuarvexView::selectedSummaryItem(NamedItem& item) const {
     const int row = reportList()->selectedRow();
     const int lines = m_reportModel->lineCount();
     if (row < 0 || row >= lines - 3) return false;
-    m_lineText.assign(m_reportModel->text(row));
-    const size_t start = m_lineText.find_first_not_of(' ');
+    const std::string_view line = m_reportModel->text(row);
+    const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) return false;
-    const size_t end = m_lineText.find("  ", start);
-    item.name = m_lineText.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t end = line.find("  ", start);
+    item.name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
     item.symbol = m_reportModel->tag(row);
     return true;
 }
 
-bool CQuarvexView::selectedHistoryItem(NamedItem& item) {
+bool CQuarvexView::selectedHistoryItem(NamedItem& item) const {
     const int row = reportList()->selectedRow();
     if (row < 0 || row >= m_reportModel->lineCount()) return false;
     const int32_t tag = m_reportModel->tag(row);
     if (tag != kAccessTag && tag != kHeaderTag) return false;
-    m_lineText.assign(m_reportModel->text(row));
+    const std::string_view line = m_reportModel->text(row);
     const size_t column = static_cast<size_t>(tag - 1);
-    if (column >= m_lineText.size()) return false;
+    if (column >= line.size()) return false;
     size_t end;
     if (tag == kAccessTag) {
         item.reportNumber = kFilesReport;
-        end = m_lineText.find(' ', column);
-    } else if (m_lineText[0] != ' ') {
+        end = line.find(' ', column);
+    } else if (line[0] != ' ') {
         item.reportNumber = kVisitorsReport;
-        end = m_lineText.find(' ', column);
-    } else if (m_lineText[column] == '[') {
+        end = line.find(' ', column);
+    } else if (line[column] == '[') {
         item.reportNumber = kSearchesReport;
-        end = m_lineText.find(']', column);
+        end = line.find(']', column);
         if (end != std::string::npos) ++end;
     } else {
         item.reportNumber = kReferralsReport;
-        end = m_lineText.find(' ', column);
+        end = line.find(' ', column);
     }
-    item.name = m_lineText.substr(column, end == std::string::npos ? std::string::npos : end - column);
+    item.name = line.substr(column, end == std::string::npos ? std::string::npos : end - column);
     item.symbol = 0;
     return !item.name.empty();
 }
@@ -565,6 +619,8 @@ void CQuarvexView::viewTracking() {
     }
     if (!m_replay) {
         m_trackedItem = item;
+        // Back from a tracking of a history line returns to that history.
+        m_trackingFromHistory = m_modes.historyShown != 0;
         m_modes.backEnabled = 1;
         unfilterFilteredItem();
     }
@@ -609,6 +665,7 @@ void CQuarvexView::applyFont() {
 
 void CQuarvexView::selectReport(int row) {
     if (m_resized) m_replay = true;
+    m_frame->setIdleText(QString());
     m_reportNumber = row;
     reportKindsList()->selectRow(row);
     showCurrentReport();
@@ -637,6 +694,7 @@ void CQuarvexView::onReportLineSelected() {
 }
 
 void CQuarvexView::onReportLineDoubleClicked() {
+    m_frame->setIdleText(QString());
     m_modes.restorePosition = 0;
     savePosition();
     if (m_modes.historyShown) {
@@ -660,129 +718,63 @@ void CQuarvexView::onReportLineDoubleClicked() {
 void CQuarvexView::contextMenuEvent(QContextMenuEvent* event) {
     SelectList* list = reportList();
     if (m_loading || !m_listsCreated || !list->isVisible()) return;
-    const QPoint point = list->viewport()->mapFromGlobal(event->globalPos());
-    if (point.x() <= 0 || point.y() <= 0) return;
-    const int row = list->rowAt(point);
+    int row;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // Shift+F10 and the Menu key open the menu of the selected line.
+        row = list->selectedRow();
+        list->scrollTo(m_reportModel->index(row));
+    } else {
+        const QPoint point = list->viewport()->mapFromGlobal(event->globalPos());
+        if (point.x() <= 0 || point.y() <= 0) return;
+        row = list->rowAt(point);
+    }
     if (row <= 0 || row >= m_reportModel->lineCount() - 3) return;
     list->selectRow(row);
     savePosition();
     const QRect line = list->rowRect(row);
-    const QPoint at(event->globalPos().x() - 15, list->viewport()->mapToGlobal(line.bottomLeft()).y() + 1);
+    const int x = event->reason() == QContextMenuEvent::Keyboard ? list->viewport()->mapToGlobal(line.topLeft()).x()
+                                                                 : event->globalPos().x() - 15;
+    const QPoint at(x, list->viewport()->mapToGlobal(line.bottomLeft()).y() + 1);
     m_frame->updateCommands();
     m_frame->popupMenu()->exec(at);
 }
 
 // ---- Commands ------------------------------------------------------------------
 
-bool CQuarvexView::handlesCommand(int id) {
-    switch (id) {
-        case kHistory:
-        case kSubset:
-        case kTracking:
-        case kAddToFilter:
-        case kRemoveFromFilter:
-        case kRefresh:
-        case kBack:
-        case kFileClose:
-        case kFileLogFormat:
-        case kFilePrint:
-        case kFilePrintPreview:
-        case kFilePrintSetup:
-        case kEditCopy:
-        case kEditSelectAll:
-        case kEditFind:
-        case kEditFindNext:
-        case kFileAddressDatabase:
-        case kFileCancelLookUp:
-            return true;
-        default:
-            return findCommand(id) && findCommand(id)->checkable;
-    }
+bool CQuarvexView::lineSelected() const { return m_listsCreated && reportList()->selectedRow() >= 0; }
+
+bool CQuarvexView::hasLines() const { return m_listsCreated && m_reportModel->rowCount() > 0; }
+
+bool CQuarvexView::selectionCarriesItem() const {
+    if (!canNavigate()) return false;
+    NamedItem item;
+    return m_modes.historyShown ? selectedHistoryItem(item) : selectedSummaryItem(item);
 }
 
-void CQuarvexView::onCommand(int id) {
-    switch (id) {
-        case kHistory: onHistory(); break;
-        case kSubset: onSubset(); break;
-        case kTracking: onTracking(); break;
-        case kAddToFilter: onAddToFilter(); break;
-        case kRemoveFromFilter: onRemoveFromFilter(); break;
-        case kRefresh: onRefresh(); break;
-        case kBack: onBack(); break;
-        case kHideRobots: setHideRobots(!m_state.hideRobots); break;
-        case kAgentRules: onAgentRules(); break;
-        case kFileClose: closeLog(); break;
-        case kEditCopy: onCopy(); break;
-        case kEditSelectAll: reportList()->selectAll(); break;
-        case kEditFind: onFind(); break;
-        case kEditFindNext: onFindNext(); break;
-        // The printing commands never come here: reports are read on screen,
-        // and the update rule below keeps the three disabled.
-        default:
-            if (!onSettingsCommand(id)) onAddressCommand(id);
-            break;
-    }
-}
-
-void CQuarvexView::updateCommand(int id, CommandState& command) const {
-    // The engine state is the loader's until the load ends.
-    if (m_loading) {
-        command.enabled = false;
-        return;
-    }
-    const EngineState& s = m_state;
-    const int n = m_reportNumber;
-    switch (id) {
-        case kHistory: command.enabled = hasItemHistory(n); break;
-        case kSubset: command.enabled = m_modes.historyShown && !m_modes.subsetShown; break;
-        case kTracking: command.enabled = m_modes.historyShown || (!m_modes.trackingShown && hasItemTracking(n)); break;
-        case kAddToFilter:
-            // While a tracking is shown the rule decides nothing: the item stays enabled.
-            if (m_modes.historyShown) command.enabled = true;
-            else if (!m_modes.trackingShown) command.enabled = hasFilterableItems(n);
-            break;
-        case kRemoveFromFilter: command.enabled = !m_modes.historyShown && !m_modes.trackingShown && n == kFilterReport; break;
-        case kRefresh: command.enabled = m_resized; break;
-        case kBack: command.enabled = m_modes.backEnabled; break;
-        case kHideRobots:
-            command.checked = s.hideRobots != 0;
-            command.enabled = true;
-            break;
-        case kAgentRules: command.enabled = true; break;
-        case kFileClose: command.enabled = !m_logPath.isEmpty(); break;
-        case kEditCopy: command.enabled = m_listsCreated && reportList()->selectedRow() >= 0; break;
-        case kEditSelectAll:
-        case kEditFind: command.enabled = m_listsCreated && m_reportModel->rowCount() > 0; break;
-        case kEditFindNext:
-            command.enabled = m_listsCreated && m_reportModel->rowCount() > 0 && !m_findBar->text().isEmpty();
-            break;
-        case kFileLogFormat: command.enabled = true; break;
-        case kFilePrint:
-        case kFilePrintPreview:
-        case kFilePrintSetup:
-            command.enabled = false;
-            break;
-        default:
-            if (!updateSettingsCommand(id, command)) updateAddressCommand(id, command);
-            break;
-    }
-}
-
-void CQuarvexView::onHistory() {
+void CQuarvexView::showItemHistory() {
     m_modes.restorePosition = 0;
     m_modes.subsetShown = 0;
     viewHistory();
 }
 
-void CQuarvexView::onSubset() {
+void CQuarvexView::showItemSubset() {
     m_modes.restorePosition = 0;
     m_modes.subsetShown = 1;
     viewHistory();
 }
 
-void CQuarvexView::onTracking() { viewTracking(); }
+void CQuarvexView::showItemTracking() { viewTracking(); }
 
-void CQuarvexView::onBack() {
+void CQuarvexView::back() {
+    if (m_modes.trackingShown && !m_modes.subsetShown && m_trackingFromHistory) {
+        m_trackingFromHistory = false;
+        m_modes.trackingShown = 0;
+        m_state.continued = 0;
+        m_replay = true;
+        m_modes.restorePosition = 1;
+        viewHistory();
+        return;
+    }
     if (!m_modes.subsetShown) {
         showCurrentReport();
         return;
@@ -795,7 +787,7 @@ void CQuarvexView::onBack() {
     else viewHistory();
 }
 
-void CQuarvexView::onRefresh() {
+void CQuarvexView::refresh() {
     m_state.continued = 0;
     m_resized = false;
     m_replay = true;
@@ -804,7 +796,7 @@ void CQuarvexView::onRefresh() {
     else showCurrentReport();
 }
 
-void CQuarvexView::onAddToFilter() {
+void CQuarvexView::addSelectedToFilter() {
     if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
     if (m_modes.historyShown) {
@@ -820,13 +812,21 @@ void CQuarvexView::onAddToFilter() {
     }
     if (!selectedSummaryItem(item)) return;
     addToFilter(m_state, item.name.c_str(), item.symbol);
-    const int row = reportList()->selectedRow();
-    m_reportModel->remove(row);
-    reportList()->selectRow(-1);
     m_state.countsStale = 1;
+    if (m_modes.trackingShown) {
+        m_reportModel->remove(reportList()->selectedRow());
+        reportList()->selectRow(-1);
+        return;
+    }
+    // The report is made again, so that a Top N shows N items and its totals
+    // leave the item out; the list stays where it was, with no line selected.
+    const int top = reportList()->topRow();
+    showCurrentReport();
+    showPosition(reportList(), {-1, top});
+    savePosition();
 }
 
-void CQuarvexView::onRemoveFromFilter() {
+void CQuarvexView::removeSelectedFromFilter() {
     if (m_loadFailed || !m_listsCreated) return;
     NamedItem item;
     if (!selectedSummaryItem(item)) return;
@@ -839,23 +839,25 @@ void CQuarvexView::onRemoveFromFilter() {
     m_sink.finish();
 }
 
+void CQuarvexView::selectAllLines() { reportList()->selectAll(); }
+
 // ---- Copy and find --------------------------------------------------------------
 
-void CQuarvexView::onCopy() {
+void CQuarvexView::copySelectedLines() {
     QString text;
     for (int row : reportList()->selectedRows()) text += displayText(m_reportModel->text(row)) + QLatin1Char('\n');
     QGuiApplication::clipboard()->setText(text);
 }
 
-void CQuarvexView::onFind() {
+void CQuarvexView::openFindBar() {
     m_findBar->open();
     placeLists();
     showFindMatches();
 }
 
-void CQuarvexView::onFindNext() {
+void CQuarvexView::findNext() {
     if (m_findBar->text().isEmpty()) {
-        onFind();
+        openFindBar();
         return;
     }
     findFrom(reportList()->selectedRow() + 1);
@@ -872,6 +874,26 @@ void CQuarvexView::findFrom(int row) {
     }
     showFindMatches();
     emit stateChanged();
+}
+
+bool CQuarvexView::narrowsLines() const {
+    return m_findBar->isVisibleTo(this) && m_findBar->onlyMatching() && !m_findBar->text().isEmpty();
+}
+
+void CQuarvexView::showOnlyMatchingLines() {
+    // Nothing to undo when no line is hidden (a new report shows all its lines).
+    if (!narrowsLines() && !m_linesNarrowed) return;
+    narrowLines(0, m_reportModel->rowCount());
+}
+
+void CQuarvexView::narrowLines(int from, int to) {
+    const bool narrow = narrowsLines();
+    if (!narrow && !m_linesNarrowed) return;
+    m_linesNarrowed = narrow;
+    const QByteArray needle = m_findBar->text().toUtf8();
+    const std::string_view text(needle.constData(), needle.size());
+    SelectList* list = reportList();
+    for (int row = from; row < to; ++row) list->setRowHidden(row, narrow && !m_reportModel->lineHolds(row, text));
 }
 
 void CQuarvexView::showFindMatches() {

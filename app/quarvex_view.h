@@ -52,6 +52,7 @@ public:
     bool loading() const { return m_loading; }
     // The settings of the next load.
     LoadOptions& loadOptions() { return m_loadOptions; }
+    const LoadOptions& loadOptions() const { return m_loadOptions; }
     const ViewModes& modes() const { return m_modes; }
     void cancelLoad();
 
@@ -69,10 +70,45 @@ public:
     // Fits the lists to a new size (a resize, or a restore from minimised); they keep their lines.
     void reflowAfterResize();
 
-    // Commands routed to the view.
-    static bool handlesCommand(int id);
-    void onCommand(int id);
-    void updateCommand(int id, CommandState& command) const;
+    // What the table of commands (commands.cpp) asks and runs.
+    const EngineState& engine() const { return m_state; }
+    bool logOpen() const { return !m_logPath.isEmpty(); }
+    bool resized() const { return m_resized; }
+    bool looksUpNames() const { return m_lookUpNames; }
+    bool lineSelected() const;
+    bool hasLines() const;
+    // The selected line carries an item that History, Tracking and the filter commands can take.
+    bool selectionCarriesItem() const;
+    void showItemHistory();
+    void showItemSubset();
+    void showItemTracking();
+    void back();
+    void refresh();
+    void addSelectedToFilter();
+    void removeSelectedFromFilter();
+    void copySelectedLines();
+    void selectAllLines();
+    void openFindBar();
+    void findNext();
+    // The settings menus (view_settings.cpp).
+    void setReportFontSize(int tenths);
+    void toggleVariableWidth();
+    void setWidth(int characters);
+    void setHistoryLength(int lines);
+    void setTop(int items);
+    void setCountBytes(bool bytes);
+    void setSortMode(int mode);
+    void setFilter(bool on);
+    void setHideRobots(bool hide);
+    void chooseAgentRules();
+    // The settings of the next load, kept for the next run.
+    void toggleLargeLogs();
+    void chooseLineFormat();
+    // Countries and host names of numeric visitors (address_settings.cpp).
+    void toggleAddressCountries();
+    void chooseAddressDatabase();
+    void toggleLookUpNames();
+    void cancelLookUp();
 
     // The resolver of the name look-ups (the system's unless a test sets its own).
     void setNameResolver(std::shared_ptr<NameResolver> resolver) { m_resolver = std::move(resolver); }
@@ -121,30 +157,18 @@ private:
     void onReportLineSelected();
     void onReportLineDoubleClicked();
 
-    // Commands of the browser.
-    void onHistory();
-    void onSubset();
-    void onTracking();
-    void onBack();
-    void onRefresh();
-    void onAddToFilter();
-    void onRemoveFromFilter();
-
-    // The Edit menu: copy of the selected lines, and finding a text.
-    void onCopy();
-    void onFind();
-    void onFindNext();
     // Selects the first line from `row` on (going round) that holds the find text.
     void findFrom(int row);
     void showFindMatches();
+    // With "Only matching lines" on, hides the report lines without the find text; else shows all.
+    void showOnlyMatchingLines();
+    bool narrowsLines() const;
+    // Hides or shows lines [from, to) by the find text.
+    void narrowLines(int from, int to);
 
-    // The settings menus (view_settings.cpp); false when the id is not one of them.
-    bool onSettingsCommand(int id);
-    bool updateSettingsCommand(int id, CommandState& command) const;
-    // Countries and host names of numeric visitors (address_settings.cpp).
     void readAddressSettings();
-    bool onAddressCommand(int id);
-    bool updateAddressCommand(int id, CommandState& command) const;
+    // The countries come with the load: the open log is loaded again.
+    void reloadForAddresses();
     // After a good load: the hint about numeric visitors, and the look-ups.
     void showInputNotes();
     void afterAddressLoad();
@@ -153,16 +177,12 @@ private:
     void showNameLookupProgress(int done, int total);
     void finishNameLookups();
     void cancelNameLookups();
-    void setFilter(bool on);
-    void setHideRobots(bool hide);
-    void onAgentRules();
     // Shows again what is shown, after a change of what the counts leave out.
     void showAgainRecounted();
-    void setCountBytes(bool bytes);
 
     // The item on the selected line, false when it carries none.
-    bool selectedSummaryItem(NamedItem& item);
-    bool selectedHistoryItem(NamedItem& item);
+    bool selectedSummaryItem(NamedItem& item) const;
+    bool selectedHistoryItem(NamedItem& item) const;
 
     // Lists.
     void createLists();
@@ -171,6 +191,11 @@ private:
     void placeLeftColumn();
     void setReportCaption(const QString& caption);
     void setListsEnabled(bool enabled);
+    // The bytes of the log's files together.
+    int64_t logBytes() const;
+    // After a load that a standard table could not hold: offers to load it
+    // again with Large logs; true when it was (the load has then run).
+    bool offerLargeLogs();
     // Runs the recount a change of the filter or the counts left pending, and
     // refills the report kinds list with the new counts.
     void recountIfStale();
@@ -208,6 +233,8 @@ private:
     LogLoader m_loader;
     bool m_loading = false;
     bool m_listsCreated = false;
+    // Some report lines are hidden by "Only matching lines".
+    bool m_linesNarrowed = false;
 
     QFont m_dialogFont;
     QFont m_reportFont;
@@ -223,8 +250,9 @@ private:
     int m_fontSize = 80;
     bool m_replay = false;
     bool m_resized = false;
-    std::string m_lineText;
     NamedItem m_trackedItem;
+    // The tracking shown was opened from a line of a history.
+    bool m_trackingFromHistory = false;
     NamedItem m_baseItem;
     NamedItem m_secondItem;
     bool m_resetCriteria = true;

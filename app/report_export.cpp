@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -133,16 +134,32 @@ bool ReportExport::exportTo(const QString& path, QString& error) const {
     return true;
 }
 
+QString exportPathFor(const QString& path, const QString& chosenFilter) {
+    // A name without a known extension takes the one of the format chosen.
+    static const std::pair<const char*, const char*> kSuffixes[] = {
+        {"CSV", ".csv"}, {"JSON", ".json"}, {"HTML", ".html"}, {"Plain text", ".txt"}};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const char* known : {"csv", "json", "html", "htm", "txt"})
+        if (suffix == QLatin1String(known)) return path;
+    for (const auto& [filter, extension] : kSuffixes)
+        if (chosenFilter.startsWith(QLatin1String(filter))) return path + QLatin1String(extension);
+    return path;
+}
+
 void ReportExport::onExport() {
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString chosen = QFileDialog::getSaveFileName(
         &m_frame, QStringLiteral("Export Report"), QString(),
         QStringLiteral("CSV (*.csv);;JSON (*.json);;HTML (*.html *.htm);;Plain text (*.txt)"), &filter);
-    if (path.isEmpty()) return;
+    if (chosen.isEmpty()) return;
+    const QString path = exportPathFor(chosen, filter);
     QString error;
-    if (!exportTo(path, error))
+    if (!exportTo(path, error)) {
         QMessageBox::warning(&m_frame, QStringLiteral("Export Report"),
                              QStringLiteral("Cannot write %1: %2").arg(path, error));
+        return;
+    }
+    m_frame.setIdleText(QStringLiteral("Report written to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 std::set<int> ReportExport::selectedRows() const {

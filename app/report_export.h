@@ -21,6 +21,9 @@ enum class ExportFormat { Text, Csv, Json, Html };
 
 // The format of a file name's extension; plain text for any other.
 ExportFormat exportFormatOf(const QString& path);
+// The file an export writes: `path`, with the extension of the dialog's
+// chosen filter added when it has none of the formats' own.
+QString exportPathFor(const QString& path, const QString& chosenFilter);
 
 class ReportExport final : public QObject {
     Q_OBJECT
@@ -42,10 +45,11 @@ public:
 
     QAction* exportAction() const { return m_export; }
     QAction* copyCsvAction() const { return m_copyCsv; }
+    // Enables the items by what the report list shows.
+    void updateActions();
 
 private:
     void onExport();
-    void updateActions();
     std::set<int> selectedRows() const;
 
     CMainFrame& m_frame;

@@ -90,6 +90,8 @@ bool holds(std::string_view text, std::string_view needle) {
 
 }  // namespace
 
+bool ReportListModel::lineHolds(int index, std::string_view needle) const { return holds(text(index), needle); }
+
 ReportListModel::Matches ReportListModel::matches(std::string_view needle, int row) const {
     Matches result;
     if (needle.empty()) return result;

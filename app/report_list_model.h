@@ -44,6 +44,8 @@ public:
         int place = 0;
     };
     Matches matches(std::string_view needle, int row) const;
+    // Line `index` holds `needle`, letters A-Z matched in either case.
+    bool lineHolds(int index, std::string_view needle) const;
     // The first line from `from` on, going round past the end, that holds `needle`; -1 when none.
     int findFrom(std::string_view needle, int from) const;
     // Bytes of the longest line since the last clear.

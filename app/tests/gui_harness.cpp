@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include "app/captioned_list.h"
@@ -90,6 +91,15 @@ void Program::stop() {
     if (frame()) frame()->close();
     m_app->exitInstance();
     m_app.reset();
+}
+
+const char kNumericLog[] = "10.0.0.1 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
+                           "10.0.0.2 - - [10/Oct/2026:13:01:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
+                           "10.0.0.3 - - [10/Oct/2026:13:02:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n";
+
+std::string SlowNoNames::nameOf(const std::string&) {
+    QThread::msleep(200);
+    return {};
 }
 
 QSettings* profile() {
@@ -214,6 +224,13 @@ int Program::lineOf(const std::string& name) const {
         const size_t start = lines[i].text.find_first_not_of(' ');
         if (start != std::string::npos && lines[i].text.compare(start, name.size(), name) == 0) return static_cast<int>(i);
     }
+    return -1;
+}
+
+int Program::lineTagged(int32_t tag) const {
+    const Lines lines = reportLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].tag == tag) return static_cast<int>(i);
     return -1;
 }
 

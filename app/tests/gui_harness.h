@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/quarvex_app.h"
+#include "engine/classifiers/name_resolver.h"
 #include "reports/engine_state.h"
 #include "output/text_sink.h"
 
@@ -55,6 +56,16 @@ private:
 // A log of `lines` records: one visitor walking over many files for the long
 // histories, with a few other visitors, over several days.
 QByteArray generatedLog(int lines, int files);
+
+// A log of three numeric visitors, 10.0.0.1 to 10.0.0.3.
+extern const char kNumericLog[];
+
+// A resolver that finds no name, after a moment for each address, so that a
+// run of look-ups is still going when the next command comes.
+class SlowNoNames : public quarvex::NameResolver {
+public:
+    std::string nameOf(const std::string& address) override;
+};
 
 // The program's profile, read afresh; and the window placement stored in it.
 QSettings* profile();
@@ -105,6 +116,8 @@ public:
     int topLine() const;
     // The first line that begins (after its blanks) with `name`, -1 when none.
     int lineOf(const std::string& name) const;
+    // The first line with `tag`, -1 when none.
+    int lineTagged(int32_t tag) const;
     int subKindRow(const QString& name) const;
 
 private:

@@ -1,11 +1,14 @@
 // Runs the GUI test classes with the settings in a temporary folder, so that
 // no test reads or writes the user's own settings. QUARVEX_GUI_SUITE=geometry
-// runs only the window placement tests (the run under a real X server).
+// runs only the window placement tests (the run under a real X server);
+// QUARVEX_GUI_SUITE=translations the program in the system's language.
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "app/translations.h"
 
 int runFrameTests(int argc, char** argv);
 int runBrowserTests(int argc, char** argv);
@@ -15,6 +18,9 @@ int runListTests(int argc, char** argv);
 int runLoadingTests(int argc, char** argv);
 int runEditTests(int argc, char** argv);
 int runExportPeriodTests(int argc, char** argv);
+int runCommandTableTests(int argc, char** argv);
+int runDesktopTests(int argc, char** argv);
+int runTranslationTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -28,6 +34,11 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configuration.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configuration.path());
+    // The program's own translations, installed as the program installs them.
+    if (qgetenv("QUARVEX_GUI_SUITE") == "translations") {
+        quarvex::app::installTranslations(application);
+        return runTranslationTests(argc, argv) == 0 ? 0 : 1;
+    }
     int failures = runGeometryTests(argc, argv);
     if (qgetenv("QUARVEX_GUI_SUITE") == "geometry") return failures == 0 ? 0 : 1;
     failures += runFrameTests(argc, argv);
@@ -37,5 +48,7 @@ int main(int argc, char** argv) {
     failures += runLoadingTests(argc, argv);
     failures += runEditTests(argc, argv);
     failures += runExportPeriodTests(argc, argv);
+    failures += runCommandTableTests(argc, argv);
+    failures += runDesktopTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

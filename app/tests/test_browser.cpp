@@ -20,6 +20,7 @@
 #include "app/report_font.h"
 #include "gui_harness.h"
 #include "reports/filter_operations.h"
+#include "reports/history_report.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
 
@@ -67,6 +68,14 @@ struct Session {
     bool openGenerated(int lines, int files) {
         log = folder.write(QStringLiteral("generated.log"), generatedLog(lines, files));
         return !log.isEmpty() && program.start({log}) && reference.load(log);
+    }
+    // Opens the history of a visitor by a double click on its line; returns the line.
+    int openVisitorHistory(const std::string& visitor) {
+        program.selectReport(6);
+        const int line = program.lineOf(visitor);
+        program.clickLine(line);
+        program.doubleClickLine(line);
+        return line;
     }
 };
 
@@ -225,6 +234,9 @@ private slots:
         QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... gw.example.com "));
         COMPARE_LINES(s.program.reportLines(), s.reference.history(6, "gw.example.com", 0, true));
         QVERIFY(s.program.enabled(kBack));
+        // Subset takes the item of the selected history line.
+        QVERIFY(!s.program.enabled(kSubset));
+        s.program.clickLine(s.program.lineTagged(quarvex::kAccessTag));
         QVERIFY(s.program.enabled(kSubset));
 
         QVERIFY(s.program.command(kBack));
@@ -268,10 +280,7 @@ private slots:
     void subsetThenBackShowsTheBaseHistoryAtItsPosition() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
-        s.program.selectReport(6);
-        const int visitor = s.program.lineOf("pc1.example.de");
-        s.program.clickLine(visitor);
-        s.program.doubleClickLine(visitor);
+        const int visitor = s.openVisitorHistory("pc1.example.de");
         const Lines base = s.program.reportLines();
         COMPARE_LINES(base, s.reference.history(6, "pc1.example.de", 0, true));
         // A file line of the history: its name starts at column 44.
@@ -288,8 +297,9 @@ private slots:
         for (int id : {kWidth40, kWidthVariable, kTop20, kTopAll, kCountHits, kCountBytes, kSortOff, kSortOn, kSortReverse})
             QVERIFY2(!s.program.enabled(id), qPrintable(QString::number(id)));
         QVERIFY(s.program.enabled(kLength1000));
-        QVERIFY(s.program.enabled(kTracking));
-        QVERIFY(s.program.enabled(kAddToFilter));
+        // The subset starts with no line selected: the item commands wait for one.
+        QVERIFY(!s.program.enabled(kTracking));
+        QVERIFY(!s.program.enabled(kAddToFilter));
 
         QVERIFY(s.program.command(kBack));
         QVERIFY(s.program.view()->modes().historyShown);
@@ -441,6 +451,27 @@ private slots:
         QCOMPARE(s.program.topLine(), 0);
     }
 
+    // Back goes one level up: from a tracking opened on a history line to that history.
+    void backFromATrackingOfAHistoryLineReturnsToTheHistory() {
+        Session s;
+        QVERIFY(s.open(QStringLiteral("fixture.log")));
+        s.openVisitorHistory("pc1.example.de");
+        const Lines history = s.program.reportLines();
+        s.program.clickLine(s.program.lineTagged(quarvex::kAccessTag));
+        QVERIFY(s.program.command(kTracking));
+        QVERIFY(s.program.view()->modes().trackingShown);
+        QVERIFY(s.program.command(kBack));
+        QVERIFY(s.program.view()->modes().historyShown);
+        QVERIFY(!s.program.view()->modes().trackingShown);
+        QCOMPARE(s.program.reportCaption(), QStringLiteral("History for ... pc1.example.de "));
+        COMPARE_LINES(s.program.reportLines(), history);
+        QVERIFY(s.program.enabled(kBack));
+        QVERIFY(s.program.command(kBack));
+        QVERIFY(!s.program.view()->modes().historyShown);
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
+        QVERIFY(!s.program.enabled(kBack));
+    }
+
     void aLongHistoryOfTheLastLineStartsAtItsTop() {
         // Many visitors of one hit, and one of many hits that sorts last: its
         // history is longer than the first part a history shows at once.
@@ -468,9 +499,19 @@ private slots:
     void enableRulesFollowTheReportShown() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
+        // One item in the filter list, so that its report has a line to take.
+        s.program.selectReport(6);
+        s.program.clickLine(1);
+        QVERIFY(s.program.command(kAddToFilter));
         for (int n = 0; n < quarvex::kReportCount; ++n) {
             s.program.selectReport(n);
             const QString where = QStringLiteral("report %1").arg(n);
+            // The item commands take the selected line: a blank one carries none.
+            s.program.clickLine(0);
+            for (int id : {kHistory, kTracking, kAddToFilter, kRemoveFromFilter, kSubset})
+                QVERIFY2(!s.program.enabled(id), qPrintable(where));
+            s.program.clickLine(1);
+            QVERIFY2(s.program.selectedLine() == 1, qPrintable(where));
             QCOMPARE(s.program.enabled(kHistory), n != 0 && n != 2 && n != 15);
             QCOMPARE(s.program.enabled(kTracking), n != 0 && n != 1 && n != 2 && n != 15);
             QCOMPARE(s.program.enabled(kAddToFilter), n != 0 && n != 1 && n != 2 && n != 15 && n != 16);
@@ -569,25 +610,21 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), s.reference.history(6, "gw.example.com", 0, true));
     }
 
-    void addItemToFilterRemovesTheLine() {
+    void addItemToFilterShowsTheReportWithoutIt() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));
         s.program.selectReport(6);
-        Lines lines = s.program.reportLines();
         const int line = s.program.lineOf("gw.example.com");
         s.program.clickLine(line);
         QVERIFY(s.program.command(kAddToFilter));
-        lines.erase(lines.begin() + line);
-        COMPARE_LINES(s.program.reportLines(), lines);
-        QCOMPARE(s.program.selectedLine(), -1);
-        QVERIFY(s.program.engine().countsStale);
-        // The counts change with the next report.
-        QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t6"));
-        s.program.selectReport(6);
-        QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t5"));
+        // The report and its counts are made again without the item at once.
         quarvex::addToFilter(s.reference.state(), "gw.example.com", 0);
         s.reference.recount();
         COMPARE_LINES(s.program.reportLines(), s.reference.report(6));
+        QCOMPARE(s.program.lineOf("gw.example.com"), -1);
+        QCOMPARE(s.program.selectedLine(), -1);
+        QVERIFY(!s.program.engine().countsStale);
+        QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t5"));
 
         // The filter list shows it; Remove from Filter takes it out again.
         s.program.selectReport(16);
@@ -601,6 +638,29 @@ private slots:
         QCOMPARE(s.program.lineOf("gw.example.com"), -1);
         s.program.selectReport(6);
         QCOMPARE(s.program.reportKinds().at(6), QStringLiteral("Visitors\t6"));
+    }
+
+    // A Top N report shows N items again after one of them is added to the filter.
+    void addItemToFilterOnATopReportKeepsItsTopItems() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("many.log"), generatedLog(300, 40));
+        Program program;
+        QVERIFY(program.start({log}));
+        Reference reference;
+        QVERIFY(reference.load(log));
+        program.selectReport(quarvex::kFilesReport);
+        QVERIFY(program.command(kTop20));
+        program.clickLine(1);
+        const std::string line = program.reportLines().at(1).text;
+        const size_t start = line.find_first_not_of(' ');
+        const std::string name = line.substr(start, line.find("  ", start) - start);
+        QVERIFY(program.command(kAddToFilter));
+        reference.state().topSetting = 20;
+        quarvex::addToFilter(reference.state(), name.c_str(), 0);
+        reference.recount();
+        const Lines expected = reference.report(quarvex::kFilesReport);
+        COMPARE_LINES(program.reportLines(), expected);
+        QVERIFY(expected.size() > 23);
     }
 
     void addItemToFilterFromAHistoryReplaysItWithTheFilterOn() {

@@ -8,6 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFileDialog>
+#include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include "app/captioned_list.h"
@@ -64,6 +67,32 @@ int64_t dayStart(const char* isoDate) {
 class ExportPeriodTests : public QObject {
     Q_OBJECT
 private slots:
+    // The format chosen in the dialog holds for a name without an extension;
+    // the status bar says where the report went.
+    void exportInTheChosenFormatToANameWithoutExtension() {
+        Session s;
+        QVERIFY(s.open());
+        s.program.selectReport(quarvex::kFilesReport);
+        const QString typed = s.folder.path(QStringLiteral("webfiles"));
+        ModalWatcher dialog([&typed](QWidget* widget) {
+            auto* files = qobject_cast<QFileDialog*>(widget);
+            if (!files) return;
+            files->selectNameFilter(QStringLiteral("HTML (*.html *.htm)"));
+            files->selectFile(typed);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        s.exporter().exportAction()->trigger();
+        QTRY_COMPARE(dialog.seen(), 1);
+        QVERIFY(!QFile::exists(typed));
+        QFile written(typed + QStringLiteral(".html"));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("<!DOCTYPE html>"));
+        QCOMPARE(s.program.frame()->messagePane()->text(),
+                 QStringLiteral("Report written to %1.").arg(QDir::toNativeSeparators(written.fileName())));
+        QCOMPARE(exportPathFor(QStringLiteral("a.csv"), QStringLiteral("HTML (*.html *.htm)")), QStringLiteral("a.csv"));
+        QCOMPARE(exportPathFor(QStringLiteral("a"), QStringLiteral("Plain text (*.txt)")), QStringLiteral("a.txt"));
+    }
+
     void exportWritesTheShownReportInTheFormatOfTheExtension() {
         Session s;
         QVERIFY(s.open());

@@ -64,7 +64,7 @@ private slots:
     void startsWithAnEmptyWindow() {
         Program program;
         QVERIFY(program.start());
-        QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral("Quarvex"));
         QVERIFY(!program.view()->listsShown());
         QVERIFY(program.view()->logPath().isEmpty());
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
@@ -113,31 +113,34 @@ private slots:
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
-    void backOnTheMenuBarRestoresReadyAfterItsStatusText() {
+    void backFromTheViewMenuRestoresReadyAfterItsStatusText() {
         LogFolder folder;
         Program program;
         QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
         program.selectReport(6);
         program.doubleClickLine(program.lineOf("pc1.example.de"));
         QVERIFY(program.enabled(kBack));
-        QMenuBar* bar = program.frame()->menuBar();
-        const QPoint back = bar->actionGeometry(program.frame()->action(kBack)).center();
-        QTest::mouseMove(bar, back);
+        QMenu* view = program.frame()->menu(QStringLiteral("View"));
+        view->popup(program.frame()->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->setActiveAction(program.frame()->action(kBack));
         QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Go Back to previous report. "));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, back);
-        QVERIFY(!program.view()->modes().historyShown);
-        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!program.view()->modes().historyShown);
+        QTRY_COMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
     }
 
     void exclusiveChoicesShowRadioMarks() {
         Program program;
         QVERIFY(program.start());
         const std::pair<const char*, QList<int>> menus[] = {
+            {"Font", {kFont7, kFont8, kFont9, kFont10, kFont11, kFont12}},
             {"Width", {kWidth30, kWidth40, kWidth50, kWidth60, kWidth70, kWidth80}},
             {"Length", {kLength1000, kLength2000, kLength5000, kLength10000, kLength20000, kLength30000}},
             {"Top", {kTop20, kTop30, kTop40, kTop50, kTop100, kTop200, kTopAll}},
             {"Count", {kCountHits, kCountBytes}},
             {"Sort", {kSortOff, kSortOn, kSortReverse}},
+            {"Filter", {kFilterOff, kFilterOn}},
         };
         for (const auto& [title, items] : menus) {
             QActionGroup* group = program.frame()->action(items.first())->actionGroup();
@@ -145,9 +148,9 @@ private slots:
             QCOMPARE(group->actions().size(), items.size());
             for (int id : items) QCOMPARE(program.frame()->action(id)->actionGroup(), group);
         }
-        // Variable width is a switch beside the widths, and the font menu may have no mark at all.
+        // Variable width and Hide Robots are switches beside the choices.
         QVERIFY(!program.frame()->action(kWidthVariable)->actionGroup());
-        QVERIFY(!program.frame()->action(kFont8)->actionGroup());
+        QVERIFY(!program.frame()->action(kHideRobots)->actionGroup());
     }
 
     void menuBarInItsOrder() {
@@ -155,18 +158,19 @@ private slots:
         QVERIFY(program.start());
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
-        QCOMPARE(titles, (QStringList{"&File", "&Edit", "F&ont", "&Width", "&Length", "&Top", "&Count", "&Sort",
-                                      "F&ilter", "<- &Back", "&Period", "&Help"}));
-        // Back is a command of the bar itself, not a menu.
-        QAction* back = program.frame()->menuBar()->actions().at(9);
-        QVERIFY(!back->menu());
-        QCOMPARE(back, program.frame()->action(kBack));
-        QCOMPARE(back->statusTip(), QStringLiteral("Go Back to previous report. "));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "Ite&m", "F&ont", "&Width", "&Length", "&Top",
+                                      "&Count", "&Sort", "F&ilter", "&Period", "&Help"}));
+        // Every item of the bar is a menu: Back is in the View menu.
+        for (QAction* action : program.frame()->menuBar()->actions()) QVERIFY2(action->menu(), qPrintable(action->text()));
+        QCOMPARE(program.frame()->action(kBack)->statusTip(), QStringLiteral("Go Back to previous report. "));
 
         QCOMPARE(menuTexts(program.frame()->menu("File")),
-                 (QStringList{"&Open ...", "&Close ...", "&Large logs", "Log &Format...",
-                              "Countries of &Addresses", "Country &Database ...", "Look Up &Names", "&Cancel Look-Up",
-                              "&Export Report...", "-", "Recent File", "-", "E&xit "}));
+                 (QStringList{"&Open ...", "&Close ...", "&Export Report...", "-", "&Large logs", "Log &Format...",
+                              "Countries of &Addresses", "Country &Database ...", "Look Up &Names", "Cancel Look-&Up",
+                              "-", "Recent File", "-", "E&xit "}));
+        QCOMPARE(menuTexts(program.frame()->menu("View")), (QStringList{"<- &Back", "Refresh ...", "-", "&Toolbar"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Item")),
+                 (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking"}));
         QCOMPARE(menuTexts(program.frame()->menu("Edit")),
                  (QStringList{"&Copy", "Select &All", "-", "&Find ...", "Find &Next", "Copy as C&SV"}));
         QCOMPARE(menuTexts(program.frame()->menu("Period")),
@@ -187,8 +191,10 @@ private slots:
                               "All items"}));
         QCOMPARE(menuTexts(program.frame()->menu("Count")), (QStringList{"&Hits", "&Bytes"}));
         QCOMPARE(menuTexts(program.frame()->menu("Sort")), (QStringList{"Off", "On", "Reverse"}));
-        QCOMPARE(menuTexts(program.frame()->menu("Filter")), (QStringList{"&Off", "O&n", "-", "Hide &Robots", "&Agent Rules..."}));
-        QCOMPARE(menuTexts(program.frame()->menu("Help")), (QStringList{"&About Quarvex"}));
+        QCOMPARE(menuTexts(program.frame()->menu("Filter")),
+                 (QStringList{"&Off", "O&n", "-", "Add Item to Filter", "Remove from Filter", "-", "Hide &Robots",
+                              "&Agent Rules..."}));
+        QCOMPARE(menuTexts(program.frame()->menu("Help")), (QStringList{"Quarvex &Handbook", "-", "&About Quarvex"}));
         QCOMPARE(menuTexts(program.frame()->popupMenu()),
                  (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking", "-", "Add Item to Filter",
                               "Remove from Filter", "-", "Refresh ..."}));
@@ -460,7 +466,7 @@ private slots:
         QVERIFY(!program.engine().loaded);
         QVERIFY(program.view()->logPath().isEmpty());
         QVERIFY(program.app().document().pathName().isEmpty());
-        QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral("Quarvex"));
         QVERIFY(!program.view()->listsShown());
         QVERIFY(!program.view()->reportPane()->isVisible());
         QVERIFY(!program.view()->modes().historyShown && !program.view()->modes().trackingShown && !program.view()->modes().subsetShown);
@@ -477,20 +483,22 @@ private slots:
         QCOMPARE(program.frame()->windowTitle(), log + QStringLiteral(" - Quarvex"));
     }
 
-    void newKeepsTheListsButTreatsTheLogAsClosed() {
+    void newClosesTheLogAndItsReport() {
         LogFolder folder;
         Program program;
         QVERIFY(program.start({folder.copyFixture(QStringLiteral("fixture.log"))}));
-        const Lines shown = program.reportLines();
         program.frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(program.frame()));
         QTest::keyClick(program.frame(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(program.view()->logPath().isEmpty());
-        QCOMPARE(program.frame()->windowTitle(), QStringLiteral(" - Quarvex"));
-        QCOMPARE(program.reportLines(), shown);
-        QVERIFY(program.engine().loaded);
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral("Quarvex"));
+        // No old report stays on screen to be clicked.
+        QVERIFY(!program.view()->listsShown());
+        QVERIFY(program.reportLines().empty());
+        QVERIFY(!program.engine().loaded);
         for (int id : kSettingsCommands) QVERIFY(!program.enabled(id));
         QVERIFY(!program.enabled(kFileClose));
+        QVERIFY(!program.enabled(kFileNew));
     }
 
     void filesOpenedTogetherAreOneLogAndOneRecentEntry() {
@@ -507,7 +515,7 @@ private slots:
             for (const Line& line : program.reportLines()) counted = counted || line.text == " Files:        2 ";
             QVERIFY2(counted, qPrintable(describe(program.reportLines())));
             program.frame()->updateCommands();
-            QCOMPARE(menuTexts(program.frame()->menu("File")).at(10), "&1 " + first + " (+1 files)");
+            QCOMPARE(menuTexts(program.frame()->menu("File")).at(11), "&1 " + first + " (+1 files)");
         }
         QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
         QCOMPARE(settings.value("Recent File List/File1").toString(), first + "\n" + second);
@@ -540,7 +548,7 @@ private slots:
             QVERIFY(program.app().openDocumentFile(second));
             program.frame()->updateCommands();
             const QStringList texts = menuTexts(program.frame()->menu("File"));
-            QCOMPARE(texts.mid(10, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(texts.mid(11, 2), (QStringList{"&1 " + second, "&2 " + first}));
             QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
             QVERIFY(program.command(kFileMruFirst + 1));
             QCOMPARE(program.view()->logPath(), first);
@@ -579,7 +587,7 @@ private slots:
             QVERIFY(program.command(kFileOpen));
             QCOMPARE(watcher.seen(), 1);
         }
-        QCOMPARE(filters, (QStringList{"Quarvex Files (*.log)", "All Files (*)"}));
+        QCOMPARE(filters, (QStringList{"Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst)", "All Files (*)"}));
         QCOMPARE(program.view()->logPath(), log);
         QCOMPARE(program.frame()->windowTitle(), log + QStringLiteral(" - Quarvex"));
     }
@@ -640,9 +648,8 @@ private slots:
         QCOMPARE(entries[6], separator);
         QCOMPARE(entries[13], separator);
         QCOMPARE(entries[1], QStringLiteral("   Quarvex is a log analyzer and data mine for your web site.        "));
-        QCOMPARE(entries[9], QStringLiteral("   log file and unzip it.  Then start Quarvex and click \"File\" to  "));
-        QCOMPARE(entries[10], QStringLiteral("   \"Open\" your log file.  Click on the report name you want to     "));
-        QCOMPARE(entries[12], QStringLiteral("   for an item in a report.                                          "));
+        QCOMPARE(entries[7], QStringLiteral("   Quarvex reads Apache and nginx access logs in any line format,    "));
+        QCOMPARE(entries[12], QStringLiteral("   or tracking of its item.  Help > Quarvex Handbook tells more.     "));
         QCOMPARE(entries, CAboutBox::entries());
     }
 };

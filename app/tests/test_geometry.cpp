@@ -35,7 +35,9 @@ private slots:
     void startCloseAndStartAgainKeepTheOuterRectangle_data() {
         QTest::addColumn<QRect>("outer");
         QTest::newRow("small") << QRect(37, 41, 700, 520);
-        QTest::newRow("large") << QRect(120, 80, 1000, 700);
+        // Nearly the whole screen (offscreen it is 800x600).
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("large") << QRect(area.left() + 20, area.top() + 16, area.width() - 40, area.height() - 32);
     }
     void startCloseAndStartAgainKeepTheOuterRectangle() {
         QFETCH(QRect, outer);
@@ -43,6 +45,21 @@ private slots:
         for (int run = 0; run < 3; ++run) {
             QVERIFY2(runOnce(outer), qPrintable(QStringLiteral("run %1").arg(run)));
             QCOMPARE(storedPlacement(), outer);
+        }
+    }
+
+    // A rectangle kept on a larger screen, or at another scale, is fitted to this one.
+    void aStoredRectangleOffTheScreenIsFittedToIt() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect cases[][2] = {
+            {QRect(area.width() / 3, area.height() / 3, area.width() * 3 / 2, area.height() * 3 / 2), area},
+            {QRect(area.right() - 100, area.bottom() - 100, 600, 400),
+             QRect(area.right() - 599, area.bottom() - 399, 600, 400)},
+        };
+        for (const auto& [stored, expected] : cases) {
+            storePlacement(stored);
+            QVERIFY(runOnce(expected));
+            QCOMPARE(storedPlacement(), expected);
         }
     }
 

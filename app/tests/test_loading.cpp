@@ -104,6 +104,7 @@ private slots:
         QVERIFY(!program.view()->listsShown());
         QVERIFY(program.reportKinds().isEmpty());
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Loading cancelled: no log is open."));
+        QCOMPARE(program.frame()->windowTitle(), QStringLiteral("Quarvex"));
         QVERIFY(!cancelButton(program));
         QVERIFY(!program.enabled(kFileClose));
         QVERIFY(program.enabled(kFileOpen));
@@ -116,6 +117,26 @@ private slots:
         program.selectReport(6);
         QCOMPARE(program.reportLines(), reference.report(6));
         QCOMPARE(program.engine().lineCount, reference.state().lineCount);
+    }
+
+    void escapeCancelsALoad() {
+        Program program;
+        QVERIFY(program.start());
+        program.frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.frame()));
+        outlastTheClick(program);
+        DuringLoad during;
+        during.act = [&] {
+            QVERIFY(cancelButton(program));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : program.frame(), Qt::Key_Escape);
+        };
+        qApp->installEventFilter(&during);
+        QVERIFY(program.app().openDocumentFile(m_log));
+        qApp->removeEventFilter(&during);
+        QVERIFY(during.acted);
+        QVERIFY(!program.engine().loaded);
+        QVERIFY(program.view()->logPath().isEmpty());
+        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Loading cancelled: no log is open."));
     }
 
     void closingTheWindowDuringALoadCancelsItAndThenCloses() {

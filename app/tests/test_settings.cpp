@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTest>
 #include <QThread>
 
@@ -33,6 +35,15 @@ public:
     }
 };
 
+// More distinct files than the standard symbol table holds.
+QByteArray moreFilesThanTheStandardTables() {
+    QByteArray content;
+    for (int i = 0; i < 21000; ++i)
+        content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
+                   ".html HTTP/1.0\" 200 1\n";
+    return content;
+}
+
 }  // namespace
 
 class SettingsTests : public QObject {
@@ -42,15 +53,13 @@ private slots:
 
     void largeLogsLoadWhatTheStandardTablesCannotAndPersist() {
         LogFolder folder;
-        // More distinct files than the standard symbol table holds.
-        QByteArray content;
-        for (int i = 0; i < 21000; ++i)
-            content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
-                       ".html HTTP/1.0\" 200 1\n";
-        const QString log = folder.write(QStringLiteral("big.log"), content);
+        const QString log = folder.write(QStringLiteral("big.log"), moreFilesThanTheStandardTables());
         {
             Program first;
+            // The offer to load it again with Large logs is declined.
+            ModalWatcher offer([](QWidget*) {});
             QVERIFY(first.start({log}));
+            QCOMPARE(offer.seen(), 1);
             QVERIFY(!first.checked(kFileLargeLogs));
             QCOMPARE(first.reportLines().back().text, std::string("Number of symbol names exceeds the limit."));
             QVERIFY(first.frame()->messagePane()->text().contains(QStringLiteral("Large logs")));
@@ -65,6 +74,28 @@ private slots:
         QCOMPARE(QString::fromLatin1(second.engine().message), QString());
         QCOMPARE(second.engine().lineCount, 21000);
         QCOMPARE(second.frame()->messagePane()->text(), QStringLiteral("Ready"));
+    }
+
+    void aLogTooLargeForTheStandardTablesOpensWithLargeLogsInOneStep() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("big.log"), moreFilesThanTheStandardTables());
+        Program program;
+        QString offered;
+        ModalWatcher offer([&offered](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            if (!message) return;
+            offered = message->text();
+            for (QAbstractButton* button : message->buttons())
+                if (button->text() == QStringLiteral("Open with Large logs")) button->click();
+        });
+        QVERIFY(program.start({log}));
+        QCOMPARE(offer.seen(), 1);
+        QCOMPARE(offered, QStringLiteral("The log is too large for the standard tables."));
+        QCOMPARE(program.engine().lineCount, 21000);
+        QVERIFY(!failed(program.engine()));
+        QVERIFY(program.checked(kFileLargeLogs));
+        QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
+        QCOMPARE(profile()->value("Settings/LARGE").toInt(), 1);
     }
 
     void theLogFormatOfTheProfileIsUsedByTheNextLoad() {

@@ -17,6 +17,10 @@ inline constexpr int32_t kHashBuckets = 40000;
 // Bytes per symbol entry as reported in the load statistics.
 inline constexpr int32_t kSymbolEntryBytes = 16;
 
+// Logs of more bytes than this load with the large tables in the program
+// whatever File > Large logs says: the standard tables would not hold them.
+inline constexpr int64_t kLargeLogsByDefaultBytes = 100'000'000;
+
 // History store (standard capacity); index 0 is never used.
 inline constexpr int32_t kHistoryLimit = 1000000;
 
