@@ -59,6 +59,8 @@ struct Options {
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
     bool hideRobots = false;
+    // CSV cells as they are, without the guard against spreadsheet formulas.
+    bool csvRaw = false;
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;

@@ -197,13 +197,12 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
 // --export-records: JSON Lines for a .jsonl or .ndjson file, CSV otherwise.
 int runExport(EngineState& state, const cli::Options& options) {
     const std::string& path = options.exportPath;
-    const bool json = path.ends_with(".jsonl") || path.ends_with(".ndjson");
     std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
     if (!out) {
         std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
         return kExitLoadFailed;
     }
-    bool ok = quarvex::exportRecords(state, json ? quarvex::RecordFormat::JsonLines : quarvex::RecordFormat::Csv, out);
+    bool ok = quarvex::exportRecords(state, quarvex::recordFormatOf(path), out);
     if (out != stdout) ok = std::fclose(out) == 0 && ok;
     if (ok) return 0;
     std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());

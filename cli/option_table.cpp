@@ -267,7 +267,9 @@ const OptionRow kOptionRows[] = {
      .manual = "The report, history or tracking as *text* (the default), as *csv* (RFC\n"
                "4180, with a header row), as one *json* document, or as the self-contained\n"
                "*html* report: the overview of the log with charts, then what was asked. CSV and\n"
-               "JSON carry full names and raw numbers. Without it the extension of\n"
+               "JSON carry full names and raw numbers. A CSV text cell that begins with\n"
+               "*=*, *+*, *-*, *@*, a tab or a carriage return, which a spreadsheet would\n"
+               "run as a formula, begins with an apostrophe. Without it the extension of\n"
                "*--output* chooses.",
      .apply = setFormat},
     {.name = "output", .letter = 'o', .value = Required, .placeholder = "FILE", .completion = Files,
@@ -291,6 +293,10 @@ const OptionRow kOptionRows[] = {
      .manual = "Write every good record with its classification instead of a report: CSV,\n"
                "or JSON Lines for a name ending in *.jsonl* or *.ndjson*; *-* for standard\noutput.",
      .apply = setText<&Options::exportPath>},
+    {.name = "csv-raw",
+     .help = "CSV cells as they are (by default a text cell that\nwould start a spreadsheet formula gets a leading ')",
+     .manual = "CSV cells exactly as the log gives them, without the apostrophe, for\nprograms rather than spreadsheets.",
+     .apply = setFlag<&Options::csvRaw>},
     {.name = "no-config", .commandLineOnly = true,
      .help = "read no configuration file",
      .manual = "Read no configuration file: only the command line sets the options.",

@@ -56,8 +56,10 @@ bool ReportOutput::finish() {
     if (isText()) out = std::move(text_);
     else if (format_ == "html") writeHtml(documents_, out);
     else
-        for (const ReportDocument& document : documents_)
-            (format_ == "csv" ? writeCsv : writeJson)(document, out);
+        for (const ReportDocument& document : documents_) {
+            if (format_ == "csv") writeCsv(document, out, options_.csvRaw ? CsvCells::Raw : CsvCells::ForSpreadsheets);
+            else writeJson(document, out);
+        }
     const bool toFile = !options_.outputPath.empty();
     std::FILE* file = toFile ? std::fopen(options_.outputPath.c_str(), "wb") : stdout;
     if (!file) {

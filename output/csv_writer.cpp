@@ -8,14 +8,35 @@ void appendCsvField(std::string& out, std::string_view text) {
         return;
     }
     out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    for (size_t at = 0;;) {
+        const size_t quote = text.find('"', at);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(at));
+            break;
+        }
+        out.append(text.substr(at, quote + 1 - at));
+        out += '"';
+        at = quote + 1;
     }
     out += '"';
 }
 
-void writeCsv(const ReportDocument& document, std::string& out) {
+namespace {
+
+bool startsFormula(std::string_view text) {
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+void appendTextCell(std::string& out, std::string_view text, CsvCells cells) {
+    if (cells == CsvCells::Raw || !startsFormula(text)) return appendCsvField(out, text);
+    std::string guarded = "'";
+    guarded += text;
+    appendCsvField(out, guarded);
+}
+
+}  // namespace
+
+void writeCsv(const ReportDocument& document, std::string& out, CsvCells cells) {
     const std::vector<std::string> columns = itemColumns(document);
     out += "kind";
     for (const std::string& column : columns) {
@@ -30,8 +51,8 @@ void writeCsv(const ReportDocument& document, std::string& out) {
             out += ',';
             const StoredField* f = item.field(column);
             if (!f || f->type == ItemField::Type::Absent) continue;
-            if (f->type == ItemField::Type::Number) out += std::to_string(f->number);
-            else appendCsvField(out, f->text);
+            if (f->type == ItemField::Type::Number || f->type == ItemField::Type::Flag) out += std::to_string(f->number);
+            else appendTextCell(out, f->text, cells);
         }
         out += "\r\n";
     }

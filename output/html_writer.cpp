@@ -100,6 +100,7 @@ void appendGrouped(std::string& out, int64_t number) {
 void appendField(std::string& out, const StoredField* f) {
     if (!f || f->type == ItemField::Type::Absent) return;
     if (f->type == ItemField::Type::Number) appendGrouped(out, f->number);
+    else if (f->type == ItemField::Type::Flag) out += f->number ? "yes" : "no";
     else appendHtmlText(out, f->text);
 }
 
@@ -187,15 +188,32 @@ void writeChart(const ReportDocument& document, std::string& out) {
     out += "</svg>\n";
 }
 
+// The count of the whole report, by which each row's share is reckoned; 0 when it has none.
+int64_t wholeCount(const ReportDocument& document) {
+    const StoredItem* total = documentTotal(document);
+    const StoredField* count = total ? total->field("count") : nullptr;
+    return count && count->type == ItemField::Type::Number && count->number > 0 ? count->number : 0;
+}
+
+// A row's share of the whole, in tenths of a per cent, rounded: "12.5%".
+void appendShare(std::string& out, int64_t count, int64_t whole) {
+    // Wide enough for a count of bytes near the 64-bit limit.
+    const auto tenths = static_cast<int64_t>((static_cast<__int128>(count) * 2000 / whole + 1) / 2);
+    out += "<td class=\"n\" data-value=\"" + std::to_string(tenths) + "\">" + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + "%</td>";
+}
+
 void writeTable(const std::vector<ReportDocument>& documents, const ReportDocument& document, std::string& out) {
     const std::vector<std::string> columns = filledColumns(document);
     const int64_t largest = largestCount(document);
+    const int64_t whole = wholeCount(document);
     out += "<table>\n<thead><tr>";
     for (const std::string& column : columns) {
         const bool number = isNumberColumn(document, column);
         out += number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
         appendHtmlText(out, column);
         out += "</th>";
+        if (column == "count" && whole > 0) out += "<th class=\"n\" data-sort=\"number\">% of " + document.unit + "</th>";
     }
     out += "</tr></thead>\n<tbody>\n";
     for (const StoredItem& item : document.items) {
@@ -218,6 +236,10 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
             else appendField(out, f);
             if (!anchor.empty()) out += "</a>";
             out += "</td>";
+            if (column == "count" && whole > 0) {
+                if (number) appendShare(out, f->number, whole);
+                else out += "<td></td>";
+            }
         }
         out += "</tr>\n";
     }

@@ -26,14 +26,8 @@ void appendTextMember(std::string& out, std::string_view key, std::string_view t
     out += after;
 }
 
-void appendFields(std::string& out, const StoredItem& item, bool withKind) {
-    out += '{';
-    bool first = true;
-    if (withKind) {
-        appendKey(out, "kind");
-        appendJsonString(out, item.kind);
-        first = false;
-    }
+// The members of an item, each after a comma but the first of `first`.
+void appendMembers(std::string& out, const StoredItem& item, bool& first) {
     for (const StoredField& f : item.fields) {
         if (!first) out += ',';
         first = false;
@@ -42,9 +36,31 @@ void appendFields(std::string& out, const StoredItem& item, bool withKind) {
             case ItemField::Type::Text: appendJsonString(out, f.text); break;
             case ItemField::Type::Number: out += std::to_string(f.number); break;
             case ItemField::Type::Absent: out += "null"; break;
+            case ItemField::Type::Flag: out += f.number ? "true" : "false"; break;
         }
     }
+}
+
+void appendFields(std::string& out, const StoredItem& item) {
+    out += '{';
+    appendKey(out, "kind");
+    appendJsonString(out, item.kind);
+    bool first = false;
+    appendMembers(out, item, first);
     out += '}';
+}
+
+// Every total the report gave, as one object: a footer of several lines
+// (the robots' share beside the summary's) gives several.
+void appendTotal(std::string& out, const ReportDocument& document) {
+    bool any = false, first = true;
+    for (const StoredItem& item : document.items) {
+        if (!item.total) continue;
+        if (!any) out += '{';
+        any = true;
+        appendMembers(out, item, first);
+    }
+    out += any ? "}" : "null";
 }
 
 }  // namespace
@@ -90,12 +106,11 @@ void writeJson(const ReportDocument& document, std::string& out) {
         if (item.total) continue;
         if (!first) out += ",\n";
         first = false;
-        appendFields(out, item, true);
+        appendFields(out, item);
     }
     out += "],\n";
     appendKey(out, "total");
-    if (const StoredItem* total = documentTotal(document)) appendFields(out, *total, false);
-    else out += "null";
+    appendTotal(out, document);
     out += "}\n";
 }
 

@@ -10,7 +10,7 @@ namespace quarvex {
 // One field of a structured report item: a text, a number, or nothing (a
 // value the record does not have). The key is a static text.
 struct ItemField {
-    enum class Type : int8_t { Text, Number, Absent };
+    enum class Type : int8_t { Text, Number, Absent, Flag };
     const char* key;
     Type type;
     const char* text;
@@ -24,6 +24,8 @@ constexpr ItemField numberField(const char* key, int64_t number) {
     return {key, ItemField::Type::Number, nullptr, number};
 }
 constexpr ItemField absentField(const char* key) { return {key, ItemField::Type::Absent, nullptr, 0}; }
+// A yes or no: JSON true or false, 1 or 0 where a table shows it.
+constexpr ItemField flagField(const char* key, bool flag) { return {key, ItemField::Type::Flag, nullptr, flag ? 1 : 0}; }
 
 // A report item in structured form, given beside the text lines that show
 // it: full names and raw numbers for the machine-readable outputs. A total

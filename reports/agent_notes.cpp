@@ -1,8 +1,10 @@
 #include "reports/agent_notes.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/tables/agent_table.h"
+#include "output/report_sink.h"
 
 namespace quarvex {
 
@@ -22,6 +24,9 @@ void writeAgentNotes(EngineState& state, int32_t kind) {
                       state.hideRobots ? ", hidden" : "");
         addLine(state, state.lineBuffer);
         addLine(state, " ");
+        const ItemField fields[] = {numberField("robot_records", agents.robotRecords), numberField("records", records),
+                                    flagField("robots_hidden", state.hideRobots != 0)};
+        state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
     }
     state.lineBuffer[0] = 0;
 }

@@ -187,6 +187,13 @@ void startRun(EngineState& state) {
     walk.hasPending = false;
 }
 
+// The accesses and visits written; a history the length limit cut says so.
+void addHistoryTotal(const EngineState& state) {
+    const ItemField fields[] = {numberField("items", state.walk.accessCount), numberField("visits", state.walk.visits),
+                                flagField("truncated", state.walk.limitReached)};
+    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
+}
+
 // The first two lines; a fresh report's second line becomes its total at the end.
 void writeOpening(EngineState& state) {
     addLine(state, " ");
@@ -199,8 +206,7 @@ void writeClosing(EngineState& state) {
                       formatGrouped(state.walk.accessCount));
         state.sink->replaceLine(1, state.walk.line);
     }
-    const ItemField fields[] = {numberField("items", state.walk.accessCount), numberField("visits", state.walk.visits)};
-    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
+    addHistoryTotal(state);
     addLine(state, " ");
     addLine(state, "/*----------------- End of History Report -----------------*/ ");
     addLine(state, " ");
@@ -326,6 +332,7 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
         else walkMatches(state);
         finishWalk(state);
         if (!walk.limitReached) writeClosing(state);
+        else addHistoryTotal(state);
     }
     state.lineBuffer[0] = 0;
 }

@@ -1,165 +1,412 @@
 #include "reports/record_export.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/base/limits.h"
 #include "engine/tables/symbol_table.h"
 #include "output/csv_writer.h"
-#include "output/json_writer.h"
+#include "output/utf8.h"
 #include "reports/history_walk.h"
+#include "reports/parallel_walk.h"
 #include "reports/period.h"
 #include "reports/reference_tables.h"
 
 namespace quarvex {
 
-const char* const kRecordColumns[] = {"time",     "client", "numeric", "domain", "top_level", "country",
-                                      "user",     "method", "path",    "file_type", "protocol", "status",
-                                      "size",     "referrer", "search", "agent",  "line",
-                                      "site"};
+// New columns go at the end, so that a table made for an earlier export still loads.
+const char* const kRecordColumns[] = {
+    "time",   "client",  "numeric", "domain", "top_level", "country",  "user",  "method", "path",
+    "file_type", "protocol", "status", "size", "referrer", "search", "agent", "line", "site",
+    "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
+static_assert(std::size(kRecordColumns) <= kRecordColumnLimit);
+
+RecordFormat recordFormatOf(std::string_view path) {
+    const auto endsWith = [&](std::string_view suffix) {
+        if (path.size() < suffix.size()) return false;
+        const std::string_view tail = path.substr(path.size() - suffix.size());
+        for (size_t i = 0; i < suffix.size(); ++i)
+            if ((tail[i] | 0x20) != suffix[i]) return false;
+        return true;
+    };
+    return endsWith(".jsonl") || endsWith(".ndjson") ? RecordFormat::JsonLines : RecordFormat::Csv;
+}
+
+bool appendExportText(std::string& out, std::string_view text, bool escape) {
+    for (size_t i = 0; i < text.size();) {
+        // A run of ASCII goes as it is (but for a backslash when escaping).
+        size_t run = i;
+        while (run < text.size() && static_cast<unsigned char>(text[run]) < 0x80 && !(escape && text[run] == '\\')) ++run;
+        out.append(text.data() + i, run - i);
+        if ((i = run) == text.size()) break;
+        const size_t length = utf8Length(text, i);
+        if (length > 0 && text[i] != '\\') {
+            out.append(text.data() + i, length);
+            i += length;
+            continue;
+        }
+        if (!escape) return false;
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+        out += hex;
+        ++i;
+    }
+    return true;
+}
 
 namespace {
 
-struct Exporter {
-    Exporter(RecordFormat f, std::FILE* o) : format(f), out(o) {}
-    RecordFormat format;
-    std::FILE* out;
-    std::string buffer;
-    bool ok = true;
-    int column = 0;
-    // The start of the last date symbol's day: records come in runs of one day.
-    int32_t lastDate = 0;
-    int64_t dayStart = 0;
-    char time[kBoundTextSize + 16] = {};
+// A record as the walk ended it, kept until its run is formatted.
+struct EndedRecord {
+    WalkRecord record;
+    int32_t timeItem = 0;
+    int32_t ordinal = 0;
 };
 
-void flush(Exporter& e) {
-    if (!e.buffer.empty() && std::fwrite(e.buffer.data(), 1, e.buffer.size(), e.out) != e.buffer.size()) e.ok = false;
-    e.buffer.clear();
-}
+// The records of one thread's share of a run, and their text.
+struct Batch {
+    std::vector<EndedRecord> records;
+    std::string text;
+};
 
-void startField(Exporter& e) {
-    const bool first = e.column++ == 0;
-    if (e.format == RecordFormat::Csv) {
-        if (!first) e.buffer += ',';
-        return;
+// Writes one record's row; the time's day is found once per run of one date.
+class RowWriter {
+public:
+    RowWriter(const EngineState& state, RecordFormat format, const std::vector<std::string>& files)
+        : state_(state), format_(format), files_(files) {}
+
+    void write(std::string& out, const EndedRecord& ended) {
+        const size_t start = out.size();
+        if (writeFields(out, ended, false)) return;
+        // A field that is not UTF-8: the row again, its bytes escaped.
+        out.resize(start);
+        writeFields(out, ended, true);
     }
-    e.buffer += first ? "{" : ",";
-    appendJsonString(e.buffer, kRecordColumns[e.column - 1]);
-    e.buffer += ':';
-}
 
-void textValue(Exporter& e, std::string_view text) {
-    startField(e);
-    if (e.format == RecordFormat::Csv) appendCsvField(e.buffer, text);
-    else appendJsonString(e.buffer, text);
-}
-
-void numberValue(Exporter& e, int64_t number) {
-    startField(e);
-    e.buffer += std::to_string(number);
-}
-
-// A field the record does not have: empty in CSV, null in JSON.
-void noValue(Exporter& e) {
-    startField(e);
-    if (e.format == RecordFormat::JsonLines) e.buffer += "null";
-}
-
-void symbolValue(Exporter& e, const EngineState& state, int32_t symbol) {
-    if (isReal(state, symbol)) textValue(e, symbolAt(state, symbol).name);
-    else noValue(e);
-}
-
-void noteValue(Exporter& e, const EngineState& state, int32_t text) {
-    if (text != 0) textValue(e, state.notes.texts.text(text));
-    else noValue(e);
-}
-
-void endRow(Exporter& e) {
-    e.buffer += e.format == RecordFormat::Csv ? "\r\n" : "}\n";
-    e.column = 0;
-    if (e.buffer.size() >= static_cast<size_t>(kExportBlockSize)) flush(e);
-}
-
-// The record's time on the log's clock (its day found once per run of one
-// date), with the zone of its line when that was kept; in e.time.
-const char* recordTime(Exporter& e, const EngineState& state, int32_t timeSymbol, const RecordNote* note) {
-    const WalkRecord& record = state.walk.current;
-    if (record.date != e.lastDate) {
-        e.lastDate = record.date;
-        e.dayStart = int64_t{logDateDay(symbolAt(state, record.date).name)} * kSecondsPerDay;
+private:
+    bool writeFields(std::string& out, const EndedRecord& ended, bool escape) {
+        out_ = &out;
+        escape_ = escape;
+        valid_ = true;
+        column_ = 0;
+        const WalkRecord& r = ended.record;
+        const RecordNote* note = noteOf(state_.notes, ended.ordinal);
+        dayOf(r.date);
+        text(timeText(r, ended.timeItem, note));
+        symbol(r.client);
+        number(isReal(state_, r.client) && symbolAt(state_, r.client).kind == kAddress ? 1 : 0);
+        symbol(r.domain);
+        symbol(r.topLevel);
+        const bool isCountry = r.topLevel > 0 && symbolAt(state_, r.topLevel).kind == kCountry;
+        optionalText(isCountry ? describeSymbol(kCountry, r.topLevel, symbolAt(state_, r.topLevel).name) : nullptr);
+        if (isReal(state_, r.user)) text(userName(r.user));
+        else none();
+        noteText(note ? note->method : 0);
+        symbol(r.file);
+        symbol(r.fileType);
+        noteText(note ? note->protocol : 0);
+        status(r.code);
+        if (r.size > 0 && isReal(state_, r.size)) number(sizeOf(state_, r.size));
+        else none();
+        symbol(r.source);
+        symbol(r.search);
+        symbol(r.agent);
+        if (note) number(note->line);
+        else none();
+        const std::string_view site = siteOf(state_.sites, ended.ordinal);
+        if (!site.empty()) text(site);
+        else none();
+        noteText(note ? note->query : 0);
+        noteText(note ? note->referrer : 0);
+        symbol(r.browser);
+        symbol(r.system);
+        symbol(r.robot);
+        text(std::string_view(day_, kIsoDateLength));
+        number(symbolAt(state_, r.hour).link);
+        if (note && static_cast<size_t>(note->file) < files_.size()) text(files_[static_cast<size_t>(note->file)]);
+        else none();
+        number(escape ? 1 : 0);
+        *out_ += format_ == RecordFormat::Csv ? "\r\n" : "}\n";
+        return valid_;
     }
-    formatPeriodBound(e.dayStart + int64_t{symbolAt(state, record.hour).link} * 3600 + symbolAt(state, timeSymbol).link,
-                      e.time, kBoundTextSize);
-    if (note && note->zoneMinutes != kNoZone) {
-        const int minutes = note->zoneMinutes < 0 ? -note->zoneMinutes : note->zoneMinutes;
-        const size_t length = std::strlen(e.time);
-        std::snprintf(e.time + length, sizeof e.time - length, "%c%02d:%02d", note->zoneMinutes < 0 ? '-' : '+',
-                      minutes / 60, minutes % 60);
+
+    void startField() {
+        const bool first = column_++ == 0;
+        if (format_ == RecordFormat::Csv) {
+            if (!first) *out_ += ',';
+            return;
+        }
+        *out_ += first ? "{\"" : ",\"";
+        *out_ += kRecordColumns[column_ - 1];
+        *out_ += "\":";
     }
-    return e.time;
+
+    void text(std::string_view value) {
+        startField();
+        if (plain(value)) {
+            if (format_ == RecordFormat::Csv) {
+                *out_ += value;
+                return;
+            }
+            *out_ += '"';
+            *out_ += value;
+            *out_ += '"';
+            return;
+        }
+        scratch_.clear();
+        if (!appendExportText(scratch_, value, escape_)) valid_ = false;
+        if (format_ == RecordFormat::Csv) appendCsvField(*out_, scratch_);
+        else appendJsonText(scratch_);
+    }
+
+    // Printable ASCII that neither format quotes or escapes, as most log fields are.
+    bool plain(std::string_view value) const {
+        const char special = format_ == RecordFormat::Csv ? ',' : '\\';
+        for (char c : value) {
+            if (c < 0x20 || c > 0x7E || c == '"' || c == special || (escape_ && c == '\\')) return false;
+        }
+        return true;
+    }
+
+    // JSON of text that is valid UTF-8 already: only quotes, backslashes and controls escaped.
+    void appendJsonText(std::string_view value) {
+        *out_ += '"';
+        for (size_t i = 0; i < value.size();) {
+            size_t run = i;
+            while (run < value.size() && !needsJsonEscape(static_cast<unsigned char>(value[run]))) ++run;
+            out_->append(value.data() + i, run - i);
+            if ((i = run) == value.size()) break;
+            const auto byte = static_cast<unsigned char>(value[i++]);
+            if (byte == '"' || byte == '\\') {
+                *out_ += '\\';
+                *out_ += static_cast<char>(byte);
+            } else {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+                *out_ += escape;
+            }
+        }
+        *out_ += '"';
+    }
+
+    static bool needsJsonEscape(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == '"' || byte == '\\'; }
+
+    void number(int64_t value) {
+        startField();
+        char digits[24];
+        const auto done = std::to_chars(digits, digits + sizeof digits, value);
+        out_->append(digits, done.ptr);
+    }
+
+    // A field the record does not have: empty in CSV, null in JSON.
+    void none() {
+        startField();
+        if (format_ == RecordFormat::JsonLines) *out_ += "null";
+    }
+
+    void optionalText(const char* value) {
+        if (value) text(value);
+        else none();
+    }
+
+    // Records come in runs of one visitor: the field as written for the
+    // column's last symbol is written again.
+    void symbol(int32_t s) {
+        ColumnCache& cache = cache_[column_];
+        if (cache.symbol != s || cache.escape != escape_ || cache.symbol == 0) {
+            const size_t start = out_->size();
+            if (isReal(state_, s)) text(symbolAt(state_, s).name);
+            else none();
+            // A field that made the row invalid is written again with the row.
+            cache.symbol = valid_ ? s : 0;
+            cache.escape = escape_;
+            cache.text.assign(*out_, start, std::string::npos);
+            return;
+        }
+        *out_ += cache.text;
+        ++column_;
+    }
+
+    void noteText(int32_t index) {
+        if (index != 0) text(state_.notes.texts.text(index));
+        else none();
+    }
+
+    // A number in both formats when the code is one, as status codes are.
+    void status(int32_t code) {
+        if (!isReal(state_, code)) return none();
+        const std::string_view name = symbolAt(state_, code).name;
+        const bool digits = !name.empty() && name.size() < 10 &&
+                            name.find_first_not_of("0123456789") == std::string_view::npos;
+        if (!digits) return text(name);
+        startField();
+        *out_ += name;
+    }
+
+    // A user name is kept in quotes, as the reports show it; the export gives the name.
+    std::string_view userName(int32_t user) const {
+        std::string_view name = symbolAt(state_, user).name;
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+        return name;
+    }
+
+    void dayOf(int32_t date) {
+        if (date == lastDate_) return;
+        lastDate_ = date;
+        dayStart_ = int64_t{logDateDay(symbolAt(state_, date).name)} * kSecondsPerDay;
+        formatPeriodBound(dayStart_, day_, kBoundTextSize);
+    }
+
+    // The record's time on the log's clock, with the zone of its line when that was kept.
+    std::string_view timeText(const WalkRecord& r, int32_t timeItem, const RecordNote* note) {
+        char* at = time_;
+        std::memcpy(at, day_, kIsoDateLength);
+        at += kIsoDateLength;
+        const int32_t seconds = symbolAt(state_, timeItem).link;
+        *at++ = 'T';
+        at = twoDigits(at, symbolAt(state_, r.hour).link);
+        *at++ = ':';
+        at = twoDigits(at, seconds / 60);
+        *at++ = ':';
+        at = twoDigits(at, seconds % 60);
+        if (note && note->zoneMinutes != kNoZone) {
+            const int minutes = note->zoneMinutes < 0 ? -note->zoneMinutes : note->zoneMinutes;
+            *at++ = note->zoneMinutes < 0 ? '-' : '+';
+            at = twoDigits(at, minutes / 60);
+            *at++ = ':';
+            at = twoDigits(at, minutes % 60);
+        }
+        return {time_, static_cast<size_t>(at - time_)};
+    }
+
+    static char* twoDigits(char* at, int value) {
+        *at++ = static_cast<char>('0' + value / 10 % 10);
+        *at++ = static_cast<char>('0' + value % 10);
+        return at;
+    }
+
+    struct ColumnCache {
+        int32_t symbol = 0;
+        bool escape = false;
+        std::string text;  // with the separator before it
+    };
+
+    const EngineState& state_;
+    RecordFormat format_;
+    ColumnCache cache_[kRecordColumnLimit];
+    const std::vector<std::string>& files_;
+    std::string* out_ = nullptr;
+    std::string scratch_;
+    bool escape_ = false, valid_ = true;
+    int column_ = 0;
+    int32_t lastDate_ = 0;
+    int64_t dayStart_ = 0;
+    char day_[kBoundTextSize] = {};
+    char time_[kIsoTimeTextSize] = {};
+};
+
+// The batches of one thread each, and the threads formatting them.
+struct Round {
+    std::vector<Batch> batches;
+    std::vector<std::thread> threads;
+    size_t filled = 0;  // batches full
+};
+
+// Gathers the records the walk ends into the batches of one round while the
+// threads format the other's; a round is written, in order, once its
+// threads are done.
+struct Exporter {
+    Exporter(const EngineState& s, RecordFormat f, std::FILE* o, int threads) : out(o) {
+        files.push_back(s.input.fileName);
+        for (const std::string& path : s.input.morePaths) files.push_back(path);
+        for (Round& round : rounds) {
+            round.batches.resize(static_cast<size_t>(threads));
+            for (Batch& batch : round.batches) batch.records.reserve(static_cast<size_t>(kExportBatchRecords));
+        }
+        for (int t = 0; t < threads; ++t) writers.emplace_back(s, f, files);
+    }
+    ~Exporter() {
+        for (Round& round : rounds)
+            for (std::thread& thread : round.threads) thread.join();
+    }
+    std::FILE* out;
+    std::vector<std::string> files;
+    Round rounds[2];
+    int filling = 0;
+    std::vector<RowWriter> writers;
+    bool ok = true;
+};
+
+void formatBatch(RowWriter& writer, Batch& batch) {
+    batch.text.clear();
+    for (const EndedRecord& ended : batch.records) writer.write(batch.text, ended);
 }
 
-// A user name is kept in quotes, as the reports show it; the export gives the name.
-std::string_view userName(const EngineState& state, int32_t user) {
-    std::string_view name = symbolAt(state, user).name;
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-    return name;
+// Starts a thread for each batch of the round that holds records; one that
+// cannot be started is formatted here.
+void startRound(Exporter& e, Round& round) {
+    for (size_t k = 0; k < round.batches.size() && !round.batches[k].records.empty(); ++k) {
+        try {
+            round.threads.emplace_back(formatBatch, std::ref(e.writers[k]), std::ref(round.batches[k]));
+        } catch (const std::system_error&) {
+            formatBatch(e.writers[k], round.batches[k]);
+        }
+    }
+}
+
+// Waits for the round's threads and writes its batches in order.
+void finishRound(Exporter& e, Round& round) {
+    for (std::thread& thread : round.threads) thread.join();
+    round.threads.clear();
+    for (Batch& batch : round.batches) {
+        if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) e.ok = false;
+        batch.records.clear();
+        batch.text.clear();
+    }
+    round.filled = 0;
 }
 
 void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
-    const int32_t timeSymbol = state.history.items[index];
-    textValue(e, recordTime(e, state, timeSymbol, noteOf(state.notes, state.walk.record)));
-    symbolValue(e, state, r.client);
-    numberValue(e, isReal(state, r.client) && symbolAt(state, r.client).kind == kAddress ? 1 : 0);
-    symbolValue(e, state, r.domain);
-    symbolValue(e, state, r.topLevel);
-    const char* country = r.topLevel > 0 && symbolAt(state, r.topLevel).kind == kCountry
-                              ? describeSymbol(kCountry, r.topLevel, symbolAt(state, r.topLevel).name)
-                              : nullptr;
-    if (country) textValue(e, country);
-    else noValue(e);
-    if (isReal(state, r.user)) textValue(e, userName(state, r.user));
-    else noValue(e);
-    const RecordNote* note = noteOf(state.notes, state.walk.record);
-    noteValue(e, state, note ? note->method : 0);
-    symbolValue(e, state, r.file);
-    symbolValue(e, state, r.fileType);
-    noteValue(e, state, note ? note->protocol : 0);
-    symbolValue(e, state, r.code);
-    numberValue(e, r.size > 0 ? sizeOf(state, r.size) : 0);
-    symbolValue(e, state, r.source);
-    symbolValue(e, state, r.search);
-    symbolValue(e, state, r.agent);
-    if (note) numberValue(e, note->line);
-    else noValue(e);
-    const std::string_view site = siteOf(state.sites, state.walk.record);
-    if (!site.empty()) textValue(e, site);
-    else noValue(e);
-    endRow(e);
+    if (state.hideRobots && r.robotAgent) return;
+    Round& round = e.rounds[e.filling];
+    Batch& batch = round.batches[round.filled];
+    batch.records.push_back({r, state.history.items[index], state.walk.record});
+    if (static_cast<int32_t>(batch.records.size()) < kExportBatchRecords) return;
+    if (++round.filled < round.batches.size()) return;
+    finishRound(e, e.rounds[1 - e.filling]);
+    startRound(e, round);
+    e.filling = 1 - e.filling;
 }
 
 constexpr WalkUser kExportUser{exportRecord, nullptr};
+
+std::string headerRow() {
+    std::string header;
+    for (int c = 0; c < kRecordColumnCount; ++c) {
+        if (c) header += ',';
+        header += kRecordColumns[c];
+    }
+    return header + "\r\n";
+}
 
 }  // namespace
 
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     if (!walkable(state)) return false;
-    Exporter exporter(format, out);
-    exporter.buffer.reserve(2 * static_cast<size_t>(kExportBlockSize));
+    Exporter exporter(state, format, out, walkThreads(state));
     if (format == RecordFormat::Csv) {
-        for (int c = 0; c < kRecordColumnCount; ++c) {
-            if (c) exporter.buffer += ',';
-            exporter.buffer += kRecordColumns[c];
-        }
-        exporter.buffer += "\r\n";
+        const std::string header = headerRow();
+        exporter.ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
     }
     HistoryWalk& walk = state.walk;
     walk.userContext = &exporter;
@@ -167,7 +414,10 @@ bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     walk.resumeIndex = 0;
     walkHistory(state, state.history.walkStart, kExportUser);
     walk.userContext = nullptr;
-    flush(exporter);
+    Round& last = exporter.rounds[exporter.filling];
+    finishRound(exporter, exporter.rounds[1 - exporter.filling]);
+    startRound(exporter, last);
+    finishRound(exporter, last);
     return exporter.ok && std::fflush(out) == 0;
 }
 

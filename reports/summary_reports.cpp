@@ -17,6 +17,7 @@
 #include "output/report_sink.h"
 #include "reports/bar_length.h"
 #include "reports/number_format.h"
+#include "reports/period.h"
 
 namespace quarvex {
 
@@ -201,6 +202,13 @@ int32_t collectAll(EngineState& state, int32_t kind) {
         if (itemLimitReached(state, n)) return 0;
         storeItem(state, n++, s, magnitude(symbol.count), symbol.name);
     }
+    // Days in calendar order: a log whose lines are out of order met them in another.
+    if (kind == kDate) {
+        int32_t* symbols = state.itemList.symbols.get();
+        std::stable_sort(symbols, symbols + n, [&](int32_t a, int32_t b) {
+            return logDateDay(symbolAt(state, a).name) < logDateDay(symbolAt(state, b).name);
+        });
+    }
     return n;
 }
 
@@ -213,7 +221,9 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s)) continue;
-        if (state.filterOn && (isMarked(symbol.count) || symbol.count == 0)) continue;
+        if (state.filterOn && isMarked(symbol.count)) continue;
+        // An item none of whose records counted: filtered ones, or none inside the period.
+        if ((state.filterOn || state.period.active) && symbol.count == 0) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);
             if (group > 0 && group != target) continue;

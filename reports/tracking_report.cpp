@@ -68,7 +68,9 @@ void writeTotal(EngineState& state, int64_t sum, int numberWidth) {
     std::snprintf(state.lineBuffer, kLineBufferSize, " %s%*s %s %s", "Total", kTotalPadding, "",
                   formatCount(sum, numberWidth), state.countBytes ? "bytes" : "hits");
     addLine(state, state.lineBuffer);
-    const ItemField fields[] = {numberField("items", listedRows(state.walk)), numberField("count", sum)};
+    // Days beyond the table's rows are neither listed nor counted.
+    const ItemField fields[] = {numberField("items", listedRows(state.walk)), numberField("count", sum),
+                                flagField("truncated", state.walk.dayRows > kTrackingDays)};
     state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
 }
 

@@ -2,6 +2,8 @@
 // the length limit with its continuation, and the selectors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "reports/recount.h"
 #include "reports/report_table.h"
 #include "reports/tracking_report.h"
+#include "output/item_sink.h"
 #include "support/test_support.h"
 
 namespace quarvex {
@@ -348,6 +351,34 @@ TEST_F(HistoryReport, LengthLimitCutsBeforeTheNextVisitAndContinuesThere) {
     third.insert(third.end(), {" ", kEndLine, " "});
     EXPECT_EQ(history(6, "/not-in-the-log"), third);
     EXPECT_EQ(state.walk.resumeIndex, 0);
+}
+
+// The machine outputs' total of each part: the accesses and visits so far,
+// and whether the limit cut the part.
+TEST_F(HistoryReport, TheTotalSaysWhetherTheLengthLimitCutTheHistory) {
+    load(manyClients(700));
+    state.lengthSetting = 1000;
+    ItemSink items;
+    state.sink = &items;
+    const auto total = [&] {
+        items.clearReport();
+        EXPECT_TRUE(showHistory(state, 6, "/not-in-the-log", 0, true));
+        const auto found = std::find_if(items.items.begin(), items.items.end(), [](const StoredItem& i) { return i.total; });
+        return found != items.items.end() ? *found : StoredItem{};
+    };
+    const struct {
+        int64_t items;
+        int64_t truncated;
+    } parts[] = {{334, 1}, {668, 1}, {700, 0}};  // the accesses up to the end of each part
+    for (const auto& part : parts) {
+        const StoredItem cut = total();
+        ASSERT_NE(cut.field("truncated"), nullptr);
+        EXPECT_EQ(cut.field("truncated")->type, ItemField::Type::Flag);
+        EXPECT_EQ(cut.field("truncated")->number, part.truncated);
+        EXPECT_EQ(cut.field("items")->number, part.items);
+        state.continued = 1;
+    }
+    state.sink = &engine.sink;
 }
 
 TEST_F(HistoryReport, TheLastAccessIsWrittenEvenWhenItsHeaderPassesTheLimit) {

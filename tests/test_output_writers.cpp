@@ -71,6 +71,39 @@ TEST(OutputWriters, CsvHasAHeaderAndOneRowPerItemButNotTheTotal) {
     EXPECT_EQ(out, "kind,name,label,count\r\nfile,\"/a,b.html\",,12\r\ncountry,jp,Japan,3\r\n");
 }
 
+// A text cell that a spreadsheet would run as a formula is shown as text,
+// unless the cells are asked for raw; numbers, negative ones too, never change.
+TEST(OutputWriters, CsvGuardsCellsThatWouldStartAFormula) {
+    struct Case {
+        const char* name;
+        const char* guarded;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\r=1", "\"'\r=1\""},
+        {"/a=b", "/a=b"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        ItemSink sink;
+        const ItemField fields[] = {textField("name", c.name), numberField("count", -3)};
+        sink.addItem({"file", fields, 2, false});
+        ReportDocument document;
+        document.items = sink.items;
+        std::string guarded, raw;
+        writeCsv(document, guarded);
+        writeCsv(document, raw, CsvCells::Raw);
+        EXPECT_EQ(guarded, std::string("kind,name,count\r\nfile,") + c.guarded + ",-3\r\n") << c.name;
+        std::string exact;
+        appendCsvField(exact, c.name);
+        EXPECT_EQ(raw, "kind,name,count\r\nfile," + exact + ",-3\r\n") << c.name;
+    }
+}
+
 TEST(OutputWriters, JsonHoldsNumbersAsNumbersAndAbsentFieldsAsNull) {
     std::string out;
     writeJson(sampleDocument(), out);
@@ -80,6 +113,31 @@ TEST(OutputWriters, JsonHoldsNumbersAsNumbersAndAbsentFieldsAsNull) {
               "{\"kind\":\"file\",\"name\":\"/a,b.html\",\"label\":null,\"count\":12},\n"
               "{\"kind\":\"country\",\"name\":\"jp\",\"label\":\"Japan\",\"count\":3}],\n"
               "\"total\":{\"items\":2,\"count\":15}}\n");
+}
+
+// A footer of several totals (the robots' share after the summary's) is one
+// total object; a flag is a JSON boolean.
+TEST(OutputWriters, JsonJoinsEveryTotalOfTheFooter) {
+    ReportDocument document = sampleDocument();
+    ItemSink sink;
+    const ItemField robots[] = {numberField("robot_records", 4), flagField("robots_hidden", true)};
+    sink.addItem({"total", robots, 2, true});
+    document.items.push_back(sink.items.back());
+    std::string out;
+    writeJson(document, out);
+    EXPECT_NE(out.find("\"total\":{\"items\":2,\"count\":15,\"robot_records\":4,\"robots_hidden\":true}}"),
+              std::string::npos)
+        << out;
+}
+
+// Each row of a report with a whole count shows its share of it.
+TEST(OutputWriters, HtmlShowsEachRowsShareOfTheWholeCount) {
+    std::string out;
+    writeHtml({sampleDocument()}, out);
+    EXPECT_NE(out.find("<th class=\"n\" data-sort=\"number\">% of hits</th>"), std::string::npos) << out;
+    // 12 and 3 of 15.
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"800\">80.0%</td>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"200\">20.0%</td>"), std::string::npos) << out;
 }
 
 TEST(OutputWriters, HtmlLinksAnItemToItsHistoryAndLeavesNothingOutside) {

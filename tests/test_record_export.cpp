@@ -1,8 +1,10 @@
 // The record export: each good record with its classification and the notes
-// kept beside the history (line, zone, method, protocol, agent).
+// kept beside the history (file and line, zone, method, query, protocol,
+// whole referrer, agent), on one thread and on several.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,24 @@ namespace quarvex {
 namespace {
 
 using test::logLine;
+using Row = std::map<std::string, std::string>;
 
-// The rows of the export to `path` (the CSV without its header), each cut at its line end.
-std::vector<std::string> exportRows(EngineState& state, const std::string& path, RecordFormat format) {
+// The fields of one CSV row (RFC 4180 quoting).
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') fields.back() += line[++i];
+        else if (c == '"') quoted = !quoted;
+        else if (c == ',' && !quoted) fields.emplace_back();
+        else fields.back() += c;
+    }
+    return fields;
+}
+
+// The export to `path` as written, each line cut at its line end.
+std::vector<std::string> exportLines(EngineState& state, const std::string& path, RecordFormat format) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     if (!out) return {};
@@ -28,13 +45,24 @@ std::vector<std::string> exportRows(EngineState& state, const std::string& path,
     const std::string end = format == RecordFormat::Csv ? "\r\n" : "\n";
     for (size_t at = 0, next; (next = text.find(end, at)) != std::string::npos; at = next + end.size())
         lines.push_back(text.substr(at, next - at));
-    if (format == RecordFormat::Csv && !lines.empty()) {
-        EXPECT_EQ(lines.front(),
-                  "time,client,numeric,domain,top_level,country,user,method,path,file_type,protocol,status,size,"
-                  "referrer,search,agent,line,site");
-        lines.erase(lines.begin());
-    }
     return lines;
+}
+
+// The CSV export's rows by column name.
+std::vector<Row> exportRows(EngineState& state, const std::string& path) {
+    const std::vector<std::string> lines = exportLines(state, path, RecordFormat::Csv);
+    if (lines.empty()) return {};
+    const std::vector<std::string> header = csvFields(lines.front());
+    EXPECT_EQ(static_cast<int>(header.size()), kRecordColumnCount);
+    std::vector<Row> rows;
+    for (size_t r = 1; r < lines.size(); ++r) {
+        const std::vector<std::string> fields = csvFields(lines[r]);
+        EXPECT_EQ(fields.size(), header.size()) << lines[r];
+        Row row;
+        for (size_t c = 0; c < header.size() && c < fields.size(); ++c) row[header[c]] = fields[c];
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 class RecordExportTest : public test::LogTest {
@@ -44,29 +72,54 @@ protected:
         loadLog(log);
         recount(state);
     }
-    std::vector<std::string> rows(RecordFormat format) {
-        return exportRows(state, dir.file(format == RecordFormat::Csv ? "out.csv" : "out.jsonl"), format);
-    }
+    std::vector<Row> rows() { return exportRows(state, dir.file("out.csv")); }
+    std::vector<std::string> jsonLines() { return exportLines(state, dir.file("out.jsonl"), RecordFormat::JsonLines); }
 };
 
+// Each case: a line, the columns of its record that it is about, and the
+// same record's JSON text that shows how those columns are typed there.
 struct NoteCase {
     const char* what;
     std::string line;
-    const char* row;  // the CSV row of the line's record
+    Row columns;
+    const char* json;
 };
 
 const NoteCase kNoteCases[] = {
     {"a combined line",
      logLine("pc1.example.de", "10/Oct/2026:13:55:36 +0100", "GET /index.html HTTP/1.0", "200", "1000",
              "\"http://www.example.com/start.html\" \"Mozilla/5.0 (X11)\""),
-     "2026-10-10T13:55:36+01:00,pc1.example.de,0,example.de,de,Germany,,GET,/index.html,.html,HTTP/1.0,200,1000,"
-     "http://www.example.com,,Mozilla/5.0 (X11),1,"},
+     {{"time", "2026-10-10T13:55:36+01:00"}, {"client", "pc1.example.de"}, {"numeric", "0"},
+      {"domain", "example.de"}, {"top_level", "de"}, {"country", "Germany"}, {"method", "GET"},
+      {"path", "/index.html"}, {"file_type", ".html"}, {"protocol", "HTTP/1.0"}, {"status", "200"},
+      {"size", "1000"}, {"referrer", "http://www.example.com"}, {"referrer_url", "http://www.example.com/start.html"},
+      {"query", ""}, {"agent", "Mozilla/5.0 (X11)"}, {"line", "1"}, {"date", "2026-10-10"}, {"hour", "13"},
+      {"escaped", "0"}},
+     "\"status\":200,\"size\":1000,"},
     {"a common line west of UTC, with a user and no size",
      logLine("10.0.0.7", "11/Oct/2026:09:00:00 -0530", "POST /form HTTP/1.1", "404", "-", "", "mary"),
-     "2026-10-11T09:00:00-05:30,10.0.0.7,1,,,,mary,POST,/form,/?,HTTP/1.1,404,0,,,,1,"},
+     {{"time", "2026-10-11T09:00:00-05:30"}, {"numeric", "1"}, {"user", "mary"}, {"method", "POST"},
+      {"file_type", "/?"}, {"status", "404"}, {"size", ""}, {"referrer_url", ""}, {"agent", ""}, {"hour", "9"}},
+     "\"status\":404,\"size\":null,"},
+    {"a request with a query and a referrer with one",
+     logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /find?q=a%20b&n=2 HTTP/1.1", "200", "5",
+             "\"http://www.google.com/search?q=rare+words\" \"-\""),
+     {{"path", "/find"}, {"query", "q=a%20b&n=2"}, {"protocol", "HTTP/1.1"}, {"referrer", "http://www.google.com"},
+      {"referrer_url", "http://www.google.com/search?q=rare+words"}},
+     "\"query\":\"q=a%20b&n=2\","},
     {"a request without a protocol and an agent of \"-\"",
      logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /", "200", "5", "\"-\" \"-\""),
-     "2026-10-12T00:00:01+00:00,host.example.com,0,example.com,com,,,GET,/,/?,,200,5,,,,1,"},
+     {{"path", "/"}, {"protocol", ""}, {"agent", ""}, {"escaped", "0"}},
+     "\"protocol\":null,"},
+    {"bytes that are not UTF-8, and a backslash, in a record with them",
+     logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /caf\xE9\\x HTTP/1.1", "200", "5",
+             "\"-\" \"Agent \xC3\xA9t\xE9\""),
+     {{"path", "/caf\\xE9\\x5Cx"}, {"agent", "Agent \xC3\xA9t\\xE9"}, {"escaped", "1"}},
+     "\"path\":\"/caf\\\\xE9\\\\x5Cx\","},
+    {"valid UTF-8 and a backslash in a record without other bytes",
+     logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /\xC3\xA9t\xC3\xA9\\x HTTP/1.1"),
+     {{"path", "/\xC3\xA9t\xC3\xA9\\x"}, {"escaped", "0"}},
+     "\"escaped\":0}"},
 };
 
 TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
@@ -77,8 +130,23 @@ TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
         engine.options.recordNotes = true;
         ASSERT_EQ(engine.load(dir.write("access.log", c.line)), "");
         recount(engine.state);
-        EXPECT_EQ(exportRows(engine.state, dir.file("out.csv"), RecordFormat::Csv), std::vector<std::string>{c.row});
+        const std::vector<Row> rows = exportRows(engine.state, dir.file("out.csv"));
+        ASSERT_EQ(rows.size(), 1u);
+        for (const auto& [column, value] : c.columns) EXPECT_EQ(rows[0].at(column), value) << column;
+        EXPECT_EQ(rows[0].at("log_file"), dir.file("access.log"));
+        const std::vector<std::string> json = exportLines(engine.state, dir.file("out.jsonl"), RecordFormat::JsonLines);
+        ASSERT_EQ(json.size(), 1u);
+        EXPECT_NE(json[0].find(c.json), std::string::npos) << json[0];
     }
+}
+
+TEST(RecordExport, TheFormatFollowsTheExtensionInAnyCase) {
+    const std::pair<const char*, RecordFormat> cases[] = {
+        {"x.jsonl", RecordFormat::JsonLines}, {"X.JSONL", RecordFormat::JsonLines}, {"a.NdJson", RecordFormat::JsonLines},
+        {"records.csv", RecordFormat::Csv},   {"jsonl", RecordFormat::Csv},         {"-", RecordFormat::Csv},
+        {"x.jsonl.gz", RecordFormat::Csv},
+    };
+    for (const auto& [path, format] : cases) EXPECT_EQ(recordFormatOf(path), format) << path;
 }
 
 TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords) {
@@ -86,30 +154,96 @@ TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords)
                      "this is no log line\n" +
                      logLine("b.example.de", "02/Mar/2026:10:00:00 +0100", "GET /b HTTP/1.1") +
                      logLine("c.example.de", "03/Mar/2026:10:00:00 +0100", "GET /c HTTP/1.1"));
-    const std::vector<std::string> all = rows(RecordFormat::Csv);
+    const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_TRUE(all[0].ends_with(",1,")) << all[0];
-    EXPECT_TRUE(all[1].ends_with(",3,")) << all[1];
-    EXPECT_TRUE(all[2].ends_with(",4,")) << all[2];
+    EXPECT_EQ(all[0].at("line"), "1");
+    EXPECT_EQ(all[1].at("line"), "3");
+    EXPECT_EQ(all[2].at("line"), "4");
 
     int64_t from = 0, to = 0;
     ASSERT_TRUE(parsePeriodBound("2026-03-02", false, from));
     ASSERT_TRUE(parsePeriodBound("2026-03-03", true, to));
     setPeriod(state, from, to);
-    const std::vector<std::string> period = rows(RecordFormat::JsonLines);
+    const std::vector<std::string> period = jsonLines();
     ASSERT_EQ(period.size(), 2u);
     EXPECT_NE(period[0].find("\"path\":\"/b\""), std::string::npos) << period[0];
-    EXPECT_NE(period[0].find("\"line\":3,\"site\":null}"), std::string::npos) << period[0];
-    EXPECT_NE(period[1].find("\"line\":4,\"site\":null}"), std::string::npos) << period[1];
+    EXPECT_NE(period[0].find("\"line\":3,\"site\":null,"), std::string::npos) << period[0];
+    EXPECT_NE(period[1].find("\"line\":4,\"site\":null,"), std::string::npos) << period[1];
 }
 
 TEST_F(RecordExportTest, WithoutNotesTheirColumnsStayEmptyAndTheLoadIsUnchanged) {
-    loadLog(logLine("a.example.de", "01/Mar/2026:10:00:00 +0100", "GET /a HTTP/1.1"));
+    loadLog(logLine("a.example.de", "01/Mar/2026:10:00:00 +0100", "GET /a?x=1 HTTP/1.1"));
     recount(state);
-    EXPECT_EQ(state.notes.capacity, 0);
-    const std::vector<std::string> all = rows(RecordFormat::Csv);
+    EXPECT_EQ(state.notes.count, 0);
+    const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0], "2026-03-01T10:00:00,a.example.de,0,example.de,de,Germany,,,/a,/?,,200,1000,,,,,");
+    const Row expected = {{"time", "2026-03-01T10:00:00"}, {"path", "/a"}, {"method", ""}, {"query", ""},
+                          {"line", ""},  {"log_file", ""}, {"date", "2026-03-01"}, {"hour", "10"}};
+    for (const auto& [column, value] : expected) EXPECT_EQ(all[0].at(column), value) << column;
+}
+
+// Several files merged by time: each record names its file and its line there.
+TEST_F(RecordExportTest, RecordsOfSeveralFilesNameTheirFileAndLine) {
+    const std::string first = dir.write("a.log", logLine("a.example.de", "01/Mar/2026:10:00:00 +0100", "GET /a") +
+                                                     logLine("a.example.de", "01/Mar/2026:10:00:02 +0100", "GET /c"));
+    const std::string second = dir.write("b.log", "bad line\n" + logLine("b.example.de", "01/Mar/2026:10:00:01 +0100", "GET /b"));
+    engine.options.recordNotes = true;
+    engine.options.morePaths = {second};
+    ASSERT_EQ(engine.load(first), "");
+    recount(state);
+    const std::vector<Row> all = rows();
+    ASSERT_EQ(all.size(), 3u);
+    const std::pair<std::string, std::string> expected[] = {{first, "1"}, {second, "2"}, {first, "2"}};
+    for (size_t r = 0; r < all.size(); ++r) {
+        EXPECT_EQ(all[r].at("log_file"), expected[r].first) << r;
+        EXPECT_EQ(all[r].at("line"), expected[r].second) << r;
+    }
+}
+
+// A log loaded in parts on several threads exports what one thread does.
+TEST_F(RecordExportTest, ALoadInPartsExportsWhatOneThreadDoes) {
+    std::string log;
+    for (int i = 0; i < 400; ++i) {
+        const std::string second = std::to_string(10 + i % 50);
+        log += logLine("h" + std::to_string(i % 37) + ".example.de", "01/Mar/2026:10:" + std::to_string(10 + i / 50) + ":" + second + " +0100",
+                       "GET /p" + std::to_string(i % 23) + "?n=" + std::to_string(i) + " HTTP/1.1", "200",
+                       i % 5 ? std::to_string(i) : "-", "\"http://r" + std::to_string(i % 7) + ".example.com/x?y=" + std::to_string(i) + "\" \"A" + std::to_string(i % 3) + "\"");
+        if (i % 97 == 0) log += "bad line\n";
+    }
+    const std::string path = dir.write("access.log", log);
+    test::Engine one;
+    one.options.recordNotes = true;
+    one.options.threads = one.state.walkThreads = 1;
+    ASSERT_EQ(one.load(path), "");
+    recount(one.state);
+    const std::vector<std::string> expected = exportLines(one.state, dir.file("one.csv"), RecordFormat::Csv);
+    ASSERT_EQ(expected.size(), 401u);
+    engine.options.recordNotes = true;
+    engine.options.threads = state.walkThreads = 4;
+    engine.options.partBytes = 1024;
+    ASSERT_EQ(engine.load(path), "");
+    recount(state);
+    EXPECT_EQ(exportLines(state, dir.file("parts.csv"), RecordFormat::Csv), expected);
+}
+
+// The agent's classes are columns; --hide-robots leaves the robots' records out.
+TEST_F(RecordExportTest, AgentClassesAreColumnsAndHiddenRobotsAreLeftOut) {
+    loadKeepingNotes(
+        logLine("a.example.de", "01/Mar/2026:10:00:00 +0100", "GET /a HTTP/1.1", "200", "5",
+                "\"-\" \"Mozilla/5.0 (X11; Linux x86_64; rv:121.0) Gecko/20100101 Firefox/121.0\"") +
+        logLine("crawl.example.com", "01/Mar/2026:10:00:01 +0100", "GET /b HTTP/1.1", "200", "5",
+                "\"-\" \"Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)\""));
+    const std::vector<Row> all = rows();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].at("browser"), "Firefox 121");
+    EXPECT_EQ(all[0].at("system"), "Linux");
+    EXPECT_EQ(all[0].at("robot"), "");
+    EXPECT_EQ(all[1].at("browser"), "");
+    EXPECT_EQ(all[1].at("robot"), "Googlebot");
+    state.hideRobots = 1;
+    const std::vector<Row> people = rows();
+    ASSERT_EQ(people.size(), 1u);
+    EXPECT_EQ(people[0].at("path"), "/a");
 }
 
 // A vhost_combined log: each record keeps the site of its own line, also
@@ -121,12 +255,14 @@ TEST_F(RecordExportTest, VirtualHostsAreTheRecordsSites) {
     const std::string plain = a + "this is no log line\n" + b + "\n" + a;
     loadKeepingNotes("www.example.com:443 " + a + "this is no log line\n" + "shop.example.org:80 " + b + "\n" +
                      "-:80 " + a);
-    const std::vector<std::string> all = rows(RecordFormat::Csv);
+    const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 3u);
-    EXPECT_TRUE(all[0].ends_with(",1,www.example.com")) << all[0];
-    EXPECT_TRUE(all[1].ends_with(",3,shop.example.org")) << all[1];
-    EXPECT_TRUE(all[2].ends_with(",5,")) << all[2];
-    EXPECT_NE(rows(RecordFormat::JsonLines)[1].find("\"site\":\"shop.example.org\"}"), std::string::npos);
+    const std::pair<std::string, std::string> expected[] = {{"1", "www.example.com"}, {"3", "shop.example.org"}, {"5", ""}};
+    for (size_t r = 0; r < all.size(); ++r) {
+        EXPECT_EQ(all[r].at("line"), expected[r].first) << r;
+        EXPECT_EQ(all[r].at("site"), expected[r].second) << r;
+    }
+    EXPECT_NE(jsonLines()[1].find("\"site\":\"shop.example.org\","), std::string::npos);
 
     const std::vector<std::string> items = test::historyItems(state);
     const int32_t symbols = logSymbolCount(state);

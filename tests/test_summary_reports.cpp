@@ -118,6 +118,29 @@ TEST_F(SummaryTest, CountryReportLineByLine) {
     EXPECT_EQ(state.lineBuffer[0], 0);
 }
 
+// A log whose lines are out of order meets its days out of order: the days
+// report lists them in calendar order all the same.
+TEST_F(SummaryTest, DaysComeInCalendarOrderWhateverOrderTheLogMetThem) {
+    for (const char* day : {"03/Mar/2026", "28/Feb/2026", "01/Mar/2026", "31/Dec/2025"}) item(day, kDate, 5);
+    showSummary(state, kDate, false, kLabelsLeft, kSortByCount, "*");
+    EXPECT_EQ(labels(lines()), (std::vector<std::string>{"31/Dec/2025", "28/Feb/2026", "01/Mar/2026", "03/Mar/2026"}));
+}
+
+// With a period, an item of none of its records is left out with the filter off too.
+TEST_F(SummaryTest, APeriodListsOnlyTheItemsOfItsRecords) {
+    item("/in.html", kFile, 3);
+    item("/out.html", kFile, 0);
+    for (bool period : {false, true}) {
+        sink.lines.clear();
+        state.filterOn = 0;
+        state.period.active = period;
+        showSummary(state, kFile, true, kLabelsLeft, kSortByCount, "*");
+        const std::vector<std::string> expected =
+            period ? std::vector<std::string>{"/in.html"} : std::vector<std::string>{"/in.html", "/out.html"};
+        EXPECT_EQ(labels(lines()), expected) << period;
+    }
+}
+
 TEST_F(SummaryTest, DescriptionsOfDomainTypesAndStatusCodes) {
     item("com", kDomType, 4);
     item("404", kFileCode, 2);

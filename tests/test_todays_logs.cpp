@@ -2,6 +2,7 @@
 // formats and in several files. Each gives every report of the plain log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -294,13 +295,27 @@ TEST(TodaysLogs, MergedVirtualHostLogsKeepTheSiteOfEachRecord) {
     std::istringstream rows(run.out);
     std::string row;
     std::getline(rows, row);
-    EXPECT_TRUE(row.ends_with(",line,site\r")) << row;
+    // The rows of these logs hold no quoted field: the columns are found by the header.
+    const auto fieldsOf = [](const std::string& line) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line.substr(0, line.size() - 1));  // without the CR
+        for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+        if (!line.empty() && line[line.size() - 2] == ',') fields.emplace_back();
+        return fields;
+    };
+    const std::vector<std::string> header = fieldsOf(row);
+    const auto column = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+    const auto site = column("site"), path = column("path"), file = column("log_file");
+    ASSERT_LT(static_cast<size_t>(std::max({site, path, file})), header.size()) << row;
     int records = 0, matching = 0;
     while (std::getline(rows, row)) {
         ++records;
-        const size_t comma = row.rfind(',');
-        const std::string site = row.substr(comma + 1, row.size() - comma - 2);
-        matching += row.find(",/" + site + ",") != std::string::npos;
+        const std::vector<std::string> fields = fieldsOf(row);
+        if (fields.size() != header.size()) continue;
+        const std::string& name = fields[static_cast<size_t>(site)];
+        // Each site's lines are in a file of their own.
+        const std::string from = dir.file(name == "a.example.org" ? "a.log" : "b.log");
+        matching += fields[static_cast<size_t>(path)] == "/" + name && fields[static_cast<size_t>(file)] == from;
     }
     EXPECT_EQ(records, 6000);
     EXPECT_EQ(matching, records);

@@ -347,7 +347,7 @@ ActionResult dateAction(LoadState& state) {
     state.last.time = t;
     Symbol& time = symbolAt(state, t);
     if (classify(time, kTime)) time.link = twoDigits(colon + 4) * 60 + twoDigits(colon + 7);
-    if (state.notes.notes) noteZone(state.notes, colon + 9, end);
+    if (state.notes.keep) noteZone(state.notes, colon + 9, end);
     int32_t h = state.symbols.firstHour + hour;
     if (h != state.last.hour) {
         if (state.opening.noted && state.last.hour == 0) state.opening.unknownHourCounts[hour] += 1;
@@ -454,6 +454,7 @@ ActionResult referrerAction(LoadState& state, bool empty) {
         recordAbsent(state, kSource, state.last.referrer);
         return ActionResult::Ok;
     }
+    noteReferrer(state.notes, key, keyEnd);
     if (*key == 'h' && keyEnd - key > 8) {
         // Scheme and host only.
         Bytes slash = static_cast<Bytes>(std::memchr(key + 8, '/', static_cast<size_t>(keyEnd - key - 8)));
@@ -498,6 +499,7 @@ ActionResult searchAction(LoadState& state, bool empty) {
         recordAbsent(state, kSearch, state.last.search);
         return ActionResult::Ok;
     }
+    noteReferrerQuery(state.notes, token, end);
     // A record of a filtered referrer or visitor has no phrase: it records the
     // placeholder, so that it never takes on the phrase of the record before.
     if (!searchAllowed(state)) {
@@ -535,6 +537,7 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
         case grammar::kReferrerAction: return referrerAction(state, grammar::kProductions[production].length == 0);
         case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
         case grammar::kAgentAction: agentAction(state, production); return ActionResult::Ok;
+        case grammar::kRequestQueryAction: noteRequestQuery(state.notes, state.scan.prevStart, state.scan.prevEnd); break;
         case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;

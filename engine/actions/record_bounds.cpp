@@ -25,10 +25,11 @@ void recordEndAction(LoadState& state) {
     if (state.last.size != state.symbols.placeholders[kSize]) symbolAt(state, state.last.size).count += 1;
     appendItem(state, state.last.time);
     recordAgent(state);
-    recordSite(state.sites, state.lineCount);
+    const LineOrigin origin = recordOrigin(state.sites, state.lineCount);
+    recordSite(state.sites, origin.site);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
-    keepNote(state.notes, state.lineCount);
+    if (!keepNote(state.notes, origin.file, origin.line)) sayNoNoteMemory(state);
 }
 
 void loadEndAction(LoadState& state) {

@@ -56,6 +56,7 @@ enum ProductionAction : int8_t {
     kLoadEndAction,
     kAgentAction,
     kClientBracketedAction,
+    kRequestQueryAction,
 };
 
 inline constexpr int kMaxRightHandSide = 12;
@@ -92,7 +93,7 @@ inline constexpr Production kProductions[] = {
     /* 11 */ {kDateField, 1, {kBrackets}, kDateAction},
     /* 12 */ {kDateField, 1, {kNumb}, kNoProductionAction},
     /* 13 */ {kRequestField, 1, {kRequestText}, kNoProductionAction},
-    /* 14 */ {kRequestField, 2, {kRequestText, kQuery}, kNoProductionAction},
+    /* 14 */ {kRequestField, 2, {kRequestText, kQuery}, kRequestQueryAction},
     /* 15 */ {kRequestField, 3, {kRequestText, kWord, kString}, kNoProductionAction},
     /* 16 */ {kRequestText, 1, {kString}, kRequestAction},
     /* 17 */ {kStatusField, 1, {kNumb}, kStatusAction},

@@ -59,8 +59,15 @@ inline constexpr int kBarLength = 30;
 // a larger count widens its whole column.
 inline constexpr int kGroupedWidth = 13;
 inline constexpr int kHitsWidth = 9;
-// The record export writes its rows in blocks of this many bytes.
-inline constexpr int32_t kExportBlockSize = 1 << 16;
+// The record export formats its rows in batches of this many records, one
+// batch per thread, and writes them when every thread's is full.
+inline constexpr int32_t kExportBatchRecords = 1 << 11;
+// Room for the record export's columns, and for those later exports add.
+inline constexpr int kRecordColumnLimit = 40;
+// The characters of an ISO date, 2015-05-17.
+inline constexpr size_t kIsoDateLength = 10;
+// Room for an ISO time with its offset, 2015-05-17T10:00:00+01:00.
+inline constexpr size_t kIsoTimeTextSize = 32;
 
 // Large capacity: the same tables, started small and grown by doubling as
 // the log's content fills them (the hash buckets at half full), so that
@@ -143,9 +150,12 @@ inline constexpr int32_t kConvertSlack = 64;
 // of any further site have none, so that a log of made-up hosts cannot make
 // the table grow without bound.
 inline constexpr int32_t kSiteLimit = 1 << 20;
-// The queue of the sites of lines read ahead of the parser drops the parsed
-// ones when this many have gathered at its front.
+// The queue of the origins (site, file, line) of lines read ahead of the
+// parser drops the parsed ones when this many have gathered at its front.
 inline constexpr size_t kSiteQueueCompaction = 4096;
+// The record export's notes are taken in blocks of this many records (a
+// part of a parallel load takes one at least).
+inline constexpr int32_t kNoteBlockRecords = 1 << 12;
 
 // Large capacity of a compressed file: its data taken as this many times
 // its size; of a pipe: this data size.

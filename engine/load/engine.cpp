@@ -75,11 +75,7 @@ void start(LoadState& state, const LoadOptions& options) {
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
     state.recordLast = state.last;
-    // The record notes do not grow: beside a growing history they take room
-    // for as many records as the log's size allows.
-    startNotes(state.notes,
-               capacity.historyGrows && state.fileSize > 0 ? static_cast<int32_t>(kLargeIndexLimit) : capacity.historyItems,
-               state.fileSize);
+    startNotes(state.notes);
     startAgents(state);
     // As the agents of the records: room for what the history holds at first.
     startSiteRecords(state.sites, state.history.capacity);

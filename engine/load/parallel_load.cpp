@@ -127,6 +127,8 @@ bool startPartTables(Part& part, const Seed& seed, const LoadState& load) {
     table.notesFolded = true;
     initHistory(s, kPartFirstHistoryItems, true, true);
     startAgents(s);
+    s.notes.keep = load.notes.keep;
+    startNotes(s.notes);
     clearSites(s.sites, false);
     s.addressCountries.load = &load.addressCountries;
     s.opening = PartOpening{};
@@ -387,6 +389,7 @@ public:
         joinHistory(part);
         if (failed(load_)) return true;
         joinAgents(part);
+        if (!joinNotes(load_.notes, part.notes, load_.lineCount)) sayNoNoteMemory(load_);
         joinRegisters(part);
         return true;
     }
@@ -665,7 +668,8 @@ int loadThreadCount(const LoadState& state) {
 
 bool loadsInParts(const LoadState& state) {
     const InputState& in = state.input;
-    if (loadThreadCount(state) < 2 || state.notes.keep || state.sites.kept) return false;
+    // A part cannot tell which of several files its lines came from.
+    if (loadThreadCount(state) < 2 || state.sites.kept || state.sites.originsKept) return false;
     if (in.set ? in.set->readsStream() : in.file.stream()) return false;
     if (state.fileSize > 0 && state.fileSize < int64_t{kLeastLoadParts} * state.loadPartBytes) return false;
     return in.moreToRead || in.dataEnd - (in.buffer + 1) > state.loadPartBytes;

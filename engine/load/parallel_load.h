@@ -20,7 +20,7 @@ int loadThreadCount(const LoadState& state);
 
 // True when the opened log is to be loaded in parts: more than one thread,
 // a file of kLeastLoadParts parts or more, a log that can be read again, and nothing kept
-// beside the history that follows the lines one by one (record notes, sites).
+// beside the history that follows the lines one by one (sites, the files of an export's lines).
 bool loadsInParts(const LoadState& state);
 
 enum class PartedLoad {

@@ -303,8 +303,10 @@ bool startSet(LoadState& state, const std::vector<LogFormat>& formats, std::vect
     InputState& in = state.input;
     const bool sites = std::any_of(formats.begin(), formats.end(),
                                    [](const LogFormat& f) { return hasField(f, FieldKind::Site); });
-    clearSites(state.sites, sites);
-    in.set = std::make_unique<LogSet>(sites ? &state.sites : nullptr);
+    // An export of several files names each record's file and line in it.
+    const bool origins = state.notes.keep && !others.empty();
+    clearSites(state.sites, sites, origins);
+    in.set = std::make_unique<LogSet>(sites || origins ? &state.sites : nullptr);
     in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();

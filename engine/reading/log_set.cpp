@@ -25,6 +25,7 @@ struct LogSet::Member {
     int64_t time = INT64_MIN;
     int rank = 0;  // place among the files at equal times
     int32_t site = 0;  // of the current line
+    int32_t lines = 0;  // read so far, the current one included
 };
 
 namespace {
@@ -143,6 +144,7 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
         if (failed) failed_ = m;
         return !failed;
     }
+    member.lines += 1;
     FieldSpans spans;
     member.site = 0;
     const LogFormat& format = member.format;
@@ -152,7 +154,7 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
     unsigned char* target = inPlace ? room : member.rewritten.get();
     if (matches) {
-        if (sites_) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
+        if (sites_ && sites_->kept) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
         member.lineLength = writeCombined(format, spans, target) - target;
         member.line = target;
     } else if (rewrites && format.enforced) {
@@ -212,7 +214,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
         pendingMember_ = heap_.back();
         heap_.pop_back();
         const Member& member = *members_[pendingMember_];
-        if (sites_) siteOfNextLine(*sites_, member.site);
+        if (sites_) originOfNextLine(*sites_, {member.site, member.lines, pendingMember_});
         pending_ = member.line;
         pendingLength_ = member.lineLength;
         pendingLineEnd_ = true;

@@ -18,7 +18,8 @@ namespace quarvex {
 
 class LogSet {
 public:
-    // `sites`: where the sites of the lines go, when a format names one.
+    // `sites`: where the origins of the lines go (their sites, when a
+    // format names one), when they are kept.
     explicit LogSet(SiteTable* sites);
     ~LogSet();
     LogSet(const LogSet&) = delete;

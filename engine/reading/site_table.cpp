@@ -6,11 +6,12 @@
 
 namespace quarvex {
 
-void clearSites(SiteTable& sites, bool kept) {
+void clearSites(SiteTable& sites, bool kept, bool origins) {
     sites.kept = kept;
+    sites.originsKept = origins;
     sites.numbers.clear();
     sites.texts.clear();
-    sites.lineSites.clear();
+    sites.lineOrigins.clear();
     sites.head = 0;
     sites.nextLine = 1;
     sites.recordSites.clear();
@@ -26,13 +27,14 @@ int32_t siteNumber(SiteTable& sites, std::string_view text) {
     return number;
 }
 
-void siteOfNextLine(SiteTable& sites, int32_t site) {
+void originOfNextLine(SiteTable& sites, const LineOrigin& origin) {
     // The parsed lines leave the queue in runs, so that it does not grow with the log.
-    if (sites.head >= kSiteQueueCompaction && sites.head * 2 >= sites.lineSites.size()) {
-        sites.lineSites.erase(sites.lineSites.begin(), sites.lineSites.begin() + static_cast<std::ptrdiff_t>(sites.head));
+    std::vector<LineOrigin>& queue = sites.lineOrigins;
+    if (sites.head >= kSiteQueueCompaction && sites.head * 2 >= queue.size()) {
+        queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(sites.head));
         sites.head = 0;
     }
-    sites.lineSites.push_back(site);
+    queue.push_back(origin);
 }
 
 void startSiteRecords(SiteTable& sites, int32_t records) {
@@ -44,23 +46,26 @@ void releaseSites(SiteTable& sites) {
     clearSites(sites, false);
     sites.numbers = {};
     sites.texts = {};
-    sites.lineSites = {};
+    sites.lineOrigins = {};
     sites.recordSites = {};
 }
 
-void recordSite(SiteTable& sites, int32_t line) {
-    if (!sites.kept) return;
+LineOrigin recordOrigin(SiteTable& sites, int32_t line) {
+    if (!sites.kept && !sites.originsKept) return LineOrigin{0, line, 0};
     // The lines before the record's own were bad records or empty.
-    while (sites.head < sites.lineSites.size() && sites.nextLine < line) {
+    while (sites.head < sites.lineOrigins.size() && sites.nextLine < line) {
         ++sites.head;
         ++sites.nextLine;
     }
-    int32_t site = 0;
-    if (sites.head < sites.lineSites.size() && sites.nextLine == line) {
-        site = sites.lineSites[sites.head++];
+    if (sites.head < sites.lineOrigins.size() && sites.nextLine == line) {
         ++sites.nextLine;
+        return sites.lineOrigins[sites.head++];
     }
-    sites.recordSites.push_back(site);
+    return LineOrigin{0, line, 0};
+}
+
+void recordSite(SiteTable& sites, int32_t site) {
+    if (sites.kept) sites.recordSites.push_back(site);
 }
 
 std::string_view siteOf(const SiteTable& sites, int32_t ordinal) {
