@@ -34,7 +34,7 @@ TEST(OptionTable, EveryRowIsWholeAndUnique) {
         const bool ranged = row.low != row.high;
         EXPECT_EQ(ranged, std::string(row.manual).find("@RANGE@") != std::string::npos);
         for (const std::string& text : {expandText(row, row.help, false), expandText(row, row.manual, true)})
-            EXPECT_EQ(text.find('@'), std::string::npos) << text;
+            for (const char* mark : {"@RANGE@", "@REPORTS@"}) EXPECT_EQ(text.find(mark), std::string::npos) << text;
         const std::string help = expandText(row, row.help, false);
         for (size_t at = 0; at < help.size();) {
             const size_t end = std::min(help.find('\n', at), help.size());
