@@ -1,5 +1,6 @@
 #include "app/about_box.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -54,7 +55,7 @@ QString CAboutBox::versionText() {
 }
 
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent), m_list(new QListWidget(this)) {
-    setWindowTitle(QStringLiteral("About Quarvex"));
+    setWindowTitle(QCoreApplication::translate("About", "About Quarvex"));
     setObjectName(QStringLiteral("aboutBox"));
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setPointSize(8);

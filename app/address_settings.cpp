@@ -1,6 +1,7 @@
 // Countries and host names of numeric visitors in the program: the
 // "Countries of Addresses" item with its database choice, "Look Up Names"
 // with its look-ups on a thread of their own, and the status-bar hint.
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
@@ -60,7 +61,7 @@ void CQuarvexView::toggleAddressCountries() {
 void CQuarvexView::chooseAddressDatabase() {
     LoadOptions& load = m_loadOptions;
     const QString chosen = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
+        this, QCoreApplication::translate("Message", "Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
         QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
     if (chosen.isEmpty()) return;
     load.addressDatabase = QFile::encodeName(chosen).toStdString();
@@ -89,7 +90,7 @@ void CQuarvexView::toggleLookUpNames() {
 
 void CQuarvexView::cancelLookUp() {
     cancelNameLookups();
-    m_frame->setIdleText(QStringLiteral("Look-up of host names cancelled."));
+    m_frame->setIdleText(QCoreApplication::translate("Message", "Look-up of host names cancelled."));
     emit stateChanged();
 }
 
@@ -99,7 +100,7 @@ void CQuarvexView::afterAddressLoad() {
         m_frame->setIdleText(QString::fromStdString(problem));
     } else if (!m_addressHintGiven && !m_lookUpNames && addressesWithoutCountries(m_state)) {
         m_addressHintGiven = true;
-        m_frame->setIdleText(QStringLiteral("Most visitors are numeric addresses: File > Countries of Addresses "
+        m_frame->setIdleText(QCoreApplication::translate("Message", "Most visitors are numeric addresses: File > Countries of Addresses "
                                             "places them in countries, File > Look Up Names finds their names."));
     }
     if (m_lookUpNames) startNameLookups();
@@ -135,7 +136,7 @@ void CQuarvexView::startNameLookups() {
 }
 
 void CQuarvexView::showNameLookupProgress(int done, int total) {
-    m_frame->setIdleText(QStringLiteral("Looking up host names: %1 of %2 addresses (File > Cancel Look-Up stops).")
+    m_frame->setIdleText(QCoreApplication::translate("Message", "Looking up host names: %1 of %2 addresses (File > Cancel Look-Up stops).")
                              .arg(done)
                              .arg(total));
 }
@@ -148,7 +149,7 @@ void CQuarvexView::finishNameLookups() {
     m_state.countsStale = 0;
     fillReportKinds();
     showCurrentReport();
-    m_frame->setIdleText(run->error.empty() ? QStringLiteral("Host names found for %1 addresses.").arg(named)
+    m_frame->setIdleText(run->error.empty() ? QCoreApplication::translate("Message", "Host names found for %1 addresses.").arg(named)
                                             : QString::fromStdString(run->error));
     emit stateChanged();
 }

@@ -1,5 +1,6 @@
 #include "app/agent_settings.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QSettings>
 
@@ -45,7 +46,7 @@ void CQuarvexView::setHideRobots(bool hide) {
 // Applies to the next load.
 void CQuarvexView::chooseAgentRules() {
     const QString current = QString::fromStdString(m_loadOptions.agentRules);
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Agent Rules"), current,
+    const QString path = QFileDialog::getOpenFileName(this, QCoreApplication::translate("Message", "Agent Rules"), current,
                                                       QStringLiteral("Agent rules (*.yaml *.yml);;All Files (*)"));
     if (path.isEmpty()) return;
     m_loadOptions.agentRules = path.toStdString();

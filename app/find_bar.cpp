@@ -1,5 +1,6 @@
 #include "app/find_bar.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,18 +14,18 @@ FindBar::FindBar(QWidget* parent)
     : QWidget(parent),
       m_edit(new QLineEdit(this)),
       m_matches(new QLabel(this)),
-      m_only(new QCheckBox(QStringLiteral("&Only matching lines"), this)) {
+      m_only(new QCheckBox(QCoreApplication::translate("Find", "&Only matching lines"), this)) {
     setObjectName(QStringLiteral("findBar"));
     m_edit->setObjectName(QStringLiteral("findText"));
     m_edit->setClearButtonEnabled(true);
     m_matches->setObjectName(QStringLiteral("findMatches"));
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("findClose"));
-    close->setText(QStringLiteral("Close"));
+    close->setText(QCoreApplication::translate("Find", "Close"));
     close->setAutoRaise(true);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Find:"), this));
+    layout->addWidget(new QLabel(QCoreApplication::translate("Find", "Find:"), this));
     layout->addWidget(m_edit, 1);
     layout->addWidget(m_matches);
     m_only->setObjectName(QStringLiteral("onlyMatching"));
@@ -51,9 +52,9 @@ void FindBar::open() {
 
 void FindBar::showMatches(int current, int total) {
     if (m_edit->text().isEmpty()) m_matches->clear();
-    else if (total == 0) m_matches->setText(QStringLiteral("No line holds the text"));
-    else if (current < 0) m_matches->setText(QStringLiteral("%1 lines").arg(total));
-    else m_matches->setText(QStringLiteral("%1 of %2 lines").arg(current).arg(total));
+    else if (total == 0) m_matches->setText(QCoreApplication::translate("Find", "No line holds the text"));
+    else if (current < 0) m_matches->setText(QCoreApplication::translate("Find", "%1 lines").arg(total));
+    else m_matches->setText(QCoreApplication::translate("Find", "%1 of %2 lines").arg(current).arg(total));
 }
 
 void FindBar::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/log_format_setting.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSettings>
@@ -27,11 +28,12 @@ std::string readLogFormatSetting() {
 bool chooseLogFormat(QWidget* parent, std::string& setting) {
     QStringList choices{QLatin1String(kDetected)};
     for (const LogFormat& preset : presetFormats()) choices << QString::fromStdString(preset.name);
+    choices << QLatin1String(kW3cName);
     const QString current = QString::fromStdString(setting);
     if (!current.isEmpty() && !choices.contains(current)) choices << current;
     bool chosen = false;
-    const QString text = QInputDialog::getItem(parent, QStringLiteral("Log Format"),
-                                               QStringLiteral("Line format (a preset, or an Apache LogFormat or "
+    const QString text = QInputDialog::getItem(parent, QCoreApplication::translate("Message", "Log Format"),
+                                               QCoreApplication::translate("Message", "Line format (a preset, or an Apache LogFormat or "
                                                               "nginx log_format string):"),
                                                choices, current.isEmpty() ? 0 : choices.indexOf(current), true, &chosen);
     if (!chosen) return false;
@@ -40,7 +42,7 @@ bool chooseLogFormat(QWidget* parent, std::string& setting) {
     std::string error;
     if (!value.empty() && !makeLogFormat(value, format, error)) {
         QMessageBox::warning(parent, QLatin1String(kApplicationTitle),
-                             QStringLiteral("This format cannot be used: %1.").arg(QString::fromStdString(error)));
+                             QCoreApplication::translate("Message", "This format cannot be used: %1.").arg(QString::fromStdString(error)));
         return false;
     }
     setting = value;

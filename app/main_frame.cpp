@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -117,7 +118,7 @@ QAction* CMainFrame::createAction(const Command& command) {
     auto* action = new QAction(QCoreApplication::translate("Command", command.menuText), this);
     action->setObjectName(QStringLiteral("command%1").arg(command.id));
     action->setData(command.id);
-    action->setStatusTip(QString::fromLatin1(command.statusText));
+    action->setStatusTip(QCoreApplication::translate("Command", command.statusText));
     action->setCheckable(command.checkable());
     if (command.keys)
         action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(command.keys), QKeySequence::PortableText));
@@ -202,7 +203,7 @@ void CMainFrame::createMenus() {
 }
 
 void CMainFrame::createToolbar() {
-    m_toolbar = addToolBar(QStringLiteral("Main toolbar"));
+    m_toolbar = addToolBar(QCoreApplication::translate("Menu", "Main toolbar"));
     m_toolbar->setObjectName(QStringLiteral("mainToolbar"));
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -1,5 +1,6 @@
 #include "app/period_dialog.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
@@ -19,15 +20,17 @@ QDateTime clockTime(int64_t seconds) { return QDateTime::fromSecsSinceEpoch(seco
 }  // namespace
 
 PeriodDialog::PeriodDialog(const EngineState& state, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Period"));
+    setWindowTitle(QCoreApplication::translate("Period", "Period"));
     setObjectName(QStringLiteral("periodDialog"));
     m_firstDay = firstLogDay(state);
     m_lastDay = lastLogDay(state);
     if (m_firstDay == kNoDay) m_firstDay = m_lastDay = 0;
 
     m_presets = new QComboBox(this);
-    m_presets->addItems({QStringLiteral("Whole log"), QStringLiteral("Last day"), QStringLiteral("Last 7 days"),
-                         QStringLiteral("A day of the list"), QStringLiteral("Custom")});
+    m_presets->addItems({QCoreApplication::translate("Period", "Whole log"), QCoreApplication::translate("Period", "Last day"),
+                         QCoreApplication::translate("Period", "Last 7 days"), QCoreApplication::translate("Period", "This month"),
+                         QCoreApplication::translate("Period", "Last month"), QCoreApplication::translate("Period", "A day of the list"),
+                         QCoreApplication::translate("Period", "Custom")});
     m_days = new QComboBox(this);
     // The days in the order of the days report.
     for (int32_t s = state.symbols.firstHour; s < state.symbols.symbolCount; ++s) {
@@ -51,10 +54,10 @@ PeriodDialog::PeriodDialog(const EngineState& state, QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("&Preset:"), m_presets);
-    form->addRow(QStringLiteral("&Day:"), m_days);
-    form->addRow(QStringLiteral("&From:"), m_from);
-    form->addRow(QStringLiteral("&To (not included):"), m_to);
+    form->addRow(QCoreApplication::translate("Period", "&Preset:"), m_presets);
+    form->addRow(QCoreApplication::translate("Period", "&Day:"), m_days);
+    form->addRow(QCoreApplication::translate("Period", "&From:"), m_from);
+    form->addRow(QCoreApplication::translate("Period", "&To (not included):"), m_to);
     form->addRow(buttons);
 
     connect(m_presets, &QComboBox::activated, this, &PeriodDialog::choosePreset);
@@ -74,6 +77,10 @@ void PeriodDialog::setRange(int64_t from, int64_t to) {
     m_setting = false;
 }
 
+int64_t PeriodDialog::logStart(int32_t day) const {
+    return std::max(day, m_firstDay) * kSecondsPerDay;
+}
+
 void PeriodDialog::choosePreset(int preset) {
     m_presets->setCurrentIndex(preset);
     m_days->setEnabled(preset == kListedDay);
@@ -83,6 +90,10 @@ void PeriodDialog::choosePreset(int preset) {
         case kLastDay: setRange(end - kSecondsPerDay, end); break;
         case kLastWeek:
             setRange(std::max<int64_t>(int64_t{m_firstDay} * kSecondsPerDay, end - 7 * kSecondsPerDay), end);
+            break;
+        case kThisMonth: setRange(logStart(monthStart(m_lastDay, 0)), end); break;
+        case kLastMonth:
+            setRange(logStart(monthStart(m_lastDay, -1)), logStart(monthStart(m_lastDay, 0)));
             break;
         case kListedDay: chooseDay(m_days->currentIndex()); break;
         default: break;

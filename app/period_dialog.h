@@ -1,6 +1,7 @@
 // The period dialog: from and to pickers set to the log's first and last
-// day, and the presets "Whole log", "Last day", "Last 7 days" and "A day of
-// the list". Times are the log's own clock, shown as they stand in its lines.
+// day, and the presets "Whole log", "Last day", "Last 7 days", "This month"
+// and "Last month" (the calendar month of the log's last day and the one
+// before, within the log) and "A day of the list". Times are the log's own clock, shown as they stand in its lines.
 #pragma once
 
 #include <QDialog>
@@ -19,7 +20,7 @@ namespace quarvex::app {
 class PeriodDialog final : public QDialog {
     Q_OBJECT
 public:
-    enum Preset : int { kWholeLog, kLastDay, kLastWeek, kListedDay, kCustom };
+    enum Preset : int { kWholeLog, kLastDay, kLastWeek, kThisMonth, kLastMonth, kListedDay, kCustom };
 
     PeriodDialog(const EngineState& state, QWidget* parent = nullptr);
 
@@ -37,6 +38,8 @@ public:
 
 private:
     void setRange(int64_t from, int64_t to);
+    // The start of day `day`, or of the log's first day when that is later.
+    int64_t logStart(int32_t day) const;
 
     QComboBox* m_presets;
     QComboBox* m_days;

@@ -1,5 +1,6 @@
 #include "app/period_menu.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -24,24 +25,24 @@ namespace {
 constexpr size_t kLogDateLength = 11;
 
 QAction* addItem(QMenu* menu, const char* text, const char* name, const char* tip) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
+    QAction* action = menu->addAction(QCoreApplication::translate("Period", text));
     action->setObjectName(QString::fromLatin1(name));
-    action->setStatusTip(QString::fromLatin1(tip));
+    action->setStatusTip(QCoreApplication::translate("Period", tip));
     return action;
 }
 
 }  // namespace
 
 PeriodMenu::PeriodMenu(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
-    m_menu = new QMenu(QStringLiteral("&Period"), frame.menuBar());
+    m_menu = new QMenu(QCoreApplication::translate("Period", "&Period"), frame.menuBar());
     m_menu->setObjectName(QStringLiteral("Period"));
     QMenu* help = frame.menu(QStringLiteral("Help"));
     frame.menuBar()->insertMenu(help ? help->menuAction() : nullptr, m_menu);
-    m_choose = addItem(m_menu, "&Choose Period...", "choosePeriod", "Restrict the reports to a period of the log");
-    m_narrow = addItem(m_menu, "&Narrow to Selected Day", "narrowToDay",
-                       "Restrict the reports to the day on the selected line");
-    m_previous = addItem(m_menu, "&Previous Period", "previousPeriod", "Return to the period before this one");
-    m_whole = addItem(m_menu, "&Whole Log", "wholeLog", "Show the whole log again");
+    m_choose = addItem(m_menu, QT_TRANSLATE_NOOP("Period", "&Choose Period..."), "choosePeriod", QT_TRANSLATE_NOOP("Period", "Restrict the reports to a period of the log"));
+    m_narrow = addItem(m_menu, QT_TRANSLATE_NOOP("Period", "&Narrow to Selected Day"), "narrowToDay",
+                       QT_TRANSLATE_NOOP("Period", "Restrict the reports to the day on the selected line"));
+    m_previous = addItem(m_menu, QT_TRANSLATE_NOOP("Period", "&Previous Period"), "previousPeriod", QT_TRANSLATE_NOOP("Period", "Return to the period before this one"));
+    m_whole = addItem(m_menu, QT_TRANSLATE_NOOP("Period", "&Whole Log"), "wholeLog", QT_TRANSLATE_NOOP("Period", "Show the whole log again"));
     // The day and the way back are a key away, also while the menu is closed.
     m_narrow->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     m_previous->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+D")));
@@ -73,7 +74,7 @@ void PeriodMenu::apply(const Choice& choice, bool remember) {
     else clearPeriod(state);
     state.countsStale = 1;
     view->showCurrentReport();
-    m_frame.setIdleText(choice.active ? QStringLiteral("Period %1 to %2")
+    m_frame.setIdleText(choice.active ? QCoreApplication::translate("Period", "Period %1 to %2")
                                             .arg(QString::fromStdString(periodBoundText(choice.from)),
                                                  QString::fromStdString(periodBoundText(choice.to)))
                                       : QString());

@@ -1,5 +1,6 @@
 #include "app/quarvex_app.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -94,12 +95,12 @@ bool CQuarvexApp::openDocumentFiles(const QStringList& paths) {
         QFile file(fullPath);
         QString problem;
         // Opening a pipe would wait for a writer: only regular files are opened.
-        if (info.isDir()) problem = QStringLiteral("It is a folder.");
-        else if (info.exists() && !info.isFile()) problem = QStringLiteral("It is not a regular file.");
+        if (info.isDir()) problem = QCoreApplication::translate("Message", "It is a folder.");
+        else if (info.exists() && !info.isFile()) problem = QCoreApplication::translate("Message", "It is not a regular file.");
         else if (!file.open(QIODevice::ReadOnly)) problem = file.errorString();
         if (!problem.isEmpty()) {
             QMessageBox::warning(m_frame.get(), QLatin1String(kApplicationTitle),
-                                 QStringLiteral("Cannot open the file %1.\n%2").arg(QDir::toNativeSeparators(fullPath), problem));
+                                 QCoreApplication::translate("Message", "Cannot open the file %1.\n%2").arg(QDir::toNativeSeparators(fullPath), problem));
             return false;
         }
         fullPaths << fullPath;
@@ -124,7 +125,7 @@ void CQuarvexApp::onFileOpen() {
     const QString start = m_document->pathName().isEmpty() ? QString() : QFileInfo(m_document->pathName()).absolutePath();
     // Several files chosen together are one log.
     const QStringList paths =
-        QFileDialog::getOpenFileNames(m_frame.get(), QStringLiteral("Open"), start, QLatin1String(kFileFilter));
+        QFileDialog::getOpenFileNames(m_frame.get(), QCoreApplication::translate("Message", "Open"), start, QLatin1String(kFileFilter));
     if (!paths.isEmpty()) openDocumentFiles(paths);
 }
 

@@ -1,5 +1,6 @@
 #include "app/quarvex_view.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -219,8 +220,8 @@ void CQuarvexView::createLists() {
     m_kindsModel->clear();
     m_subKindsModel->clear();
     m_reportModel->clear();
-    m_kindsPane->setCaption(QStringLiteral("Report"));
-    m_subKindsPane->setCaption(QStringLiteral("Types"));
+    m_kindsPane->setCaption(QCoreApplication::translate("Message", "Report"));
+    m_subKindsPane->setCaption(QCoreApplication::translate("Message", "Types"));
     m_reportPane->setCaption(QString());
     m_reportPane->list()->setFont(m_reportFont);
     // New lists show nothing: the next report fills its sub-kinds list.
@@ -251,7 +252,7 @@ void CQuarvexView::beginProgress(bool cancellable) {
     QStatusBar* bar = m_frame->statusBar();
     QRect place = m_frame->messagePane()->geometry();
     if (cancellable) {
-        m_cancel = new QPushButton(QStringLiteral("Cancel"), bar);
+        m_cancel = new QPushButton(QCoreApplication::translate("Message", "Cancel"), bar);
         m_cancel->setObjectName(QStringLiteral("cancelLoad"));
         // Escape cancels at once (a button's own key would click it a moment later).
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_cancel);
@@ -377,12 +378,12 @@ void CQuarvexView::loadLog() {
         // The old log went when the load began: nothing is loaded now.
         endProgress();
         closeLog();
-        m_frame->setIdleText(QStringLiteral("Loading cancelled: no log is open."));
+        m_frame->setIdleText(QCoreApplication::translate("Message", "Loading cancelled: no log is open."));
         emit loadEnded();
         return;
     }
     if (failedOnStandardLimit(m_state)) {
-        m_frame->setIdleText(QStringLiteral("This log is too large for the standard tables: "
+        m_frame->setIdleText(QCoreApplication::translate("Message", "This log is too large for the standard tables: "
                                             "choose File > Large logs and open it again."));
         if (offerLargeLogs()) return;
     } else {
@@ -399,6 +400,7 @@ void CQuarvexView::loadLog() {
     if (!m_loadFailed && noGoodRecord(m_state)) showNoGoodRecord(this, m_state);
     // The release of the log before may have failed to save its filter.
     tellFailedFilterSave(this, m_state);
+    showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
 }
 
@@ -410,9 +412,9 @@ int64_t CQuarvexView::logBytes() const {
 
 bool CQuarvexView::offerLargeLogs() {
     QMessageBox box(QMessageBox::Warning, QLatin1String(kApplicationTitle),
-                    QStringLiteral("The log is too large for the standard tables."), QMessageBox::Close, this);
+                    QCoreApplication::translate("Message", "The log is too large for the standard tables."), QMessageBox::Close, this);
     box.setObjectName(QStringLiteral("largeLogsOffer"));
-    QPushButton* retry = box.addButton(QStringLiteral("Open with Large logs"), QMessageBox::AcceptRole);
+    QPushButton* retry = box.addButton(QCoreApplication::translate("Message", "Open with Large logs"), QMessageBox::AcceptRole);
     box.setDefaultButton(retry);
     box.exec();
     if (box.clickedButton() != retry) return false;
@@ -441,6 +443,7 @@ void CQuarvexView::closeLog() {
     destroyLists();
     unload(m_state);
     tellFailedFilterSave(this, m_state);
+    showKeptFilterNote(m_frame->messagePane(), m_state);
     m_logPath.clear();
     m_morePaths.clear();
     m_frame->app().document().onNewDocument();
@@ -454,8 +457,12 @@ void CQuarvexView::closeLog() {
 // Visitors and domains by domain type or country; numeric visitors by country
 // when the load placed them in countries.
 bool CQuarvexView::narrowsByDomainGroup(int reportNumber) const {
-    return subKindsOf(reportNumber) == SubKinds::DomainGroups ||
-           (reportNumber == kAddressesReport && placesAddresses(m_state));
+    return subKindsOf(reportNumber) == SubKinds::DomainGroups || listsAddressCountries(reportNumber);
+}
+
+// Its list counts addresses, that of visitors and domains counts domains.
+bool CQuarvexView::listsAddressCountries(int reportNumber) const {
+    return subKindsOf(reportNumber) == SubKinds::Countries && placesAddresses(m_state);
 }
 
 void CQuarvexView::showCurrentReport() {
@@ -465,7 +472,7 @@ void CQuarvexView::showCurrentReport() {
     // The sub-kinds list is refilled after a recount.
     const bool stale = m_state.countsStale;
     recountIfStale();
-    m_subKindsPane->setCaption(QStringLiteral("Types"));
+    m_subKindsPane->setCaption(QCoreApplication::translate("Message", "Types"));
     m_sink.clearReport();
     const std::string& restriction =
         subKindsOf(m_reportNumber) == SubKinds::FileTypes ? m_positions.fileTypeRestriction : m_positions.domainRestriction;
@@ -487,8 +494,12 @@ void CQuarvexView::showCurrentReport() {
             showPosition(kinds, m_positions.fileTypePosition);
         }
     } else if (narrowsByDomainGroup(m_reportNumber)) {
-        if (refill || !narrowsByDomainGroup(m_modes.lastReportShown)) {
-            fillDomainGroups(m_state);
+        const bool byAddresses = listsAddressCountries(m_reportNumber);
+        const bool sameList = narrowsByDomainGroup(m_modes.lastReportShown) &&
+                              listsAddressCountries(m_modes.lastReportShown) == byAddresses;
+        if (refill || !sameList) {
+            if (byAddresses) fillAddressCountries(m_state);
+            else fillDomainGroups(m_state);
             showPosition(kinds, m_positions.domainPosition);
         }
     } else {

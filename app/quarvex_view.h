@@ -173,6 +173,7 @@ private:
     void showInputNotes();
     void afterAddressLoad();
     bool narrowsByDomainGroup(int reportNumber) const;
+    bool listsAddressCountries(int reportNumber) const;
     void startNameLookups();
     void showNameLookupProgress(int done, int total);
     void finishNameLookups();

@@ -1,5 +1,6 @@
 #include "app/report_export.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -54,18 +55,18 @@ ExportFormat exportFormatOf(const QString& path) {
 }
 
 ReportExport::ReportExport(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
-    m_export = new QAction(QStringLiteral("&Export Report..."), this);
+    m_export = new QAction(QCoreApplication::translate("Message", "&Export Report..."), this);
     m_export->setObjectName(QStringLiteral("exportReport"));
-    m_export->setStatusTip(QStringLiteral("Write the report as CSV, JSON, HTML or plain text"));
+    m_export->setStatusTip(QCoreApplication::translate("Message", "Write the report as CSV, JSON, HTML or plain text"));
     connect(m_export, &QAction::triggered, this, &ReportExport::onExport);
     QMenu* file = frame.menu(QStringLiteral("File"));
     file->insertAction(firstSeparator(file), m_export);
     connect(file, &QMenu::aboutToShow, this, &ReportExport::updateActions);
 
-    m_copyCsv = new QAction(QStringLiteral("Copy as C&SV"), this);
+    m_copyCsv = new QAction(QCoreApplication::translate("Message", "Copy as C&SV"), this);
     m_copyCsv->setObjectName(QStringLiteral("copyAsCsv"));
     m_copyCsv->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-    m_copyCsv->setStatusTip(QStringLiteral("Copy the selected items, or the whole report, as CSV"));
+    m_copyCsv->setStatusTip(QCoreApplication::translate("Message", "Copy the selected items, or the whole report, as CSV"));
     connect(m_copyCsv, &QAction::triggered, this, &ReportExport::copyAsCsv);
     QMenu* edit = editMenu(frame);
     edit->addAction(m_copyCsv);
@@ -108,7 +109,7 @@ std::string ReportExport::render(ExportFormat format, const std::set<int>* rows)
     switch (format) {
         case ExportFormat::Csv: writeCsv(document(rows), out); break;
         case ExportFormat::Json: writeJson(document(rows), out); break;
-        case ExportFormat::Html: writeHtml({document(rows)}, out); break;
+        case ExportFormat::Html: writeHtml({document(rows)}, {}, out); break;
         case ExportFormat::Text: {
             const ReportListModel& lines = m_frame.view()->reportLines();
             for (int i = 0; i < lines.lineCount(); ++i) {
@@ -149,17 +150,17 @@ QString exportPathFor(const QString& path, const QString& chosenFilter) {
 void ReportExport::onExport() {
     QString filter;
     const QString chosen = QFileDialog::getSaveFileName(
-        &m_frame, QStringLiteral("Export Report"), QString(),
+        &m_frame, QCoreApplication::translate("Message", "Export Report"), QString(),
         QStringLiteral("CSV (*.csv);;JSON (*.json);;HTML (*.html *.htm);;Plain text (*.txt)"), &filter);
     if (chosen.isEmpty()) return;
     const QString path = exportPathFor(chosen, filter);
     QString error;
     if (!exportTo(path, error)) {
-        QMessageBox::warning(&m_frame, QStringLiteral("Export Report"),
-                             QStringLiteral("Cannot write %1: %2").arg(path, error));
+        QMessageBox::warning(&m_frame, QCoreApplication::translate("Message", "Export Report"),
+                             QCoreApplication::translate("Message", "Cannot write %1: %2").arg(path, error));
         return;
     }
-    m_frame.setIdleText(QStringLiteral("Report written to %1.").arg(QDir::toNativeSeparators(path)));
+    m_frame.setIdleText(QCoreApplication::translate("Message", "Report written to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 std::set<int> ReportExport::selectedRows() const {

@@ -26,6 +26,7 @@
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "reports/tracking_report.h"
+#include "reports/visits.h"
 #include "output/report_sink.h"
 #include "output/text_sink.h"
 
@@ -433,6 +434,31 @@ BENCHMARK_DEFINE_F(LargeLoaded, Report)(benchmark::State& bs) {
 }
 BENCHMARK_REGISTER_F(LargeLoaded, Report)
     ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kReportCount - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
+
+// The recount alone, the measure the reports of visits are compared with.
+BENCHMARK_DEFINE_F(LargeLoaded, Recount)(benchmark::State& bs) {
+    if (!state) return;
+    for (auto _ : bs) recount(*state);
+    bs.SetLabel(logLabel(bs));
+}
+BENCHMARK_REGISTER_F(LargeLoaded, Recount)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// The first click on a report of visits after a recount (a filter or period
+// change): the visits are made again on the walk's threads, then the report
+// written. The Report benchmarks above measure the clicks after it.
+BENCHMARK_DEFINE_F(LargeLoaded, FreshVisitReport)(benchmark::State& bs) {
+    if (!state) return;
+    const int report = static_cast<int>(bs.range(1));
+    for (auto _ : bs) {
+        forgetVisits(*state);
+        sink.clearReport();
+        runReportCommand(*state, report, "*", "*");
+    }
+    bs.SetLabel(std::string(logLabel(bs)) + " " + kReports[report].name);
+}
+BENCHMARK_REGISTER_F(LargeLoaded, FreshVisitReport)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})
     ->Unit(benchmark::kMillisecond);
 
 // The largest reports sorted by name or by reversed name, and cut to the top 20 by count.

@@ -31,7 +31,8 @@ struct Options {
     std::string logFormat;
     int report = 0;
     bool kinds = false;
-    int top = 0;
+    // --top as given, -1 when not: the HTML page then shows its default number of rows.
+    int top = -1;
     int width = 40;
     bool fixedWidth = false;
     int sortMode = 0;
@@ -61,6 +62,10 @@ struct Options {
     bool hideRobots = false;
     // CSV cells as they are, without the guard against spreadsheet formulas.
     bool csvRaw = false;
+    // The file types that are pages; empty for the default list.
+    std::string pageTypes;
+    // The order of the visitor activity (an ActivityOrder).
+    int activityOrder = 0;
     std::string agentRules;  // empty: the rules at their Debian path
     // Countries of numeric addresses; an empty database is the default one.
     bool geoip = false;
@@ -69,6 +74,8 @@ struct Options {
     bool resolve = false;
     // 0: the cores the process may use, at most 16.
     int threads = 0;
+    // --filter-file: the filter list file instead of the one in the log's folder.
+    std::string filterFile;
 };
 
 // Report number of a name or number text, -1 when it is neither.

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/config_file.h"
+#include "cli/output_file.h"
 #include "cli/report_output.h"
 #include "engine/actions/address_country.h"
 #include "engine/actions/address_names.h"
+#include "engine/classifiers/agent_classifier.h"
 #include "engine/tables/capacity.h"
 #include "engine/load/engine.h"
 #include "engine/load/linked_libraries.h"
@@ -75,11 +78,15 @@ bool parsePeriod(const cli::Options& options, PeriodBounds& bounds, std::string&
     return true;
 }
 
-void applyPeriod(EngineState& state, const PeriodBounds& bounds) {
-    if (!bounds.given) return;
+// False when the bound given and the log's other end make no period: --from
+// after the log's last day, --to before its first.
+bool applyPeriod(EngineState& state, const PeriodBounds& bounds) {
+    if (!bounds.given) return true;
     const int64_t from = bounds.hasFrom ? bounds.from : int64_t{quarvex::firstLogDay(state)} * quarvex::kSecondsPerDay;
     const int64_t to = bounds.hasTo ? bounds.to : (int64_t{quarvex::lastLogDay(state)} + 1) * quarvex::kSecondsPerDay;
+    if (from >= to) return false;
     quarvex::setPeriod(state, from, to);
+    return true;
 }
 
 // Numeric visitors become the visitors of their host names, before any report.
@@ -104,8 +111,8 @@ void recountNow(EngineState& state) {
 // program, filter changes meet the counts of the recount after the load (a name
 // whose records are all bad counts 0 there and takes no mark); a period then
 // narrows every count.
-void applySettings(EngineState& state, const cli::Options& options, const PeriodBounds& bounds) {
-    state.topSetting = static_cast<int16_t>(options.top);
+bool applySettings(EngineState& state, const cli::Options& options, const PeriodBounds& bounds) {
+    state.topSetting = static_cast<int16_t>(std::max(options.top, 0));
     state.widthSetting = static_cast<int16_t>(options.width);
     state.variableWidth = options.fixedWidth ? 0 : 1;
     state.sortMode = static_cast<int16_t>(options.sortMode);
@@ -113,26 +120,41 @@ void applySettings(EngineState& state, const cli::Options& options, const Period
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
     state.hideRobots = options.hideRobots ? 1 : 0;
+    state.activityOrder = static_cast<int16_t>(options.activityOrder);
+    if (!options.pageTypes.empty()) state.pageTypes = options.pageTypes;
     recountNow(state);
-    if (options.filterChanges.empty() && !bounds.given) return;
+    if (options.filterChanges.empty() && !bounds.given) return true;
     for (const auto& [add, name] : options.filterChanges) {
         if (add) quarvex::addToFilter(state, name.c_str(), 0);
         else quarvex::removeFromFilter(state, name.c_str(), 0);
     }
-    applyPeriod(state, bounds);
+    const bool period = applyPeriod(state, bounds);
     recountNow(state);
+    return period;
 }
 
 // Saves the filter changes before anything is printed, so that a reader
 // that stops reading early loses none of them.
 int saveFilterChanges(EngineState& state) {
-    if (quarvex::writeFilterFile(state)) return 0;
+    const bool saved = quarvex::writeFilterFile(state, state.filterFile);
+    if (!state.filterFile.keptNote.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.keptNote.c_str());
+    if (saved) return 0;
     std::fprintf(stderr, "quarvex-cli: %s\n", state.filterFile.saveError.c_str());
     return kExitSaveFailed;
 }
 
+// The item is in the log and of the report's kind (or of a report whose
+// histories ask for the same field: visitors and numeric visitors); the
+// filter report takes an item of any kind.
 bool knownItem(EngineState& state, const cli::ItemRef& item) {
-    return quarvex::lookupText(state, item.name.c_str()) >= 0;
+    const int32_t symbol = quarvex::lookupText(state, item.name.c_str());
+    if (symbol < 0) return false;
+    if (item.report == quarvex::kSelectByName) return true;
+    const int32_t kind = quarvex::symbolAt(state, symbol).kind;
+    const quarvex::CriterionField wanted = quarvex::reportRow(item.report).criterion;
+    return std::any_of(std::begin(quarvex::kReports), std::end(quarvex::kReports), [&](const quarvex::ReportRow& row) {
+        return row.kind == kind && row.criterion == wanted;
+    });
 }
 
 int fail(const char* what, const cli::ItemRef& item) {
@@ -156,7 +178,7 @@ int runHistory(EngineState& state, ItemSink& sink, ReportOutput& output, const c
     }
     const std::string* second = options.subsets.empty() ? nullptr : &last->name;
     output.begin(state, "history", quarvex::historyTitle(options.historyItem.name, second),
-                 options.historyItem.name);
+                 quarvex::historyHeading(options.historyItem.name, second), options.historyItem.name);
     output.take();
     while (options.continueHistory && !sink.lines.empty() && sink.lines.back().text.starts_with("*")) {
         sink.clearReport();
@@ -172,7 +194,7 @@ int runTracking(EngineState& state, ItemSink& sink, ReportOutput& output, const 
     if (!knownItem(state, item)) return fail("tracking", item);
     sink.clearReport();
     if (!quarvex::showTracking(state, item.report, item.name.c_str(), 0)) return fail("tracking", item);
-    output.begin(state, "tracking", quarvex::trackingTitle(item.name), item.name);
+    output.begin(state, "tracking", quarvex::trackingTitle(item.name), quarvex::trackingHeading(item.name), item.name);
     output.take();
     return 0;
 }
@@ -188,7 +210,8 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
     }
     sink.clearReport();
     quarvex::formatReportTitle(options.report, options.subKind.c_str(), text, sizeof text);
-    output.begin(state, quarvex::reportRow(options.report).name, text);
+    output.begin(state, quarvex::reportRow(options.report).name, text,
+                 quarvex::reportHeading(options.report, options.subKind.c_str()));
     quarvex::runReportCommand(state, options.report, options.subKind.c_str(), options.subKind.c_str());
     output.take();
     return 0;
@@ -197,16 +220,57 @@ int runReport(EngineState& state, ItemSink& sink, ReportOutput& output, const cl
 // --export-records: JSON Lines for a .jsonl or .ndjson file, CSV otherwise.
 int runExport(EngineState& state, const cli::Options& options) {
     const std::string& path = options.exportPath;
-    std::FILE* out = path == "-" ? stdout : std::fopen(path.c_str(), "wb");
-    if (!out) {
-        std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
-        return kExitLoadFailed;
+    const quarvex::RecordFormat format = quarvex::recordFormatOf(path);
+    int error = 0;
+    if (path == "-") {
+        // A reader that closed standard output early (head) ends the export.
+        if (quarvex::exportRecords(state, format, stdout) && std::fflush(stdout) == 0) return 0;
+        error = errno;
+        if (error == EPIPE) return 0;
+    } else {
+        cli::OutputFile file;
+        error = file.open(path);
+        if (!error && !quarvex::exportRecords(state, format, file.stream())) error = errno ? errno : EIO;
+        if (!error) error = file.finish();
+        if (!error) return 0;
     }
-    bool ok = quarvex::exportRecords(state, quarvex::recordFormatOf(path), out);
-    if (out != stdout) ok = std::fclose(out) == 0 && ok;
-    if (ok) return 0;
-    std::fprintf(stderr, "quarvex-cli: cannot write %s\n", path.c_str());
+    std::fprintf(stderr, "quarvex-cli: cannot write %s: %s\n", path.c_str(), std::strerror(error));
     return kExitLoadFailed;
+}
+
+// The files the run writes, each with its option: none may be a log of the
+// run or another of them, through links and hard links alike.
+struct NamedFile {
+    const char* option;
+    std::string path;
+};
+
+bool oneFile(const std::string& a, const std::string& b) { return a == b || quarvex::sameFile(a, b); }
+
+bool outputsAreTheirOwn(const cli::Options& options, std::string& error) {
+    std::vector<NamedFile> outputs;
+    if (!options.outputPath.empty()) outputs.push_back({"--output", options.outputPath});
+    if (!options.exportPath.empty() && options.exportPath != "-") outputs.push_back({"--export-records", options.exportPath});
+    const std::string list = options.filterFile.empty() ? quarvex::filterFilePath(options.logPath) : options.filterFile;
+    std::vector<std::string> logs = options.morePaths;
+    logs.push_back(options.logPath);
+    for (size_t n = 0; n < outputs.size() && error.empty(); ++n) {
+        const NamedFile& output = outputs[n];
+        for (const std::string& log : logs)
+            if (oneFile(output.path, log)) error = std::string(output.option) + " " + output.path + " is a log of this run";
+        for (size_t other = n + 1; other < outputs.size(); ++other)
+            if (oneFile(output.path, outputs[other].path))
+                error = std::string(output.option) + " and " + outputs[other].option + " name one file";
+        if (!list.empty() && oneFile(output.path, list))
+            error = std::string(output.option) + " " + output.path + " is the filter list file";
+    }
+    return error.empty();
+}
+
+// A rules file named on the command line must hold rules.
+bool agentRulesReadable(const cli::Options& options, std::string& error) {
+    if (options.agentRules.empty()) return true;
+    return quarvex::agentRules(options.agentRules, error) != nullptr;
 }
 
 // What the options ask of the load.
@@ -224,6 +288,7 @@ quarvex::LoadOptions loadOptionsOf(const cli::Options& options) {
     load.addressCountries = options.geoip;
     load.addressDatabase = options.geoipDatabase;
     load.recordNotes = !options.exportPath.empty();
+    load.filterFile = options.filterFile;
     return load;
 }
 
@@ -253,23 +318,8 @@ bool parseWithConfiguration(int argc, char** argv, cli::Options& options, std::s
     return cli::parseOptions(argc, argv, options, error);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    cli::Options options;
-    std::string error;
-    PeriodBounds bounds;
-    if (!parseWithConfiguration(argc, argv, options, error) || !parsePeriod(options, bounds, error)) {
-        std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
-        return kExitUsage;
-    }
-    // A closed output is seen as EPIPE on the write, not as a signal.
-    std::signal(SIGPIPE, SIG_IGN);
-    if (options.help || options.version) {
-        const std::string text = options.help ? cli::helpText() : quarvex::versionText("quarvex-cli");
-        std::fputs(text.c_str(), stdout);
-        return 0;
-    }
+// Loads the log and prints what the options ask for; the exit status.
+int runCommand(const cli::Options& options, const PeriodBounds& bounds) {
     static EngineState state;
     ItemSink sink;
     ReportOutput output(options, sink);
@@ -289,14 +339,19 @@ int main(int argc, char** argv) {
         return kExitLoadFailed;
     }
     for (const std::string& note : state.input.notes) std::fprintf(stderr, "quarvex-cli: %s\n", note.c_str());
-    if (const char* notice = quarvex::filterFileNotice(state)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
+    if (const char* notice = quarvex::filterFileNotice(state.filterFile)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     if (!state.addressCountries.problem.empty())
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
     const bool noRecord = noRecordRead(state);
     if (options.resolve) resolveNames(state, progress);
     sink.clearReport();
-    applySettings(state, options, bounds);
+    const bool periodHoldsTheLog = applySettings(state, options, bounds);
     const int saved = saveFilterChanges(state);
+    if (!periodHoldsTheLog) {
+        std::fprintf(stderr, "quarvex-cli: the period of --from and --to holds no day of the log\n%s", cli::kUsageHint);
+        quarvex::unload(state);
+        return kExitUsage;
+    }
     if (!options.history && !options.tracking && !options.kinds && quarvex::showsVisitorPlaces(options.report) &&
         quarvex::addressesWithoutCountries(state))
         std::fputs("quarvex-cli: most visitors of this log are numeric addresses: "
@@ -315,4 +370,37 @@ int main(int argc, char** argv) {
     // The report is printed all the same: it shows what the load found.
     if (status == 0 && noRecord) status = kExitNoRecord;
     return status != 0 ? status : saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::Options options;
+    std::string error;
+    PeriodBounds bounds;
+    if (!parseWithConfiguration(argc, argv, options, error) || !parsePeriod(options, bounds, error) ||
+        !outputsAreTheirOwn(options, error) || !agentRulesReadable(options, error)) {
+        std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
+        return kExitUsage;
+    }
+    // A closed output is seen as EPIPE on the write, not as a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A file size limit is seen as EFBIG on the write: the run says so and
+    // removes what it began, instead of being killed with a cut file.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (options.help || options.version) {
+        const std::string text = options.help ? cli::helpText() : quarvex::versionText("quarvex-cli");
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
+    // The load says what it ran short of itself; this is for the reports,
+    // the recount and the look-ups after it.
+    try {
+        return runCommand(options, bounds);
+    } catch (const std::bad_alloc&) {
+        std::fputs("quarvex-cli: not enough memory available for the reports\n", stderr);
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "quarvex-cli: a thread could not be started: %s\n", error.what());
+    }
+    return kExitLoadFailed;
 }

@@ -9,6 +9,7 @@
 #include "engine/classifiers/geo_locator.h"
 #include "engine/reading/log_format.h"
 #include "reports/report_table.h"
+#include "reports/visits.h"
 
 namespace quarvex::cli {
 
@@ -112,6 +113,17 @@ bool setGeoip(const OptionRow&, const std::string& text, Options& options, std::
     return true;
 }
 
+template <std::string Options::*field>
+bool setNonEmptyText(const OptionRow&, const std::string& text, Options& options, std::string&) {
+    options.*field = text;
+    return !text.empty();
+}
+
+bool setPageTypes(const OptionRow&, const std::string& text, Options& options, std::string&) {
+    options.pageTypes = text;
+    return validPageTypes(text);
+}
+
 // A format string says what is wrong with it and where.
 bool setLogFormat(const OptionRow&, const std::string& text, Options& options, std::string& why) {
     LogFormat format;
@@ -196,6 +208,13 @@ const OptionRow kOptionRows[] = {
      .help = "take NAME out of the filter (repeatable)",
      .manual = "Take an item out of the filter, as *--add-filter* puts one in.",
      .apply = changeFilter<false>},
+    {.name = "filter-file", .value = Required, .placeholder = "FILE", .completion = Files,
+     .help = "keep the filter list in FILE instead of Quarvex.dat in\n"
+             "the log's folder (standard input has none without it)",
+     .manual = "Keep the filter list in _FILE_ instead of _Quarvex.dat_ in the folder of\n"
+               "the log. Standard input, _/dev/fd/N_ and process substitutions have no\n"
+               "filter list file without it.",
+     .apply = setNonEmptyText<&Options::filterFile>},
     {.name = "capacity", .value = Required, .words = "standard large", .completion = Words,
      .help = "table sizes (default standard)",
      .manual = "The standard tables (about 150,000 lines), or tables that start small and\n"
@@ -213,11 +232,16 @@ const OptionRow kOptionRows[] = {
     {.name = "log-format", .value = Required, .placeholder = "F",
      .words = "common combined vhost_common vhost_combined nginx", .completion = Words,
      .help = "common, combined, vhost_common, vhost_combined, nginx,\n"
-             "or an Apache LogFormat or nginx log_format string\n(default: told from the first lines)",
+             "W3C, or an Apache LogFormat or nginx log_format string\n(default: told from the first lines)",
      .manual = "The line format: *common*, *combined*, *vhost_common*, *vhost_combined*,\n"
                "*nginx* (the default *main* format with the forwarded-for field), or an\n"
-               "Apache *LogFormat* or nginx *log_format* string. Without it the preset that\n"
-               "reads most of the first 1,000 lines is used, Common/combined on a tie.",
+               "Apache *LogFormat* or nginx *log_format* string, or *W3C* for a W3C\n"
+               "extended log, whose *#Fields:* lines give the columns (they may change at\n"
+               "each such line; the other *#* lines are skipped; its times are UTC; an\n"
+               "agent's *+* is a space). Names are read in any case. Without it a file\n"
+               "that begins with a *#* line and has a *#Fields:* line among its first\n"
+               "1,000 lines is a W3C log; otherwise the preset that reads most of the\n"
+               "first 1,000 lines is used, Common/combined on a tie.",
      .apply = setLogFormat},
     {.name = "hide-robots",
      .help = "leave the records of robot agents out of every report",
@@ -225,6 +249,25 @@ const OptionRow kOptionRows[] = {
                "and counter, as a filtered visitor's records are; the general report says\n"
                "how many records that removed.",
      .apply = setFlag<&Options::hideRobots>},
+    {.name = "page-types", .value = Required, .placeholder = "LIST",
+     .help = "the file types that are pages, with commas (default\n"
+             "/?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,.cgi,.pl,.cfm)",
+     .manual = "The file types that are pages, with commas, as the *filetypes* report names\n"
+               "them (the leading dot may be left out): a visit's pages, its entry and exit\n"
+               "page and the pages of the visitor activity count only files of these types.\n"
+               "The default is */?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,.cgi,.pl,.cfm*\n"
+               "(*/?* is a path without a dot); images, styles, scripts, fonts and media\n"
+               "are assets.",
+     .apply = setPageTypes},
+    {.name = "order-by", .value = Required, .placeholder = "COLUMN",
+     .words = "count visits pages hits bytes first last ratio", .completion = Words,
+     .help = "order of the visitor activity: count, visits, pages,\n"
+             "hits, bytes, first, last or ratio (pages per hit)",
+     .manual = "The order of the *activity* report: *count* (hits, or bytes with\n"
+               "*--bytes*; the default), *visits*, *pages*, *hits*, *bytes*, *first* or\n"
+               "*last* (the latest access first) or *ratio* (pages per hit); *--sort on*\n"
+               "and *--sort reverse* order it by name as in the other ranked reports.",
+     .apply = setWordPosition<&Options::activityOrder>},
     {.name = "agent-rules", .value = Required, .placeholder = "FILE", .completion = Files,
      .help = "ua-parser rules file (default\n/usr/share/uap-core/regexes.yaml)",
      .manual = "The ua-parser rules that classify agents into browsers, systems and\n"
@@ -338,9 +381,15 @@ const FileRow kFileRows[] = {
      "The user's configuration file (_~/.config/quarvex/quarvex-cli.conf_ when\n"
      "*XDG_CONFIG_HOME* is not set); its settings win over the system's."},
     {"Quarvex.dat",
-     "The filter list file in the folder of the log. It is read at the start of\n"
-     "a load; the changes of *--add-filter* and *--remove-filter* are saved into it\n"
-     "before the report is printed."},
+     "The filter list file in the folder of the log (or the file *--filter-file*\n"
+     "names). It is read at the start of a load; the changes of *--add-filter* and\n"
+     "*--remove-filter* are saved into it before the report is printed, and it is\n"
+     "written only when the load changed it. The site's own entry alone is written\n"
+     "only into a folder the user may write and a file of the user's; else it is\n"
+     "kept for the run, with a note on standard error. A symbolic link under the\n"
+     "name is written through only when it belongs to the user running. A folder\n"
+     "locked by another program for more than three seconds fails the save\n"
+     "(\"locked by another process\")."},
     {"$XDG_CACHE_HOME/quarvex/names",
      "The name cache of *--resolve* (_~/.cache/quarvex/names_ when\n"
      "*XDG_CACHE_HOME* is not set): each looked-up address with its name and\n"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/output_file.h"
+#include "engine/base/limits.h"
 #include "output/csv_writer.h"
 #include "output/html_writer.h"
 #include "output/json_writer.h"
@@ -18,7 +20,7 @@ ReportOutput::ReportOutput(const Options& options, ItemSink& sink)
 }
 
 void ReportOutput::begin(const EngineState& state, const std::string& report, const std::string& title,
-                         const std::string& item) {
+                         const std::string& heading, const std::string& item) {
     if (isText()) {
         if (options_.title) text_ += title + "\n";
         return;
@@ -26,6 +28,7 @@ void ReportOutput::begin(const EngineState& state, const std::string& report, co
     ReportDocument& document = documents_.emplace_back();
     document.report = report;
     document.title = title;
+    document.heading = heading;
     document.anchor = item;
     document.unit = state.countBytes && report != "history" ? "bytes" : "hits";
     document.filterOn = state.filterOn != 0;
@@ -54,27 +57,28 @@ void ReportOutput::take() {
 bool ReportOutput::finish() {
     std::string out;
     if (isText()) out = std::move(text_);
-    else if (format_ == "html") writeHtml(documents_, out);
+    else if (format_ == "html")
+        writeHtml(documents_, {options_.logPath, options_.top < 0 ? kHtmlDefaultRows : options_.top}, out);
     else
         for (const ReportDocument& document : documents_) {
             if (format_ == "csv") writeCsv(document, out, options_.csvRaw ? CsvCells::Raw : CsvCells::ForSpreadsheets);
             else writeJson(document, out);
         }
     const bool toFile = !options_.outputPath.empty();
-    std::FILE* file = toFile ? std::fopen(options_.outputPath.c_str(), "wb") : stdout;
-    if (!file) {
-        std::fprintf(stderr, "quarvex-cli: cannot write %s: %s\n", options_.outputPath.c_str(), std::strerror(errno));
+    if (!toFile) {
+        const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+        // A reader that closed standard output early (head, a pager) ends the output.
+        if (written || errno == EPIPE) return true;
+        std::fprintf(stderr, "quarvex-cli: cannot write the output: %s\n", std::strerror(errno));
         return false;
     }
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const bool closed = toFile ? std::fclose(file) == 0 : std::fflush(file) == 0;
-    // A reader that closed standard output early (head, a pager) ends the output.
-    if (!toFile && (!written || !closed) && errno == EPIPE) return true;
-    if (!written || !closed) {
-        std::fprintf(stderr, "quarvex-cli: cannot write %s\n", toFile ? options_.outputPath.c_str() : "the output");
-        return false;
-    }
-    return true;
+    OutputFile file;
+    int error = file.open(options_.outputPath);
+    if (!error && std::fwrite(out.data(), 1, out.size(), file.stream()) != out.size()) error = errno;
+    if (!error) error = file.finish();
+    if (!error) return true;
+    std::fprintf(stderr, "quarvex-cli: cannot write %s: %s\n", options_.outputPath.c_str(), std::strerror(error));
+    return false;
 }
 
 void addOverviewReports(EngineState& state, ReportOutput& output) {
@@ -84,7 +88,7 @@ void addOverviewReports(EngineState& state, ReportOutput& output) {
         if (row.shape == ReportShape::FilterList) continue;
         state.sink->clearReport();
         formatReportTitle(n, "*", title, sizeof title);
-        output.begin(state, row.name, title);
+        output.begin(state, row.name, title, reportHeading(n, "*"));
         runReportCommand(state, n, "*", "*");
         output.take();
     }

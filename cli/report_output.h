@@ -19,8 +19,9 @@ public:
     // Starts the document of a report, a history or a tracking; the text
     // output prints the title when --title asks for it.
     // `item` names the item of a history or tracking, which the HTML links to.
+    // `heading` is the report's name in plain words (the HTML page's headings).
     void begin(const EngineState& state, const std::string& report, const std::string& title,
-               const std::string& item = {});
+               const std::string& heading, const std::string& item = {});
     // Takes what the sink holds: its lines for text, its items otherwise.
     void take();
     // Writes everything to the output file or standard output; false with

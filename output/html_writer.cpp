@@ -1,6 +1,7 @@
 #include "output/html_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "output/utf8.h"
@@ -33,6 +34,9 @@ th[data-sort] { cursor: pointer; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
 .report-general table { width: auto; min-width: 30rem; }
+.tiles { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
+.tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; min-width: 8rem; }
+.tiles b { display: block; font-size: 1.4rem; font-variant-numeric: tabular-nums; }
 svg.chart { width: 100%; height: auto; display: block; margin: .5rem 0 1rem; }
 svg.chart rect { fill: var(--bar); }
 svg.chart text { fill: var(--muted); font-size: 10px; }
@@ -203,7 +207,39 @@ void appendShare(std::string& out, int64_t count, int64_t whole) {
            std::to_string(tenths % 10) + "%</td>";
 }
 
-void writeTable(const std::vector<ReportDocument>& documents, const ReportDocument& document, std::string& out) {
+// The document's name in plain words.
+const std::string& headingOf(const ReportDocument& document) {
+    return document.heading.empty() ? document.title : document.heading;
+}
+
+// The days, hours and a tracking list the calendar, which bounds them: their tables are never cut.
+bool isCalendar(const ReportDocument& document) {
+    return document.report == "days" || document.report == "hours" || document.report == "tracking";
+}
+
+// The row that sums the `rest` rows a table leaves out and their counts.
+void writeRestRow(const std::vector<std::string>& columns, size_t rest, int64_t restCount, int64_t whole,
+                  std::string& out) {
+    out += "<tr class=\"rest\">";
+    for (const std::string& column : columns) {
+        if (column == "count") {
+            out += "<td class=\"n\" data-value=\"" + std::to_string(restCount) + "\">";
+            appendGrouped(out, restCount);
+            out += "</td>";
+            if (whole > 0) appendShare(out, restCount, whole);
+        } else if (column == "name") {
+            out += "<td>";
+            appendGrouped(out, static_cast<int64_t>(rest));
+            out += rest == 1 ? " more item</td>" : " more items</td>";
+        } else {
+            out += "<td></td>";
+        }
+    }
+    out += "</tr>\n";
+}
+
+void writeTable(const std::vector<ReportDocument>& documents, const ReportDocument& document, int rowCap,
+                std::string& out) {
     const std::vector<std::string> columns = filledColumns(document);
     const int64_t largest = largestCount(document);
     const int64_t whole = wholeCount(document);
@@ -216,8 +252,18 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         if (column == "count" && whole > 0) out += "<th class=\"n\" data-sort=\"number\">% of " + document.unit + "</th>";
     }
     out += "</tr></thead>\n<tbody>\n";
+    const size_t cap = rowCap > 0 && !isCalendar(document) ? static_cast<size_t>(rowCap) : SIZE_MAX;
+    size_t shown = 0, rest = 0;
+    int64_t restCount = 0;
     for (const StoredItem& item : document.items) {
         if (item.total) continue;
+        if (shown == cap) {
+            ++rest;
+            if (const StoredField* count = item.field("count"); count && count->type == ItemField::Type::Number)
+                restCount += count->number;
+            continue;
+        }
+        ++shown;
         out += "<tr>";
         for (const std::string& column : columns) {
             const StoredField* f = item.field(column);
@@ -243,6 +289,7 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         }
         out += "</tr>\n";
     }
+    if (rest > 0) writeRestRow(columns, rest, restCount, whole, out);
     out += "</tbody>\n</table>\n";
 }
 
@@ -261,14 +308,13 @@ void writeTotal(const ReportDocument& document, std::string& out) {
     out += " (" + document.unit + (document.filterOn ? ", filter on" : ", filter off") + ")</p>\n";
 }
 
-void writeSection(const std::vector<ReportDocument>& documents, size_t index, std::string& out) {
+void writeSection(const std::vector<ReportDocument>& documents, size_t index, int rowCap, std::string& out) {
     const ReportDocument& document = documents[index];
     out += "<section id=\"" + sectionId(document, index) + "\" class=\"report-" + document.report + "\">\n<h2>";
-    appendHtmlText(out, document.title);
+    appendHtmlText(out, headingOf(document));
     out += "</h2>\n";
-    if (document.report == "days" || document.report == "hours" || document.report == "tracking")
-        writeChart(document, out);
-    writeTable(documents, document, out);
+    if (isCalendar(document)) writeChart(document, out);
+    writeTable(documents, document, rowCap, out);
     writeTotal(document, out);
     out += "</section>\n";
 }
@@ -289,20 +335,53 @@ void appendHtmlText(std::string& out, std::string_view text) {
     }
 }
 
-void writeHtml(const std::vector<ReportDocument>& documents, std::string& out) {
-    std::string logName;
-    for (const ReportDocument& document : documents)
-        for (const StoredItem& item : document.items)
-            if (const StoredField* name = item.field("name"); item.kind == "figure" && name && name->text == "log_file")
-                logName = item.field("value")->text;
+// The general report's figures shown as tiles atop the page, with their words.
+constexpr std::pair<std::string_view, std::string_view> kTiles[] = {
+    {"records", "records"},          {"clients", "visitors"},        {"files", "files"},
+    {"bytes_transferred", "bytes"},  {"bad_records", "bad records"}, {"days", "days"},
+};
+
+const StoredField* figureValue(const ReportDocument& document, std::string_view key) {
+    for (const StoredItem& item : document.items)
+        if (const StoredField* name = item.field("name"); item.kind == "figure" && name && name->text == key)
+            return item.field("value");
+    return nullptr;
+}
+
+void writeTiles(const std::vector<ReportDocument>& documents, std::string& out) {
+    const auto general = std::find_if(documents.begin(), documents.end(),
+                                      [](const ReportDocument& d) { return d.report == "general"; });
+    if (general == documents.end()) return;
+    out += "<ul class=\"tiles\">";
+    for (const auto& [key, words] : kTiles) {
+        const StoredField* value = figureValue(*general, key);
+        if (!value || value->type != ItemField::Type::Number) continue;
+        out += "<li><b>";
+        appendField(out, value);
+        out += "</b>";
+        appendHtmlText(out, words);
+        out += "</li>";
+    }
+    out += "</ul>\n";
+}
+
+// The page's name: its one report's heading or "Quarvex report", then the log's name.
+void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
+    appendHtmlText(out, documents.size() == 1 ? headingOf(documents.front()) : "Quarvex report");
+    if (page.logName.empty()) return;
+    out += " \u2014 ";
+    appendHtmlText(out, page.logName);
+}
+
+void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<meta name=\"generator\" content=\"Quarvex\">\n<title>Quarvex report: ";
-    appendHtmlText(out, logName);
+           "<meta name=\"generator\" content=\"Quarvex\">\n<title>";
+    appendPageName(documents, page, out);
     out += "</title>\n<style>";
     out += kStyle;
-    out += "</style>\n</head>\n<body>\n<header>\n<h1>Quarvex report: ";
-    appendHtmlText(out, logName);
+    out += "</style>\n</head>\n<body>\n<header>\n<h1>";
+    appendPageName(documents, page, out);
     out += "</h1>\n";
     if (!documents.empty() && !documents.front().from.empty()) {
         out += "<p class=\"period\">Period: ";
@@ -311,14 +390,15 @@ void writeHtml(const std::vector<ReportDocument>& documents, std::string& out) {
         appendHtmlText(out, documents.front().to);
         out += "</p>\n";
     }
+    writeTiles(documents, out);
     out += "<nav>";
     for (size_t i = 0; i < documents.size(); ++i) {
         out += "<a href=\"#" + sectionId(documents[i], i) + "\">";
-        appendHtmlText(out, documents[i].report);
+        appendHtmlText(out, headingOf(documents[i]));
         out += "</a> ";
     }
     out += "</nav>\n</header>\n<main>\n";
-    for (size_t i = 0; i < documents.size(); ++i) writeSection(documents, i, out);
+    for (size_t i = 0; i < documents.size(); ++i) writeSection(documents, i, page.rowCap, out);
     out += "</main>\n<script>";
     out += kScript;
     out += "</script>\n</body>\n</html>\n";

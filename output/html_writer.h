@@ -12,7 +12,13 @@ namespace quarvex {
 // Appends the page of `documents` to `out`. The days and hours reports and a
 // tracking get a bar chart above their table; a history or tracking gets the anchor its
 // item's rows in the other tables link to.
-void writeHtml(const std::vector<ReportDocument>& documents, std::string& out);
+struct HtmlPage {
+    // The log the page is of, as the user named it; "" when not known.
+    std::string logName;
+    // The most rows a table shows; the rest are summed in one row. 0 for all.
+    int rowCap = 0;
+};
+void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out);
 // Appends `text` with the characters HTML gives a meaning escaped.
 void appendHtmlText(std::string& out, std::string_view text);
 

@@ -33,6 +33,8 @@ struct StoredItem {
 struct ReportDocument {
     std::string report;  // the report's command-line name, "history" or "tracking"
     std::string title;
+    // The report's name in plain words for a page's headings; the title when empty.
+    std::string heading;
     std::string unit;    // "hits" or "bytes"
     bool filterOn = true;
     // The period the report covers, both empty for the whole log.

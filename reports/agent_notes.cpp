@@ -18,7 +18,8 @@ void writeAgentNotes(EngineState& state, int32_t kind) {
     const auto records = static_cast<long long>(agents.recordCount);
     if (kind == kRobot && !agents.texts.empty() && agents.note.empty()) {
         // Tenths of a per cent, rounded, of every good record of the log.
-        const long long tenths = (agents.robotRecords * 2000 / records + 1) / 2;
+        // A log whose every record is bad has robot agents and no good record.
+        const long long tenths = records > 0 ? (agents.robotRecords * 2000 / records + 1) / 2 : 0;
         std::snprintf(state.lineBuffer, kLineBufferSize, " Robot records: %lld of %lld (%lld.%lld%%)%s ",
                       static_cast<long long>(agents.robotRecords), records, tenths / 10, tenths % 10,
                       state.hideRobots ? ", hidden" : "");

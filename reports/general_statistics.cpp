@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "engine/filter_list/filter_file.h"
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
+#include "reports/visit_reports.h"
 
 namespace quarvex {
 
@@ -102,6 +104,35 @@ int64_t clampedSizeRecords(const EngineState& state) {
     return records;
 }
 
+// A figure shown as a text right-aligned in the number column, such as an average.
+void writeAligned(EngineState& state, const char* key, const char* format, const char* text, int width) {
+    char aligned[kSmallBufferSize];
+    std::snprintf(aligned, sizeof aligned, "%*s", width, text);
+    writeLine(state, format, aligned);
+    addFigure(state, key, textField("value", text));
+}
+
+std::string hundredthsText(int64_t hundredths) {
+    return std::to_string(hundredths / 100) + "." + std::to_string(hundredths % 100 / 10) +
+           std::to_string(hundredths % 10);
+}
+
+// The visits, their average number of pages and length, and the visits of at most one page.
+void writeVisits(EngineState& state, int width) {
+    const VisitTotals totals = visitTotals(state);
+    const int64_t visits = std::max<int64_t>(totals.visits, 1);
+    writeNumber(state, "visits", " No. of visits:          %s * ", totals.visits, width);
+    writeAligned(state, "pages_per_visit", " Pages per visit:        %s * ",
+                 hundredthsText(totals.pages * 100 / visits).c_str(), width);
+    const int64_t seconds = totals.seconds / visits;
+    char length[kSmallBufferSize];
+    std::snprintf(length, sizeof length, "%lld:%02d", static_cast<long long>(seconds / 60),
+                  static_cast<int>(seconds % 60));
+    writeAligned(state, "visit_length", " Visit length:           %s (min:s) * ", length, width);
+    writeAligned(state, "bounce_percent", " Bounce rate:            %s %% * ",
+                 hundredthsText(totals.onePage * 10000 / visits).c_str(), width);
+}
+
 }  // namespace
 
 void showGeneralStatistics(EngineState& state) {
@@ -116,7 +147,7 @@ void showGeneralStatistics(EngineState& state) {
     if (state.input.fileCount > 1)
         writeText(state, "files", " Files:        %s ", std::to_string(state.input.fileCount).c_str());
     if (!state.input.formatName.empty()) writeText(state, "log_format", " Log format:   %s ", state.input.formatName.c_str());
-    if (const char* notice = filterFileNotice(state)) writeLine(state, " %s", notice);
+    if (const char* notice = filterFileNotice(state.filterFile)) writeLine(state, " %s", notice);
     if (state.period.active) writePeriod(state);
     addLine(state, kRule);
     addLine(state, " ");
@@ -170,6 +201,8 @@ void showGeneralStatistics(EngineState& state) {
     addLine(state, " ");
 
     for (const FilteredFigure& figure : kFilteredFigures) writeNumber(state, figure.key, figure.format, state.*figure.value, width);
+    addLine(state, " ");
+    writeVisits(state, width);
     addLine(state, kRule);
     addLine(state, " ");
 

@@ -10,14 +10,12 @@
 #include "output/report_sink.h"
 #include "reports/number_format.h"
 #include "reports/parallel_walk.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
 namespace {
 
-// A stay this long or longer is not shown and ends the visit.
-constexpr int32_t kLongestStay = 900;
-constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kProgressAccesses = 50;
 constexpr int32_t kRepaintLine = 101;
 
@@ -42,26 +40,14 @@ void countLine(EngineState& state) {
     if (state.walk.linesWritten == kRepaintLine) state.sink->repaint();
 }
 
-bool hiddenByFilter(const EngineState& state, int32_t symbol) {
-    return state.filterOn && isFiltered(state, symbol);
-}
-
-// A referrer worth a source line: an outside site that the filter does not hide.
-bool shownSource(const EngineState& state, int32_t source) {
-    return isReal(state, source) && source != state.ownSiteSource && !hiddenByFilter(state, source);
-}
-
-bool shownSearch(const EngineState& state, int32_t search) {
-    return isReal(state, search) && !hiddenByFilter(state, search);
-}
-
-// Same client and date, and not back from a new outside site with a new phrase.
+// Same client and date, and not back from a new outside site with a new
+// phrase: the rule of the visits (a stay too long to show has cleared lastClient).
 bool visitGoesOn(const EngineState& state) {
     const HistoryWalk& walk = state.walk;
     const WalkRecord& access = walk.pending;
     if (access.client != walk.lastClient || access.date != walk.lastDate) return false;
-    return access.source == walk.lastSource || !shownSource(state, access.source) ||
-           access.search == walk.lastSearch || !shownSearch(state, access.search);
+    return !backFromNewSite(state, {walk.lastDate, 0, walk.lastSource, walk.lastSearch},
+                            {access.date, 0, access.source, access.search});
 }
 
 // Writes the header lines of a new visit; false when the limit stopped the report first.
@@ -101,14 +87,11 @@ constexpr size_t kStaySize = 24;
 
 // Seconds from the pending access to the current one; kLongestStay when
 // unknown (another visitor, another day, or no next access).
-int32_t staySeconds(const EngineState& state) {
+int32_t pendingStay(const EngineState& state) {
     const WalkRecord& from = state.walk.pending;
     const WalkRecord& to = state.walk.current;
     if (from.client != to.client || from.date != to.date || to.time == 0) return kLongestStay;
-    int32_t seconds = (valueOf(state, to.hour) - valueOf(state, from.hour)) * 3600 + valueOf(state, to.time) -
-                      valueOf(state, from.time);
-    if (seconds < 0) seconds += kSecondsPerDay;
-    return seconds;
+    return staySeconds(secondsOfDay(state, from.hour, from.time), secondsOfDay(state, to.hour, to.time));
 }
 
 // The stay of `seconds` into `stay`; false when it is too long to be a stay.
@@ -155,7 +138,7 @@ void addAccessItem(EngineState& state, const char* user, int32_t seconds, bool s
 void writeAccessLine(EngineState& state) {
     const WalkRecord& access = state.walk.pending;
     char stay[kStaySize];
-    const int32_t seconds = staySeconds(state);
+    const int32_t seconds = pendingStay(state);
     const bool stayKnown = formatStay(seconds, stay);
     const char* user = isReal(state, access.user) ? nameOf(state, access.user) : "";
     writeTaggedLine(state, kAccessTag, "             %02d%s %s  %s%9s  %s  %s  ", valueOf(state, access.hour),
@@ -322,6 +305,7 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
     if (resetCriteria) clearCriteria(state);
     const int32_t item = symbolOfName(state, name, fallback);
     criterion(walk.criteria, field) = item;
+    ensureVisitsOfCriteria(state);
     walk.expectedCount = magnitude(symbolAt(state, item).count);
     if (field == kCritSource && item != 0 && item == state.ownSiteSource) {
         writeOwnDomainMessage(state);

@@ -5,6 +5,7 @@
 #include "engine/tables/filter_mark.h"
 #include "reports/engine_state.h"
 #include "reports/report_table.h"
+#include "reports/visits.h"
 #include "reports/walk_table.h"
 
 namespace quarvex {
@@ -44,6 +45,8 @@ constexpr CriterionColumn kCriterionColumns[kCriterionCount] = {
     {&HistoryCriteria::browser, &WalkRecord::browser},
     {&HistoryCriteria::system, &WalkRecord::system},
     {&HistoryCriteria::robot, &WalkRecord::robot},
+    {&HistoryCriteria::entry, &WalkRecord::entry},
+    {&HistoryCriteria::exit, &WalkRecord::exit},
 };
 
 // Clears `bit`, then sets it when filtering is on and the rule holds.
@@ -195,6 +198,10 @@ bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, in
                int32_t index) {
     agentFields(state, record, hidden, number);
     record.search = searchMasked(state, record) ? state.symbols.placeholders[kSearch] : phrase;
+    // Only a walk by the visits' pages needs them (the visits are made before it).
+    const HistoryCriteria& criteria = state.walk.criteria;
+    if (criteria.entry != 0) record.entry = entryOfRecord(state, number);
+    if (criteria.exit != 0) record.exit = exitOfRecord(state, number);
     return !state.period.active || recordInPeriod(state, record, index);
 }
 

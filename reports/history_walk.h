@@ -24,12 +24,15 @@ struct WalkRecord {
     // From the record's agent, which is no history item.
     int32_t agent = 0, browser = 0, system = 0, robot = 0;
     bool robotAgent = false;
+    // The first and last page of the record's visit, while a history or tracking asks for them.
+    int32_t entry = 0, exit = 0;
 };
 
 struct HistoryCriteria {
     int32_t date = 0, file = 0, fileType = 0, code = 0, client = 0, domain = 0, domType = 0,
             country = 0, user = 0, source = 0, newsGroup = 0, search = 0;
     int32_t agent = 0, browser = 0, system = 0, robot = 0;
+    int32_t entry = 0, exit = 0;
 };
 
 struct DayEntry {
@@ -79,9 +82,9 @@ enum CriterionField : int8_t {
     kCritNone = -1,
     kCritDate, kCritFile, kCritFileType, kCritCode, kCritClient, kCritDomain,
     kCritDomType, kCritCountry, kCritUser, kCritSource, kCritNewsGroup, kCritSearch,
-    kCritAgent, kCritBrowser, kCritSystem, kCritRobot,
+    kCritAgent, kCritBrowser, kCritSystem, kCritRobot, kCritEntry, kCritExit,
 };
-inline constexpr int kCriterionCount = 16;
+inline constexpr int kCriterionCount = 18;
 
 // Selector of the history and tracking commands that names the item's kind by its name.
 inline constexpr int kSelectByName = 16;

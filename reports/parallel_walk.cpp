@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "engine/base/cores.h"
@@ -119,9 +121,17 @@ void runOverRange(const EngineState& state, int32_t count, const std::function<v
 
 void runParts(size_t parts, const std::function<void(size_t)>& work) {
     std::vector<std::thread> threads;
-    threads.reserve(parts > 0 ? parts - 1 : 0);
-    for (size_t k = 1; k < parts; ++k) threads.emplace_back(work, k);
+    size_t started = 1;
+    try {
+        threads.reserve(parts > 0 ? parts - 1 : 0);
+        for (; started < parts; ++started) threads.emplace_back(work, started);
+    } catch (const std::system_error&) {
+        // A limit on processes or on the address space: the parts without a
+        // thread run on this one, after its own.
+    } catch (const std::bad_alloc&) {
+    }
     if (parts > 0) work(0);
+    for (size_t k = started; k < parts; ++k) work(k);
     for (std::thread& thread : threads) thread.join();
 }
 

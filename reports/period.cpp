@@ -6,6 +6,7 @@
 
 #include "engine/base/civil_date.h"
 #include "reports/engine_state.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
@@ -80,6 +81,28 @@ int32_t logDateDay(std::string_view name) {
     return length == 11 && name.size() == 11 ? day : kNoDay;
 }
 
+int32_t monthStart(int32_t day, int months) {
+    // The civil date of a day number (proleptic Gregorian), to its year and month.
+    const int64_t z = int64_t{day} + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t dayOfEra = z - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    const int64_t index = year * 12 + (month - 1) + months;
+    const int64_t movedYear = index >= 0 ? index / 12 : (index - 11) / 12;
+    return dayNumber(static_cast<int>(movedYear), static_cast<int>(index - movedYear * 12) + 1, 1);
+}
+
+int32_t logDateMonth(std::string_view name) {
+    if (logDateDay(name) == kNoDay) return kNoDay;
+    int year = 0;
+    digits(name, 7, 4, year);
+    return year * 12 + monthOf(name.substr(3, 3)) - 1;
+}
+
 bool parsePeriodBound(std::string_view text, bool end, int64_t& seconds) {
     size_t length = 0;
     const int32_t day = leadingDay(text, length);
@@ -121,6 +144,8 @@ std::string periodBoundText(int64_t seconds) {
 }
 
 void setPeriod(EngineState& state, int64_t from, int64_t to) {
+    // The visits are those of the records the period takes.
+    forgetVisits(state);
     Period& period = state.period;
     period.active = true;
     period.from = from;
@@ -132,7 +157,10 @@ void setPeriod(EngineState& state, int64_t from, int64_t to) {
     }
 }
 
-void clearPeriod(EngineState& state) { state.period = Period{}; }
+void clearPeriod(EngineState& state) {
+    forgetVisits(state);
+    state.period = Period{};
+}
 
 int32_t firstLogDay(const EngineState& state) { return logDay(state, false); }
 int32_t lastLogDay(const EngineState& state) { return logDay(state, true); }

@@ -33,6 +33,11 @@ inline constexpr int64_t kSecondsPerDay = 86400;
 int32_t dayNumber(int year, int month, int day);
 // The day number of a log date "17/May/2015"; kNoDay when it is not one.
 int32_t logDateDay(std::string_view name);
+// The first day of the calendar month that day number `day` lies in, moved
+// by `months` calendar months (-1: the month before).
+int32_t monthStart(int32_t day, int months);
+// The month of a log date as year * 12 + month - 1; kNoDay when it is not one.
+int32_t logDateMonth(std::string_view name);
 // A bound given as 2015-05-17, 17/May/2015, or either with a time of day
 // after 'T', ':' or a blank (10:00 or 10:00:00). A date alone starts its day,
 // or with `end` ends it (the start of the next day). False when not a date.

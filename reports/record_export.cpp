@@ -1,9 +1,11 @@
 #include "reports/record_export.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +20,7 @@
 #include "reports/parallel_walk.h"
 #include "reports/period.h"
 #include "reports/reference_tables.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
@@ -25,7 +28,8 @@ namespace quarvex {
 const char* const kRecordColumns[] = {
     "time",   "client",  "numeric", "domain", "top_level", "country",  "user",  "method", "path",
     "file_type", "protocol", "status", "size", "referrer", "search", "agent", "line", "site",
-    "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped"};
+    "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped",
+    "visit"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 static_assert(std::size(kRecordColumns) <= kRecordColumnLimit);
 
@@ -75,6 +79,7 @@ struct EndedRecord {
 struct Batch {
     std::vector<EndedRecord> records;
     std::string text;
+    bool outOfMemory = false;
 };
 
 // Writes one record's row; the time's day is found once per run of one date.
@@ -134,6 +139,10 @@ private:
         if (note && static_cast<size_t>(note->file) < files_.size()) text(files_[static_cast<size_t>(note->file)]);
         else none();
         number(escape ? 1 : 0);
+        // Visits are numbered from 1 in the order of their first records; a hidden record has none.
+        const int32_t visit = visitOfRecord(state_, ended.ordinal);
+        if (visit != kNoVisit) number(int64_t{visit} + 1);
+        else none();
         *out_ += format_ == RecordFormat::Csv ? "\r\n" : "}\n";
         return valid_;
     }
@@ -343,11 +352,18 @@ struct Exporter {
     int filling = 0;
     std::vector<RowWriter> writers;
     bool ok = true;
+    bool outOfMemory = false;
 };
 
+// Runs on a thread of its own: a text that cannot grow is told to the
+// round's writer, never thrown past the thread.
 void formatBatch(RowWriter& writer, Batch& batch) {
     batch.text.clear();
-    for (const EndedRecord& ended : batch.records) writer.write(batch.text, ended);
+    try {
+        for (const EndedRecord& ended : batch.records) writer.write(batch.text, ended);
+    } catch (const std::bad_alloc&) {
+        batch.outOfMemory = true;
+    }
 }
 
 // Starts a thread for each batch of the round that holds records; one that
@@ -367,6 +383,11 @@ void finishRound(Exporter& e, Round& round) {
     for (std::thread& thread : round.threads) thread.join();
     round.threads.clear();
     for (Batch& batch : round.batches) {
+        if (batch.outOfMemory) {
+            e.ok = false;
+            e.outOfMemory = true;
+            batch.outOfMemory = false;
+        }
         if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) e.ok = false;
         batch.records.clear();
         batch.text.clear();
@@ -399,10 +420,9 @@ std::string headerRow() {
     return header + "\r\n";
 }
 
-}  // namespace
-
-bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
-    if (!walkable(state)) return false;
+// The export proper; a failed allocation on this thread is thrown to the caller.
+bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
+    ensureVisits(state);
     Exporter exporter(state, format, out, walkThreads(state));
     if (format == RecordFormat::Csv) {
         const std::string header = headerRow();
@@ -418,7 +438,24 @@ bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     finishRound(exporter, exporter.rounds[1 - exporter.filling]);
     startRound(exporter, last);
     finishRound(exporter, last);
+    if (exporter.outOfMemory) {
+        errno = ENOMEM;
+        return false;
+    }
     return exporter.ok && std::fflush(out) == 0;
+}
+
+}  // namespace
+
+bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
+    if (!walkable(state)) return false;
+    try {
+        return exportAll(state, format, out);
+    } catch (const std::bad_alloc&) {
+        state.walk.userContext = nullptr;
+        errno = ENOMEM;
+        return false;
+    }
 }
 
 }  // namespace quarvex

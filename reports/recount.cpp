@@ -191,6 +191,7 @@ void statisticsPass(EngineState& state) {
 
 void recount(EngineState& state) {
     if (!walkable(state)) return;
+    forgetVisits(state);
     runOverRange(state, state.symbols.symbolCount,
                  [&](int32_t begin, int32_t end) { resetCounts(state, begin, end); });
     walkCounts(state);

@@ -7,6 +7,7 @@
 #include "reports/general_statistics.h"
 #include "reports/search_note.h"
 #include "reports/summary_reports.h"
+#include "reports/visit_reports.h"
 
 namespace quarvex {
 
@@ -21,7 +22,8 @@ int32_t kindCount(const EngineState& state, const ReportRow& row) {
 void formatReportKind(const EngineState& state, int reportNumber, char* out, size_t size) {
     const ReportRow& row = reportRow(reportNumber);
     switch (row.shape) {
-        case ReportShape::General: std::snprintf(out, size, "%s", row.entry); return;
+        case ReportShape::General:
+        case ReportShape::Visits: std::snprintf(out, size, "%s", row.entry); return;
         case ReportShape::FilterList: std::snprintf(out, size, "%s (%s)", row.entry, state.filterOn ? "ON" : "OFF"); return;
         case ReportShape::Listed:
         case ReportShape::Ranked: std::snprintf(out, size, "%s\t%d", row.entry, kindCount(state, row)); return;
@@ -34,6 +36,19 @@ void formatReportTitle(int reportNumber, const char* restriction, char* out, siz
         std::snprintf(out, size, row.title, restriction);
     else std::snprintf(out, size, "%s", row.title);
 }
+
+std::string reportHeading(int reportNumber, const char* restriction) {
+    const ReportRow& row = reportRow(reportNumber);
+    std::string heading = row.entry;
+    if (row.subKinds != SubKinds::None && std::string_view(restriction) != "*") heading += std::string(" of type ") + restriction;
+    return heading;
+}
+
+std::string historyHeading(const std::string& base, const std::string* second) {
+    return "History of " + base + (second ? " and " + *second : std::string());
+}
+
+std::string trackingHeading(const std::string& item) { return "Tracking of " + item; }
 
 std::string historyTitle(const std::string& base, const std::string* second) {
     if (second) return "History for ... " + base + " ... and ... " + *second;
@@ -50,11 +65,16 @@ void runReportCommand(EngineState& state, int reportNumber, const char* fileType
         case ReportShape::General: showGeneralStatistics(state); return;
         case ReportShape::FilterList: showFilterList(state, static_cast<SortMode>(state.sortMode)); return;
         case ReportShape::Listed: showSummary(state, row.kind, false, kLabelsLeft, kSortByCount, "*"); return;
+        case ReportShape::Visits:
         case ReportShape::Ranked: break;
     }
     // Only host names have labels to reverse; any other report sorts by name instead.
     const SortMode chosen = static_cast<SortMode>(state.sortMode);
     const SortMode sortMode = (!row.reversible && chosen == kSortByReversedName) ? kSortByName : chosen;
+    if (row.shape == ReportShape::Visits) {
+        showVisitReport(state, row.visits, sortMode);
+        return;
+    }
     const SummaryLayout layout = sortMode == kSortByReversedName ? kLabelsRight : kLabelsLeft;
     const char* subKind = "*";
     if (row.subKinds == SubKinds::FileTypes) subKind = fileTypeRestriction;

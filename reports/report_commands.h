@@ -15,6 +15,12 @@ namespace quarvex {
 void formatReportKind(const EngineState& state, int reportNumber, char* out, size_t size);
 // The title of report n; reports 3, 6 and 7 are filled with their restriction.
 void formatReportTitle(int reportNumber, const char* restriction, char* out, size_t size);
+// The report's name as a page heads it: its kinds-list entry, with the chosen
+// sub-kind when one is ("Web Files of type .html").
+std::string reportHeading(int reportNumber, const char* restriction);
+// The headings of a history and a tracking of `item`.
+std::string historyHeading(const std::string& base, const std::string* second);
+std::string trackingHeading(const std::string& item);
 // The titles of a history ("History for ... %s ", or with the subset's second
 // item "History for ... %s ... and ... %s") and of a tracking.
 std::string historyTitle(const std::string& base, const std::string* second = nullptr);

@@ -8,6 +8,7 @@
 #include "reports/history_walk.h"
 #include "reports/period.h"
 #include "reports/summary_reports.h"
+#include "reports/visits.h"
 #include "reports/walk_table.h"
 
 namespace quarvex {
@@ -33,6 +34,10 @@ struct ReportState {
     // The period the reports cover; inactive for the whole log.
     Period period;
     ItemList itemList;
+    // The visits of the records the counts cover, made when a report asks.
+    VisitModel visits;
+    // The file types that are pages (see kDefaultPageTypes).
+    std::string pageTypes = kDefaultPageTypes;
 
     // Report settings.
     int16_t filterOn = 1;
@@ -40,6 +45,8 @@ struct ReportState {
     int16_t hideRobots = 0;
     int16_t countBytes = 0;
     int16_t sortMode = 0;
+    // The order of the visitor activity (an ActivityOrder).
+    int16_t activityOrder = 0;
     int16_t topSetting = 0;
     int16_t widthSetting = 40;
     int16_t variableWidth = 1;

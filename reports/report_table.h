@@ -38,6 +38,13 @@ enum ReportNumber : int {
     kBrowsersReport = 18,
     kSystemsReport = 19,
     kRobotsReport = 20,
+    kVisitDaysReport = 21,
+    kEntryPagesReport = 22,
+    kExitPagesReport = 23,
+    kVisitLengthReport = 24,
+    kVisitPagesReport = 25,
+    kActivityReport = 26,
+    kMonthsReport = 27,
 };
 
 enum class ReportShape : int8_t {
@@ -45,6 +52,19 @@ enum class ReportShape : int8_t {
     Listed,      // every item of the kind in symbol order (days, hours)
     Ranked,      // ranked by count, top N, sortable
     FilterList,  // the filtered items of every kind
+    Visits,      // made from the visits (see VisitReport)
+};
+
+// The reports made from the visits.
+enum class VisitReport : int8_t {
+    None,
+    Days,        // visits, visitors, pages, hits and bytes per day
+    EntryPages,  // the first page of each visit, ranked
+    ExitPages,   // the last page of each visit, ranked
+    Lengths,     // visits in classes of their length
+    PageCounts,  // visits in classes of their number of pages
+    Activity,    // per visitor: visits, pages, hits, bytes, first and last access
+    Months,      // days, visits, visitors, pages, hits and bytes per calendar month
 };
 
 // The sub-kinds list a report narrows by.
@@ -68,6 +88,7 @@ struct ReportRow {
     // The count of the kinds-list entry: a statistics register, or a fixed count.
     int32_t ReportState::*statistic;
     int32_t fixedCount;
+    VisitReport visits = VisitReport::None;
 };
 
 inline constexpr ReportRow kReports[] = {
@@ -113,6 +134,20 @@ inline constexpr ReportRow kReports[] = {
      kCritSystem, &ReportState::statSystems, 0},
     {"robots", "Robots", "Robots and Crawlers", ReportShape::Ranked, kRobot, "robot", SubKinds::None, false, kCritRobot,
      &ReportState::statRobots, 0},
+    {"visitdays", "Visits/Day", "Visits per Day", ReportShape::Visits, kDate, "visit_day", SubKinds::None, false, kCritDate,
+     nullptr, 0, VisitReport::Days},
+    {"entries", "Entries", "Entry Pages", ReportShape::Visits, kFile, "file", SubKinds::None, false, kCritEntry, nullptr,
+     0, VisitReport::EntryPages},
+    {"exits", "Exits", "Exit Pages", ReportShape::Visits, kFile, "file", SubKinds::None, false, kCritExit, nullptr, 0,
+     VisitReport::ExitPages},
+    {"visitlength", "Durations", "Visit Length", ReportShape::Visits, 0, "visit_length", SubKinds::None, false, kCritNone,
+     nullptr, 0, VisitReport::Lengths},
+    {"visitpages", "Visit Size", "Pages per Visit", ReportShape::Visits, 0, "visit_pages", SubKinds::None, false, kCritNone,
+     nullptr, 0, VisitReport::PageCounts},
+    {"activity", "Activity", "Visitor Activity", ReportShape::Visits, kClient, "visitor_activity", SubKinds::None, true, kCritClient,
+     nullptr, 0, VisitReport::Activity},
+    {"months", "Months", "Monthly Access", ReportShape::Visits, 0, "month", SubKinds::None, false, kCritNone, nullptr, 0,
+     VisitReport::Months},
 };
 
 inline constexpr int kReportCount = static_cast<int>(std::size(kReports));
@@ -141,14 +176,18 @@ constexpr bool hasItemHistory(int n) {
 // The items of report n have a tracking: each row of the daily report is a day already.
 constexpr bool hasItemTracking(int n) { return hasItemHistory(n) && kReports[n].criterion != kCritDate; }
 
-// The items of report n can be put into the filter from the report.
+// The items of report n can be put into the filter from the report: those of
+// a ranked report, and the pages and visitors of the reports of visits.
 constexpr bool hasFilterableItems(int n) {
-    return isReportNumber(n) && kReports[n].shape == ReportShape::Ranked && kReports[n].criterion != kCritNone;
+    if (!isReportNumber(n) || kReports[n].criterion == kCritNone) return false;
+    const ReportShape shape = kReports[n].shape;
+    return shape == ReportShape::Ranked || (shape == ReportShape::Visits && kReports[n].kind != kDate);
 }
 
 static_assert(kReports[kFilesReport].subKinds == SubKinds::FileTypes);
 static_assert(kReports[kFilterReport].shape == ReportShape::FilterList);
 static_assert(reportNamed("keywords") == kKeywordsReport);
 static_assert(kReports[kRobotsReport].kind == kRobot);
+static_assert(kReports[kMonthsReport].visits == VisitReport::Months);
 
 }  // namespace quarvex

@@ -23,8 +23,7 @@ namespace quarvex {
 
 namespace {
 
-constexpr char kBar[] = "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]";
-static_assert(sizeof kBar - 1 == kBarLength);
+constexpr const char* kBar = kSummaryBar;
 
 // Number of items after which the report list is repainted once.
 constexpr int32_t kRepaintIndex = 100;
@@ -57,20 +56,6 @@ int32_t groupOf(const EngineState& state, int32_t s) {
     int32_t l = symbolAt(state, s).link;
     if (l > 0 && l < state.symbols.symbolCount && symbolAt(state, l).link > 0) l = symbolAt(state, l).link;
     return l;
-}
-
-// The reversed-name companion the loader puts right after a new visitor or
-// domain. A name the filter list file created before the log has its companion
-// elsewhere; it then sorts by its own name, after all companions.
-const char* reversedSortName(const EngineState& state, int32_t s) {
-    const int32_t next = s + 1;
-    if (next < state.symbols.symbolCount) {
-        const Symbol& companion = symbolAt(state, next);
-        const unsigned char first = static_cast<unsigned char>(companion.name[0]);
-        if (companion.kind == 0 && (first == kReversedVisitorPrefix || first == kReversedDomainPrefix))
-            return companion.name;
-    }
-    return symbolAt(state, s).name;
 }
 
 // Characters the label adds to the name in the width computation.
@@ -171,6 +156,20 @@ void addGroupEntries(EngineState& state, int32_t kind) {
 
 }  // namespace
 
+// The reversed-name companion the loader puts right after a new visitor or
+// domain. A name the filter list file created before the log has its companion
+// elsewhere; it then sorts by its own name, after all companions.
+const char* reversedSortName(const EngineState& state, int32_t s) {
+    const int32_t next = s + 1;
+    if (next < state.symbols.symbolCount) {
+        const Symbol& companion = symbolAt(state, next);
+        const unsigned char first = static_cast<unsigned char>(companion.name[0]);
+        if (companion.kind == 0 && (first == kReversedVisitorPrefix || first == kReversedDomainPrefix))
+            return companion.name;
+    }
+    return symbolAt(state, s).name;
+}
+
 void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const char* sortName) {
     state.itemList.symbols[i] = symbol;
     state.itemList.keys[i] = key;
@@ -212,7 +211,17 @@ int32_t collectAll(EngineState& state, int32_t kind) {
     return n;
 }
 
-int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode) {
+namespace {
+
+// The count a report shows of symbol s: its own, or the report's.
+int64_t shownCount(const EngineState& state, int32_t s, const SummaryCounts* counts) {
+    return counts ? counts->bySymbol[static_cast<size_t>(s)] : magnitude(symbolAt(state, s).count);
+}
+
+}  // namespace
+
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode,
+                      const SummaryCounts* counts) {
     const bool restricted = std::strcmp(subKind, "*") != 0;
     // The texts of the sub-kinds list always exist; a missing one matches no group.
     const int32_t target = restricted ? lookupText(state, subKind) : 0;
@@ -224,15 +233,21 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
         if (state.filterOn && isMarked(symbol.count)) continue;
         // An item none of whose records counted: filtered ones, or none inside the period.
         if ((state.filterOn || state.period.active) && symbol.count == 0) continue;
+        if (counts && counts->bySymbol[static_cast<size_t>(s)] == 0) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);
             if (group > 0 && group != target) continue;
         }
         if (itemLimitReached(state, n)) return 0;
-        storeItem(state, n++, s, magnitude(symbol.count),
+        storeItem(state, n++, s, shownCount(state, s, counts),
                   sortMode == kSortByReversedName ? reversedSortName(state, s) : symbol.name);
     }
 
+    orderItems(state, n, sortMode);
+    return n;
+}
+
+void orderItems(EngineState& state, int32_t n, SortMode sortMode) {
     const int32_t top = state.topSetting;
     if (top != 0 && n > top) {
         // The top items by count, then those in name order.
@@ -243,7 +258,6 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
     } else {
         sortByName(state, n);
     }
-    return n;
 }
 
 namespace {
@@ -274,17 +288,6 @@ void storeEntries(ItemList& list, const std::vector<SortEntry>& entries) {
     }
 }
 
-// Long lists come from anywhere in the tables: the memory of an entry is
-// asked for this many entries before its use.
-constexpr size_t kFetchAhead = 16;
-
-inline void fetchAhead(const void* address) {
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
 
 // The 16 bytes of a name from `p` folded to upper case, in two big-endian
 // words that compare as compareNames compares those bytes; zero past the
@@ -391,11 +394,12 @@ int64_t largestCount(const EngineState& state, int32_t n) {
 }
 
 void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout layout, SortMode sortMode,
-                 const char* subKind) {
-    const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode) : collectAll(state, kind);
+                 const char* subKind, const SummaryCounts* counts) {
+    const int32_t n = ranked ? collectRanked(state, kind, subKind, sortMode, counts) : collectAll(state, kind);
     const int width = columnWidth(state, n);
     const int64_t largest = largestCount(state, n);
-    const int numberWidth = countColumnWidth(state.countBytes ? kGroupedWidth : kHitsWidth, largest);
+    const bool bytes = !counts && state.countBytes;
+    const int numberWidth = countColumnWidth(bytes ? kGroupedWidth : kHitsWidth, largest);
     // Days and hours are always listed in full.
     const int32_t limit = (kind == kDate || kind == kHour) ? 0 : state.topSetting;
 
@@ -411,7 +415,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
         if (i + 2 * ahead < n) fetchAhead(&symbolAt(state, symbols[i + 2 * ahead]));
         if (i + ahead < n) fetchAhead(symbolAt(state, symbols[i + ahead]).name);
         const int32_t s = symbols[i];
-        const int64_t c = magnitude(symbolAt(state, s).count);
+        const int64_t c = shownCount(state, s, counts);
         total = saturatedSum(total, c);
         writeItemLine(state, s, c, largest, width, numberWidth, layout);
         addSummaryItem(state, s, c);
@@ -421,7 +425,7 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
 
     const bool cut = state.topSetting != 0 && i < n;
     formatLine(state, " %s%d items, %s %s, filter is %s.", cut ? "Top " : "",
-                  static_cast<int>(i), formatGrouped(total), state.countBytes ? "bytes" : "hits",
+                  static_cast<int>(i), formatGrouped(total), counts ? counts->unit : bytes ? "bytes" : "hits",
                   state.filterOn ? "on" : "off");
     addLine(state, state.lineBuffer);
     addSummaryTotal(state, i, n, total);
@@ -441,6 +445,43 @@ void fillDomainGroups(EngineState& state) {
     state.sink->addKind("*\t(all)");
     addGroupEntries(state, kDomType);
     addGroupEntries(state, kCountry);
+    state.lineBuffer[0] = 0;
+}
+
+namespace {
+
+// The entry of country symbol c in the first n items, which collectAll left in
+// symbol order; -1 when it is not among them.
+int32_t countryEntry(const ItemList& list, int32_t n, int32_t c) {
+    const int32_t* begin = list.symbols.get();
+    const int32_t* found = std::lower_bound(begin, begin + n, c);
+    return (found != begin + n && *found == c) ? static_cast<int32_t>(found - begin) : -1;
+}
+
+}  // namespace
+
+// The countries' own counters hold their domains, not their addresses: the
+// addresses are counted here, by the rule the statistics pass counts them by,
+// so each entry's number is what choosing it lists.
+void fillAddressCountries(EngineState& state) {
+    state.sink->clearKinds();
+    state.sink->addKind("*\t(all)");
+    const int32_t n = collectAll(state, kCountry);
+    ItemList& list = state.itemList;
+    for (int32_t i = 0; i < n; ++i) list.keys[i] = 0;
+    for (int32_t s = kGrammarSymbols; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(state, s);
+        if (symbol.kind != kAddress || isPlaceholder(state, s) || symbol.count == 0) continue;
+        if (state.filterOn && isMarked(symbol.count)) continue;
+        const int32_t entry = countryEntry(list, n, symbol.link);
+        if (entry >= 0) list.keys[entry] += 1;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        if (list.keys[i] == 0) continue;
+        std::snprintf(state.smallBuffer, sizeof state.smallBuffer, "%s\t%lld", symbolAt(state, list.symbols[i]).name,
+                      static_cast<long long>(list.keys[i]));
+        state.sink->addKind(state.smallBuffer);
+    }
     state.lineBuffer[0] = 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quarvex {
 
@@ -15,6 +16,18 @@ struct ItemList {
     std::unique_ptr<const char*[]> sortNames;
     int32_t capacity = 0;
 };
+
+// Long lists come from anywhere in the tables: the memory of an entry is
+// asked for this many entries before its use.
+inline constexpr size_t kFetchAhead = 16;
+
+inline void fetchAhead(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
 
 // Sizes the item list for the current load: the standard list, or under the
 // large tables one entry per symbol the table can hold.
@@ -35,16 +48,27 @@ enum SortMode : int16_t {
     kSortByReversedName = 2,  // visitors and domains by their labels from the right
 };
 
+// Counts by symbol that a ranked report shows instead of the symbols' hits or
+// bytes (the visits that began at each page), and the unit they count.
+struct SummaryCounts {
+    const std::vector<int64_t>& bySymbol;
+    const char* unit;
+};
+
 // Writes one summary report; the caller has cleared the report list.
 // layout: a SummaryLayout; sortMode: a SortMode; subKind "*" or a group name.
 void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout layout, SortMode sortMode,
-                 const char* subKind);
+                 const char* subKind, const SummaryCounts* counts = nullptr);
 // The symbols of `kind` in symbol order; returns the number collected
 // (0 after the item-limit message).
 int32_t collectAll(EngineState& state, int32_t kind);
 // The counted symbols of `kind` within subKind, ranked and sorted; returns the
 // number collected, which may exceed the number the top setting shows.
-int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode);
+int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, SortMode sortMode,
+                      const SummaryCounts* counts = nullptr);
+// Orders the first n entries of the item list as a ranked report shows them:
+// the top setting's items by key, then by name unless sortMode is by count.
+void orderItems(EngineState& state, int32_t n, SortMode sortMode);
 // Exchange sorts over the first m entries of the item list; their tie order is
 // part of the output.
 void sortByKey(EngineState& state, int32_t m);
@@ -56,11 +80,16 @@ int columnWidth(const EngineState& state, int32_t n);
 // The largest key of the first n items (their count magnitudes, as the lists
 // are collected), 1 when that is 0.
 int64_t largestCount(const EngineState& state, int32_t n);
+// The name visitor or domain s sorts by under the reversed-name sort.
+const char* reversedSortName(const EngineState& state, int32_t s);
 // Stores entry i of the item list.
 void storeItem(EngineState& state, int32_t i, int32_t symbol, int64_t key, const char* sortName);
 
 // The sub-kinds lists of the web file report and of the visitor and domain reports.
 void fillFileTypes(EngineState& state);
 void fillDomainGroups(EngineState& state);
+// The sub-kinds list of the numeric visitors placed in countries: each country
+// with the number of its addresses.
+void fillAddressCountries(EngineState& state);
 
 }  // namespace quarvex

@@ -12,6 +12,7 @@
 #include "reports/number_format.h"
 #include "reports/parallel_walk.h"
 #include "reports/reference_tables.h"
+#include "reports/visits.h"
 
 namespace quarvex {
 
@@ -149,6 +150,7 @@ void walkTracking(EngineState& state) {
 void runTracking(EngineState& state, CriterionField field, const char* name, int32_t fallback) {
     clearCriteria(state);
     criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback);
+    ensureVisitsOfCriteria(state);
     startTracking(state.walk);
     walkTracking(state);
     writeTracking(state);

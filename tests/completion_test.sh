@@ -25,12 +25,15 @@ scratch=$(mktemp -d); trap 'rm -rf "$scratch"' EXIT
 log=$scratch/access.log
 echo 'a.example.com - - [10/Oct/2026:13:55:36 +0100] "GET /a.html HTTP/1.0" 200 100' > "$log"
 
+# The general report's loading time and rate differ from run to run.
+steady() { grep -v -E '^ (Loading time|Rate):'; }
+
 # Each offered name prints the report of its position, and there is none after the last.
 read -r -a names <<< "$(complete_words quarvex-cli --report '')"
 [[ ${#names[@]} -gt 0 ]] || fail "no report names offered"
 for i in "${!names[@]}"; do
-  by_name=$("$cli" --title --report "${names[i]}" "$log") || fail "quarvex-cli refuses report ${names[i]}"
-  by_number=$("$cli" --title --report "$i" "$log")
+  by_name=$("$cli" --title --report "${names[i]}" "$log" | steady) || fail "quarvex-cli refuses report ${names[i]}"
+  by_number=$("$cli" --title --report "$i" "$log" | steady)
   [[ $by_name == "$by_number" ]] || fail "report ${names[i]} is not report $i"
 done
 "$cli" --report "${#names[@]}" "$log" >/dev/null 2>&1
@@ -38,7 +41,7 @@ done
 
 expect "days domains domtypes" quarvex-cli -r d
 expect "days domains domtypes" quarvex-cli --report = d
-expect "visitors:" quarvex-cli --history vis
+expect "visitors: visitdays: visitlength: visitpages:" quarvex-cli --history vis
 expect "" quarvex-cli --history visitors : pc
 expect "reverse" quarvex-cli --sort r
 expect "large" quarvex-cli --capacity = l

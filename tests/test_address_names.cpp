@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/actions/address_names.h"
@@ -128,6 +131,62 @@ TEST(NameCacheFile, KeepsNamesWithTheirTimeAndRefreshesOldOnes) {
                                    {"10.0.0.4", "new.example.com"}}));
     EXPECT_EQ(read["10.0.0.2"].lookedUp, now);
     EXPECT_EQ(read["10.0.0.4"].name, "new.example.com");
+}
+
+// Runs that write the cache one after the other from what each read at its
+// start keep each other's entries (the later look-up of an address wins),
+// and a link planted at the old fixed temporary name is never followed.
+TEST(NameCacheFile, ConcurrentRunsMergeAndNoLinkIsWrittenThrough) {
+    test::ScratchDir dir;
+    const std::string path = dir.file("names");
+    const std::string victim = dir.write("victim.txt", "mine\n");
+    ASSERT_EQ(symlink(victim.c_str(), (path + ".new").c_str()), 0);
+    NameCache first, second;
+    first["10.0.0.1"] = {"one.example.com", 100};
+    first["10.0.0.3"] = {"old.example.com", 100};
+    second["10.0.0.2"] = {"two.example.com", 200};
+    second["10.0.0.3"] = {"new.example.com", 300};
+    std::string error;
+    ASSERT_TRUE(writeNameCache(path, first, error)) << error;
+    ASSERT_TRUE(writeNameCache(path, second, error)) << error;
+    NameCache read;
+    readNameCache(path, read);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read["10.0.0.1"].name, "one.example.com");
+    EXPECT_EQ(read["10.0.0.2"].name, "two.example.com");
+    EXPECT_EQ(read["10.0.0.3"].name, "new.example.com");
+    EXPECT_EQ(test::readFile(victim), "mine\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 3) << "the cache, the link and its target: no temporary file is left";
+}
+
+// Processes writing at once each succeed and lose none of the others' entries.
+TEST(NameCacheFile, ProcessesWritingAtOnceLoseNoEntry) {
+    test::ScratchDir dir;
+    const std::string path = dir.file("cache/names");
+    constexpr int kWriters = 8;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            NameCache mine;
+            for (int round = 0; round < 20; ++round)
+                mine["10.0." + std::to_string(w) + "." + std::to_string(round)] = {"host.example.com", 1};
+            std::string error;
+            _exit(writeNameCache(path, mine, error) ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    NameCache read;
+    readNameCache(path, read);
+    EXPECT_EQ(read.size(), static_cast<size_t>(kWriters * 20));
 }
 
 TEST(NameCacheFile, MissingFilesAndForeignLinesAreAnEmptyCache) {

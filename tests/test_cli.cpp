@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -276,10 +277,31 @@ TEST(Cli, HideRobotsAndAgentRules) {
     EXPECT_NE(hidden.out.find(" No. of hits:                        3 * "), std::string::npos);
     CliRun robots = runCli(dir, {"--report", "robots", log});
     EXPECT_NE(robots.out.find(" ExampleBot "), std::string::npos);
-    CliRun noRules = runCli(dir, {"--agent-rules", dir.file("none.yaml"), "--report", "robots", log});
-    ASSERT_EQ(noRules.status, 0) << noRules.err;
-    EXPECT_NE(noRules.out.find(" The agent rules file " + dir.file("none.yaml") + " cannot be read. \n"),
-              std::string::npos);
+}
+
+// A rules file named on the command line that is missing, broken, holds no
+// rules or is a pipe is a usage error, said at once.
+TEST(Cli, AnAgentRulesFileThatCannotBeUsedExitsTwo) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const std::string fifo = dir.file("rules.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {dir.file("none.yaml"), "cannot be read."},
+        {dir.write("broken.yaml", "user_agent_parsers:\n  - regex: '(Firefox\n"), "cannot be read."},
+        {dir.write("other.yaml", "colours:\n  - red\n"), "holds no agent rules."},
+        {fifo, "cannot be read."},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(dir, {"--agent-rules", c.path, "--report", "robots", log});
+        EXPECT_EQ(run.status, 2) << c.path;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+                  "quarvex-cli: The agent rules file " + c.path + " " + c.why);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 TEST(Cli, KindsListTheReportsWithTheirCounts) {
@@ -289,7 +311,8 @@ TEST(Cli, KindsListTheReportsWithTheirCounts) {
     EXPECT_EQ(run.out,
               "General\nDays\t2\nHours\t24\nWeb Files\t2\nFile Types\t1\nFile Codes\t2\nVisitors\t1\nDomains\t1\n"
               "Dom Types\t0\nCountries\t1\nUnknowns\t1\nUsernames\t0\nReferrals\t0\nNewsgroup\t0\nSearches\t0\n"
-              "Keywords\t0\nFilter (ON)\nAgents\t1\nBrowsers\t1\nSystems\t1\nRobots\t0\n");
+              "Keywords\t0\nFilter (ON)\nAgents\t1\nBrowsers\t1\nSystems\t1\nRobots\t0\n"
+              "Visits/Day\nEntries\nExits\nDurations\nVisit Size\nActivity\nMonths\n");
 }
 
 TEST(Cli, ReportLinesArePrintedAsWrittenWithTitleAndTags) {
@@ -317,6 +340,25 @@ TEST(Cli, UnknownItemOfAHistoryExitsThree) {
     EXPECT_EQ(noHistory.out, "");
     CliRun noTracking = runCli(dir, {"--tracking", "days:10/Oct/2026", log});
     EXPECT_EQ(noTracking.status, 3);
+    // An item of another kind than the report's has neither.
+    for (const char* option : {"--history", "--tracking"}) {
+        CliRun otherKind = runCli(dir, {option, "files:pc1.example.de", log});
+        EXPECT_EQ(otherKind.status, 3) << option;
+        EXPECT_EQ(otherKind.out, "") << option;
+    }
+    // The numeric visitors' report and the visitors' share their histories.
+    EXPECT_EQ(runCli(dir, {"--history", "unknowns:10.0.0.7", log}).status, 0);
+    EXPECT_EQ(runCli(dir, {"--history", "filter:pc1.example.de", log}).status, 0);
+}
+
+// The first bad line shows control bytes escaped, never raw on the terminal.
+TEST(Cli, TheFirstBadLineShowsControlBytesEscaped) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", "junk \x1b[31mred\x7f\n");
+    const CliRun run = runCli(dir, {log});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_NE(run.err.find("first bad line: junk \\x1b[31mred\\x7f\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 }
 
 TEST(Cli, HistoryOfAVisitor) {
@@ -492,21 +534,9 @@ TEST_P(CliSaveFailures, ExitFiveWithTheReasonAndKeepTheOldFile) {
     c.make(dir);
     struct stat before {};
     const bool existed = lstat(dir.file("Quarvex.dat").c_str(), &before) == 0;
-    std::vector<std::string> args = {"--add-filter", "/about.html", log};
-    if (c.asNobody) {
-        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", QUARVEX_CLI_PATH, "--no-config"});
-        args.insert(args.begin(), "/usr/bin/setpriv");
-    }
-    const CliRun run = c.asNobody ? [&] {
-        // setpriv runs the program; runCli quotes the first word as the program.
-        std::string command;
-        for (const auto& arg : args) command += (command.empty() ? "" : " ") + quote(arg);
-        command += " >" + quote(dir.file("out.txt")) + " 2>" + quote(dir.file("err.txt")) + " </dev/null";
-        const int raw = std::system(command.c_str());
-        return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(dir.file("out.txt")),
-                      test::readFile(dir.file("err.txt"))};
-    }()
-                                  : runCli(dir, args);
+    const std::vector<std::string> args = {"--add-filter", "/about.html", log};
+    if (c.asNobody && !test::whyNoOtherUser().empty()) GTEST_SKIP() << test::whyNoOtherUser();
+    const CliRun run = c.asNobody ? test::runCliAs(dir, test::kOtherUser, args) : runCli(dir, args);
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.err, "quarvex-cli: The filter list file \"" + dir.file("Quarvex.dat") + "\" could not be saved: " +
@@ -589,6 +619,124 @@ TEST(Cli, AnAmbiguousAbbreviationListsItsCandidates) {
     EXPECT_EQ(abbreviated.out, runCli(dir, {"--report", "days", log}).out);
     CliRun unknown = runCli(dir, {"--colour", log});
     EXPECT_NE(unknown.err.find("unknown option: --colour"), std::string::npos) << unknown.err;
+}
+
+// No output may be a log of the run, the filter list file or another output,
+// whatever name or link it is given by: the run stops before the load.
+TEST(Cli, AnOutputThatIsAnInputOrAnotherOutputExitsTwo) {
+    ScratchDir dir;
+    const std::string log = dir.write("access.log", sampleLog());
+    const std::string second = dir.write("second.log", sampleLog());
+    const std::string list = dir.write("Quarvex.dat", "/old.html\r\n");
+    ASSERT_EQ(symlink(log.c_str(), dir.file("link.log").c_str()), 0);
+    ASSERT_EQ(link(second.c_str(), dir.file("hard.log").c_str()), 0);
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--output", log, log}, "--output ACCESS is a log of this run"},
+        {{"--export-records", log, log}, "--export-records ACCESS is a log of this run"},
+        {{"--output", dir.file("link.log"), log}, "--output LINK is a log of this run"},
+        {{"--output", dir.file("hard.log"), log, second}, "--output HARD is a log of this run"},
+        {{"--output", list, "--add-filter", "/about.html", log}, "--output LIST is the filter list file"},
+        {{"--output", dir.file("x.txt"), "--export-records", dir.file("x.txt"), log},
+         "--output and --export-records name one file"},
+    };
+    for (const auto& c : cases) {
+        std::string message = c.message;
+        for (const auto& [word, path] : {std::pair<std::string, std::string>{"ACCESS", log},
+                                         {"LINK", dir.file("link.log")},
+                                         {"HARD", dir.file("hard.log")},
+                                         {"LIST", list}})
+            if (const size_t at = message.find(word); at != std::string::npos) message.replace(at, word.size(), path);
+        const CliRun run = runCli(dir, c.args);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "quarvex-cli: " + message);
+    }
+    EXPECT_EQ(readFile(log), sampleLog());
+    EXPECT_EQ(readFile(second), sampleLog());
+    EXPECT_EQ(readFile(list), "/old.html\r\n");
+    EXPECT_FALSE(test::readFile(dir.file("x.txt")).size());
+}
+
+// A log given after the first that is the filter list file is loaded
+// without a filter and not rewritten as a list.
+TEST(Cli, EveryLogIsCheckedAsTheFilterListFile) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const std::string list = dir.write("Quarvex.dat", sampleLog());
+    const CliRun run = runCli(dir, {"--add-filter", "/about.html", log, list});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("it was loaded without a filter"), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(list), sampleLog());
+}
+
+// An output is written whole or not at all: a failed write leaves the old
+// file as it was and no temporary file beside it.
+TEST(Cli, AFailedOutputLeavesTheOldFileAndNoCutOne) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const std::string report = dir.write("report.txt", "old report\n");
+    const std::string records = dir.write("records.csv", "old records\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--output", report, log}, {"--export-records", records, log}}) {
+        // No file may grow; standard error goes through a pipe, which may.
+        const std::string command = "cd " + quote(dir.path()) + " && (ulimit -f 0; " + quote(QUARVEX_CLI_PATH) + " --no-config " +
+                                    quote(args[0]) + " " + quote(args[1]) + " " + quote(args[2]) +
+                                    " 2>&1 >/dev/null; echo \"exit $?\") | cat >" + quote(dir.file("err.txt"));
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::string err = readFile(dir.file("err.txt"));
+        EXPECT_NE(err.find("quarvex-cli: cannot write " + args[1] + ": File too large\nexit 1\n"), std::string::npos)
+            << err;
+    }
+    EXPECT_EQ(readFile(report), "old report\n");
+    EXPECT_EQ(readFile(records), "old records\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.log", "err.txt", "records.csv", "report.txt"}));
+    // Written whole, the file keeps its place and its mode.
+    chmod(report.c_str(), 0640);
+    EXPECT_EQ(runCli(dir, {"--report", "codes", "--output", report, log}).status, 0);
+    EXPECT_NE(readFile(report).find("Success: OK"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat(report.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A closed output pipe ends --export-records as it ends a report: exit 0.
+TEST(Cli, ARecordExportIntoAClosedPipeExitsZero) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", manyFilesLog());
+    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --no-config --export-records - " + quote(log) + " 2>" +
+                                quote(dir.file("stderr.txt")) + "; echo $? >" + quote(dir.file("status.txt")) +
+                                ") | head -1 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(dir.file("status.txt")), "0\n");
+    EXPECT_EQ(readFile(dir.file("stderr.txt")), "");
+}
+
+// Periods that hold no time, and empty bounds, are usage errors.
+TEST(Cli, InvertedOrEmptyPeriodsExitTwo) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--from", "", log}, "invalid value for --from: "},
+        {{"--to", "", log}, "invalid value for --to: "},
+        {{"--from", "2026-10-12", "--to", "2026-10-10", log}, "--from 2026-10-12 is not before --to 2026-10-10"},
+        {{"--from", "9999-12-31", log}, "the period of --from and --to holds no day of the log"},
+        {{"--to", "2000-01-01", log}, "the period of --from and --to holds no day of the log"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(dir, c.args);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("quarvex-cli: ") + c.message);
+    }
+    EXPECT_EQ(runCli(dir, {"--from", "2026-10-11", log}).status, 0);
 }
 
 TEST(Cli, APeriodRestrictsTheReportAndTheGeneralReportStatesIt) {

@@ -135,7 +135,14 @@ TEST(FilterFile, ALinkIsWrittenThroughAndAFolderIsNeverReplaced) {
     {
         Engine engine;
         ASSERT_EQ(engine.load(folder.write("access.log", referredLog())), "");
-        EXPECT_FALSE(writeFilterFile(engine.state));
+        // The site's own entry alone fails no run: it is kept, with the reason.
+        EXPECT_TRUE(writeFilterFile(engine.state, engine.state.filterFile));
+        EXPECT_EQ(engine.state.filterFile.keptNote,
+                  "The site's own entry http://www.own.example stays in the filter of this run only: the filter list "
+                  "file \"" + folder.file("Quarvex.dat") + "\" is not written, a folder has its name.");
+        recount(engine.state);
+        addToFilter(engine.state, "/a.html", 0);
+        EXPECT_FALSE(writeFilterFile(engine.state, engine.state.filterFile));
         EXPECT_EQ(engine.state.filterFile.saveError, "The filter list file \"" + folder.file("Quarvex.dat") +
                                                          "\" could not be saved: a folder has its name.");
     }
@@ -184,7 +191,7 @@ TEST_P(LogThatIsTheFilterFile, LoadsEveryRecordAndStaysByteIdentical) {
         addToFilter(engine.state, "/a.html", 0);
         showGeneralStatistics(engine.state);
         const std::vector<std::string> lines = engine.lineTexts();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(" ") + filterFileNotice(engine.state)), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(" ") + filterFileNotice(engine.state.filterFile)), lines.end());
     }
     EXPECT_EQ(readFile(dir.file("Quarvex.dat")), log);
     EXPECT_EQ(readFile(path), log);

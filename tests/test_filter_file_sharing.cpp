@@ -65,7 +65,7 @@ struct Writer {
                 if (write(up[1], &report, 1) != 1 || read(down[0], &reply, 1) != 1) _exit(3);
                 return 0;
             };
-            saved = writeFilterFile(engine.state) && saved;
+            saved = writeFilterFile(engine.state, engine.state.filterFile) && saved;
             _exit(saved ? 0 : 1);
         }
         close(up[1]);
@@ -213,33 +213,6 @@ TEST_P(FailedSaves, TellTheReasonKeepTheFileAndKeepTheChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedSaves, ::testing::ValuesIn(kFailedSteps),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Temporary files of a writer killed before its rename are removed by the
-// next write in the folder when they are an hour old; others stay.
-TEST(FilterFileSharing, StaleTemporariesOfTheWriterAreRemoved) {
-    ScratchDir dir;
-    const std::string log = dir.write("access.log", sharedLog());
-    dir.write("Quarvex.dat", kOldFile);
-    const std::string stale = dir.write("Quarvex.dat.Ab3xYz", "half");
-    const std::string fresh = dir.write("Quarvex.dat.Qw9Rt2", "half");
-    const std::string foreign = dir.write("Quarvex.dat.bak", "mine");
-    fs::create_directory(dir.file("Quarvex.dat.Zz0Zz0"));
-    const time_t old = time(nullptr) - 2 * 3600;
-    for (const std::string& path : {stale, foreign, dir.file("Quarvex.dat.Zz0Zz0")}) {
-        const struct timespec times[2] = {{old, 0}, {old, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
-    {
-        Engine engine;
-        ASSERT_EQ(engine.load(log), "");
-        recount(engine.state);
-        addToFilter(engine.state, "/favicon.ico", 0);
-    }
-    EXPECT_FALSE(fs::exists(stale));
-    EXPECT_TRUE(fs::exists(fresh)) << "younger than an hour";
-    EXPECT_TRUE(fs::exists(foreign)) << "no temporary name of the writer";
-    EXPECT_TRUE(fs::is_directory(dir.file("Quarvex.dat.Zz0Zz0"))) << "no regular file";
-}
 
 }  // namespace
 }  // namespace quarvex

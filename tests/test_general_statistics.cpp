@@ -101,6 +101,12 @@ TEST_F(GeneralStatisticsTest, WholePageLineByLine) {
         " No. referring sites:    " "            3" " * ",
         " No. user names:         " "            2" " * ",
         " No. files accessed:     " "            1" " * ",
+        " ",
+        // No history: no visits.
+        " No. of visits:          " "            0" " * ",
+        " Pages per visit:        " "         0.00" " * ",
+        " Visit length:           " "         0:00" " (min:s) * ",
+        " Bounce rate:            " "         0.00" " % * ",
         kRule,
         " ",
         " * With filter on.",
@@ -118,7 +124,7 @@ TEST_F(GeneralStatisticsTest, NoDomainLineWithoutOwnSite) {
     EXPECT_EQ(lines[0], " ");
     EXPECT_EQ(lines[1], " Log file:     /logs/access.log ");
     for (const auto& l : lines) EXPECT_EQ(l.find("Domain name"), std::string::npos);
-    EXPECT_EQ(lines.size(), 37u);
+    EXPECT_EQ(lines.size(), 42u);
 }
 
 TEST_F(GeneralStatisticsTest, DomainNameSkipsTheSchemeWhateverItIs) {
@@ -161,10 +167,10 @@ TEST_F(GeneralStatisticsTest, WarningWhenMoreThanHalfTheRecordsAreBad) {
         if (c.warning) {
             EXPECT_EQ(lines[8], " WARNING: This file format is not recognized by Quarvex.");
             EXPECT_EQ(lines[9], " ");
-            EXPECT_EQ(lines.size(), 39u);
+            EXPECT_EQ(lines.size(), 44u);
         } else {
             EXPECT_EQ(lines[8], " Loading time:        " "            2" ".50 seconds");
-            EXPECT_EQ(lines.size(), 37u);
+            EXPECT_EQ(lines.size(), 42u);
         }
     }
 }
@@ -227,10 +233,10 @@ TEST_F(GeneralStatisticsTest, ByteModeChangesTheTrafficLabelsOnly) {
 }
 
 TEST_F(GeneralStatisticsTest, FootnoteSaysWhetherTheFilterWasOn) {
-    EXPECT_EQ(show()[34], " * With filter on.");
+    EXPECT_EQ(show()[39], " * With filter on.");
     sink.clearReport();
     state.filterOn = 0;
-    EXPECT_EQ(show()[34], " * With filter off.");
+    EXPECT_EQ(show()[39], " * With filter off.");
 }
 
 TEST_F(GeneralStatisticsTest, ValuesBeyondThirtyTwoBitsAreShownWhole) {

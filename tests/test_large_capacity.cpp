@@ -67,6 +67,30 @@ TEST(LargeCapacity, LoadsWhatTheStandardTablesCannotHold) {
 
 // Every record keeps its agent, however far the history grows past its
 // first size; on one thread and on several.
+// A filter list of more names than the standard tables take, beside a log
+// of a hundred lines: the large capacity makes room for the list's names,
+// every one of them filtered.
+TEST(LargeCapacity, ALargeFilterListWithASmallLogLoads) {
+    ScratchDir dir;
+    constexpr int kNames = 25000;
+    std::string list;
+    for (int i = 0; i < kNames; ++i) list += "/listed/page-" + std::to_string(i) + ".html\r\n";
+    dir.write("Quarvex.dat", list);
+    const std::string log = dir.write("access.log", alternatingLog(100));
+    {
+        Engine standard;
+        EXPECT_NE(standard.load(log).find("holds more names than the tables take"), std::string::npos);
+    }
+    Engine large;
+    large.options.largeCapacity = true;
+    ASSERT_EQ(large.load(log), "");
+    for (const int i : {0, kNames / 2, kNames - 1}) {
+        const int32_t s = lookupText(large.state, ("/listed/page-" + std::to_string(i) + ".html").c_str());
+        ASSERT_GE(s, 0) << i;
+        EXPECT_LT(symbolAt(large.state, s).count, 0) << "filtered";
+    }
+}
+
 TEST(LargeCapacity, EveryRecordKeepsItsAgent) {
     ScratchDir dir;
     const int early = kLargeFirstHistoryItems;

@@ -12,17 +12,22 @@
 namespace quarvex {
 namespace {
 
-// The combined line a format makes of `line`, or "(no match)".
-std::string rewritten(const std::string& formatText, const std::string& line) {
-    LogFormat format;
-    std::string error;
-    EXPECT_TRUE(makeLogFormat(formatText, format, error)) << error;
+// The combined line `format` makes of `line`, or "(no match)".
+std::string combinedOf(const LogFormat& format, const std::string& line) {
     FieldSpans spans;
     const auto* p = reinterpret_cast<const unsigned char*>(line.data());
     if (!matchLine(format, p, p + line.size(), spans)) return "(no match)";
     std::vector<unsigned char> out(line.size() + kConvertSlack);
     unsigned char* end = writeCombined(format, spans, out.data());
     return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(end - out.data()));
+}
+
+// The combined line a format string or preset makes of `line`, or "(no match)".
+std::string rewritten(const std::string& formatText, const std::string& line) {
+    LogFormat format;
+    std::string error;
+    EXPECT_TRUE(makeLogFormat(formatText, format, error)) << error;
+    return combinedOf(format, line);
 }
 
 const std::string kCommonLine = R"(h.example - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.0" 200 1)";
@@ -128,6 +133,64 @@ TEST(LogFormat, PresetNamesAreReadWithoutRegardToCase) {
         std::string error;
         ASSERT_TRUE(makeLogFormat(text, format, error)) << text << ": " << error;
         EXPECT_EQ(format.name, preset) << text;
+    }
+}
+
+// The combined line a W3C "#Fields:" header makes of `line`, or "(no match)".
+std::string w3cRewritten(const std::string& header, const std::string& line) {
+    LogFormat format;
+    std::string error;
+    EXPECT_TRUE(makeLogFormat("w3c", format, error)) << error;
+    EXPECT_TRUE(format.w3c);
+    const auto* h = reinterpret_cast<const unsigned char*>(header.data());
+    EXPECT_TRUE(isW3cDirective(h, h + header.size()));
+    if (!takeW3cDirective(h, h + header.size(), format)) return "(no columns)";
+    return combinedOf(format, line);
+}
+
+TEST(LogFormat, W3cColumnsComeFromTheFieldsLine) {
+    const char* const iis = "#Fields: date time s-ip cs-method cs-uri-stem cs-uri-query s-port cs-username c-ip "
+                            "cs(User-Agent) cs(Referer) sc-status sc-substatus sc-win32-status time-taken";
+    const struct {
+        const char* header;
+        const char* line;
+        const char* combined;
+    } cases[] = {
+        {iis, "2026-10-10 13:55:36 10.0.0.1 GET /a.html q=1 443 bob 192.0.2.1 Mozilla/5.0+(X11) https://r.example/ 200 0 0 31",
+         R"line(192.0.2.1 - bob [10/Oct/2026:13:55:36 +0000] "GET /a.html?q=1" 200 - "https://r.example/" "Mozilla/5.0 (X11)")line"},
+        // Parts of a second are left off; the columns in another order and other spacing.
+        {"#Fields:  c-ip   date time cs-uri-stem sc-status sc-bytes cs-version",
+         "192.0.2.2 2026-01-02 03:04:05.678 /b 304 0 HTTP/1.1", R"(192.0.2.2 - - [02/Jan/2026:03:04:05 +0000] "/b HTTP/1.1" 304 0)"},
+        // A time not of the W3C shape stays whole, so the grammar finds it bad.
+        {"#Fields: date time c-ip cs-uri-stem sc-status", "2026-13-01 00:00:00 192.0.2.3 / 200",
+         R"(192.0.2.3 - - [2026-13-01 00:00:00] "/" 200 -)"},
+        {iis, "2026-10-10 13:55:36 10.0.0.1 GET /a.html - 443 - 192.0.2.1 Agent - 200 0 0", "(no match)"},
+        {iis, "2026-10-10 13:55:36 10.0.0.1 GET /a.html - 443 - 192.0.2.1 Agent - 200 0 0 31 9", "(no match)"},
+        {"#Fields: date time cs-uri-stem sc-status", "2026-10-10 13:55:36 / 200", "(no columns)"},
+        {"#Fields: c-ip cs-uri-stem sc-status", "192.0.2.1 / 200", "(no columns)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(w3cRewritten(c.header, c.line), c.combined) << c.line;
+}
+
+TEST(LogFormat, W3cLogsAreToldByTheirDirectives) {
+    const struct {
+        const char* text;
+        bool w3c;
+    } cases[] = {
+        {"#Software: IIS\n#Version: 1.0\n#Fields: date time c-ip cs-uri-stem sc-status\n2026-01-01 00:00:00 h / 200\n", true},
+        {"#Fields: date time c-ip cs-uri-stem sc-status\n", true},
+        {"#Software: IIS\n#Version: 1.0\n", false},
+        {"h - - [10/Oct/2026:13:55:36 +0100] \"GET / HTTP/1.0\" 200 1\n#Fields: date time c-ip cs-uri-stem sc-status\n", false},
+    };
+    for (const auto& c : cases) {
+        LogFormat format;
+        const std::string text = c.text;
+        EXPECT_EQ(w3cFormat(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int64_t>(text.size()), format),
+                  c.w3c)
+            << c.text;
+        if (c.w3c) {
+            EXPECT_TRUE(format.w3c && format.enforced && format.name == "W3C") << c.text;
+        }
     }
 }
 

@@ -133,7 +133,7 @@ TEST(OutputWriters, JsonJoinsEveryTotalOfTheFooter) {
 // Each row of a report with a whole count shows its share of it.
 TEST(OutputWriters, HtmlShowsEachRowsShareOfTheWholeCount) {
     std::string out;
-    writeHtml({sampleDocument()}, out);
+    writeHtml({sampleDocument()}, {}, out);
     EXPECT_NE(out.find("<th class=\"n\" data-sort=\"number\">% of hits</th>"), std::string::npos) << out;
     // 12 and 3 of 15.
     EXPECT_NE(out.find("<td class=\"n\" data-value=\"800\">80.0%</td>"), std::string::npos) << out;
@@ -146,11 +146,69 @@ TEST(OutputWriters, HtmlLinksAnItemToItsHistoryAndLeavesNothingOutside) {
     history.title = "History for ... /a,b.html ";
     history.anchor = "/a,b.html";
     std::string out;
-    writeHtml({sampleDocument(), history}, out);
+    writeHtml({sampleDocument(), history}, {}, out);
     EXPECT_NE(out.find("<a href=\"#history-1\">/a,b.html</a>"), std::string::npos);
     EXPECT_NE(out.find("<td class=\"n\" data-value=\"12\" style=\"--share:100%\">12</td>"), std::string::npos);
     EXPECT_EQ(out.find("src="), std::string::npos);
     EXPECT_EQ(out.find("url("), std::string::npos);
+}
+
+// A table shows at most the page's rows and sums the rest in one row; 0 shows all.
+TEST(OutputWriters, HtmlCutsATableAtItsCapAndSumsTheRest) {
+    struct Case {
+        int rowCap;
+        bool cut;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}, Case{0, false}}) {
+        std::string out;
+        writeHtml({sampleDocument()}, {"access.log", c.rowCap}, out);
+        EXPECT_NE(out.find(">/a,b.html</td>"), std::string::npos) << c.rowCap;
+        EXPECT_EQ(out.find(">jp</td>") == std::string::npos, c.cut) << c.rowCap;
+        // The one left-out row: its count 3, 20% of 15.
+        const std::string rest = "<tr class=\"rest\"><td>1 more item</td><td></td>"
+                                 "<td class=\"n\" data-value=\"3\">3</td><td class=\"n\" data-value=\"200\">20.0%</td>";
+        EXPECT_EQ(out.find(rest) != std::string::npos, c.cut) << c.rowCap << out;
+    }
+}
+
+// The page and its sections are named in plain words, with the log's name.
+TEST(OutputWriters, HtmlNamesThePageAfterItsReportAndLog) {
+    struct Case {
+        std::vector<ReportDocument> documents;
+        std::string logName, title, heading;
+    };
+    ReportDocument files = sampleDocument();
+    files.heading = "Web Files";
+    ReportDocument untitled = sampleDocument();
+    for (const Case& c :
+         {Case{{files}, "access.log", "<title>Web Files \u2014 access.log</title>", "Web Files"},
+          Case{{untitled}, "", "<title>Files</title>", "Files"},
+          Case{{files, untitled}, "a.log", "<title>Quarvex report \u2014 a.log</title>", "Web Files"}}) {
+        std::string out;
+        writeHtml(c.documents, {c.logName, 0}, out);
+        EXPECT_NE(out.find(c.title), std::string::npos) << out;
+        EXPECT_NE(out.find("<h2>" + c.heading + "</h2>"), std::string::npos) << out;
+    }
+}
+
+// The general report's counts head the page as tiles, in words; its other figures do not.
+TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
+    ItemSink sink;
+    const ItemField records[] = {textField("name", "records"), numberField("value", 3000)};
+    const ItemField bad[] = {textField("name", "bad_records"), numberField("value", 5)};
+    const ItemField rate[] = {textField("name", "load_rate"), numberField("value", 7)};
+    for (const auto* fields : {records, bad, rate}) sink.addItem({"figure", fields, 2, false});
+    ReportDocument general;
+    general.report = "general";
+    general.items = sink.items;
+    std::string out;
+    writeHtml({general, sampleDocument()}, {}, out);
+    EXPECT_NE(out.find("<ul class=\"tiles\"><li><b>3\u202F000</b>records</li><li><b>5</b>bad records</li></ul>"),
+              std::string::npos)
+        << out;
+    out.clear();
+    writeHtml({sampleDocument()}, {}, out);
+    EXPECT_EQ(out.find("class=\"tiles\""), std::string::npos);
 }
 
 TEST(OutputWriters, AnItemSinkForPlainTextKeepsNoItems) {

@@ -1,4 +1,4 @@
-// The walks on several threads (recount, tracking, history) give what they
+// The walks on several threads (recount, tracking, history, visits) give what they
 // give on one, however the history is cut: with agents and hidden robots, a
 // period, masked searches and sizes beyond 32 bits; histories also when the
 // length limit cuts them and they are continued.
@@ -13,8 +13,11 @@
 #include "reports/parallel_walk.h"
 #include "reports/history_report.h"
 #include "reports/period.h"
+#include "reports/report_commands.h"
+#include "reports/report_table.h"
 #include "reports/recount.h"
 #include "reports/tracking_report.h"
+#include "reports/visits.h"
 #include "support/test_support.h"
 
 namespace quarvex {
@@ -113,7 +116,34 @@ constexpr WalkSetting kSettings[] = {
     {"hits, filtered, robots hidden, period", true, 0, 1, true},
 };
 
-TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
+// Every visit and the visit of every record, and every report of visits.
+std::vector<std::string> visitResult(Engine& engine) {
+    EngineState& state = engine.state;
+    forgetVisits(state);
+    ensureVisits(state);
+    std::vector<std::string> result;
+    for (const Visit& v : state.visits.visits)
+        result.push_back(std::to_string(v.client) + " " + std::to_string(v.date) + " " + std::to_string(v.entry) + " " +
+                         std::to_string(v.exit) + " " + std::to_string(v.length) + " " + std::to_string(v.pages) + " " +
+                         std::to_string(v.hits) + " " + std::to_string(v.bytes));
+    for (int32_t visit : state.visits.visitOfRecord) result.push_back(std::to_string(visit));
+    engine.sink.lines.clear();
+    for (int n = 0; n < kReportCount; ++n)
+        if (kReports[n].shape == ReportShape::Visits) runReportCommand(state, n, "*", "*");
+    const std::vector<std::string> lines = engine.lineTexts();
+    result.insert(result.end(), lines.begin(), lines.end());
+    return result;
+}
+
+void applySetting(EngineState& state, const WalkSetting& setting) {
+    if (setting.marks) markSome(state);
+    state.countBytes = setting.countBytes;
+    state.hideRobots = setting.hideRobots;
+    clearPeriod(state);
+    if (setting.period) setMiddlePeriod(state);
+}
+
+TEST(ParallelWalk, RecountTrackingAndVisitsAgreeForEveryThreadCount) {
     int trackedLogs = 0;
     for (const std::string& path : logPaths()) {
         ScratchDir dir;
@@ -121,15 +151,12 @@ TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
         if (!engine.load(dir.write("walk.log", test::readFile(path))).empty()) continue;
         EngineState& state = engine.state;
         for (const WalkSetting& setting : kSettings) {
-            if (setting.marks) markSome(state);
-            state.countBytes = setting.countBytes;
-            state.hideRobots = setting.hideRobots;
-            clearPeriod(state);
-            if (setting.period) setMiddlePeriod(state);
+            applySetting(state, setting);
             state.walkThreads = 1;
             const std::vector<int64_t> counts = recountResult(state);
             const std::vector<std::string> tracking = trackingResult(engine);
             trackedLogs += tracking.empty() ? 0 : 1;
+            const std::vector<std::string> visits = visitResult(engine);
             for (int threads : {2, 3, 4, 8}) {
                 // Parts of a single item upward: the cuts fall on every record end.
                 for (int32_t partItems : {1, 7, 100}) {
@@ -138,6 +165,7 @@ TEST(ParallelWalk, RecountAndTrackingAgreeForEveryThreadCount) {
                     state.countingItemsPerSymbol = 0;
                     EXPECT_EQ(recountResult(state), counts) << path << ", " << setting.name << ", " << threads;
                     EXPECT_EQ(trackingResult(engine), tracking) << path << ", " << setting.name << ", " << threads;
+                    EXPECT_EQ(visitResult(engine), visits) << path << ", " << setting.name << ", " << threads;
                 }
             }
             state.walkPartItems = kParallelWalkItems;

@@ -59,5 +59,21 @@ TEST(Period, DayNumbersCountFromTheEpoch) {
     EXPECT_EQ(logDateDay("2000-03-01"), kNoDay);
 }
 
+TEST(Period, MonthsStartOnTheirFirstDayAndMoveAcrossYears) {
+    const struct {
+        int32_t day;
+        int months;
+        int32_t start;
+    } cases[] = {
+        {dayNumber(2026, 3, 17), 0, dayNumber(2026, 3, 1)},  {dayNumber(2026, 3, 17), -1, dayNumber(2026, 2, 1)},
+        {dayNumber(2026, 1, 31), -1, dayNumber(2025, 12, 1)}, {dayNumber(2024, 2, 29), 0, dayNumber(2024, 2, 1)},
+        {dayNumber(2024, 12, 31), 1, dayNumber(2025, 1, 1)},  {0, -1, dayNumber(1969, 12, 1)},
+        {dayNumber(1900, 3, 1), -1, dayNumber(1900, 2, 1)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(monthStart(c.day, c.months), c.start) << c.day << " " << c.months;
+    EXPECT_EQ(logDateMonth("17/Mar/2026"), 2026 * 12 + 2);
+    EXPECT_EQ(logDateMonth("17/Mar/2026:10"), kNoDay);
+}
+
 }  // namespace
 }  // namespace quarvex

@@ -94,7 +94,7 @@ const NoteCase kNoteCases[] = {
       {"path", "/index.html"}, {"file_type", ".html"}, {"protocol", "HTTP/1.0"}, {"status", "200"},
       {"size", "1000"}, {"referrer", "http://www.example.com"}, {"referrer_url", "http://www.example.com/start.html"},
       {"query", ""}, {"agent", "Mozilla/5.0 (X11)"}, {"line", "1"}, {"date", "2026-10-10"}, {"hour", "13"},
-      {"escaped", "0"}},
+      {"escaped", "0"}, {"visit", "1"}},
      "\"status\":200,\"size\":1000,"},
     {"a common line west of UTC, with a user and no size",
      logLine("10.0.0.7", "11/Oct/2026:09:00:00 -0530", "POST /form HTTP/1.1", "404", "-", "", "mary"),
@@ -114,12 +114,12 @@ const NoteCase kNoteCases[] = {
     {"bytes that are not UTF-8, and a backslash, in a record with them",
      logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /caf\xE9\\x HTTP/1.1", "200", "5",
              "\"-\" \"Agent \xC3\xA9t\xE9\""),
-     {{"path", "/caf\\xE9\\x5Cx"}, {"agent", "Agent \xC3\xA9t\\xE9"}, {"escaped", "1"}},
+     {{"path", "/caf\\xE9\\x5Cx"}, {"agent", "Agent \xC3\xA9t\\xE9"}, {"escaped", "1"}, {"visit", "1"}},
      "\"path\":\"/caf\\\\xE9\\\\x5Cx\","},
     {"valid UTF-8 and a backslash in a record without other bytes",
      logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /\xC3\xA9t\xC3\xA9\\x HTTP/1.1"),
      {{"path", "/\xC3\xA9t\xC3\xA9\\x"}, {"escaped", "0"}},
-     "\"escaped\":0}"},
+     "\"escaped\":0,\"visit\":1}"},
 };
 
 TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
@@ -159,6 +159,10 @@ TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords)
     EXPECT_EQ(all[0].at("line"), "1");
     EXPECT_EQ(all[1].at("line"), "3");
     EXPECT_EQ(all[2].at("line"), "4");
+    // Three visitors: three visits, numbered in log order.
+    EXPECT_EQ(all[0].at("visit"), "1");
+    EXPECT_EQ(all[1].at("visit"), "2");
+    EXPECT_EQ(all[2].at("visit"), "3");
 
     int64_t from = 0, to = 0;
     ASSERT_TRUE(parsePeriodBound("2026-03-02", false, from));
@@ -167,8 +171,11 @@ TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords)
     const std::vector<std::string> period = jsonLines();
     ASSERT_EQ(period.size(), 2u);
     EXPECT_NE(period[0].find("\"path\":\"/b\""), std::string::npos) << period[0];
+    // The visits of the period, numbered from its first record.
     EXPECT_NE(period[0].find("\"line\":3,\"site\":null,"), std::string::npos) << period[0];
+    EXPECT_NE(period[0].find("\"visit\":1}"), std::string::npos) << period[0];
     EXPECT_NE(period[1].find("\"line\":4,\"site\":null,"), std::string::npos) << period[1];
+    EXPECT_NE(period[1].find("\"visit\":2}"), std::string::npos) << period[1];
 }
 
 TEST_F(RecordExportTest, WithoutNotesTheirColumnsStayEmptyAndTheLoadIsUnchanged) {
@@ -178,7 +185,7 @@ TEST_F(RecordExportTest, WithoutNotesTheirColumnsStayEmptyAndTheLoadIsUnchanged)
     const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 1u);
     const Row expected = {{"time", "2026-03-01T10:00:00"}, {"path", "/a"}, {"method", ""}, {"query", ""},
-                          {"line", ""},  {"log_file", ""}, {"date", "2026-03-01"}, {"hour", "10"}};
+                          {"line", ""},  {"log_file", ""}, {"date", "2026-03-01"}, {"hour", "10"}, {"visit", "1"}};
     for (const auto& [column, value] : expected) EXPECT_EQ(all[0].at(column), value) << column;
 }
 
@@ -257,10 +264,11 @@ TEST_F(RecordExportTest, VirtualHostsAreTheRecordsSites) {
                      "-:80 " + a);
     const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 3u);
-    const std::pair<std::string, std::string> expected[] = {{"1", "www.example.com"}, {"3", "shop.example.org"}, {"5", ""}};
+    const std::string expected[][3] = {{"1", "www.example.com", "1"}, {"3", "shop.example.org", "2"}, {"5", "", "1"}};
     for (size_t r = 0; r < all.size(); ++r) {
-        EXPECT_EQ(all[r].at("line"), expected[r].first) << r;
-        EXPECT_EQ(all[r].at("site"), expected[r].second) << r;
+        EXPECT_EQ(all[r].at("line"), expected[r][0]) << r;
+        EXPECT_EQ(all[r].at("site"), expected[r][1]) << r;
+        EXPECT_EQ(all[r].at("visit"), expected[r][2]) << r;
     }
     EXPECT_NE(jsonLines()[1].find("\"site\":\"shop.example.org\","), std::string::npos);
 

@@ -305,6 +305,7 @@ TEST(TodaysLogs, MergedVirtualHostLogsKeepTheSiteOfEachRecord) {
     };
     const std::vector<std::string> header = fieldsOf(row);
     const auto column = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
+    EXPECT_EQ(header.back(), "visit") << row;
     const auto site = column("site"), path = column("path"), file = column("log_file");
     ASSERT_LT(static_cast<size_t>(std::max({site, path, file})), header.size()) << row;
     int records = 0, matching = 0;
@@ -430,6 +431,92 @@ TEST(TodaysLogs, AFileNamedTwiceIsReadOnceWithANote) {
         EXPECT_EQ(firstDifference(reportsOf(dir, c.logs, plain, 3), expected), "") << c.logs[1];
         const test::CliRun run = runCli(dir, c.logs, plain);
         EXPECT_EQ(run.err, c.note);
+    }
+}
+
+// An IIS log of two headers, the second with other columns, and the same
+// records as combined lines; a line of another shape than its header's is
+// bad, and is the same bad line in both.
+constexpr const char* kIisLines[] = {
+    "#Software: Microsoft Internet Information Services 10.0",
+    "#Version: 1.0",
+    "#Date: 2026-03-01 00:00:01",
+    "#Fields: date time s-ip cs-method cs-uri-stem cs-uri-query s-port cs-username c-ip cs(User-Agent) "
+    "cs(Referer) sc-status sc-substatus sc-win32-status time-taken",
+    "2026-03-01 00:00:01 10.0.0.1 GET /index.html - 80 - 192.0.2.10 "
+    "Mozilla/5.0+(Windows+NT+10.0;+Win64;+x64) - 200 0 0 15",
+    "2026-03-01 00:01:02 10.0.0.1 GET /search q=a+b 80 alice 192.0.2.11 curl/8.5.0 http://example.org/ 404 0 2 3",
+    "2026-03-01 00:01:03 10.0.0.1 GET /short - 80 - 192.0.2.11 curl/8.5.0 - 200",
+    "#Software: Microsoft Internet Information Services 10.0",
+    "#Fields: date time c-ip cs-method cs-uri-stem cs-uri-query sc-status sc-bytes cs-version cs(User-Agent)",
+    "2026-03-01 00:02:03 192.0.2.12 POST /form - 302 512 HTTP/1.1 Wget/1.21",
+    "2026-03-01 00:02:04 192.0.2.12 GET /a.png - 200 2048 HTTP/1.1 Wget/1.21 one-column-more",
+    "2026-03-01 00:03:05 192.0.2.13 GET /b.css id=7 304 0 HTTP/2 Mozilla/5.0+(X11;+Linux+x86_64)",
+};
+constexpr const char* kIisAsCombined[] = {
+    R"line(192.0.2.10 - - [01/Mar/2026:00:00:01 +0000] "GET /index.html" 200 - "-" "Mozilla/5.0 (Windows NT 10.0; Win64; x64)")line",
+    R"line(192.0.2.11 - alice [01/Mar/2026:00:01:02 +0000] "GET /search?q=a+b" 404 - "http://example.org/" "curl/8.5.0")line",
+    "2026-03-01 00:01:03 10.0.0.1 GET /short - 80 - 192.0.2.11 curl/8.5.0 - 200",
+    R"line(192.0.2.12 - - [01/Mar/2026:00:02:03 +0000] "POST /form HTTP/1.1" 302 512 "-" "Wget/1.21")line",
+    "2026-03-01 00:02:04 192.0.2.12 GET /a.png - 200 2048 HTTP/1.1 Wget/1.21 one-column-more",
+    R"line(192.0.2.13 - - [01/Mar/2026:00:03:05 +0000] "GET /b.css?id=7 HTTP/2" 304 0 "-" "Mozilla/5.0 (X11; Linux x86_64)")line",
+};
+
+// The reports without the general report's symbol table figures: a bad line
+// leaves the names it had read before it failed, and a line of another
+// format fails at its first byte.
+std::string withoutSymbolFigures(const std::string& reports) {
+    std::string kept;
+    std::istringstream in(reports);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" Symbol names: ") == std::string::npos && line.find(" Symbol space: ") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
+template <size_t N>
+std::string linesOf(const char* const (&lines)[N], const char* lineEnd) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + lineEnd;
+    return text;
+}
+
+TEST(TodaysLogs, W3cLogsGiveTheReportsOfTheSameCombinedLines) {
+    ScratchDir dir;
+    const std::string expected = reportsOf(dir, {dir.write("combined.log", linesOf(kIisAsCombined, "\n"))});
+    ASSERT_NE(expected.find(" No. bad records:                    2 records"), std::string::npos) << expected;
+    const std::string iis = dir.write("u_ex260301.log", linesOf(kIisLines, "\r\n"));
+    const std::string formatLine = " Log format:   W3C ";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {iis}, {"--log-format", "w3c", iis}, {"--log-format", "W3C", iis}}) {
+        const std::string given = reportsOf(dir, args);
+        EXPECT_NE(given.find(formatLine), std::string::npos) << args.size();
+        EXPECT_EQ(firstDifference(withoutSymbolFigures(withoutFileSize(withoutLine(given, formatLine))),
+                                  withoutSymbolFigures(withoutFileSize(expected))),
+                  "")
+            << args.size();
+    }
+}
+
+TEST(TodaysLogs, LinesBeforeAnyW3cHeaderOrOfAnotherFormatAreBad) {
+    ScratchDir dir;
+    const std::string combined = dir.write("access.log", linesOf(kIisAsCombined, "\n"));
+    const std::string headless = dir.write("headless.log", "#Version: 1.0\n" + linesOf(kIisLines, "\n").substr(
+                                                                  linesOf(kIisLines, "\n").find("\n2026") + 1));
+    const struct {
+        std::vector<std::string> args;
+        const char* records;
+    } cases[] = {
+        // Named W3C, a combined log has no header: every line is bad.
+        {{"--log-format", "W3C", combined}, " No. bad records:                    6 records"},
+        // Detected W3C: the records before the first "#Fields:" are bad, those after the second are read.
+        {{headless}, " No. bad records:                    4 records"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--report", "general"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const test::CliRun run = runCli(dir, args);
+        EXPECT_NE(run.out.find(c.records), std::string::npos) << run.out;
     }
 }
 

@@ -45,6 +45,8 @@ const char* const kTitles[quarvex::kReportCount] = {
     "Visitors with IP Address only", "Visitors who supplied a Username", "Referring Websites",
     "Referring Newsgroups", "Search Engine Phrases", "Individual Search Keywords", "Filter List",
     "Visitor's Agents", "Visitor's Browsers", "Visitor's Operating Systems", "Robots and Crawlers",
+    "Visits per Day", "Entry Pages", "Exit Pages", "Visit Length", "Pages per Visit", "Visitor Activity",
+    "Monthly Access",
 };
 
 QStringList sortedKinds(std::vector<std::string> kinds) {
@@ -512,9 +514,15 @@ private slots:
                 QVERIFY2(!s.program.enabled(id), qPrintable(where));
             s.program.clickLine(1);
             QVERIFY2(s.program.selectedLine() == 1, qPrintable(where));
-            QCOMPARE(s.program.enabled(kHistory), n != 0 && n != 2 && n != 15);
-            QCOMPARE(s.program.enabled(kTracking), n != 0 && n != 1 && n != 2 && n != 15);
-            QCOMPARE(s.program.enabled(kAddToFilter), n != 0 && n != 1 && n != 2 && n != 15 && n != 16);
+            // Of the reports of visits, the classes and the months have no items
+            // with a history; the rows of visits per day are days.
+            const bool classes = n == quarvex::kVisitLengthReport || n == quarvex::kVisitPagesReport ||
+                                 n == quarvex::kMonthsReport;
+            const bool noHistory = n == 0 || n == 2 || n == 15 || classes;
+            const bool dayRows = n == 1 || n == quarvex::kVisitDaysReport;
+            QCOMPARE(s.program.enabled(kHistory), !noHistory);
+            QCOMPARE(s.program.enabled(kTracking), !noHistory && !dayRows);
+            QCOMPARE(s.program.enabled(kAddToFilter), !noHistory && !dayRows && n != 16);
             QCOMPARE(s.program.enabled(kRemoveFromFilter), n == 16);
             QVERIFY2(!s.program.enabled(kSubset), qPrintable(where));
             QCOMPARE(s.program.enabled(kWidth40), n != 0 && n != 16);

@@ -168,6 +168,13 @@ private slots:
         QCOMPARE(dialog.to(), dayStart("2026-03-05"));
         dialog.choosePreset(PeriodDialog::kLastWeek);
         QCOMPARE(dialog.from(), dayStart("2026-03-01"));
+        // The log lies in one month: this month is all of it, the month before has none of its days.
+        dialog.choosePreset(PeriodDialog::kThisMonth);
+        QCOMPARE(dialog.from(), dayStart("2026-03-01"));
+        QCOMPARE(dialog.to(), dayStart("2026-03-05"));
+        dialog.choosePreset(PeriodDialog::kLastMonth);
+        QCOMPARE(dialog.from(), dayStart("2026-03-01"));
+        QCOMPARE(dialog.to(), dayStart("2026-03-01"));
         QCOMPARE(dialog.days()->count(), 3);
         dialog.chooseDay(1);
         QCOMPARE(dialog.presets()->currentIndex(), int(PeriodDialog::kListedDay));

@@ -29,6 +29,7 @@
 #include "app/quarvex_doc.h"
 #include "app/quarvex_view.h"
 #include "gui_harness.h"
+#include "reports/filter_operations.h"
 #include "reports/report_commands.h"
 
 using namespace quarvex::app;
@@ -271,7 +272,8 @@ private slots:
                  (QStringList{"General", "Days\t3", "Hours\t24", "Web Files\t7", "File Types\t5", "File Codes\t3",
                               "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
                               "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
-                              "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0"}));
+                              "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0",
+                              "Visits/Day", "Entries", "Exits", "Durations", "Visit Size", "Activity", "Months"}));
         Reference reference;
         QVERIFY(reference.load(log));
         char entry[256];
@@ -316,10 +318,22 @@ private slots:
         Program program;
         QVERIFY(program.start({blocked}));
         QStringList texts;
+        auto boxes = [&texts](QWidget* box) {
+            if (auto* message = qobject_cast<QMessageBox*>(box)) texts << message->text();
+        };
+        // The site's own entry alone is no change of the user's: kept, and
+        // said in the status bar.
         {
-            ModalWatcher watcher([&texts](QWidget* box) {
-                if (auto* message = qobject_cast<QMessageBox*>(box)) texts << message->text();
-            });
+            ModalWatcher watcher(boxes);
+            QVERIFY(program.app().openDocumentFile(other));
+            QCOMPARE(watcher.seen(), 0);
+        }
+        QVERIFY2(program.frame()->messagePane()->text().endsWith(QStringLiteral("is not written, a folder has its name.")),
+                 qPrintable(program.frame()->messagePane()->text()));
+        QVERIFY(program.app().openDocumentFile(blocked));
+        quarvex::addToFilter(program.engine(), "/a.html", 0);
+        {
+            ModalWatcher watcher(boxes);
             QVERIFY(program.app().openDocumentFile(other));
             QCOMPARE(watcher.seen(), 1);
         }
@@ -329,7 +343,7 @@ private slots:
         QCOMPARE(QString::fromStdString(program.engine().filterFile.unsaved.path),
                  first.path(QStringLiteral("Quarvex.dat")));
         QCOMPARE(program.engine().filterFile.unsaved.added,
-                 std::vector<std::string>{"http://www.own.example"});
+                 (std::vector<std::string>{"/a.html", "http://www.own.example"}));
         QVERIFY(QFileInfo(first.path(QStringLiteral("Quarvex.dat"))).isDir());
     }
 

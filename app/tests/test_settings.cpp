@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <memory>
+#include <string>
 
 #include "app/captioned_list.h"
 #include "app/commands.h"
@@ -42,6 +43,15 @@ QByteArray moreFilesThanTheStandardTables() {
         content += "h.example.de - - [10/Oct/2026:13:00:00 +0100] \"GET /f" + QByteArray::number(i) +
                    ".html HTTP/1.0\" 200 1\n";
     return content;
+}
+
+// The number of items a summary report's title line says it lists.
+int itemsListed(const Lines& lines) {
+    for (const Line& line : lines) {
+        const size_t end = line.text.find(" items, ");
+        if (end != std::string::npos) return std::stoi(line.text.substr(line.text.rfind(' ', end - 1) + 1));
+    }
+    return -1;
 }
 
 }  // namespace
@@ -280,6 +290,33 @@ private slots:
         QVERIFY(second.start({log}));
         QVERIFY(second.checked(kFileAddressCountries));
         QCOMPARE(second.engine().statCountries, 1);
+    }
+
+    // The Unknowns report's countries carry the numbers of their addresses, which
+    // are what choosing one lists; a named visitor under the same country counts
+    // there only for the visitors. Debian's geoip-database places the 8.8 addresses
+    // in the United States and cannot place private ones ("??").
+    void addressCountriesCountWhatTheyList() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("numeric.log"),
+                                         "8.8.8.8 - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
+                                         "8.8.4.4 - - [10/Oct/2026:13:01:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
+                                         "10.0.0.1 - - [10/Oct/2026:13:02:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n"
+                                         "www.example.us - - [10/Oct/2026:13:03:00 +0100] \"GET /a.html HTTP/1.0\" 200 1\n");
+        Program program;
+        QVERIFY(program.start({log}));
+        QVERIFY(program.command(kFileAddressCountries));
+        program.selectReport(quarvex::kAddressesReport);
+        const QStringList entries = program.subKinds();
+        QCOMPARE(entries, QStringList({QStringLiteral("*\t(all)"), QStringLiteral("??\t1"), QStringLiteral("us\t2")}));
+        for (int row = 1; row < entries.size(); ++row) {
+            program.selectSubKind(row);
+            const QString listed = QString::number(itemsListed(program.reportLines()));
+            QCOMPARE(listed, entries[row].section(QLatin1Char('\t'), 1));
+        }
+        // The visitors' list still counts domains.
+        program.selectReport(quarvex::kVisitorsReport);
+        QVERIFY(program.subKinds().contains(QStringLiteral("us\t1")));
     }
 
     // The look-ups run while the window goes on; their names then fill the

@@ -1,11 +1,14 @@
 // The program in German, as the system's language chooses it: run alone, with
 // LANG=de_DE.UTF-8 (Qt reads the language from the environment, so no locale
-// of the machine is needed). The menus are German; the reports stay English.
+// of the machine is needed). The menus, status tips and messages are German;
+// the reports stay English.
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
 #include "app/commands.h"
@@ -30,6 +33,7 @@ private slots:
         QCOMPARE(program.frame()->action(kFileOpen)->text(), QStringLiteral("Ö&ffnen ..."));
         QCOMPARE(program.frame()->action(kLength1000)->text(), QStringLiteral("1.000  Zeilen"));
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Bereit"));
+        QCOMPARE(program.frame()->action(kFileOpen)->statusTip(), QStringLiteral("Eine vorhandene Logdatei öffnen."));
         // The menus are still found by their English names.
         QVERIFY(program.frame()->menu(QStringLiteral("File")));
         program.selectReport(quarvex::kFilesReport);
@@ -37,6 +41,22 @@ private slots:
         QVERIFY2(program.reportLines().at(program.reportLines().size() - 2).text.find("hits, filter is on.") !=
                      std::string::npos,
                  qPrintable(describe(program.reportLines())));
+    }
+
+    // A message box of the program speaks German too: a folder named as a log.
+    void theMessagesAreGerman() {
+        LogFolder folder;
+        QVERIFY(QDir().mkpath(folder.path(QStringLiteral("logs"))));
+        Program program;
+        QVERIFY(program.start());
+        QString text;
+        ModalWatcher watcher([&text](QWidget* widget) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) text = box->text();
+        });
+        QVERIFY(!program.app().openDocumentFile(folder.path(QStringLiteral("logs"))));
+        QCOMPARE(watcher.seen(), 1);
+        QVERIFY2(text.startsWith(QStringLiteral("Die Datei ")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral(" kann nicht geöffnet werden.\nEs ist ein Ordner.")), qPrintable(text));
     }
 };
 

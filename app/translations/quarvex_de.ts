@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>About</name>
+    <message>
+        <source>About Quarvex</source>
+        <translation>Über Quarvex</translation>
+    </message>
+</context>
+<context>
     <name>Command</name>
     <message>
         <source>&amp;Open ...</source>
@@ -255,6 +262,296 @@
         <source>&amp;About Quarvex</source>
         <translation>Ü&amp;ber Quarvex</translation>
     </message>
+    <message>
+        <source>Open an existing Log File.</source>
+        <translation>Eine vorhandene Logdatei öffnen.</translation>
+    </message>
+    <message>
+        <source>Close the active Log File.</source>
+        <translation>Die aktive Logdatei schließen.</translation>
+    </message>
+    <message>
+        <source>Size the tables from the log file, so that logs of millions of lines load.</source>
+        <translation>Die Tabellen nach der Logdatei bemessen, damit Logs mit Millionen Zeilen laden.</translation>
+    </message>
+    <message>
+        <source>Choose the line format of the logs, or let their first lines tell it.</source>
+        <translation>Das Zeilenformat der Logs wählen oder aus ihren ersten Zeilen erkennen lassen.</translation>
+    </message>
+    <message>
+        <source>Place numeric visitors in countries with a geolocation database.</source>
+        <translation>Numerische Besucher mit einer Geodatenbank Ländern zuordnen.</translation>
+    </message>
+    <message>
+        <source>Choose the geolocation database (.mmdb or GeoIP .dat).</source>
+        <translation>Die Geodatenbank wählen (.mmdb oder GeoIP .dat).</translation>
+    </message>
+    <message>
+        <source>Look up the host names of numeric visitors after each load.</source>
+        <translation>Nach jedem Laden die Hostnamen numerischer Besucher nachschlagen.</translation>
+    </message>
+    <message>
+        <source>Stop looking up host names; the names found so far are used.</source>
+        <translation>Die Namenssuche beenden; die bisher gefundenen Namen werden verwendet.</translation>
+    </message>
+    <message>
+        <source>Open this document</source>
+        <translation>Dieses Dokument öffnen</translation>
+    </message>
+    <message>
+        <source>Quit the Quarvex program.</source>
+        <translation>Das Programm Quarvex beenden.</translation>
+    </message>
+    <message>
+        <source>Create a new document</source>
+        <translation>Ein neues Dokument anlegen</translation>
+    </message>
+    <message>
+        <source>Print the active Report.</source>
+        <translation>Den aktiven Bericht drucken.</translation>
+    </message>
+    <message>
+        <source>Display full pages.</source>
+        <translation>Ganze Seiten anzeigen.</translation>
+    </message>
+    <message>
+        <source>Change the printer and printing options</source>
+        <translation>Drucker und Druckoptionen ändern</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines of the report.</source>
+        <translation>Die gewählten Zeilen des Berichts kopieren.</translation>
+    </message>
+    <message>
+        <source>Select every line of the report.</source>
+        <translation>Alle Zeilen des Berichts auswählen.</translation>
+    </message>
+    <message>
+        <source>Find a text in the report.</source>
+        <translation>Einen Text im Bericht suchen.</translation>
+    </message>
+    <message>
+        <source>Find the next line with the text.</source>
+        <translation>Die nächste Zeile mit dem Text suchen.</translation>
+    </message>
+    <message>
+        <source>Go Back to previous report. </source>
+        <translation>Zurück zum vorigen Bericht. </translation>
+    </message>
+    <message>
+        <source>Refresh the Report after resizing the window. </source>
+        <translation>Den Bericht nach einer Größenänderung des Fensters neu aufbauen. </translation>
+    </message>
+    <message>
+        <source>Show or hide the main toolbar.</source>
+        <translation>Die Werkzeugleiste zeigen oder verbergen.</translation>
+    </message>
+    <message>
+        <source>Show complete History for this item.</source>
+        <translation>Den ganzen Verlauf dieses Eintrags zeigen.</translation>
+    </message>
+    <message>
+        <source>Show a Subset History of this item within the current history.</source>
+        <translation>Einen Teilverlauf dieses Eintrags im aktuellen Verlauf zeigen.</translation>
+    </message>
+    <message>
+        <source>Track this Item over the whole time period.</source>
+        <translation>Diesen Eintrag über den ganzen Zeitraum verfolgen.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 7 points.</source>
+        <translation>Die Schriftgröße des Berichts auf 7 Punkt setzen.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 8 points.</source>
+        <translation>Die Schriftgröße des Berichts auf 8 Punkt setzen.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 9 points.</source>
+        <translation>Die Schriftgröße des Berichts auf 9 Punkt setzen.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 10 points.</source>
+        <translation>Die Schriftgröße des Berichts auf 10 Punkt setzen.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 11 points.</source>
+        <translation>Die Schriftgröße des Berichts auf 11 Punkt setzen.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 12 points.</source>
+        <translation>Die Schriftgröße des Berichts auf 12 Punkt setzen.</translation>
+    </message>
+    <message>
+        <source>Adjust the width of the first column to fit the item, using the fixed value as a maximum.</source>
+        <translation>Die Breite der ersten Spalte dem Eintrag anpassen, höchstens den festen Wert.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 30 characters.</source>
+        <translation>Höchstbreite der ersten Spalte auf 30 Zeichen setzen.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 40 characters.</source>
+        <translation>Höchstbreite der ersten Spalte auf 40 Zeichen setzen.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 50 characters.</source>
+        <translation>Höchstbreite der ersten Spalte auf 50 Zeichen setzen.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 60 characters.</source>
+        <translation>Höchstbreite der ersten Spalte auf 60 Zeichen setzen.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 70 characters.</source>
+        <translation>Höchstbreite der ersten Spalte auf 70 Zeichen setzen.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 80 characters.</source>
+        <translation>Höchstbreite der ersten Spalte auf 80 Zeichen setzen.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 1,000 lines at most.</source>
+        <translation>Länge des Berichts auf höchstens 1.000 Zeilen setzen.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 2,000 lines at most.</source>
+        <translation>Länge des Berichts auf höchstens 2.000 Zeilen setzen.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 5,000 lines at most.</source>
+        <translation>Länge des Berichts auf höchstens 5.000 Zeilen setzen.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 10,000 lines at most.</source>
+        <translation>Länge des Berichts auf höchstens 10.000 Zeilen setzen.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 20,000 lines at most.</source>
+        <translation>Länge des Berichts auf höchstens 20.000 Zeilen setzen.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 30,000 lines at most.</source>
+        <translation>Länge des Berichts auf höchstens 30.000 Zeilen setzen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 20 items for a summary report.</source>
+        <translation>Nur die Top 20 Einträge eines Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 30 items for a summary report.</source>
+        <translation>Nur die Top 30 Einträge eines Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 40 items for a summary report.</source>
+        <translation>Nur die Top 40 Einträge eines Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 50 items for a summary report.</source>
+        <translation>Nur die Top 50 Einträge eines Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 100 items for this summary report.</source>
+        <translation>Nur die Top 100 Einträge dieses Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 200 items for this summary report.</source>
+        <translation>Nur die Top 200 Einträge dieses Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show All the items for a summary report.</source>
+        <translation>Alle Einträge eines Übersichtsberichts zeigen.</translation>
+    </message>
+    <message>
+        <source>Show Count as number of Hits to an item. </source>
+        <translation>Zählung als Zahl der Zugriffe auf einen Eintrag zeigen. </translation>
+    </message>
+    <message>
+        <source>Show Count as number of Bytes transferred.</source>
+        <translation>Zählung als Zahl der übertragenen Bytes zeigen.</translation>
+    </message>
+    <message>
+        <source>Turn Off the alphabetical Sort.  Rank the data by number of hits.</source>
+        <translation>Die alphabetische Sortierung ausschalten.  Nach der Zahl der Zugriffe ordnen.</translation>
+    </message>
+    <message>
+        <source>Sort the first column of the summary report in alphabetical order.</source>
+        <translation>Die erste Spalte des Übersichtsberichts alphabetisch sortieren.</translation>
+    </message>
+    <message>
+        <source>Sort on Reversed name.</source>
+        <translation>Nach umgekehrtem Namen sortieren.</translation>
+    </message>
+    <message>
+        <source>Turn Off the data Filter.</source>
+        <translation>Den Datenfilter ausschalten.</translation>
+    </message>
+    <message>
+        <source>Turn On the data Filter.</source>
+        <translation>Den Datenfilter einschalten.</translation>
+    </message>
+    <message>
+        <source>Add this Item to the Filter.</source>
+        <translation>Diesen Eintrag dem Filter hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Remove this Item from the Filter.</source>
+        <translation>Diesen Eintrag aus dem Filter entfernen.</translation>
+    </message>
+    <message>
+        <source>Leave the records of robots and crawlers out of every report.</source>
+        <translation>Die Einträge von Robotern und Crawlern in allen Berichten weglassen.</translation>
+    </message>
+    <message>
+        <source>Choose the agent rules file that the next load classifies agents by.</source>
+        <translation>Die Datei der Agentenregeln wählen, nach der das nächste Laden Agenten einordnet.</translation>
+    </message>
+    <message>
+        <source>Open the handbook of the program.</source>
+        <translation>Das Handbuch des Programms öffnen.</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright</source>
+        <translation>Programminformationen, Versionsnummer und Copyright anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>Find</name>
+    <message>
+        <source>&amp;Only matching lines</source>
+        <translation>&amp;Nur passende Zeilen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>No line holds the text</source>
+        <translation>Keine Zeile enthält den Text</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 Zeilen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 lines</source>
+        <translation>%1 von %2 Zeilen</translation>
+    </message>
+</context>
+<context>
+    <name>Handbook</name>
+    <message>
+        <source>The handbook cannot be read: %1.</source>
+        <translation>Das Handbuch kann nicht gelesen werden: %1.</translation>
+    </message>
+    <message>
+        <source>Quarvex Handbook</source>
+        <translation>Quarvex-Handbuch</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -305,6 +602,212 @@
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Main toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Country Database</source>
+        <translation>Länderdatenbank</translation>
+    </message>
+    <message>
+        <source>Look-up of host names cancelled.</source>
+        <translation>Suche der Hostnamen abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Most visitors are numeric addresses: File &gt; Countries of Addresses places them in countries, File &gt; Look Up Names finds their names.</source>
+        <translation>Die meisten Besucher sind numerische Adressen: Datei &gt; Länder der Adressen ordnet sie Ländern zu, Datei &gt; Namen nachschlagen findet ihre Namen.</translation>
+    </message>
+    <message>
+        <source>Looking up host names: %1 of %2 addresses (File &gt; Cancel Look-Up stops).</source>
+        <translation>Hostnamen werden gesucht: %1 von %2 Adressen (Datei &gt; Suche abbrechen hält an).</translation>
+    </message>
+    <message>
+        <source>Host names found for %1 addresses.</source>
+        <translation>Hostnamen für %1 Adressen gefunden.</translation>
+    </message>
+    <message>
+        <source>Agent Rules</source>
+        <translation>Agentenregeln</translation>
+    </message>
+    <message>
+        <source>%1
+The filter changes are kept while the program runs: load a log of that folder again to save them.</source>
+        <translation>%1
+Die Filteränderungen bleiben erhalten, solange das Programm läuft: Laden Sie ein Log dieses Ordners erneut, um sie zu speichern.</translation>
+    </message>
+    <message>
+        <source>Log Format</source>
+        <translation>Log-Format</translation>
+    </message>
+    <message>
+        <source>Line format (a preset, or an Apache LogFormat or nginx log_format string):</source>
+        <translation>Zeilenformat (eine Vorgabe oder ein Apache-LogFormat- bzw. nginx-log_format-Text):</translation>
+    </message>
+    <message>
+        <source>This format cannot be used: %1.</source>
+        <translation>Dieses Format kann nicht verwendet werden: %1.</translation>
+    </message>
+    <message>
+        <source>It is a folder.</source>
+        <translation>Es ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Es ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1.
+%2</source>
+        <translation>Die Datei %1 kann nicht geöffnet werden.
+%2</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Bericht</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Typen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Loading cancelled: no log is open.</source>
+        <translation>Laden abgebrochen: kein Log ist geöffnet.</translation>
+    </message>
+    <message>
+        <source>This log is too large for the standard tables: choose File &gt; Large logs and open it again.</source>
+        <translation>Dieses Log ist zu groß für die Standardtabellen: Wählen Sie Datei &gt; Große Logs und öffnen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The log is too large for the standard tables.</source>
+        <translation>Das Log ist zu groß für die Standardtabellen.</translation>
+    </message>
+    <message>
+        <source>Open with Large logs</source>
+        <translation>Mit großen Logs öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Export Report...</source>
+        <translation>Bericht &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Write the report as CSV, JSON, HTML or plain text</source>
+        <translation>Den Bericht als CSV, JSON, HTML oder reinen Text schreiben</translation>
+    </message>
+    <message>
+        <source>Copy as C&amp;SV</source>
+        <translation>Als C&amp;SV kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the selected items, or the whole report, as CSV</source>
+        <translation>Die gewählten Einträge oder den ganzen Bericht als CSV kopieren</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Bericht exportieren</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Report written to %1.</source>
+        <translation>Bericht nach %1 geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>Period</name>
+    <message>
+        <source>Period</source>
+        <translation>Zeitraum</translation>
+    </message>
+    <message>
+        <source>Whole log</source>
+        <translation>Ganzes Log</translation>
+    </message>
+    <message>
+        <source>Last day</source>
+        <translation>Letzter Tag</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Letzte 7 Tage</translation>
+    </message>
+    <message>
+        <source>A day of the list</source>
+        <translation>Ein Tag der Liste</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Eigener</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Vorgabe:</translation>
+    </message>
+    <message>
+        <source>&amp;Day:</source>
+        <translation>&amp;Tag:</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Von:</translation>
+    </message>
+    <message>
+        <source>&amp;To (not included):</source>
+        <translation>&amp;Bis (ausschließlich):</translation>
+    </message>
+    <message>
+        <source>&amp;Period</source>
+        <translation>&amp;Zeitraum</translation>
+    </message>
+    <message>
+        <source>&amp;Choose Period...</source>
+        <translation>Zeitraum &amp;wählen...</translation>
+    </message>
+    <message>
+        <source>Restrict the reports to a period of the log</source>
+        <translation>Die Berichte auf einen Zeitraum des Logs beschränken</translation>
+    </message>
+    <message>
+        <source>&amp;Narrow to Selected Day</source>
+        <translation>Auf gewählten &amp;Tag beschränken</translation>
+    </message>
+    <message>
+        <source>Restrict the reports to the day on the selected line</source>
+        <translation>Die Berichte auf den Tag der gewählten Zeile beschränken</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Period</source>
+        <translation>&amp;Voriger Zeitraum</translation>
+    </message>
+    <message>
+        <source>Return to the period before this one</source>
+        <translation>Zum Zeitraum vor diesem zurückkehren</translation>
+    </message>
+    <message>
+        <source>&amp;Whole Log</source>
+        <translation>&amp;Ganzes Log</translation>
+    </message>
+    <message>
+        <source>Show the whole log again</source>
+        <translation>Wieder das ganze Log zeigen</translation>
+    </message>
+    <message>
+        <source>Period %1 to %2</source>
+        <translation>Zeitraum %1 bis %2</translation>
     </message>
 </context>
 <context>

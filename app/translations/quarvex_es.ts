@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>About</name>
+    <message>
+        <source>About Quarvex</source>
+        <translation>Acerca de Quarvex</translation>
+    </message>
+</context>
+<context>
     <name>Command</name>
     <message>
         <source>&amp;Open ...</source>
@@ -255,6 +262,296 @@
         <source>&amp;About Quarvex</source>
         <translation>A&amp;cerca de Quarvex</translation>
     </message>
+    <message>
+        <source>Open an existing Log File.</source>
+        <translation>Abrir un archivo de registro existente.</translation>
+    </message>
+    <message>
+        <source>Close the active Log File.</source>
+        <translation>Cerrar el archivo de registro activo.</translation>
+    </message>
+    <message>
+        <source>Size the tables from the log file, so that logs of millions of lines load.</source>
+        <translation>Dimensionar las tablas según el archivo de registro, para cargar registros de millones de líneas.</translation>
+    </message>
+    <message>
+        <source>Choose the line format of the logs, or let their first lines tell it.</source>
+        <translation>Elegir el formato de línea de los registros, o deducirlo de sus primeras líneas.</translation>
+    </message>
+    <message>
+        <source>Place numeric visitors in countries with a geolocation database.</source>
+        <translation>Situar a los visitantes numéricos en países con una base de geolocalización.</translation>
+    </message>
+    <message>
+        <source>Choose the geolocation database (.mmdb or GeoIP .dat).</source>
+        <translation>Elegir la base de geolocalización (.mmdb o GeoIP .dat).</translation>
+    </message>
+    <message>
+        <source>Look up the host names of numeric visitors after each load.</source>
+        <translation>Buscar los nombres de host de los visitantes numéricos tras cada carga.</translation>
+    </message>
+    <message>
+        <source>Stop looking up host names; the names found so far are used.</source>
+        <translation>Detener la búsqueda de nombres de host; se usan los nombres hallados hasta ahora.</translation>
+    </message>
+    <message>
+        <source>Open this document</source>
+        <translation>Abrir este documento</translation>
+    </message>
+    <message>
+        <source>Quit the Quarvex program.</source>
+        <translation>Salir del programa Quarvex.</translation>
+    </message>
+    <message>
+        <source>Create a new document</source>
+        <translation>Crear un documento nuevo</translation>
+    </message>
+    <message>
+        <source>Print the active Report.</source>
+        <translation>Imprimir el informe activo.</translation>
+    </message>
+    <message>
+        <source>Display full pages.</source>
+        <translation>Mostrar páginas completas.</translation>
+    </message>
+    <message>
+        <source>Change the printer and printing options</source>
+        <translation>Cambiar la impresora y las opciones de impresión</translation>
+    </message>
+    <message>
+        <source>Copy the selected lines of the report.</source>
+        <translation>Copiar las líneas seleccionadas del informe.</translation>
+    </message>
+    <message>
+        <source>Select every line of the report.</source>
+        <translation>Seleccionar todas las líneas del informe.</translation>
+    </message>
+    <message>
+        <source>Find a text in the report.</source>
+        <translation>Buscar un texto en el informe.</translation>
+    </message>
+    <message>
+        <source>Find the next line with the text.</source>
+        <translation>Buscar la siguiente línea con el texto.</translation>
+    </message>
+    <message>
+        <source>Go Back to previous report. </source>
+        <translation>Volver al informe anterior. </translation>
+    </message>
+    <message>
+        <source>Refresh the Report after resizing the window. </source>
+        <translation>Actualizar el informe tras cambiar el tamaño de la ventana. </translation>
+    </message>
+    <message>
+        <source>Show or hide the main toolbar.</source>
+        <translation>Mostrar u ocultar la barra de herramientas.</translation>
+    </message>
+    <message>
+        <source>Show complete History for this item.</source>
+        <translation>Mostrar el historial completo de este elemento.</translation>
+    </message>
+    <message>
+        <source>Show a Subset History of this item within the current history.</source>
+        <translation>Mostrar un historial parcial de este elemento dentro del historial actual.</translation>
+    </message>
+    <message>
+        <source>Track this Item over the whole time period.</source>
+        <translation>Seguir este elemento durante todo el periodo.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 7 points.</source>
+        <translation>Fijar el tamaño de letra del informe en 7 puntos.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 8 points.</source>
+        <translation>Fijar el tamaño de letra del informe en 8 puntos.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 9 points.</source>
+        <translation>Fijar el tamaño de letra del informe en 9 puntos.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 10 points.</source>
+        <translation>Fijar el tamaño de letra del informe en 10 puntos.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 11 points.</source>
+        <translation>Fijar el tamaño de letra del informe en 11 puntos.</translation>
+    </message>
+    <message>
+        <source>Set the Font Size of the report to 12 points.</source>
+        <translation>Fijar el tamaño de letra del informe en 12 puntos.</translation>
+    </message>
+    <message>
+        <source>Adjust the width of the first column to fit the item, using the fixed value as a maximum.</source>
+        <translation>Ajustar el ancho de la primera columna al elemento, como máximo el valor fijo.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 30 characters.</source>
+        <translation>Fijar el ancho máximo de la primera columna en 30 caracteres.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 40 characters.</source>
+        <translation>Fijar el ancho máximo de la primera columna en 40 caracteres.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 50 characters.</source>
+        <translation>Fijar el ancho máximo de la primera columna en 50 caracteres.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 60 characters.</source>
+        <translation>Fijar el ancho máximo de la primera columna en 60 caracteres.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 70 characters.</source>
+        <translation>Fijar el ancho máximo de la primera columna en 70 caracteres.</translation>
+    </message>
+    <message>
+        <source>Set first column maximum width to 80 characters.</source>
+        <translation>Fijar el ancho máximo de la primera columna en 80 caracteres.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 1,000 lines at most.</source>
+        <translation>Limitar la longitud del informe a 1.000 líneas.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 2,000 lines at most.</source>
+        <translation>Limitar la longitud del informe a 2.000 líneas.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 5,000 lines at most.</source>
+        <translation>Limitar la longitud del informe a 5.000 líneas.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 10,000 lines at most.</source>
+        <translation>Limitar la longitud del informe a 10.000 líneas.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 20,000 lines at most.</source>
+        <translation>Limitar la longitud del informe a 20.000 líneas.</translation>
+    </message>
+    <message>
+        <source>Set Length of Report to 30,000 lines at most.</source>
+        <translation>Limitar la longitud del informe a 30.000 líneas.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 20 items for a summary report.</source>
+        <translation>Mostrar solo los 20 primeros elementos de un informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 30 items for a summary report.</source>
+        <translation>Mostrar solo los 30 primeros elementos de un informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 40 items for a summary report.</source>
+        <translation>Mostrar solo los 40 primeros elementos de un informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 50 items for a summary report.</source>
+        <translation>Mostrar solo los 50 primeros elementos de un informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 100 items for this summary report.</source>
+        <translation>Mostrar solo los 100 primeros elementos de este informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show only the Top 200 items for this summary report.</source>
+        <translation>Mostrar solo los 200 primeros elementos de este informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show All the items for a summary report.</source>
+        <translation>Mostrar todos los elementos de un informe resumen.</translation>
+    </message>
+    <message>
+        <source>Show Count as number of Hits to an item. </source>
+        <translation>Contar como número de accesos a un elemento. </translation>
+    </message>
+    <message>
+        <source>Show Count as number of Bytes transferred.</source>
+        <translation>Contar como número de bytes transferidos.</translation>
+    </message>
+    <message>
+        <source>Turn Off the alphabetical Sort.  Rank the data by number of hits.</source>
+        <translation>Desactivar el orden alfabético.  Clasificar por número de accesos.</translation>
+    </message>
+    <message>
+        <source>Sort the first column of the summary report in alphabetical order.</source>
+        <translation>Ordenar alfabéticamente la primera columna del informe resumen.</translation>
+    </message>
+    <message>
+        <source>Sort on Reversed name.</source>
+        <translation>Ordenar por el nombre invertido.</translation>
+    </message>
+    <message>
+        <source>Turn Off the data Filter.</source>
+        <translation>Desactivar el filtro de datos.</translation>
+    </message>
+    <message>
+        <source>Turn On the data Filter.</source>
+        <translation>Activar el filtro de datos.</translation>
+    </message>
+    <message>
+        <source>Add this Item to the Filter.</source>
+        <translation>Añadir este elemento al filtro.</translation>
+    </message>
+    <message>
+        <source>Remove this Item from the Filter.</source>
+        <translation>Quitar este elemento del filtro.</translation>
+    </message>
+    <message>
+        <source>Leave the records of robots and crawlers out of every report.</source>
+        <translation>Excluir de todos los informes los registros de robots y rastreadores.</translation>
+    </message>
+    <message>
+        <source>Choose the agent rules file that the next load classifies agents by.</source>
+        <translation>Elegir el archivo de reglas de agentes con el que la próxima carga clasifica los agentes.</translation>
+    </message>
+    <message>
+        <source>Open the handbook of the program.</source>
+        <translation>Abrir el manual del programa.</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright</source>
+        <translation>Mostrar la información del programa, el número de versión y el copyright</translation>
+    </message>
+</context>
+<context>
+    <name>Find</name>
+    <message>
+        <source>&amp;Only matching lines</source>
+        <translation>&amp;Solo las líneas que coinciden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Buscar:</translation>
+    </message>
+    <message>
+        <source>No line holds the text</source>
+        <translation>Ninguna línea contiene el texto</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 líneas</translation>
+    </message>
+    <message>
+        <source>%1 of %2 lines</source>
+        <translation>%1 de %2 líneas</translation>
+    </message>
+</context>
+<context>
+    <name>Handbook</name>
+    <message>
+        <source>The handbook cannot be read: %1.</source>
+        <translation>No se puede leer el manual: %1.</translation>
+    </message>
+    <message>
+        <source>Quarvex Handbook</source>
+        <translation>Manual de Quarvex</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>
@@ -305,6 +602,212 @@
     <message>
         <source>&amp;Help</source>
         <translation>Ay&amp;uda</translation>
+    </message>
+    <message>
+        <source>Main toolbar</source>
+        <translation>Barra de herramientas</translation>
+    </message>
+</context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>Country Database</source>
+        <translation>Base de países</translation>
+    </message>
+    <message>
+        <source>Look-up of host names cancelled.</source>
+        <translation>Búsqueda de nombres de host cancelada.</translation>
+    </message>
+    <message>
+        <source>Most visitors are numeric addresses: File &gt; Countries of Addresses places them in countries, File &gt; Look Up Names finds their names.</source>
+        <translation>La mayoría de los visitantes son direcciones numéricas: Archivo &gt; Países de las direcciones los sitúa en países, Archivo &gt; Buscar nombres halla sus nombres.</translation>
+    </message>
+    <message>
+        <source>Looking up host names: %1 of %2 addresses (File &gt; Cancel Look-Up stops).</source>
+        <translation>Buscando nombres de host: %1 de %2 direcciones (Archivo &gt; Cancelar búsqueda la detiene).</translation>
+    </message>
+    <message>
+        <source>Host names found for %1 addresses.</source>
+        <translation>Nombres de host hallados para %1 direcciones.</translation>
+    </message>
+    <message>
+        <source>Agent Rules</source>
+        <translation>Reglas de agentes</translation>
+    </message>
+    <message>
+        <source>%1
+The filter changes are kept while the program runs: load a log of that folder again to save them.</source>
+        <translation>%1
+Los cambios del filtro se conservan mientras el programa funciona: vuelva a cargar un registro de esa carpeta para guardarlos.</translation>
+    </message>
+    <message>
+        <source>Log Format</source>
+        <translation>Formato del registro</translation>
+    </message>
+    <message>
+        <source>Line format (a preset, or an Apache LogFormat or nginx log_format string):</source>
+        <translation>Formato de línea (uno predefinido, o una cadena LogFormat de Apache o log_format de nginx):</translation>
+    </message>
+    <message>
+        <source>This format cannot be used: %1.</source>
+        <translation>Este formato no se puede usar: %1.</translation>
+    </message>
+    <message>
+        <source>It is a folder.</source>
+        <translation>Es una carpeta.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>No es un archivo normal.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1.
+%2</source>
+        <translation>No se puede abrir el archivo %1.
+%2</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Informe</translation>
+    </message>
+    <message>
+        <source>Types</source>
+        <translation>Tipos</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Loading cancelled: no log is open.</source>
+        <translation>Carga cancelada: no hay ningún registro abierto.</translation>
+    </message>
+    <message>
+        <source>This log is too large for the standard tables: choose File &gt; Large logs and open it again.</source>
+        <translation>Este registro es demasiado grande para las tablas estándar: elija Archivo &gt; Registros grandes y ábralo de nuevo.</translation>
+    </message>
+    <message>
+        <source>The log is too large for the standard tables.</source>
+        <translation>El registro es demasiado grande para las tablas estándar.</translation>
+    </message>
+    <message>
+        <source>Open with Large logs</source>
+        <translation>Abrir con Registros grandes</translation>
+    </message>
+    <message>
+        <source>&amp;Export Report...</source>
+        <translation>&amp;Exportar informe...</translation>
+    </message>
+    <message>
+        <source>Write the report as CSV, JSON, HTML or plain text</source>
+        <translation>Escribir el informe como CSV, JSON, HTML o texto plano</translation>
+    </message>
+    <message>
+        <source>Copy as C&amp;SV</source>
+        <translation>Copiar como C&amp;SV</translation>
+    </message>
+    <message>
+        <source>Copy the selected items, or the whole report, as CSV</source>
+        <translation>Copiar los elementos seleccionados, o todo el informe, como CSV</translation>
+    </message>
+    <message>
+        <source>Export Report</source>
+        <translation>Exportar informe</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>Report written to %1.</source>
+        <translation>Informe escrito en %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Period</name>
+    <message>
+        <source>Period</source>
+        <translation>Periodo</translation>
+    </message>
+    <message>
+        <source>Whole log</source>
+        <translation>Registro completo</translation>
+    </message>
+    <message>
+        <source>Last day</source>
+        <translation>Último día</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Últimos 7 días</translation>
+    </message>
+    <message>
+        <source>A day of the list</source>
+        <translation>Un día de la lista</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message>
+        <source>&amp;Preset:</source>
+        <translation>&amp;Predefinido:</translation>
+    </message>
+    <message>
+        <source>&amp;Day:</source>
+        <translation>&amp;Día:</translation>
+    </message>
+    <message>
+        <source>&amp;From:</source>
+        <translation>&amp;Desde:</translation>
+    </message>
+    <message>
+        <source>&amp;To (not included):</source>
+        <translation>&amp;Hasta (no incluido):</translation>
+    </message>
+    <message>
+        <source>&amp;Period</source>
+        <translation>&amp;Periodo</translation>
+    </message>
+    <message>
+        <source>&amp;Choose Period...</source>
+        <translation>&amp;Elegir periodo...</translation>
+    </message>
+    <message>
+        <source>Restrict the reports to a period of the log</source>
+        <translation>Limitar los informes a un periodo del registro</translation>
+    </message>
+    <message>
+        <source>&amp;Narrow to Selected Day</source>
+        <translation>&amp;Limitar al día seleccionado</translation>
+    </message>
+    <message>
+        <source>Restrict the reports to the day on the selected line</source>
+        <translation>Limitar los informes al día de la línea seleccionada</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Period</source>
+        <translation>Periodo &amp;anterior</translation>
+    </message>
+    <message>
+        <source>Return to the period before this one</source>
+        <translation>Volver al periodo anterior a este</translation>
+    </message>
+    <message>
+        <source>&amp;Whole Log</source>
+        <translation>Registro &amp;completo</translation>
+    </message>
+    <message>
+        <source>Show the whole log again</source>
+        <translation>Mostrar de nuevo todo el registro</translation>
+    </message>
+    <message>
+        <source>Period %1 to %2</source>
+        <translation>Periodo del %1 al %2</translation>
     </message>
 </context>
 <context>

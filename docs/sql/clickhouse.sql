@@ -34,6 +34,7 @@ CREATE TABLE records (
     date Date,  -- the log's local day, as the days report counts it
     hour UInt8,
     log_file Nullable(String),
-    escaped UInt8
+    escaped UInt8,
+    visit Nullable(UInt32)
 ) ENGINE = MergeTree() PARTITION BY toYYYYMM(date) ORDER BY (date, hour);
 CREATE TABLE records_all AS records ENGINE = Distributed(logs, default, records, rand());

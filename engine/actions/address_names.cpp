@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/tables/history_store.h"
@@ -52,9 +53,15 @@ void lookUpLoop(const std::shared_ptr<LookupPool>& pool) {
     pool->changed.notify_all();
 }
 
-void startThread(const std::shared_ptr<LookupPool>& pool) {
+// False when no thread can be started (a limit on processes or memory).
+bool startThread(const std::shared_ptr<LookupPool>& pool) {
+    try {
+        std::thread(lookUpLoop, pool).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
     pool->running += 1;
-    std::thread(lookUpLoop, pool).detach();
+    return true;
 }
 
 }  // namespace
@@ -80,7 +87,8 @@ std::vector<std::string> lookUpNames(const std::shared_ptr<NameResolver>& resolv
     const size_t total = addresses.size();
     std::unique_lock lock(pool->mutex);
     const int threads = static_cast<int>(std::min<size_t>(total, static_cast<size_t>(std::max(1, settings.atOnce))));
-    for (int t = 0; t < threads; ++t) startThread(pool);
+    for (int t = 0; t < threads; ++t)
+        if (!startThread(pool)) break;
     size_t reported = SIZE_MAX;
     for (;;) {
         // Give up look-ups past their time; a new thread goes on with the rest.
@@ -94,7 +102,9 @@ std::vector<std::string> lookUpNames(const std::shared_ptr<NameResolver>& resolv
             done += pool->finished[i] ? 1 : 0;
         }
         const bool cancelled = settings.cancel && settings.cancel->load();
-        if (done == total || cancelled || (pool->running == 0 && pool->next >= total)) {
+        // With no thread at work and none to be had, the rest stay unnamed.
+        const bool stalled = pool->running == 0 && (pool->next >= total || !startThread(pool));
+        if (done == total || cancelled || stalled) {
             pool->stopping = true;
             for (size_t i = 0; i < total; ++i) pool->finished[i] = 1;
             break;

@@ -524,6 +524,29 @@ ActionResult searchAction(LoadState& state, bool empty) {
     return ActionResult::Ok;
 }
 
+ActionResult agentAction(LoadState& state, int production) {
+    state.agents.pending = 0;
+    const int length = grammar::kProductions[production].length;
+    if (length == 0) return ActionResult::Ok;
+    const unsigned char* start = state.scan.prevStart;
+    const unsigned char* end = state.scan.prevEnd;
+    // An agent with a question mark is its string and the query after it:
+    // the text starts at the string's opening quote.
+    if (length == 2) {
+        while (start > state.input.buffer && start[-1] != '"' && start[-1] != '\n') --start;
+    } else if (*start == '"') {
+        ++start;
+    }
+    if (end > start && end[-1] == '"') --end;
+    if (end <= start || (end - start == 1 && *start == '-')) return ActionResult::Ok;
+    if (hasEscape(start, end)) {
+        end = unescapeField(start, end, state.keyScratch);
+        start = state.keyScratch;
+    }
+    noteAgent(state, std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start)));
+    return ActionResult::Ok;
+}
+
 ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action, int production) {
     switch (action) {
         case grammar::kClientHostAction: return clientHostAction(state);
@@ -536,7 +559,7 @@ ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action,
         case grammar::kSizeAction: return sizeAction(state);
         case grammar::kReferrerAction: return referrerAction(state, grammar::kProductions[production].length == 0);
         case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
-        case grammar::kAgentAction: agentAction(state, production); return ActionResult::Ok;
+        case grammar::kAgentAction: return agentAction(state, production);
         case grammar::kRequestQueryAction: noteRequestQuery(state.notes, state.scan.prevStart, state.scan.prevEnd); break;
         case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;

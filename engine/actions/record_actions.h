@@ -70,6 +70,9 @@ ActionResult statusAction(LoadState& state);
 ActionResult sizeAction(LoadState& state);
 ActionResult referrerAction(LoadState& state, bool empty);
 ActionResult searchAction(LoadState& state, bool empty);
+// The agent field; production 24 has none, 27 is an agent text that a
+// question mark split in two.
+ActionResult agentAction(LoadState& state, int production);
 
 // The first classification of the host name `s` (text [host, hostEnd)) as a
 // visitor: its reversed-name companion, its domain and top level. Nothing

@@ -54,6 +54,8 @@ inline constexpr int kSmallBufferSize = 256;
 inline constexpr int kHistoryLineSize = 1024;
 inline constexpr int kTrackingDays = 366;
 inline constexpr int kBarLength = 30;
+// The rows an HTML table shows unless --top says otherwise: the page stays small whatever the log.
+inline constexpr int kHtmlDefaultRows = 100;
 // Count columns: the grouped form of a count (d,ddd,ddd,ddd), and the last
 // characters of it that hits use in summary and tracking lines. A report with
 // a larger count widens its whole column.
@@ -134,6 +136,10 @@ inline constexpr int64_t kLargestFilterFile = int64_t{1} << 30;
 inline constexpr int64_t kStaleTemporarySeconds = 3600;
 // The random part of those temporary names, as mkstemp makes it ("XXXXXX").
 inline constexpr size_t kTemporarySuffixLength = 6;
+// A folder lock held by another program is waited for this long, tried
+// again at this interval, and then given up.
+inline constexpr int kFolderLockWaitMilliseconds = 3000;
+inline constexpr int kFolderLockPollMilliseconds = 25;
 // Record notes: a good record takes at least this many bytes of the log (its
 // date field alone has 22), which bounds the notes a load can keep.
 inline constexpr int64_t kSmallestRecordBytes = 24;

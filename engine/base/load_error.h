@@ -25,6 +25,8 @@ enum class LoadError : int8_t {
     NoMemoryNames,
     NoMemoryHistory,
     NoMemoryInput,
+    NoMemory,        // any other allocation of the load
+    NoThread,        // a thread the load could not do without
 };
 
 // True for the failures that a table of the standard capacity causes.

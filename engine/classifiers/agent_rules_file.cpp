@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "engine/base/safe_files.h"
 
 namespace quarvex {
 
@@ -85,7 +88,8 @@ std::vector<RuleEntry>* listNamed(RuleLists& lists, const std::string& name) {
 }  // namespace
 
 bool readRuleLists(const std::string& path, RuleLists& lists) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string why;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path, why), std::fclose);
     if (!file) return false;
     YamlEvents events(file.get());
     // The stream, the document, and the mapping of the lists.

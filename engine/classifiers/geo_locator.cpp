@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstring>
+
+#include "engine/base/safe_files.h"
 #include <mutex>
 
 namespace quarvex {
@@ -115,6 +117,11 @@ bool GeoLocator::open(const std::string& path, std::string& error) {
     databases_.reset();
     path_ = path;
     auto databases = std::make_unique<Databases>();
+    // A pipe under the name would keep the database's reader waiting for ever.
+    if (const std::string why = path.empty() ? "" : notRegularFileReason(path); !why.empty()) {
+        error = "cannot read the country database " + path + ": " + why;
+        return false;
+    }
     if (path.empty()) {
         // Both default files when present; the IPv4 one is needed.
         if (access(kDefaultGeoIPv4, R_OK) != 0 || !databases->openLegacy(kDefaultGeoIPv4)) {

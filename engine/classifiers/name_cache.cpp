@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "engine/base/limits.h"
+#include "engine/base/safe_files.h"
 
 namespace quarvex {
 
@@ -52,27 +53,30 @@ bool writeNameCache(const std::string& path, const NameCache& cache, std::string
         error = "cannot make the folder of the name cache " + path;
         return false;
     }
-    // A new file renamed over the old one: a reader never sees half a cache.
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << kHeader << '\n';
-        for (const auto& [address, entry] : cache)
-            if (entry.name.find_first_of("\t\n") == std::string::npos)
-                out << address << '\t' << entry.name << '\t' << entry.lookedUp << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write the name cache " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot replace the name cache " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    // Under the folder's lock, the entries another run wrote meanwhile are
+    // merged in (the later look-up of an address wins), and a new file is
+    // renamed over the old one: a reader never sees half a cache.
+    FolderLock lock;
+    if (std::string why = lock.take(folderOf(path)); !why.empty()) {
+        error = "cannot lock the folder of the name cache " + path + ": " + why;
         return false;
     }
-    return true;
+    NameCache merged;
+    readNameCache(path, merged);
+    for (const auto& [address, entry] : cache) {
+        CachedName& kept = merged[address];
+        if (entry.lookedUp >= kept.lookedUp) kept = entry;
+    }
+    std::string text = std::string(kHeader) + "\n";
+    for (const auto& [address, entry] : merged)
+        if (entry.name.find_first_of("\t\n") == std::string::npos)
+            text += address + "\t" + entry.name + "\t" + std::to_string(entry.lookedUp) + "\n";
+    ReplacementFile file;
+    int failure = file.open(path);
+    if (!failure) failure = writeWhole(file.fd(), text);
+    if (!failure) failure = file.commit(S_IRUSR | S_IWUSR);
+    if (failure) error = "cannot replace the name cache " + path + ": " + std::strerror(failure);
+    return failure == 0;
 }
 
 bool isFresh(const CachedName& entry, int64_t now) { return now - entry.lookedUp < kNameCacheDays * kSecondsPerDay; }

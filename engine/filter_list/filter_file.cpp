@@ -19,9 +19,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/safe_files.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/filter_list/filter_merge.h"
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
 #include "engine/reading/text_file.h"
 
@@ -31,26 +32,19 @@ namespace {
 
 const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
-// True when both paths name one file, also through links.
-bool sameFile(const char* a, const char* b) {
-    struct stat first {}, second {};
-    return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 // The file's name as a symbol, entered when the load has none yet; -1 when
 // the name cannot be any item's (a zero byte in it, a grammar symbol's
 // name) or the tables have no room left, which fails the load.
-int32_t symbolOfName(LoadState& state, std::string_view name) {
+int32_t symbolOfName(LoadTables& state, std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
     const unsigned char* start = bytesOf(name);
     int32_t s = lookup(state, start, start + name.size());
     if (s < 0) {
         s = intern(state, start, start + name.size());
         if (failed(state)) return -1;
-        FilterFileState& filter = state.filterFile;
-        filter.namesEntered += 1;
-        filter.nameBytesEntered += static_cast<int64_t>(name.size()) + 1;
+        SymbolTable::FilterFileShare& share = state.symbols.filterFile;
+        share.names += 1;
+        share.nameBytes += static_cast<int64_t>(name.size()) + 1;
     }
     return s >= kGrammarSymbols ? s : -1;
 }
@@ -92,35 +86,8 @@ OldFile readOldFile(const std::string& path, std::string& raw, std::string& why)
     return why.empty() ? OldFile::Read : OldFile::Untouchable;
 }
 
-// errno of the failed step, or 0.
-int writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return 0;
-}
-
 // The step's injected failure, or 0.
 int injected(const FilterFileState& filter, FilterFileStep step) { return filter.hook ? filter.hook(step) : 0; }
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Where the list is written: the target of a symbolic link that leads to a
 // file, so that a list shared through links stays shared; else the name itself.
@@ -131,78 +98,30 @@ std::string targetOf(const std::string& path) {
     return resolved ? std::string(resolved.get()) : path;
 }
 
-// An exclusive advisory lock of the folder that holds the file, held while
-// the object lives. A lock of the folder, not of the file, since the file is
-// replaced by a rename; it needs no file of its own.
-class FolderLock {
-public:
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    // errno of the failure, or 0.
-    int take(const std::string& folder) {
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return errno;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) return errno;
-        }
-        return 0;
-    }
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-bool isTemporaryName(std::string_view entry, std::string_view base) {
-    if (entry.size() != base.size() + 1 + kTemporarySuffixLength || !entry.starts_with(base) || entry[base.size()] != '.')
-        return false;
-    return std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(base.size()) + 1, entry.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-// Removes temporary files of this writer that a killed writer left behind:
-// regular files with our temporary names, untouched for an hour.
-void removeStaleTemporaries(int folderFd, const std::string& base) {
-    const int listFd = ::dup(folderFd);
-    if (listFd < 0) return;
-    DIR* dir = ::fdopendir(listFd);
-    if (!dir) {
-        ::close(listFd);
-        return;
-    }
-    const time_t limit = std::time(nullptr) - kStaleTemporarySeconds;
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat info {};
-        if (!isTemporaryName(entry->d_name, base) || ::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISREG(info.st_mode) && info.st_mtime < limit) ::unlinkat(folderFd, entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
 // Replaces the file by `text` through a temporary file of the same folder;
 // a failure at any step leaves the old file as it was. errno of the failed
 // step, or 0.
 int replaceFile(const FilterFileState& filter, const std::string& path, const std::string& text) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    int error = writeAll(fd, text);
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (!error && ::fchmod(fd, S_IRUSR | S_IRGRP | S_IROTH) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
+    ReplacementFile file;
+    int error = file.open(path);
+    if (!error) error = writeWhole(file.fd(), text);
     if (!error) error = injected(filter, FilterFileStep::Rename);
-    if (!error && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) ::unlink(temp.c_str());
-    return error;
+    return error ? error : file.commit(S_IRUSR | S_IRGRP | S_IROTH);
+}
+
+// The symbols the filter marks now, in symbol order.
+std::vector<int32_t> markedSymbols(const LoadTables& state) {
+    std::vector<int32_t> marks;
+    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n)
+        if (isMarked(symbolAt(state, n).count)) marks.push_back(n);
+    return marks;
 }
 
 // The names this load put into the filter and took out of it since the read.
-FilterChanges ownChanges(const LoadState& state) {
+FilterChanges ownChanges(const LoadTables& state, const FilterFileState& filter) {
     const SymbolTable& table = state.symbols;
     std::vector<bool> marked(static_cast<size_t>(table.symbolCount));
-    for (int32_t s : state.filterFile.marked) marked[static_cast<size_t>(s)] = true;
+    for (int32_t s : filter.marked) marked[static_cast<size_t>(s)] = true;
     FilterChanges changes;
     for (int32_t n = kGrammarSymbols; n < table.symbolCount; ++n) {
         const Symbol& symbol = table.entries[n];
@@ -215,12 +134,12 @@ FilterChanges ownChanges(const LoadState& state) {
 
 // Applies the changes to the file as it is now, under the folder's lock.
 // The reason of a failure, or empty.
-std::string saveChanges(LoadState& state, const std::string& target, const FilterChanges& changes) {
-    const FilterFileState& filter = state.filterFile;
+std::string saveChanges(LoadTables& state, const FilterFileState& filter, const std::string& target,
+                        const FilterChanges& changes) {
     FolderLock lock;
     int error = injected(filter, FilterFileStep::Locking);
-    if (!error) error = lock.take(folderOf(target));
     if (error) return std::strerror(error);
+    if (std::string why = lock.take(folderOf(target)); !why.empty()) return why;
     std::string raw;
     std::string why;
     const OldFile old = readOldFile(target, raw, why);
@@ -239,26 +158,67 @@ std::string saveChanges(LoadState& state, const std::string& target, const Filte
     return error ? std::strerror(error) : "";
 }
 
+// Why the site's own entry, when it is the load's only change, is not
+// written: a run that only reads a log must not create or change a file in a
+// folder the user may not write, or a file of someone else's.
+std::string ownEntryUnwritable(const std::string& path) {
+    if (std::string why = foreignLinkReason(path); !why.empty()) return why;
+    const std::string target = targetOf(path);
+    if (::faccessat(AT_FDCWD, folderOf(target).c_str(), W_OK, AT_EACCESS) != 0)
+        return "its folder is not writable (" + std::string(std::strerror(errno)) + ")";
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && info.st_uid != ::geteuid()) return "it belongs to another user";
+    return "";
+}
+
+bool onlyTheOwnEntry(const LoadTables& state, const FilterChanges& changes) {
+    const int32_t own = state.ownSiteSource;
+    return changes.removed.empty() && changes.added.size() == 1 && own >= kGrammarSymbols &&
+           own < state.symbols.symbolCount && changes.added.front() == state.symbols.entries[own].name;
+}
+
+// True when the log names a file of its folder: standard input, /dev/fd/N,
+// /dev/stdin and process substitutions have no folder of logs.
+bool hasFolderOfLogs(const std::string& logPath) {
+    return logPath != "-" && !logPath.starts_with("/dev/") && !logPath.starts_with("/proc/");
+}
+
+// True when one of the log's files is the filter list file itself.
+bool aLogIsTheFile(const std::vector<std::string>& morePaths, const char* logPath, const std::string& path) {
+    if (sameFile(logPath, path)) return true;
+    return std::any_of(morePaths.begin(), morePaths.end(),
+                       [&path](const std::string& more) { return sameFile(more, path); });
+}
+
 }  // namespace
 
 std::string filterFilePath(const std::string& logPath) {
+    if (!hasFolderOfLogs(logPath)) return "";
     size_t slash = logPath.rfind('/');
     if (slash == std::string::npos) return kFilterFileName;
     return logPath.substr(0, slash + 1) + kFilterFileName;
 }
 
-void readFilterFile(LoadState& state, const char* logPath) {
-    FilterFileState& filter = state.filterFile;
-    filter.path = filterFilePath(logPath);
+int64_t filterFileBytes(const FilterFileState& filter, const char* logPath) {
+    const std::string& chosen = filter.chosenPath;
+    const std::string path = chosen.empty() ? filterFilePath(logPath) : chosen;
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return std::min<int64_t>(info.st_size, kLargestFilterFile);
+}
+
+void readFilterFile(LoadTables& state, FilterFileState& filter, const char* logPath,
+                    const std::vector<std::string>& morePaths) {
+    filter.path = filter.chosenPath.empty() ? filterFilePath(logPath) : filter.chosenPath;
     filter.read = true;
-    filter.isLog = sameFile(logPath, filter.path.c_str());
+    filter.isLog = !filter.path.empty() && aLogIsTheFile(morePaths, logPath, filter.path);
     filter.marked.clear();
-    filter.namesEntered = 0;
-    filter.nameBytesEntered = 0;
-    filter.fileBytes = 0;
+    state.symbols.filterFile = {filter.path, 0, 0, 0};
+    // The note of the release before stays for the front end to show.
+    filter.triedMarks.reset();
     if (filter.isLog) {
         addLine(state, " ");
-        addLine(state, filterFileNotice(state));
+        addLine(state, filterFileNotice(filter));
         return;
     }
     UnsavedFilterChanges unsaved;
@@ -267,15 +227,18 @@ void readFilterFile(LoadState& state, const char* logPath) {
 
     std::string raw;
     std::string why;
-    const bool readable = readOldFile(filter.path, raw, why) == OldFile::Read;
-    filter.fileBytes = static_cast<int64_t>(raw.size());
-    for (const std::string& name : readable ? filterLinesOf(raw) : std::vector<std::string>{}) {
-        const int32_t s = symbolOfName(state, name);
-        if (s >= 0) {
+    const bool readable = !filter.path.empty() && readOldFile(filter.path, raw, why) == OldFile::Read;
+    state.symbols.filterFile.fileBytes = static_cast<int64_t>(raw.size());
+    // Each name goes straight into the symbol table's name space: no text
+    // of its own per line, whatever the file's length.
+    if (readable) {
+        forEachFilterLine(raw, [&](std::string_view name) {
+            if (failed(state)) return;
+            const int32_t s = symbolOfName(state, name);
+            if (s < 0) return;
             filter.marked.push_back(s);
             if (!unsavedRemovals.count(name)) symbolAt(state, s).count = kNegativeZero;
-        }
-        if (failed(state)) break;
+        });
     }
     // Names whose addition was not saved are this load's own additions again.
     for (const std::string& name : unsaved.added) {
@@ -287,31 +250,52 @@ void readFilterFile(LoadState& state, const char* logPath) {
     if (failed(state)) filter.read = false;
 }
 
-const char* filterFileNotice(const LoadState& state) {
-    return state.filterFile.isLog
+const char* filterFileNotice(const FilterFileState& filter) {
+    return filter.isLog
                ? "The log file is its own filter list file Quarvex.dat: it was loaded without a filter."
                : nullptr;
 }
 
-bool writeFilterFile(LoadState& state) {
-    FilterFileState& filter = state.filterFile;
+bool writeFilterFile(LoadTables& state, FilterFileState& filter) {
+    if (!filter.read || filter.isLog || !state.symbols.entries) {
+        filter.saveError.clear();
+        return true;
+    }
+    std::vector<int32_t> marks = markedSymbols(state);
+    if (filter.triedMarks == marks) return filter.saveError.empty();
     filter.saveError.clear();
-    if (!filter.read || filter.isLog || !state.symbols.entries) return true;
-    FilterChanges changes = ownChanges(state);
-    // A load that changed nothing leaves whatever is under the name alone;
-    // a missing file is created.
-    struct stat info {};
-    const bool nothingToSave = changes.empty() && ::lstat(filter.path.c_str(), &info) == 0;
-    const std::string why = nothingToSave ? std::string() : saveChanges(state, targetOf(filter.path), changes);
+    filter.keptNote.clear();
+    FilterChanges changes = ownChanges(state, filter);
+    // Only a change is written: a run that changed nothing leaves whatever is
+    // under the name alone, also when nothing is.
+    if (changes.empty()) return true;
+    std::string why;
+    // The entry every load makes is no change the user asked for: without a
+    // file (standard input) it is simply not kept, and a file it cannot go
+    // into fails no run.
+    const bool ownEntryAlone = onlyTheOwnEntry(state, changes);
+    if (ownEntryAlone && filter.path.empty()) return true;
+    if (ownEntryAlone) why = ownEntryUnwritable(filter.path);
+    if (filter.path.empty()) why = "the log has no folder of its own (--filter-file names a file for the list)";
+    else if (why.empty() && (why = foreignLinkReason(filter.path)).empty())
+        why = saveChanges(state, filter, targetOf(filter.path), changes);
+    if (!why.empty() && ownEntryAlone) {
+        filter.keptNote = "The site's own entry " + changes.added.front() +
+                          " stays in the filter of this run only: the filter list file \"" + filter.path +
+                          "\" is not written, " + why + ".";
+        filter.triedMarks = std::move(marks);
+        return true;
+    }
     if (!why.empty()) {
-        filter.saveError = "The filter list file \"" + filter.path + "\" could not be saved: " + why + ".";
+        filter.saveError = filter.path.empty() ? "The filter changes could not be saved: " + why + "."
+                                               : "The filter list file \"" + filter.path + "\" could not be saved: " + why + ".";
         filter.unsaved = {filter.path, std::move(changes.added), std::move(changes.removed)};
+        filter.triedMarks = std::move(marks);
         return false;
     }
     // What is saved is what the next save of this load is measured against.
-    filter.marked.clear();
-    for (int32_t n = kGrammarSymbols; n < state.symbols.symbolCount; ++n)
-        if (isMarked(symbolAt(state, n).count)) filter.marked.push_back(n);
+    filter.marked = std::move(marks);
+    filter.triedMarks.reset();
     return true;
 }
 

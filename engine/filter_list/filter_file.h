@@ -3,12 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 // The steps of saving the filter list file at which the fault-injection
 // hook is called: before taking the lock, after reading the file under it,
@@ -25,18 +26,26 @@ struct UnsavedFilterChanges {
 };
 
 struct FilterFileState {
-    std::string path;    // the log's folder followed by "Quarvex.dat"
+    // The file the front end names (--filter-file, the program's setting);
+    // empty for the one in the log's folder.
+    std::string chosenPath;
+    // The log's folder followed by "Quarvex.dat", or the chosen file; empty
+    // when the log has no folder of its own (standard input, /dev/fd/N).
+    std::string path;
     bool read = false;   // this load got as far as reading the file
     bool isLog = false;  // the log is the file itself: neither read nor written
     // Symbols the file marked when it was read: what the load's own changes
     // are measured against.
     std::vector<int32_t> marked;
-    // What the file's names took of the tables, and the file's length.
-    int32_t namesEntered = 0;
-    int64_t nameBytesEntered = 0;
-    int64_t fileBytes = 0;
     // Why the last save failed; empty after a save that succeeded.
     std::string saveError;
+    // Why the site's own entry, the load's only change, was kept in memory
+    // instead of written; empty when it was written or there was none.
+    std::string keptNote;
+    // The marked symbols of the last save that failed or kept its change:
+    // a save of the same marks again has the same outcome without trying
+    // (and waiting for a lock) again.
+    std::optional<std::vector<int32_t>> triedMarks;
     UnsavedFilterChanges unsaved;
     // Fault-injection seam of the save: a non-zero result is taken as the
     // errno of a failure at that step.
@@ -45,28 +54,38 @@ struct FilterFileState {
 
 inline constexpr const char* kFilterFileName = "Quarvex.dat";
 
-// The filter list file of a log: its folder (up to the last "/") and the file name.
+// The filter list file of a log: its folder (up to the last "/") and the
+// file name; empty for standard input, /dev/fd/N and the like, which have no
+// folder of logs.
 std::string filterFilePath(const std::string& logPath);
+
+// The length of the filter list file a load of `logPath` reads (0 when
+// there is none or it is no regular file), for the size of the tables.
+int64_t filterFileBytes(const FilterFileState& filter, const char* logPath);
 
 // Marks every name of the file as filtered; names the log never mentions
 // become symbols of their own. Changes whose save failed before come back
 // for a log of the same folder. A log that is the file itself (the same
 // inode) is loaded without a filter, with the reason in the report list; a
 // file with more names than the tables take fails the load.
-void readFilterFile(LoadState& state, const char* logPath);
+void readFilterFile(LoadTables& tables, FilterFileState& filter, const char* logPath,
+                    const std::vector<std::string>& morePaths);
 
 // Why the load has no filter, for the general report and the front ends;
 // nullptr when it has one.
-const char* filterFileNotice(const LoadState& state);
+const char* filterFileNotice(const FilterFileState& filter);
 
 // Saves the names this load put into the filter and took out of it since the
 // read into the file as it is now, under a lock of its folder, so that the
 // changes of other programs meanwhile stay. Writes a temporary file beside
-// the file (beside the target of a symbolic link) and renames it over the
-// old one; leaves it read-only. A load that changed nothing writes nothing.
+// the file (beside the target of a symbolic link that belongs to the user)
+// and renames it over the old one; leaves it read-only. A load that changed
+// nothing writes nothing; one whose only change is the site's own entry
+// writes it only into a folder the user may write and a file of theirs, and
+// else keeps it in memory with the reason in `filterFile.keptNote`.
 // False when the changes could not be saved: the reason is in
-// `filterFile.saveError`, the changes are kept in `filterFile.unsaved`, and
-// the old file is as it was.
-bool writeFilterFile(LoadState& state);
+// `filter.saveError`, the changes are kept in `filter.unsaved`, and the old
+// file is as it was.
+bool writeFilterFile(LoadTables& tables, FilterFileState& filter);
 
 }  // namespace quarvex

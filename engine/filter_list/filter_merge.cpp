@@ -23,26 +23,26 @@ struct RankedName {
 
 }  // namespace
 
-std::vector<std::string> filterLinesOf(const std::string& raw) {
-    std::vector<std::string> lines;
-    std::string line;
-    const size_t end = std::min(raw.find(kEndMarker), raw.size());
-    for (size_t i = 0; i < end; ++i) {
-        const char c = raw[i];
-        if (c == '\r' && i + 1 < end && raw[i + 1] == '\n') continue;
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
+void forEachFilterLine(std::string_view raw, const std::function<void(std::string_view)>& take) {
+    raw = raw.substr(0, std::min(raw.find(kEndMarker), raw.size()));
+    while (!raw.empty()) {
+        const size_t lineEnd = raw.find('\n');
+        std::string_view line = raw.substr(0, lineEnd);
+        // Only a carriage return before a line feed belongs to the line end.
+        if (lineEnd != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        if (!line.empty()) take(line);
+        raw.remove_prefix(lineEnd == std::string_view::npos ? raw.size() : lineEnd + 1);
     }
-    if (!line.empty()) lines.push_back(line);
+}
+
+std::vector<std::string_view> filterLinesOf(std::string_view raw) {
+    std::vector<std::string_view> lines;
+    forEachFilterLine(raw, [&lines](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
 MergedFilterList mergeFilterList(const std::string& current, const FilterChanges& changes, const FilterNameRank& rank) {
-    const std::vector<std::string> lines = filterLinesOf(current);
+    const std::vector<std::string_view> lines = filterLinesOf(current);
     const std::unordered_set<std::string_view> removed(changes.removed.begin(), changes.removed.end());
     const std::unordered_set<std::string_view> before(lines.begin(), lines.end());
 

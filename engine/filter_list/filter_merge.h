@@ -26,10 +26,12 @@ struct MergedFilterList {
     bool changed = false;  // its list differs from the current file's
 };
 
-// The lines of a filter list file as the reader sees them: the data ends at
-// the first 0x1A, a carriage return before a line feed is dropped. Empty
-// lines are left out.
-std::vector<std::string> filterLinesOf(const std::string& raw);
+// The lines of a filter list file as the reader sees them, each handed to
+// `take` as a view into `raw`: the data ends at the first 0x1A, a carriage
+// return before a line feed is dropped. Empty lines are left out.
+void forEachFilterLine(std::string_view raw, const std::function<void(std::string_view)>& take);
+// The same lines in a list; they point into `raw`.
+std::vector<std::string_view> filterLinesOf(std::string_view raw);
 
 // The current file's names with the added ones and without the removed ones,
 // one per CR LF line, once each: the names the load has an item for in its

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 #include "engine/actions/address_country.h"
 #include "engine/tables/agent_table.h"
@@ -44,6 +46,7 @@ void takeOptions(LoadState& state, const LoadOptions& options) {
     state.agents.rulesPath = options.agentRules;
     state.addressCountries.wanted = options.addressCountries;
     state.addressCountries.database = options.addressDatabase;
+    state.filterFile.chosenPath = options.filterFile;
 }
 
 }  // namespace
@@ -67,11 +70,13 @@ void start(LoadState& state, const LoadOptions& options) {
     state.ownSiteSource = 0;
     openInput(state, state.logFileName.c_str());
     if (failed(state)) return;
-    const Capacity capacity = capacityFor(state.tablesLarge != 0, state.fileSize);
+    const Capacity capacity =
+        capacityFor(state.tablesLarge != 0, state.fileSize, filterFileBytes(state.filterFile, state.logFileName.c_str()));
     startSymbols(state, capacity.symbols);
     if (failed(state)) return;
     startPlaceholders(state);
     if (failed(state)) return;
+    state.last = LastValues{};
     initHistory(state, capacity.historyItems, capacity.historyGrows);
     if (failed(state)) return;
     state.recordLast = state.last;
@@ -82,7 +87,7 @@ void start(LoadState& state, const LoadOptions& options) {
     startAddressCountries(state);
     startScanner(state);
     prepareQuerySplitter();
-    readFilterFile(state, state.logFileName.c_str());
+    readFilterFile(state, state.filterFile, state.logFileName.c_str(), state.input.morePaths);
     if (failed(state)) return;
     startParser(state);
 }
@@ -109,7 +114,7 @@ void releaseTables(LoadState& state) {
 }
 
 void stop(LoadState& state) {
-    writeFilterFile(state);
+    writeFilterFile(state, state.filterFile);
     releaseTables(state);
 }
 
@@ -142,10 +147,27 @@ void loadLog(LoadState& state, const LoadOptions& options) {
     setLoadTime(state, monotonicMilliseconds() - started);
 }
 
+// The load, with every failed allocation or thread start as its failure:
+// the tables of fixed size fail with their own messages; what grows with the
+// log (agents, sites, notes, a filter list) fails here, under a limit of the
+// address space or of processes.
+void loadGuarded(LoadState& state, const LoadOptions& options) {
+    try {
+        loadLog(state, options);
+        return;
+    } catch (const std::bad_alloc&) {
+        setMessage(state, LoadError::NoMemory, "Not enough memory available to load the log.");
+    } catch (const std::system_error& error) {
+        setMessage(state, LoadError::NoThread, "A thread of the load could not be started: %s.", error.what());
+    }
+    // A load cut short writes no filter list file: its tables are not whole.
+    state.filterFile.read = false;
+}
+
 }  // namespace
 
 LoadResult load(LoadState& state, const LoadOptions& options) {
-    loadLog(state, options);
+    loadGuarded(state, options);
     return {state.error, state.message};
 }
 
@@ -156,7 +178,7 @@ int load(LoadState& state, int argc, const char* const* argv) {
     }
     LoadOptions options;
     if (argc >= 2) options.logPath = argv[1];
-    loadLog(state, options);
+    loadGuarded(state, options);
     return 0;
 }
 

@@ -31,6 +31,8 @@ LoadResult load(LoadState& state, const LoadOptions& options);
 int load(LoadState& state, int argc, const char* const* argv);
 void unload(LoadState& state);
 
+// Hands the options to the records that read them, opens the log and
+// starts the tables of its load, up to the filter list file and the parser.
 void start(LoadState& state, const LoadOptions& options);
 // Parses the opened log (in parts on several threads when `inParts` allows
 // and the log can be); false when it must be started again and run on one thread.

@@ -35,6 +35,8 @@ struct LoadOptions {
     std::string addressDatabase;
     // Keeps what a record export gives beside the history.
     bool recordNotes = false;
+    // The filter list file instead of the one in the log's folder (empty).
+    std::string filterFile;
 };
 
 }  // namespace quarvex

@@ -44,9 +44,7 @@ struct LoadState : LoadTables {
     int64_t bytesScanned = 0;
     int32_t loadSeconds = 0;
     int32_t loadHundredths = 0;
-    int64_t symbolSpace = 0;
     int64_t historySpace = 0;
-    int32_t ownSiteSource = 0;
 
     // The load's options that the load itself reads (the others go to the
     // records that read them): the threads (0: the cores the process may use)

@@ -641,11 +641,29 @@ private:
     int64_t missingBytes_ = 0;
 };
 
+// The load's input back on the log when a part read from memory is done
+// with it, also when the memory ran out on the way: a load begun again on
+// one thread must never read from the part's freed bytes.
+class InputOnTheLog {
+public:
+    explicit InputOnTheLog(InputState& in) : in_(in), remaining_(in.remaining), more_(in.moreToRead) {}
+    ~InputOnTheLog() {
+        in_.fromPart = false;
+        in_.remaining = remaining_;
+        in_.moreToRead = more_;
+    }
+    InputOnTheLog(const InputOnTheLog&) = delete;
+    InputOnTheLog& operator=(const InputOnTheLog&) = delete;
+
+private:
+    InputState& in_;
+    const int64_t remaining_;
+    const bool more_;
+};
+
 // Parses a part again on the load's tables, as one pass over the log does.
 void parseOnLoad(LoadState& load, const Part& part) {
-    InputState& in = load.input;
-    const int64_t remaining = in.remaining;
-    const bool more = in.moreToRead;
+    const InputOnTheLog restored(load.input);
     openPart(load, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
     if (!failed(load)) {
         placeScanner(load);
@@ -653,9 +671,6 @@ void parseOnLoad(LoadState& load, const Part& part) {
         load.parser.part = true;
         parse(load);
     }
-    in.fromPart = false;
-    in.remaining = remaining;
-    in.moreToRead = more;
 }
 
 }  // namespace

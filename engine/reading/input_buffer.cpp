@@ -256,6 +256,10 @@ bool detectFormat(LoadState& state, TextFile& file, const std::string& path, Log
     };
     for (size_t i = 0; i < presets.size(); ++i)
         if (matches[i] > 0) noteMatching(presets[i].name);
+    if (w3cFormat(sample.get(), length, format)) {
+        noteMatching(format.name);
+        return true;
+    }
     LogFormat extended;
     const int extendedLines = length > 0 && extendedFormat(sample.get(), length, extended)
                                   ? linesRead(extended, sample.get(), length, whole) : 0;
@@ -276,9 +280,14 @@ bool chooseFormats(LoadState& state, const std::vector<TextFile*>& files, const 
         if (!detectFormat(state, *files[i], paths[i], formats[i], i == 0 ? &in.matchingPresets : nullptr)) return false;
     if (!named) return true;
     std::string error;
-    if (makeLogFormat(in.formatSetting, formats[0], error)) {
-        formats[0].enforced = true;
-        formats.assign(files.size(), formats[0]);
+    LogFormat asked;
+    if (makeLogFormat(in.formatSetting, asked, error)) {
+        asked.enforced = true;
+        // A W3C log's columns are its own: each file's first ones, where it has any.
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (asked.w3c && i > 0 && !detectFormat(state, *files[i], paths[i], formats[i], nullptr)) return false;
+            if (!asked.w3c || !formats[i].w3c) formats[i] = asked;
+        }
         return true;
     }
     setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());

@@ -32,6 +32,16 @@ constexpr Name kNginxVariables[] = {
     {"msec", FieldKind::EpochTime},
 };
 
+// The columns of a W3C "#Fields:" line that the records use (compared without case).
+constexpr Name kW3cFields[] = {
+    {"date", FieldKind::Date},          {"time", FieldKind::ClockTime},       {"c-ip", FieldKind::Client},
+    {"cs-username", FieldKind::User},   {"cs-method", FieldKind::Method},     {"cs-uri-stem", FieldKind::Path},
+    {"cs-uri-query", FieldKind::Query}, {"cs-version", FieldKind::Protocol},  {"sc-status", FieldKind::Status},
+    {"sc-bytes", FieldKind::SentBytes}, {"cs(referer)", FieldKind::Referrer}, {"cs(user-agent)", FieldKind::Agent},
+    {"cs-host", FieldKind::Site},
+};
+constexpr char kW3cFieldsDirective[] = "#Fields:";
+
 // Names the users of other analysers know, for the presets.
 constexpr const char* kPresetAliases[][2] = {{"vcombined", "vhost_combined"}};
 
@@ -328,27 +338,72 @@ unsigned char* putField(unsigned char* out, const FieldSpans& spans, FieldKind k
 
 bool has(const FieldSpans& spans, FieldKind kind) { return spans.start[static_cast<int>(kind)] != nullptr; }
 
+// The month of "mm" at p, 0 when it is none.
+int monthAt(const unsigned char* p) {
+    const bool digits = p[0] >= '0' && p[0] <= '9' && p[1] >= '0' && p[1] <= '9';
+    const int month = digits ? (p[0] - '0') * 10 + (p[1] - '0') : 0;
+    return month >= 1 && month <= 12 ? month : 0;
+}
+
+// "[dd/Mon/yyyy:hh:mm:ss " from the "yyyy-mm-dd" at `date` (of month `month`)
+// and the "hh:mm:ss" at `clock`; the zone and the bracket are the caller's.
+unsigned char* putDateAndClock(unsigned char* out, const unsigned char* date, int month, const unsigned char* clock) {
+    *out++ = '[';
+    out = put(out, date + 8, date + 10);
+    *out++ = '/';
+    out = put(out, reinterpret_cast<const unsigned char*>(kMonthNames) + 3 * (month - 1),
+              reinterpret_cast<const unsigned char*>(kMonthNames) + 3 * month);
+    *out++ = '/';
+    out = put(out, date, date + 4);
+    *out++ = ':';
+    out = put(out, clock, clock + 8);
+    *out++ = ' ';
+    return out;
+}
+
 // "2026-10-10T13:55:36+01:00" as "[10/Oct/2026:13:55:36 +0100]"; other text in brackets as it is.
 unsigned char* putIsoTime(unsigned char* out, const unsigned char* p, const unsigned char* end) {
     const int64_t n = end - p;
     const bool zulu = n == 20 && p[19] == 'Z';
     const bool shaped = (n == 25 || zulu) && p[4] == '-' && p[7] == '-' && p[10] == 'T' && p[13] == ':' && p[16] == ':';
-    const int month = shaped ? (p[5] - '0') * 10 + (p[6] - '0') : 0;
-    *out++ = '[';
-    if (month < 1 || month > 12) return put(put(out, p, end), "]");
-    out = put(out, p + 8, p + 10);
-    *out++ = '/';
-    out = put(out, reinterpret_cast<const unsigned char*>(kMonthNames) + 3 * (month - 1),
-              reinterpret_cast<const unsigned char*>(kMonthNames) + 3 * month);
-    *out++ = '/';
-    out = put(out, p, p + 4);
-    *out++ = ':';
-    out = put(out, p + 11, p + 19);
-    if (zulu) return put(out, " +0000]");
-    *out++ = ' ';
+    const int month = shaped ? monthAt(p + 5) : 0;
+    if (month == 0) return put(put(put(out, "["), p, end), "]");
+    out = putDateAndClock(out, p, month, p + 11);
+    if (zulu) return put(out, "+0000]");
     out = put(out, p + 19, p + 22);
     out = put(out, p + 23, p + 25);
     *out++ = ']';
+    return out;
+}
+
+// A W3C date "2026-10-10" and time "13:55:36" (parts of a second left off),
+// which are in UTC, as "[10/Oct/2026:13:55:36 +0000]"; other text in brackets as it is.
+unsigned char* putW3cTime(unsigned char* out, const FieldSpans& spans) {
+    const int date = static_cast<int>(FieldKind::Date), clock = static_cast<int>(FieldKind::ClockTime);
+    const unsigned char* d = spans.start[date];
+    const unsigned char* c = spans.start[clock];
+    const bool shaped = spans.end[date] - d == 10 && d[4] == '-' && d[7] == '-' && spans.end[clock] - c >= 8 &&
+                        c[2] == ':' && c[5] == ':';
+    const int month = shaped ? monthAt(d + 5) : 0;
+    if (month == 0) return put(put(put(put(put(out, "["), d, spans.end[date]), " "), c, spans.end[clock]), "]");
+    return put(putDateAndClock(out, d, month, c), "+0000]");
+}
+
+// The agent of a W3C line, whose writers put "+" for each space.
+unsigned char* putSpacedAgent(unsigned char* out, const FieldSpans& spans) {
+    const int agent = static_cast<int>(FieldKind::Agent);
+    for (const unsigned char* p = spans.start[agent]; p < spans.end[agent]; ++p) *out++ = *p == '+' ? ' ' : *p;
+    return out;
+}
+
+// The request of a W3C line from its parts: "GET /path?query HTTP/1.1",
+// each part there when the line has it (a query of "-" is none).
+unsigned char* putRequestParts(unsigned char* out, const FieldSpans& spans) {
+    if (has(spans, FieldKind::Method)) out = put(putField(out, spans, FieldKind::Method), " ");
+    out = putField(out, spans, FieldKind::Path);
+    const std::string_view query = fieldText(spans, FieldKind::Query);
+    if (!query.empty() && query != "-") out = putField(put(out, "?"), spans, FieldKind::Query);
+    if (has(spans, FieldKind::Protocol)) out = putField(put(out, " "), spans, FieldKind::Protocol);
     return out;
 }
 
@@ -364,6 +419,13 @@ bool makeLogFormat(const std::string& text, LogFormat& format, std::string& erro
     for (char c : text) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& alias : kPresetAliases)
         if (name == alias[0]) name = alias[1];
+    if (sameWithoutCase(name, "w3c")) {
+        // The columns come from each file's "#Fields:" lines.
+        format = LogFormat{};
+        format.name = kW3cName;
+        format.w3c = true;
+        return true;
+    }
     for (const LogFormat& preset : presetFormats()) {
         if (preset.name != name) continue;
         format = preset;
@@ -435,6 +497,8 @@ unsigned char* writeCombined(const LogFormat& format, const FieldSpans& spans, u
     *out++ = ' ';
     if (has(spans, FieldKind::Time)) {
         out = putField(out, spans, FieldKind::Time);
+    } else if (has(spans, FieldKind::Date)) {
+        out = putW3cTime(out, spans);
     } else if (has(spans, FieldKind::LocalTime)) {
         *out++ = '[';
         out = putField(out, spans, FieldKind::LocalTime);
@@ -450,7 +514,7 @@ unsigned char* writeCombined(const LogFormat& format, const FieldSpans& spans, u
         out = putIsoTime(out, spans.start[iso], spans.end[iso]);
     }
     out = put(out, " \"");
-    out = putField(out, spans, FieldKind::Request);
+    out = has(spans, FieldKind::Request) ? putField(out, spans, FieldKind::Request) : putRequestParts(out, spans);
     out = put(out, "\" ");
     out = putField(out, spans, FieldKind::Status);
     *out++ = ' ';
@@ -462,7 +526,7 @@ unsigned char* writeCombined(const LogFormat& format, const FieldSpans& spans, u
     *out++ = '"';
     if (!agent) return out;
     out = put(out, " \"");
-    out = putField(out, spans, FieldKind::Agent);
+    out = format.w3c ? putSpacedAgent(out, spans) : putField(out, spans, FieldKind::Agent);
     *out++ = '"';
     return out;
 }
@@ -564,6 +628,66 @@ bool extendedFormat(const unsigned char* text, int64_t length, LogFormat& format
         return true;
     }
     return false;
+}
+
+namespace {
+
+bool startsWith(const unsigned char* line, const unsigned char* lineEnd, const char* text) {
+    const size_t n = std::strlen(text);
+    return static_cast<size_t>(lineEnd - line) >= n && std::memcmp(line, text, n) == 0;
+}
+
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+// The columns of a "#Fields:" line as items: fields apart by one space, the
+// last one ending at the line end.
+bool readW3cFields(const unsigned char* p, const unsigned char* end, LogFormat& format) {
+    format.items.clear();
+    bool seen[kFieldKinds] = {};
+    while (p < end) {
+        while (p < end && isBlank(*p)) ++p;
+        const unsigned char* start = p;
+        while (p < end && !isBlank(*p)) ++p;
+        if (p == start) break;
+        if (!format.items.empty()) addLiteral(format.items, ' ');
+        FieldKind kind = kindNamed(kW3cFields, std::string(start, p));
+        bool& s = seen[static_cast<int>(kind)];
+        if (s) kind = FieldKind::Skip;
+        s = true;
+        addField(format.items, kind, 0);
+    }
+    placeFieldEnds(format.items);
+    auto has = [&](FieldKind k) { return seen[static_cast<int>(k)]; };
+    if (has(FieldKind::Client) && has(FieldKind::Date) && has(FieldKind::ClockTime) && has(FieldKind::Path) &&
+        has(FieldKind::Status))
+        return true;
+    format.items.clear();
+    return false;
+}
+
+}  // namespace
+
+bool isW3cDirective(const unsigned char* line, const unsigned char* lineEnd) { return line < lineEnd && *line == '#'; }
+
+bool takeW3cDirective(const unsigned char* line, const unsigned char* lineEnd, LogFormat& format) {
+    if (!startsWith(line, lineEnd, kW3cFieldsDirective)) return true;
+    return readW3cFields(line + std::strlen(kW3cFieldsDirective), lineEnd, format);
+}
+
+bool w3cFormat(const unsigned char* text, int64_t length, LogFormat& format) {
+    if (length <= 0 || !isW3cDirective(text, text + length)) return false;
+    bool found = false;
+    forFirstLines(text, length, true, [&](const unsigned char* p, const unsigned char* lineEnd) {
+        if (found || !startsWith(p, lineEnd, kW3cFieldsDirective)) return;
+        LogFormat columns;
+        columns.name = kW3cName;
+        columns.w3c = true;
+        columns.enforced = true;
+        takeW3cDirective(p, lineEnd, columns);
+        format = std::move(columns);
+        found = true;
+    });
+    return found;
 }
 
 const LogFormat& detectedFormat(const std::vector<int>& matches) {

@@ -29,8 +29,16 @@ enum class FieldKind : int8_t {
     Referrer,
     Agent,
     Site,
+    // The parts of a W3C extended line: its date and time apart (in UTC),
+    // the request in its method, path, query and protocol.
+    Date,
+    ClockTime,
+    Method,
+    Path,
+    Query,
+    Protocol,
 };
-inline constexpr int kFieldKinds = 16;
+inline constexpr int kFieldKinds = 22;
 
 struct FormatItem {
     FieldKind kind = FieldKind::Skip;
@@ -55,6 +63,10 @@ struct LogFormat {
     // Named by the user rather than told from the lines: a line the format
     // does not read is a bad record.
     bool enforced = false;
+    // A W3C extended log: its "#Fields:" lines give the columns, which may
+    // change at each of them; every other "#" line is skipped. A line of
+    // another shape is a bad record.
+    bool w3c = false;
 };
 
 // The presets: combined (the default), common, vhost_common, vhost_combined,
@@ -65,6 +77,22 @@ const std::vector<LogFormat>& presetFormats();
 // COMMON) or a format from an Apache or nginx string; false with the reason
 // in `error`, and where in the string, when the string gives no record.
 bool makeLogFormat(const std::string& text, LogFormat& format, std::string& error);
+
+// The name of W3C extended logs for --log-format, in any case.
+inline constexpr const char* kW3cName = "W3C";
+
+// True when the line is a W3C directive ("#Fields:", "#Date:", ...).
+bool isW3cDirective(const unsigned char* line, const unsigned char* lineEnd);
+
+// Takes the columns of a W3C "#Fields:" line into `format`; other directives
+// leave it as it is. False when a "#Fields:" line lacks a column the records
+// need (c-ip, date, time, cs-uri-stem, sc-status): the format then reads no
+// line until the next "#Fields:".
+bool takeW3cDirective(const unsigned char* line, const unsigned char* lineEnd, LogFormat& format);
+
+// A W3C extended log told from its first lines: they begin with a directive
+// and a "#Fields:" line is among them. `format` gets its first columns.
+bool w3cFormat(const unsigned char* text, int64_t length, LogFormat& format);
 
 // Where each field of a line lies (no start: not in the line); the line holds no line end.
 struct FieldSpans {

@@ -140,7 +140,13 @@ bool LogSet::before(int a, int b) const {
 bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     Member& member = *members_[m];
     bool failed = false;
-    if (!nextLine(member, failed)) {
+    bool more = nextLine(member, failed);
+    // W3C directives are no records; "#Fields:" changes the columns from its line on.
+    while (more && member.format.w3c && isW3cDirective(member.line, member.line + member.lineLength)) {
+        takeW3cDirective(member.line, member.line + member.lineLength, member.format);
+        more = nextLine(member, failed);
+    }
+    if (!more) {
         if (failed) failed_ = m;
         return !failed;
     }
@@ -149,7 +155,8 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     member.site = 0;
     const LogFormat& format = member.format;
     const bool rewrites = !format.combinedShape;
-    const bool matches = rewrites && matchLine(format, member.line, member.line + member.lineLength, spans);
+    const bool matches = rewrites && !format.items.empty() &&
+                         matchLine(format, member.line, member.line + member.lineLength, spans);
     // The line of a lone file goes straight where it is read from when it fits.
     const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
     unsigned char* target = inPlace ? room : member.rewritten.get();

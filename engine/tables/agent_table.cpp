@@ -3,10 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "engine/base/field_escapes.h"
 #include "engine/tables/filter_mark.h"
-#include "engine/base/grammar.h"
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
 
 namespace quarvex {
@@ -15,7 +13,7 @@ namespace {
 
 // The distinct agent of `text`, entered when new; 0 once the load has met
 // as many distinct agents as its symbol table could ever hold.
-int32_t agentNumber(LoadState& state, std::string_view text) {
+int32_t agentNumber(LoadTables& state, std::string_view text) {
     AgentTable& agents = state.agents;
     // A visitor's records often follow each other: the last agent first.
     if (agents.previous != 0 && agents.texts[agents.previous - 1] == text) return agents.previous;
@@ -33,7 +31,7 @@ int32_t agentNumber(LoadState& state, std::string_view text) {
 // The symbol of one text of an agent, of `kind`, counted for its records.
 // 0 when the text names nothing or is already an item of another kind;
 // -1 when the table has no room left for it.
-int32_t enterText(LoadState& state, const std::string& text, int16_t kind, int64_t records) {
+int32_t enterText(LoadTables& state, const std::string& text, int16_t kind, int64_t records) {
     if (text.empty() || text.find('\0') != std::string::npos) return 0;
     const auto* start = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = start + text.size();
@@ -52,7 +50,7 @@ int32_t enterText(LoadState& state, const std::string& text, int16_t kind, int64
 }
 
 // Enters the texts of one classified agent; false when the table is full.
-bool enterEntry(LoadState& state, AgentEntry& entry, const std::string& text, const AgentClass& classes) {
+bool enterEntry(LoadTables& state, AgentEntry& entry, const std::string& text, const AgentClass& classes) {
     const int32_t symbols[] = {
         entry.agent = enterText(state, text, kAgent, entry.records),
         entry.browser = enterText(state, classes.browser, kBrowser, entry.records),
@@ -67,12 +65,12 @@ bool enterEntry(LoadState& state, AgentEntry& entry, const std::string& text, co
 }  // namespace
 
 // A table that grows can hold as many agents as its largest size.
-bool roomForAgent(const LoadState& state) {
+bool roomForAgent(const LoadTables& state) {
     const SymbolTable& table = state.symbols;
     return static_cast<int64_t>(state.agents.texts.size()) < (table.grows ? kLargeSymbolLimit : table.symbolLimit);
 }
 
-void startAgents(LoadState& state) {
+void startAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.texts.clear();
     agents.numbers.clear();
@@ -89,38 +87,16 @@ void startAgents(LoadState& state) {
     agents.note.clear();
 }
 
-void releaseAgents(LoadState& state) {
+void releaseAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.numbers = {};
     agents.texts = {};
     agents.recordAgents = {};
 }
 
-void agentAction(LoadState& state, int production) {
-    AgentTable& agents = state.agents;
-    agents.pending = 0;
-    const int length = grammar::kProductions[production].length;
-    if (length == 0) return;
-    const unsigned char* start = state.scan.prevStart;
-    const unsigned char* end = state.scan.prevEnd;
-    // An agent with a question mark is its string and the query after it:
-    // the text starts at the string's opening quote.
-    if (length == 2) {
-        while (start > state.input.buffer && start[-1] != '"' && start[-1] != '\n') --start;
-    } else if (*start == '"') {
-        ++start;
-    }
-    if (end > start && end[-1] == '"') --end;
-    if (end <= start || (end - start == 1 && *start == '-')) return;
-    if (hasEscape(start, end)) {
-        end = unescapeField(start, end, state.keyScratch);
-        start = state.keyScratch;
-    }
-    agents.pending = agentNumber(state, std::string_view(reinterpret_cast<const char*>(start),
-                                                         static_cast<size_t>(end - start)));
-}
+void noteAgent(LoadTables& tables, std::string_view text) { tables.agents.pending = agentNumber(tables, text); }
 
-void recordAgent(LoadState& state) {
+void recordAgent(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.recordAgents.push_back(agents.pending);
     agents.recordCount += 1;
@@ -128,7 +104,7 @@ void recordAgent(LoadState& state) {
     agents.pending = 0;
 }
 
-void enterAgents(LoadState& state) {
+void enterAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
     agents.logSymbols = state.symbols.symbolCount;
     agents.entered = true;
@@ -162,7 +138,7 @@ int32_t enterAgentText(AgentTable& agents, std::string_view text) {
     return number;
 }
 
-int32_t logSymbolCount(const LoadState& state) {
+int32_t logSymbolCount(const LoadTables& state) {
     return state.agents.entered ? state.agents.logSymbols : state.symbols.symbolCount;
 }
 

@@ -21,7 +21,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 enum AgentKind : int16_t {
     kAgent = 64,
@@ -61,27 +61,26 @@ struct AgentTable {
 };
 
 // Sizes the records' agents for the history of the load.
-void startAgents(LoadState& state);
-void releaseAgents(LoadState& state);
+void startAgents(LoadTables& state);
+void releaseAgents(LoadTables& state);
 
-// The agent field of the record being parsed; production 24 has none,
-// 27 is an agent text that a question mark split in two.
-void agentAction(LoadState& state, int production);
+// The agent field of the record being parsed names `text`.
+void noteAgent(LoadTables& tables, std::string_view text);
 // A good record ends: it keeps the agent its field named.
-void recordAgent(LoadState& state);
+void recordAgent(LoadTables& state);
 // A bad record: its agent is forgotten.
 inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
 
 // Enters a new distinct agent text; its number.
 int32_t enterAgentText(AgentTable& agents, std::string_view text);
 // False when the load has met as many distinct agents as its symbol table can hold.
-bool roomForAgent(const LoadState& state);
+bool roomForAgent(const LoadTables& state);
 
 // Classifies every distinct agent once and enters its texts into the symbol
 // table; never fails the load (the note says what is missing).
-void enterAgents(LoadState& state);
+void enterAgents(LoadTables& state);
 
 // The symbols of the log as the load made them, without the agents' texts.
-int32_t logSymbolCount(const LoadState& state);
+int32_t logSymbolCount(const LoadTables& state);
 
 }  // namespace quarvex

@@ -4,14 +4,16 @@
 
 namespace quarvex {
 
-Capacity capacityFor(bool large, int64_t fileSize) {
+Capacity capacityFor(bool large, int64_t fileSize, int64_t filterListBytes) {
     Capacity capacity;
     if (!large) return capacity;
     capacity.symbols.symbols = kLargeFirstSymbols;
     capacity.symbols.buckets = 2 * kLargeFirstSymbols;
     capacity.symbols.nameSpace = kLargeFirstNameSpace;
     capacity.symbols.grows = true;
-    capacity.symbols.largestNameSpace = kNameSpaceSize + kLargeNameSpacePerByte * fileSize;
+    // Each name of the filter list takes at most its line's bytes (its line
+    // end is room for its terminating zero).
+    capacity.symbols.largestNameSpace = kNameSpaceSize + kLargeNameSpacePerByte * fileSize + filterListBytes;
     capacity.historyItems = kLargeFirstHistoryItems;
     capacity.historyGrows = true;
     return capacity;

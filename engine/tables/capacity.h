@@ -16,7 +16,9 @@ struct Capacity {
     bool historyGrows = false;
 };
 
-Capacity capacityFor(bool large, int64_t fileSize);
+// `filterListBytes`: the length of the filter list file the load reads, whose
+// names take room beside the log's.
+Capacity capacityFor(bool large, int64_t fileSize, int64_t filterListBytes = 0);
 // True when the load failed on a limit of the standard tables, which the
 // large capacity would lift.
 bool failedOnStandardLimit(const LoadTables& state);

@@ -24,6 +24,12 @@ struct LoadTables : LoadStatus {
     SiteTable sites;
     // 1 when the tables grow with the log's content (the large capacity).
     int16_t tablesLarge = 0;
+    // Bytes of the symbol table in use as the load left it (before the
+    // agents entered) or as the last name look-up did.
+    int64_t symbolSpace = 0;
+    // The referring site of the most records, taken at the load's end as the
+    // log's own site and put into the filter; 0 when no record had one.
+    int32_t ownSiteSource = 0;
 };
 
 inline Symbol& symbolAt(LoadTables& tables, int32_t number) { return tables.symbols.entries[number]; }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/load/load_state.h"
+#include "engine/tables/load_tables.h"
 #include "engine/classifiers/reference_codes.h"
 
 namespace quarvex {
@@ -100,7 +100,7 @@ void setBuckets(SymbolTable& table, std::unique_ptr<uint32_t[]> buckets, int64_t
 }
 
 template <bool Folded>
-int32_t findHashed(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
+int32_t findHashed(LoadTables& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
     SymbolTable& table = state.symbols;
     const int32_t length = static_cast<int32_t>(end - start);
     uint32_t h = keyHash;
@@ -122,15 +122,15 @@ int32_t findHashed(LoadState& state, const unsigned char* start, const unsigned 
 }
 
 template <bool Folded>
-int32_t find(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t find(LoadTables& state, const unsigned char* start, const unsigned char* end) {
     return findHashed<Folded>(state, start, end, hashKey<Folded>(start, end));
 }
 
 // A full table: when the filter list file's names took half of it or more,
 // the file is what does not fit, and the message names it and its length.
-void failOnFullTable(LoadState& state, LoadError error, const char* message, bool filterFileTookHalf) {
-    const FilterFileState& filter = state.filterFile;
-    if (filterFileTookHalf && filter.namesEntered > 0)
+void failOnFullTable(LoadTables& state, LoadError error, const char* message, bool filterFileTookHalf) {
+    const SymbolTable::FilterFileShare& filter = state.symbols.filterFile;
+    if (filterFileTookHalf && filter.names > 0)
         setMessage(state, error, "The filter list file \"%s\" (%lld bytes) holds more names than the tables take.",
                    filter.path.c_str(), static_cast<long long>(filter.fileBytes));
     else
@@ -140,7 +140,7 @@ void failOnFullTable(LoadState& state, LoadError error, const char* message, boo
 
 // Doubles the buckets and enters every symbol again in number order, when
 // a growing table is half full.
-bool rehash(LoadState& state) {
+bool rehash(LoadTables& state) {
     SymbolTable& table = state.symbols;
     const int64_t count = static_cast<int64_t>(table.bucketCount) * 2;
     std::unique_ptr<uint32_t[]> buckets(new (std::nothrow) uint32_t[count]);
@@ -158,21 +158,21 @@ bool rehash(LoadState& state) {
     return true;
 }
 
-void noMemory(LoadState& state, LoadError error, const char* table) {
+void noMemory(LoadTables& state, LoadError error, const char* table) {
     setMessage(state, error, "Not enough memory available to grow the %s.", table);
     addLine(state, state.message);
 }
 
 // Room for one more entry and `length` bytes of name; a growing table makes
 // it, a fixed one fails the load with its limit's message.
-bool makeRoom(LoadState& state, int64_t length) {
+bool makeRoom(LoadTables& state, int64_t length) {
     SymbolTable& table = state.symbols;
-    const FilterFileState& filter = state.filterFile;
+    const SymbolTable::FilterFileShare& filter = table.filterFile;
     if (table.symbolCount >= table.symbolLimit) {
         if (!table.grows || table.symbolCount >= kLargeSymbolLimit) {
             const int64_t limit = table.grows ? kLargeSymbolLimit : table.symbolLimit;
             failOnFullTable(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.",
-                            int64_t{filter.namesEntered} * 2 >= limit);
+                            int64_t{filter.names} * 2 >= limit);
             return false;
         }
         const size_t wanted = (static_cast<size_t>(table.symbolCount) + 1) * sizeof(Symbol);
@@ -186,7 +186,7 @@ bool makeRoom(LoadState& state, int64_t length) {
     if (table.nameCursor + length >= table.nameEnd) {
         if (!table.grows) {
             failOnFullTable(state, LoadError::NameSpaceFull, "Symbol name space too small.",
-                            filter.nameBytesEntered * 2 >= table.nameEnd - table.nameSpace);
+                            filter.nameBytes * 2 >= table.nameEnd - table.nameSpace);
             return false;
         }
         if (!table.nameMemory.growTo(static_cast<size_t>(nameBytesUsed(table) + length + 1))) {
@@ -199,7 +199,7 @@ bool makeRoom(LoadState& state, int64_t length) {
 }
 
 // Writes the new entry into the bucket of the failed look-up that preceded it.
-int32_t placeEntry(LoadState& state, const Symbol& symbol, bool capitals) {
+int32_t placeEntry(LoadTables& state, const Symbol& symbol, bool capitals) {
     SymbolTable& table = state.symbols;
     const int32_t n = table.symbolCount++;
     table.buckets[table.lastBucket] = bucketValue(table, n, table.lastHash, capitals);
@@ -212,7 +212,7 @@ int32_t placeEntry(LoadState& state, const Symbol& symbol, bool capitals) {
 }
 
 // Enters the key at the bucket of the failed lookup that preceded it.
-int32_t insert(LoadState& state, const unsigned char* start, const unsigned char* end, bool folded) {
+int32_t insert(LoadTables& state, const unsigned char* start, const unsigned char* end, bool folded) {
     SymbolTable& table = state.symbols;
     const int64_t length = end - start;
     if (!makeRoom(state, length)) return 0;
@@ -228,7 +228,7 @@ int32_t insert(LoadState& state, const unsigned char* start, const unsigned char
 }
 
 // Enters a predefined symbol by pointing at its constant text.
-void enterPredefined(LoadState& state, const char* text, int16_t kind, int32_t link) {
+void enterPredefined(LoadTables& state, const char* text, int16_t kind, int32_t link) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
     const auto* end = start + std::strlen(text);
     find<false>(state, start, end);
@@ -261,13 +261,13 @@ SymbolKey keyOf(const SymbolTable& table, int32_t n) {
     return {name, name + (length < 0xFFFF ? length : std::strlen(symbol.name))};
 }
 
-int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t lookup(LoadTables& state, const unsigned char* start, const unsigned char* end) {
     return find<false>(state, start, end);
 }
 
 uint32_t nameHash(const unsigned char* start, const unsigned char* end) { return hashKey<false>(start, end); }
 
-void lookupKeys(LoadState& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers) {
+void lookupKeys(LoadTables& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers) {
     const SymbolTable& table = state.symbols;
     // Three steps apart: the first bucket, then its entry, then its name.
     constexpr size_t kStep = 8;
@@ -297,16 +297,16 @@ void lookupKeys(LoadState& state, const SymbolKey* keys, const uint32_t* hashes,
     }
 }
 
-int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t lookupFolded(LoadTables& state, const unsigned char* start, const unsigned char* end) {
     return foldedResult(state.symbols, find<true>(state, start, end));
 }
 
-int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t intern(LoadTables& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<false>(state, start, end);
     return n >= 0 ? n : insert(state, start, end, false);
 }
 
-int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
+int32_t internNew(LoadTables& state, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
     SymbolTable& table = state.symbols;
     uint32_t h = keyHash;
     uint32_t bucket = h % static_cast<uint32_t>(table.bucketCount);
@@ -321,7 +321,7 @@ namespace {
 
 // The previous symbol when the key is its text, else the interning of the key.
 template <bool Folded>
-int32_t internLike(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+int32_t internLike(LoadTables& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
     if (previous > 0 && previous < state.symbols.symbolCount &&
         sameKey<Folded>(state.symbols.entries[previous], start, static_cast<int32_t>(end - start)))
         return previous;
@@ -330,21 +330,21 @@ int32_t internLike(LoadState& state, const unsigned char* start, const unsigned 
 
 }  // namespace
 
-int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
+int32_t internRepeated(LoadTables& state, const unsigned char* start, const unsigned char* end, int32_t previous) {
     return internLike<false>(state, start, end, previous);
 }
 
-int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const unsigned char* end,
+int32_t internFoldedRepeated(LoadTables& state, const unsigned char* start, const unsigned char* end,
                              int32_t previous) {
     return foldedResult(state.symbols, internLike<true>(state, start, end, previous));
 }
 
-int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t internFolded(LoadTables& state, const unsigned char* start, const unsigned char* end) {
     int32_t n = find<true>(state, start, end);
     return foldedResult(state.symbols, n >= 0 ? n : insert(state, start, end, true));
 }
 
-int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end) {
+int32_t internRange(LoadTables& state, const unsigned char* start, const unsigned char* end) {
     SymbolTable& table = state.symbols;
     const int32_t keyLength = table.keyLength;
     const int32_t lastBucket = table.lastBucket;
@@ -354,17 +354,17 @@ int32_t internRange(LoadState& state, const unsigned char* start, const unsigned
     return n;
 }
 
-int32_t lookupText(LoadState& state, const char* text) {
+int32_t lookupText(LoadTables& state, const char* text) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
     return lookup(state, start, start + std::strlen(text));
 }
 
-int32_t internText(LoadState& state, const char* text) {
+int32_t internText(LoadTables& state, const char* text) {
     const auto* start = reinterpret_cast<const unsigned char*>(text);
     return intern(state, start, start + std::strlen(text));
 }
 
-void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
+void startSymbols(LoadTables& state, const SymbolCapacity& capacity) {
     SymbolTable& table = state.symbols;
     if (capacity.reuses) {
         table.buckets.reset();
@@ -412,7 +412,7 @@ void startSymbols(LoadState& state, const SymbolCapacity& capacity) {
     table.firstLoaded = table.symbolCount;
 }
 
-void startPlaceholders(LoadState& state) {
+void startPlaceholders(LoadTables& state) {
     SymbolTable& table = state.symbols;
     for (int k = 1; k < kGrammarSymbols; ++k) {
         const unsigned char key[2] = {static_cast<unsigned char>(k), '-'};
@@ -426,15 +426,14 @@ void startPlaceholders(LoadState& state) {
     }
     table.rootFile = internText(state, "/");
     table.noFileType = internText(state, "/?");
-    state.last = LastValues{};
 }
 
-void measureSymbolSpace(LoadState& state) {
+void measureSymbolSpace(LoadTables& state) {
     state.symbolSpace = static_cast<int64_t>(kSymbolEntryBytes) * state.symbols.symbolCount +
                         nameBytesUsed(state.symbols);
 }
 
-void releaseSymbols(LoadState& state) {
+void releaseSymbols(LoadTables& state) {
     SymbolTable& table = state.symbols;
     table.entryMemory.release();
     table.nameMemory.release();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/tables/filter_mark.h"
@@ -12,7 +13,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadTables;
 
 // One interned text. `count` carries the filter mark in its sign.
 struct Symbol {
@@ -65,6 +66,14 @@ struct SymbolTable {
     bool foldedFoundCapitals = false;
     int32_t rootFile = 0;
     int32_t noFileType = 0;
+    // What the filter list file's names took of the table, the file's path
+    // and length: a full table that they took half of names the file.
+    struct FilterFileShare {
+        std::string path;
+        int64_t fileBytes = 0;
+        int32_t names = 0;
+        int64_t nameBytes = 0;
+    } filterFile;
 };
 
 // Sizes of the tables of one load: fixed, or the first sizes of tables
@@ -81,31 +90,31 @@ struct SymbolCapacity {
 };
 
 // Allocates the tables and enters the 322 predefined symbols.
-void startSymbols(LoadState& state, const SymbolCapacity& capacity = {});
+void startSymbols(LoadTables& state, const SymbolCapacity& capacity = {});
 // Enters the 25 placeholders, "/" and "/?".
-void startPlaceholders(LoadState& state);
-void releaseSymbols(LoadState& state);
-// Sets the load's symbolSpace: the entries and the name bytes in use.
-void measureSymbolSpace(LoadState& state);
+void startPlaceholders(LoadTables& state);
+void releaseSymbols(LoadTables& state);
+// Sets symbolSpace: the entries and the name bytes in use.
+void measureSymbolSpace(LoadTables& state);
 
 // Bytes of names held.
 inline int64_t nameBytesUsed(const SymbolTable& table) { return table.nameCursor - table.nameSpace; }
 
 // Keys are byte ranges [start, end); they are never read beyond `end`.
-int32_t lookup(LoadState& state, const unsigned char* start, const unsigned char* end);
-int32_t lookupFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
-int32_t intern(LoadState& state, const unsigned char* start, const unsigned char* end);
-int32_t internFolded(LoadState& state, const unsigned char* start, const unsigned char* end);
+int32_t lookup(LoadTables& state, const unsigned char* start, const unsigned char* end);
+int32_t lookupFolded(LoadTables& state, const unsigned char* start, const unsigned char* end);
+int32_t intern(LoadTables& state, const unsigned char* start, const unsigned char* end);
+int32_t internFolded(LoadTables& state, const unsigned char* start, const unsigned char* end);
 // `intern` for a field that often repeats the previous record's value: the
 // text is compared with that symbol's name before the table is searched.
-int32_t internRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
+int32_t internRepeated(LoadTables& state, const unsigned char* start, const unsigned char* end, int32_t previous);
 
 // The same for `internFolded`: the previous symbol is what the folded
 // look-up of an equal folded text finds again.
-int32_t internFoldedRepeated(LoadState& state, const unsigned char* start, const unsigned char* end, int32_t previous);
+int32_t internFoldedRepeated(LoadTables& state, const unsigned char* start, const unsigned char* end, int32_t previous);
 
 // Interns a range that is not the current field; leaves the key registers unchanged.
-int32_t internRange(LoadState& state, const unsigned char* start, const unsigned char* end);
+int32_t internRange(LoadTables& state, const unsigned char* start, const unsigned char* end);
 
 // True when a name of `length` bytes can be entered without failing the load.
 inline bool hasRoomFor(const SymbolTable& table, int64_t length) {
@@ -124,16 +133,16 @@ uint32_t nameHash(const unsigned char* start, const unsigned char* end);
 // `lookup` of each of `count` keys, with their nameHash, into numbers[i].
 // The buckets, entries and names of keys further on are fetched ahead, so
 // that the cache misses of a large table overlap instead of following each other.
-void lookupKeys(LoadState& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers);
+void lookupKeys(LoadTables& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers);
 // `intern` of a key the table does not hold, with its nameHash: the key's
 // probe sequence ends at the bucket `intern` would take, found without
 // reading any entry.
-int32_t internNew(LoadState& state, const unsigned char* start, const unsigned char* end, uint32_t hash);
+int32_t internNew(LoadTables& state, const unsigned char* start, const unsigned char* end, uint32_t hash);
 // True when the name holds a capital letter.
 bool holdsCapitals(const unsigned char* start, const unsigned char* end);
 
 // Convenience for NUL-terminated texts.
-int32_t lookupText(LoadState& state, const char* text);
-int32_t internText(LoadState& state, const char* text);
+int32_t lookupText(LoadTables& state, const char* text);
+int32_t internText(LoadTables& state, const char* text);
 
 }  // namespace quarvex

@@ -41,6 +41,12 @@ std::string_view nextPart(std::string_view& input) {
 
 bool holds(const std::set<std::string>& names, const std::string& name) { return names.count(name) != 0; }
 
+// The lines of a filter list, each a text of its own.
+std::vector<std::string> linesOf(const std::string& raw) {
+    const std::vector<std::string_view> views = filterLinesOf(raw);
+    return {views.begin(), views.end()};
+}
+
 }  // namespace
 }  // namespace quarvex::fuzz
 
@@ -56,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint64_t h = hashOf(data, size);
 
     // The load knows the added names and, by the hash, some names of the file.
-    const std::vector<std::string> lines = filterLinesOf(current);
+    const std::vector<std::string> lines = linesOf(current);
     auto rank = [&](std::string_view name) -> int64_t {
         const auto added = std::find(changes.added.begin(), changes.added.end(), name);
         if (added != changes.added.end()) return 2 * (added - changes.added.begin());
@@ -66,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     const MergedFilterList merged = mergeFilterList(current, changes, rank);
 
-    const std::vector<std::string> written = filterLinesOf(merged.text);
+    const std::vector<std::string> written = linesOf(merged.text);
     const std::set<std::string> writtenSet(written.begin(), written.end());
     const std::set<std::string> removed(changes.removed.begin(), changes.removed.end());
     check(writtenSet.size() == written.size(), "a name is written twice");

@@ -41,9 +41,13 @@ ScratchDir::~ScratchDir() {
 
 std::string ScratchDir::write(const std::string& name, const std::string& content) const {
     std::string full = file(name);
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    out << content;
+    writeTo(full, content);
     return full;
+}
+
+void ScratchDir::writeTo(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
 }
 
 std::string quote(const std::string& text) {
@@ -71,6 +75,23 @@ CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const
     run.out = readFile(out);
     run.err = readFile(err);
     return run;
+}
+
+std::string whyNoOtherUser() {
+    if (::access("/usr/bin/setpriv", X_OK) != 0) return "setpriv is absent";
+    if (::geteuid() != 0) return "another user needs the tests to run as root";
+    return "";
+}
+
+CliRun runCliAs(const ScratchDir& dir, unsigned uid, const std::vector<std::string>& args, const std::string& folder) {
+    const std::string id = std::to_string(uid);
+    std::string command = "cd " + quote(folder.empty() ? dir.path() : folder) + " && /usr/bin/setpriv --reuid=" + id +
+                          " --regid=" + id + " --clear-groups " + quote(QUARVEX_CLI_PATH) + " --no-config";
+    for (const auto& arg : args) command += " " + quote(arg);
+    command += " >" + quote(dir.file("stdout.txt")) + " 2>" + quote(dir.file("stderr.txt")) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    return CliRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("stdout.txt")),
+                  readFile(dir.file("stderr.txt"))};
 }
 
 std::string readFile(const std::string& path) {

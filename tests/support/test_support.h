@@ -24,6 +24,8 @@ public:
     // Writes `content` to a file of the folder and returns its full path.
     std::string write(const std::string& name, const std::string& content) const;
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    // Writes `content` to the file at `path`, anywhere.
+    static void writeTo(const std::string& path, const std::string& content);
 
 private:
     std::string path_;
@@ -100,5 +102,16 @@ inline constexpr const char* kScratchConfigHome = "config";
 // read from `input` (nothing when empty), through a pipe when `piped`.
 CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "",
               bool piped = false);
+
+// Users other than the one running the tests, for the cases of shared
+// folders: the runs of quarvex-cli as them go through setpriv.
+inline constexpr unsigned kOtherUser = 65534;    // nobody
+inline constexpr unsigned kThirdUser = 65533;    // owns what kOtherUser must not write through
+// Empty when quarvex-cli can be run as another user here, else why not.
+std::string whyNoOtherUser();
+// runCli as the user `uid` (with that group and no other), started in
+// `folder` (the scratch folder when empty); the outputs are kept in `dir`.
+CliRun runCliAs(const ScratchDir& dir, unsigned uid, const std::vector<std::string>& args,
+                const std::string& folder = "");
 
 }  // namespace quarvex::test

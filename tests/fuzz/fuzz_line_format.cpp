@@ -1,0 +1,55 @@
+// Arbitrary line-format strings and lines: the first line of the input is an
+// Apache or nginx format string (or a preset's name), the rest the log's
+// lines, each matched and written in the combined shape; the rest is also
+// judged by the detection of the presets.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/limits.h"
+#include "engine/reading/log_format.h"
+#include "fuzz_support.h"
+
+namespace quarvex::fuzz {
+namespace {
+
+void convertLines(const LogFormat& format, std::string_view lines) {
+    std::vector<unsigned char> out;
+    while (!lines.empty()) {
+        const size_t end = std::min(lines.find('\n'), lines.size());
+        const auto* line = reinterpret_cast<const unsigned char*>(lines.data());
+        FieldSpans spans;
+        if (matchLine(format, line, line + end, spans)) {
+            for (int k = 0; k < kFieldKinds; ++k) {
+                check(!spans.start[k] || (spans.start[k] >= line && spans.start[k] <= spans.end[k] &&
+                                          spans.end[k] <= line + end),
+                      "a field outside its line");
+            }
+            out.assign(end + kConvertSlack, 0);
+            const unsigned char* written = writeCombined(format, spans, out.data());
+            check(written >= out.data() && written <= out.data() + out.size(), "the combined line overruns its room");
+        }
+        lines.remove_prefix(std::min(end + 1, lines.size()));
+    }
+}
+
+}  // namespace
+}  // namespace quarvex::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace quarvex;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t cut = std::min(input.find('\n'), input.size());
+    const std::string text(input.substr(0, cut));
+    const std::string_view lines = input.substr(std::min(cut + 1, input.size()));
+    LogFormat format;
+    std::string why;
+    if (makeLogFormat(text, format, why)) fuzz::convertLines(format, lines);
+    else fuzz::check(!why.empty(), "a refused format without a reason");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lines.data());
+    const std::vector<int> matches = presetMatches(bytes, static_cast<int64_t>(lines.size()), true);
+    fuzz::check(matches.size() == presetFormats().size(), "a count for each preset");
+    for (int n : matches) fuzz::check(n >= 0 && n <= kDetectionLines, "more lines matched than judged");
+    detectedFormat(matches);
+    return 0;
+}
