@@ -251,7 +251,7 @@ const OptionRow kOptionRows[] = {
      .apply = setFlag<&Options::hideRobots>},
     {.name = "page-types", .value = Required, .placeholder = "LIST",
      .help = "the file types that are pages, with commas (default\n"
-             "/?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,.cgi,.pl,.cfm)",
+             "/?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,\n.cgi,.pl,.cfm)",
      .manual = "The file types that are pages, with commas, as the *filetypes* report names\n"
                "them (the leading dot may be left out): a visit's pages, its entry and exit\n"
                "page and the pages of the visitor activity count only files of these types.\n"
@@ -326,11 +326,11 @@ const OptionRow kOptionRows[] = {
      .manual = "Only the records of the period from _DATE_ on, in every report, history,\n"
                "tracking and counter; the general report states the period. A date is\n"
                "*2015-05-17*, *17/May/2015* or, with a time, *2015-05-17T10:00*.",
-     .apply = setText<&Options::from>},
+     .apply = setNonEmptyText<&Options::from>},
     {.name = "to", .value = Required, .placeholder = "DATE",
      .help = "only the records up to DATE",
      .manual = "Only the records up to _DATE_, written as for *--from*.",
-     .apply = setText<&Options::to>},
+     .apply = setNonEmptyText<&Options::to>},
     {.name = "export-records", .value = Required, .placeholder = "FILE", .completion = Files,
      .help = "every good record with its classification, as CSV\nor JSON Lines (.jsonl) by the extension; - for stdout",
      .manual = "Write every good record with its classification instead of a report: CSV,\n"

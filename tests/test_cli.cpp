@@ -613,7 +613,7 @@ TEST(Cli, AnAmbiguousAbbreviationListsItsCandidates) {
         << ambiguous.err;
     for (const char* candidate : {"'--tracking'", "'--threads'", "'--title'", "'--tags'", "'--to'"})
         EXPECT_NE(ambiguous.err.find(candidate), std::string::npos) << candidate << ": " << ambiguous.err;
-    EXPECT_EQ(runCli(dir, {"--fil=on", log}).err.find("ambiguous"), std::string::npos);
+    EXPECT_EQ(runCli(dir, {"--hide", log}).err.find("ambiguous"), std::string::npos);
     CliRun abbreviated = runCli(dir, {"--repo", "days", log});
     EXPECT_EQ(abbreviated.status, 0) << abbreviated.err;
     EXPECT_EQ(abbreviated.out, runCli(dir, {"--report", "days", log}).out);
