@@ -20,7 +20,7 @@ QString key(const char* value) {
 
 void readAgentSettings(EngineState& state, LoadOptions& load) {
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
-    state.hideRobots = static_cast<int16_t>(settings.value(key(kHideRobotsValue), 0).toInt() != 0);
+    state.hideRobots = settings.value(key(kHideRobotsValue), 0).toInt() != 0 ? kAllRobotClasses : 0;
     const QString rules = settings.value(key(kAgentRulesValue)).toString();
     if (!rules.isEmpty()) load.agentRules = rules.toStdString();
 }
@@ -37,7 +37,7 @@ void keepAgentRules(const QString& path) {
 
 void CQuarvexView::setHideRobots(bool hide) {
     EngineState& s = m_state;
-    s.hideRobots = hide ? 1 : 0;
+    s.hideRobots = hide ? kAllRobotClasses : 0;
     keepHideRobots(hide);
     s.countsStale = 1;
     if (!m_logPath.isEmpty()) showAgainRecounted();

@@ -59,7 +59,7 @@ struct Options {
     std::string from, to;
     // Where the records go with their classification; "-" for standard output.
     std::string exportPath;
-    bool hideRobots = false;
+    int16_t hideRobots = 0;  // the robot classes whose records are left out
     // CSV cells as they are, without the guard against spreadsheet formulas.
     bool csvRaw = false;
     // The file types that are pages; empty for the default list.

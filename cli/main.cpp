@@ -27,6 +27,7 @@
 #include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/record_export.h"
+#include "reports/report_table.h"
 #include "reports/report_commands.h"
 #include "reports/summary_reports.h"
 #include "reports/tracking_report.h"
@@ -119,7 +120,7 @@ bool applySettings(EngineState& state, const cli::Options& options, const Period
     state.lengthSetting = options.length;
     state.countBytes = options.bytes ? 1 : 0;
     state.filterOn = options.filterOn ? 1 : 0;
-    state.hideRobots = options.hideRobots ? 1 : 0;
+    state.hideRobots = options.hideRobots;
     state.activityOrder = static_cast<int16_t>(options.activityOrder);
     if (!options.pageTypes.empty()) state.pageTypes = options.pageTypes;
     recountNow(state);
@@ -147,13 +148,12 @@ int saveFilterChanges(EngineState& state) {
 // histories ask for the same field: visitors and numeric visitors); the
 // filter report takes an item of any kind.
 bool knownItem(EngineState& state, const cli::ItemRef& item) {
-    const int32_t symbol = quarvex::lookupText(state, item.name.c_str());
-    if (symbol < 0) return false;
-    if (item.report == quarvex::kSelectByName) return true;
-    const int32_t kind = quarvex::symbolAt(state, symbol).kind;
+    if (item.report == quarvex::kSelectByName) return quarvex::itemNamed(state, item.name.c_str(), 0) >= 0;
     const quarvex::CriterionField wanted = quarvex::reportRow(item.report).criterion;
     return std::any_of(std::begin(quarvex::kReports), std::end(quarvex::kReports), [&](const quarvex::ReportRow& row) {
-        return row.kind == kind && row.criterion == wanted;
+        if (row.criterion != wanted) return false;
+        const int32_t symbol = quarvex::itemNamed(state, item.name.c_str(), row.kind);
+        return symbol >= 0 && quarvex::symbolAt(state, symbol).kind == row.kind;
     });
 }
 

@@ -1,5 +1,6 @@
 #include "cli/option_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -110,6 +111,26 @@ bool changeFilter(const OptionRow&, const std::string& text, Options& options, s
 bool setGeoip(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.geoip = true;
     options.geoipDatabase = text;
+    return true;
+}
+
+// A list of robot classes, "search,ai", as a set; empty: every class.
+bool setRobotClasses(const OptionRow&, const std::string& text, Options& options, std::string&) {
+    if (text.empty()) {
+        options.hideRobots = kAllRobotClasses;
+        return true;
+    }
+    int16_t classes = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view word = std::string_view(text).substr(start, end - start);
+        int c = 0;
+        while (c < kRobotClasses && word != kRobotClassNames[c].word) ++c;
+        if (c == kRobotClasses) return false;
+        classes = static_cast<int16_t>(classes | (1 << c));
+        start = end + 1;
+    }
+    options.hideRobots = classes;
     return true;
 }
 
@@ -243,12 +264,18 @@ const OptionRow kOptionRows[] = {
                "1,000 lines is a W3C log; otherwise the preset that reads most of the\n"
                "first 1,000 lines is used, Common/combined on a tie.",
      .apply = setLogFormat},
-    {.name = "hide-robots",
-     .help = "leave the records of robot agents out of every report",
+    {.name = "hide-robots", .value = Optional, .placeholder = "CLASS,...",
+     .help = "leave the records of robot agents out of every\n"
+             "report; of the classes search, ai, seo, feeds, tools,\n"
+             "scanners, other only (default: all)",
      .manual = "Leave the records of robot agents out of every report, history, tracking\n"
                "and counter, as a filtered visitor's records are; the general report says\n"
-               "how many records that removed.",
-     .apply = setFlag<&Options::hideRobots>},
+               "how many records that removed. With a list, only the robots of those\n"
+               "classes: *search* (search crawlers), *ai* (AI crawlers and fetchers), *seo*\n"
+               "(SEO and monitoring), *feeds* (feed readers), *tools* (tools and libraries:\n"
+               "curl, Wget, python-requests, headless browsers...), *scanners* (security\n"
+               "scanners) and *other* (robots of no class). The value must follow an \"=\".",
+     .apply = setRobotClasses},
     {.name = "page-types", .value = Required, .placeholder = "LIST",
      .help = "the file types that are pages, with commas (default\n"
              "/?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,\n.cgi,.pl,.cfm)",

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "engine/tables/filter_mark.h"
@@ -14,11 +15,14 @@ namespace quarvex {
 
 namespace {
 
-// The symbol a report line names: its text when the table holds it, else the
-// line's tag (a summary line with a cut name). -1 when neither is a symbol.
+// The symbol a report line names: the line's tag when that is the item of
+// the name (one text may be items of several kinds), else the item of the
+// text, else the tag (a summary line with a cut name). -1 when none is a symbol.
 int32_t namedSymbol(EngineState& state, const char* name, int32_t fallbackSymbol) {
     if (!state.symbols.entries || state.symbols.symbolCount == 0) return -1;
-    int32_t s = lookupText(state, name);
+    const bool tagNamed = fallbackSymbol > 0 && fallbackSymbol < state.symbols.symbolCount &&
+                          std::strcmp(symbolAt(state, fallbackSymbol).name, name) == 0;
+    int32_t s = tagNamed ? fallbackSymbol : itemNamed(state, name, 0);
     if (s < 0) s = fallbackSymbol;
     return s >= 0 && s < state.symbols.symbolCount ? s : -1;
 }

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string>
 
+#include "engine/actions/address_country.h"
 #include "engine/filter_list/filter_file.h"
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
@@ -102,6 +104,23 @@ int64_t clampedSizeRecords(const EngineState& state) {
             records += magnitude(symbol.count);
     }
     return records;
+}
+
+// The database that placed the numeric visitors, its date, and a hint when
+// it is older than a year (addresses move between countries).
+void writeAddressDatabase(EngineState& state) {
+    if (!placesAddresses(state)) return;
+    const GeoLocator& locator = state.addressCountries.locator;
+    const std::time_t built = static_cast<std::time_t>(locator.builtAt());
+    char date[16] = "of no date";
+    std::tm parts{};
+    if (built > 0 && gmtime_r(&built, &parts)) std::strftime(date, sizeof date, "%Y-%m-%d", &parts);
+    std::snprintf(state.lineBuffer, kLineBufferSize, " * Countries of addresses by %s, built %s.", locator.file().c_str(),
+                  date);
+    addLine(state, state.lineBuffer);
+    if (built > 0 && std::time(nullptr) - built > kOldAddressDatabaseSeconds)
+        addLine(state, " * The address database is more than a year old: a current .mmdb (--geoip FILE, or "
+                       "geoipupdate's) places today's addresses.");
 }
 
 // A figure shown as a text right-aligned in the number column, such as an average.
@@ -208,10 +227,14 @@ void showGeneralStatistics(EngineState& state) {
 
     addLine(state, state.filterOn ? " * With filter on." : " * With filter off.");
     if (state.hideRobots) {
+        int64_t leftOut = 0;
+        for (int c = 0; c < kRobotClasses; ++c)
+            if (holdsClass(state.hideRobots, static_cast<RobotClass>(c))) leftOut += state.agents.classRecords[c];
         std::snprintf(state.lineBuffer, kLineBufferSize, " * With robots hidden: %lld robot records left out.",
-                      static_cast<long long>(state.agents.robotRecords));
+                      static_cast<long long>(leftOut));
         addLine(state, state.lineBuffer);
     }
+    writeAddressDatabase(state);
     addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"));
     addLine(state, " ");
     addLine(state, " ");

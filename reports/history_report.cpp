@@ -303,7 +303,7 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
                 bool resetCriteria) {
     HistoryWalk& walk = state.walk;
     if (resetCriteria) clearCriteria(state);
-    const int32_t item = symbolOfName(state, name, fallback);
+    const int32_t item = symbolOfName(state, name, fallback, field);
     criterion(walk.criteria, field) = item;
     ensureVisitsOfCriteria(state);
     walk.expectedCount = magnitude(symbolAt(state, item).count);

@@ -1,6 +1,7 @@
 #include "reports/history_walk.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/tables/filter_mark.h"
 #include "reports/engine_state.h"
@@ -76,7 +77,7 @@ void agentFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, 
     record.robotAgent = entry.isRobot;
     setHidden(state, hidden, kHiddenAgent, (bits & kAgentMarked) != 0);
     hidden = static_cast<uint8_t>(hidden & ~kHiddenRobot);
-    if (state.hideRobots && (bits & kAgentRobot) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
+    if ((bits & kAgentHidden) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
 }
 
 // A record whose referrer or visitor carries the filter mark has no phrase,
@@ -132,8 +133,37 @@ int reportNumberOfKind(int kind) {
     return -1;
 }
 
-int32_t symbolOfName(EngineState& state, const char* name, int32_t fallback) {
-    const int32_t found = (name != nullptr && state.symbols.entries) ? lookupText(state, name) : -1;
+namespace {
+
+// The kind of the items whose histories take criterion `field`, 0 for kCritNone.
+int kindOfCriterion(CriterionField field) {
+    for (const ReportRow& row : kReports)
+        if (field != kCritNone && row.criterion == field) return row.kind;
+    return 0;
+}
+
+int32_t agentItemNamed(EngineState& state, const char* name, int kind) {
+    std::string key{static_cast<char>(kAgentKeyMark), agentKeyLetter(kind)};
+    key += name;
+    const auto* start = reinterpret_cast<const unsigned char*>(key.data());
+    const int32_t s = lookup(state, start, start + key.size());
+    return s >= 0 && symbolAt(state, s).kind == kind ? s : -1;
+}
+
+}  // namespace
+
+int32_t itemNamed(EngineState& state, const char* name, int kind) {
+    if (name == nullptr || !state.symbols.entries) return -1;
+    if (isAgentKind(kind)) return agentItemNamed(state, name, kind);
+    const int32_t s = lookupText(state, name);
+    if (kind != 0 || (s >= kGrammarSymbols && symbolAt(state, s).kind != 0)) return s;
+    for (int agentKind = kAgent; agentKind <= kRobot; ++agentKind)
+        if (const int32_t item = agentItemNamed(state, name, agentKind); item >= 0) return item;
+    return s;
+}
+
+int32_t symbolOfName(EngineState& state, const char* name, int32_t fallback, CriterionField field) {
+    const int32_t found = itemNamed(state, name, kindOfCriterion(field));
     if (found >= 0) return found;
     return (fallback > 0 && fallback < state.symbols.symbolCount) ? fallback : 0;
 }

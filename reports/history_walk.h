@@ -102,9 +102,13 @@ int reportNumberOfKind(int kind);
 // The report number an item chosen by name stands for: its kind's report
 // number, or -1 when the name is unknown or its kind has no report.
 int reportNumberOfName(EngineState& state, const char* name);
-// The symbol of `name` without adding it, or `fallback` when it is not there
-// (a fallback outside the table counts as none).
-int32_t symbolOfName(EngineState& state, const char* name, int32_t fallback);
+// The item of `name` of `kind` without adding it, -1 when there is none. Of
+// kind 0: an item of the log's own names first, then an agent item, by kind.
+int32_t itemNamed(EngineState& state, const char* name, int kind);
+// The symbol of `name` among the items of the criterion `field` (kCritNone:
+// of any kind) without adding it, or `fallback` when it is not there (a
+// fallback outside the table counts as none).
+int32_t symbolOfName(EngineState& state, const char* name, int32_t fallback, CriterionField field = kCritNone);
 
 // Filtered: the count carries the filter mark. Real: neither none nor the placeholder.
 bool isFiltered(const EngineState& state, int32_t symbol);

@@ -3,6 +3,7 @@
 #include "reports/reference_tables.h"
 
 #include "engine/classifiers/reference_codes.h"
+#include "engine/classifiers/registry_names.h"
 
 namespace quarvex {
 
@@ -22,14 +23,15 @@ const char* weekdayLabel(int32_t weekday) {
 
 const char* describeSymbol(int kind, int32_t symbol, const char* name) {
     switch (kind) {
+    // Codes beyond the fixed rows are described by today's registries.
     case kDomType:
         if (symbol >= kFirstDomType && symbol < kFirstDomType + kDomTypeCount)
             return kDomTypeRows[symbol - kFirstDomType].text;
-        break;
+        return genericDomainText(name);
     case kCountry:
         if (symbol >= kFirstCountry && symbol < kFirstCountry + kCountryCount)
             return kCountryRows[symbol - kFirstCountry].text;
-        break;
+        return isoCountryName(name);
     case kFileCode:
         if (symbol >= kFirstStatus && symbol < kFirstStatus + kStatusCount)
             return kStatusRows[symbol - kFirstStatus].text;

@@ -149,7 +149,7 @@ void walkTracking(EngineState& state) {
 
 void runTracking(EngineState& state, CriterionField field, const char* name, int32_t fallback) {
     clearCriteria(state);
-    criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback);
+    criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback, field);
     ensureVisitsOfCriteria(state);
     startTracking(state.walk);
     walkTracking(state);

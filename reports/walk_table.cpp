@@ -71,7 +71,8 @@ void fillAgents(EngineState& state) {
         const AgentEntry& entry = entries[e];
         const bool marked = isFiltered(state, entry.agent) || isFiltered(state, entry.browser) ||
                             isFiltered(state, entry.system) || isFiltered(state, entry.robot);
-        agents[e] = static_cast<uint8_t>((marked ? kAgentMarked : 0) | (entry.isRobot ? kAgentRobot : 0));
+        const bool hidden = holdsClass(state.hideRobots, entry.robotClass);
+        agents[e] = static_cast<uint8_t>((marked ? kAgentMarked : 0) | (hidden ? kAgentHidden : 0));
     }
 }
 

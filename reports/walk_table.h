@@ -27,9 +27,10 @@ inline constexpr uint8_t kCodeAction = 0x0F;
 inline constexpr uint8_t kCodeMarked = 0x10;
 // The symbol or a field it brings along carries the mark: setting its field hides the record.
 inline constexpr uint8_t kCodeHides = 0x20;
-// An agent entry: one of its symbols carries the mark; it is a robot.
+// An agent entry: one of its symbols carries the mark; it is a robot whose
+// records the robots setting hides.
 inline constexpr uint8_t kAgentMarked = 0x01;
-inline constexpr uint8_t kAgentRobot = 0x02;
+inline constexpr uint8_t kAgentHidden = 0x02;
 
 struct WalkTable {
     std::vector<uint8_t> codes;

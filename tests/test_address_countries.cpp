@@ -3,6 +3,9 @@
 // numeric visitors in countries.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include <string>
 #include <vector>
 
@@ -42,12 +45,16 @@ TEST(GeoLocator, MmdbFilePlacesIPv4AndIPv6Addresses) {
     GeoLocator locator;
     std::string error;
     ASSERT_TRUE(locator.open(QUARVEX_TEST_MMDB, error)) << error;
+    EXPECT_EQ(locator.file(), QUARVEX_TEST_MMDB);
+    // Written by this build, so within the day.
+    EXPECT_LT(std::abs(std::time(nullptr) - locator.builtAt()), 24 * 3600);
     expectPlaces(locator, {
                               {"10.1.2.3", "de"},
                               {"10.2.255.1", "fr"},
                               {"10.3.3.9", "jp"},
                               {"10.3.4.9", nullptr},
                               {"10.4.0.1", "nl"},  // only the registered country
+                              {"10.5.0.1", "uk"},  // "gb" is the host names' "uk"
                               {"10.9.9.9", nullptr},
                               {"2001:db8:1::5", "de"},
                               {"2001:db8:2::5", nullptr},
@@ -62,6 +69,8 @@ TEST(GeoLocator, DefaultDatabasePlacesKnownAddresses) {
     GeoLocator locator;
     std::string error;
     ASSERT_TRUE(locator.open("", error)) << error;
+    EXPECT_FALSE(locator.file().empty());
+    EXPECT_GT(locator.builtAt(), 0);  // the date in the file's description, or the .mmdb's build time
     expectPlaces(locator, {
                               {"8.8.8.8", "us"},
                               {"193.0.6.139", "nl"},

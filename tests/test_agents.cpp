@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "engine/classifiers/agent_classifier.h"
+#include "engine/classifiers/rule_literals.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/symbol_table.h"
+#include "engine/tables/filter_mark.h"
 #include "reports/filter_operations.h"
+#include "reports/history_walk.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
@@ -27,6 +30,14 @@ const char* const kGooglebot = "Mozilla/5.0 (compatible; Googlebot/2.1; +http://
 const char* const kGPTBot =
     "Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; GPTBot/1.2; +https://openai.com/gptbot)";
 
+
+// The rules of Debian's uap-core, compiled once for the process.
+const AgentRules* debianRules() {
+    std::string why;
+    const AgentRules* rules = agentRules(kDefaultAgentRules, why);
+    EXPECT_EQ(why, "");
+    return rules;
+}
 
 TEST(AgentClassifier, WellKnownAgentsWithTheDebianRules) {
     struct Case {
@@ -71,17 +82,104 @@ TEST(AgentClassifier, WellKnownAgentsWithTheDebianRules) {
         {"SomeCrawler/0.9", "", "", "SomeCrawler"},
         {"Fetcher (+https://fetch.example.com/about)", "", "", "Fetcher"},
         {"Lynx/2.8.9rel.1 libwww-FM/2.14", "Lynx 2", "Other system", ""},
+        // A robot is named by its product, never by a browser's part.
+        {"Mozilla/5.0 (compatible; FooBot/1.0; +http://foo.example.com/bot)", "", "", "FooBot"},
+        {"Mozilla/5.0 (Windows NT 10.0) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36 "
+         "(compatible; Lipperhey Spider; http://www.lipperhey.com/)",
+         "", "", "Lipperhey Spider"},
     };
-    std::string why;
-    const AgentRules* rules = agentRules(kDefaultAgentRules, why);
-    ASSERT_NE(rules, nullptr) << why;
+    const AgentRules* rules = debianRules();
+    ASSERT_NE(rules, nullptr);
+    AgentMatcher matcher(*rules);
     AgentClass classes;
     for (const Case& c : cases) {
-        classifyAgent(*rules, c.agent, classes);
+        matcher.classify(c.agent, classes);
         EXPECT_EQ(classes.browser, c.browser) << c.agent;
         EXPECT_EQ(classes.system, c.system) << c.agent;
         EXPECT_EQ(classes.robot, c.robot) << c.agent;
     }
+}
+
+TEST(AgentClassifier, RobotsByTheFirstDeviceRuleThenOurTableThenTheGenericRule) {
+    struct Case {
+        const char* agent;
+        const char* robot;  // empty: no robot
+        RobotClass robotClass;
+    };
+    const Case cases[] = {
+        // Devices that the rules name before their catch-all of robot words.
+        {"Mozilla/5.0 (Linux; U; en-us; KFTT Build/IML74K) AppleWebKit/535.19 (KHTML, like Gecko) Silk/2.0 "
+         "Safari/535.19 Silk-Accelerated=false",
+         "", RobotClass::None},
+        {"Mozilla/5.0 (Linux; U; Android 4.2.2; de-de; CUBOT C10+ Build/JDQ39) AppleWebKit/534.30 (KHTML, like "
+         "Gecko) Version/4.0 Mobile Safari/534.30",
+         "", RobotClass::None},
+        {"WhatsApp/2.11.112 Android/4.2.1 Device/asus-ASUS_Transformer_Pad_TF300TG", "", RobotClass::None},
+        {"YahooMobileMail/1.0 (Android Mail; 1.3.9) (inc;HTC;ADR6300;2.3.4/GRJ22)", "", RobotClass::None},
+        // An old toolbar's address in a browser's agent.
+        {"Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; http://toolbar.example.com/)", "",
+         RobotClass::None},
+        // Today's robots of our table.
+        {"curl/8.5.0", "curl", RobotClass::Tools},
+        {"Wget/1.21.3", "Wget", RobotClass::Tools},
+        {"python-requests/2.31.0", "python-requests", RobotClass::Tools},
+        {"Go-http-client/2.0", "Go-http-client", RobotClass::Tools},
+        {"okhttp/4.12.0", "okhttp", RobotClass::Tools},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) HeadlessChrome/120.0.0.0 "
+         "Safari/537.36",
+         "HeadlessChrome", RobotClass::Tools},
+        {"Mediapartners-Google", "Mediapartners-Google", RobotClass::Search},
+        {"Mozilla/5.0 (compatible; Google-InspectionTool/1.0)", "Google-InspectionTool", RobotClass::Search},
+        {"Mozilla/5.0 (compatible; GoogleOther)", "GoogleOther", RobotClass::Search},
+        {kGooglebot, "Googlebot", RobotClass::Search},
+        {"cohere-ai", "cohere-ai", RobotClass::AI},
+        {"meta-externalfetcher/1.1", "meta-externalfetcher", RobotClass::AI},
+        {kGPTBot, "GPTBot", RobotClass::AI},
+        {"Mozilla/5.0 (compatible; SemrushBot/7~bl; +http://www.semrush.com/bot.html)", "SemrushBot", RobotClass::Seo},
+        {"Feedly/1.0 (+http://www.feedly.com/fetcher.html; like FeedFetcher-Google)", "Feedly", RobotClass::Feeds},
+        {"Mozilla/5.00 (Nikto/2.5.0) (Evasions:None) (Test:map_codes)", "Nikto", RobotClass::Scanners},
+        {"Mozilla/5.0 zgrab/0.x", "zgrab", RobotClass::Scanners},
+        // The rules' own robots and the generic rule: a robot of no class.
+        {"SomeCrawler/0.9", "SomeCrawler", RobotClass::Other},
+    };
+    const AgentRules* rules = debianRules();
+    ASSERT_NE(rules, nullptr);
+    AgentMatcher matcher(*rules);
+    AgentClass classes;
+    for (const Case& c : cases) {
+        matcher.classify(c.agent, classes);
+        EXPECT_EQ(classes.robot, c.robot) << c.agent;
+        EXPECT_EQ(classes.robotClass, c.robotClass) << c.agent;
+        EXPECT_EQ(classes.browser.empty(), c.robotClass != RobotClass::None) << c.agent;
+    }
+}
+
+TEST(AgentClassifier, TheLiteralsEveryMatchOfAPatternHolds) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> literals;
+    };
+    const Case cases[] = {
+        {"(Firefox)/(\\d+)\\.(\\d+)", {"firefox"}},
+        {"^.{0,100}(bot|crawl|spider)", {"bot", "crawl", "spider"}},
+        {"(?:SeaMonkey|Camino)/(\\d+)", {"seamonkey", "camino"}},
+        {"Opera Mini(?:/att|)/?(\\d+)", {"opera mini"}},
+        {"(Edge?)/(\\d+)", {"edg"}},
+        {"(?i)MSIE ([\\d.]+)", {"msie "}},
+        {"(bot|)x", {"x"}},
+        {"(?!Chrome)Safari/(\\d+)", {"safari/"}},
+        {"[A-Z]+\\d*", {}},
+        {"a*b?", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(requiredLiterals(c.pattern), c.literals) << c.pattern;
+    LiteralScanner scanner;
+    for (const char* literal : {"bot", "crawl", "otb", "firefox", "b"}) scanner.add(literal);
+    scanner.build();
+    std::vector<uint64_t> hits(1);
+    scanner.scan("Mozilla/5.0 (FooBot; Crawler)", hits);
+    EXPECT_EQ(hits[0], 0b10011u);
+    scanner.scan("Firefox", hits);
+    EXPECT_EQ(hits[0], 0b01000u);
 }
 
 TEST(AgentClassifier, AnUnusableRulesFileSaysWhy) {
@@ -110,11 +208,12 @@ TEST(AgentClassifier, AnUnusableRulesFileSaysWhy) {
     std::string why;
     const AgentRules* rules = agentRules(one, why);
     ASSERT_NE(rules, nullptr) << why;
+    AgentMatcher matcher(*rules);
     AgentClass classes;
-    classifyAgent(*rules, "Lynx/2.8 (X11)", classes);
+    matcher.classify("Lynx/2.8 (X11)", classes);
     EXPECT_EQ(classes.browser, "Lynx 2");
     EXPECT_EQ(classes.system, "X Window 1");
-    classifyAgent(*rules, "w3m/0.5", classes);
+    matcher.classify("w3m/0.5", classes);
     EXPECT_EQ(classes.browser, "Other browser");
     EXPECT_EQ(classes.system, "Other system");
 }
@@ -172,10 +271,12 @@ TEST(AgentReports, EachReportRanksItsItems) {
                                         " "}));
     EXPECT_EQ(log.report(kSystemsReport)[1], " Windows 10" + two);
     const auto robots = log.report(kRobotsReport);
-    ASSERT_EQ(robots.size(), 8u);
+    ASSERT_EQ(robots.size(), 10u);
     EXPECT_EQ(robots[1], " GPTBot    " + two);
     EXPECT_EQ(robots[2], " Googlebot " + one);
     EXPECT_EQ(robots[6], " Robot records: 3 of 5 (60.0%) ");
+    EXPECT_EQ(robots[7], " Search crawlers: 1 of 5 (20.0%) ");
+    EXPECT_EQ(robots[8], " AI crawlers and fetchers: 2 of 5 (40.0%) ");
     EXPECT_EQ(log.state.statAgents, 3);
     EXPECT_EQ(log.state.statRobots, 2);
 }
@@ -259,6 +360,36 @@ TEST(AgentReports, HiddenRobotsLeaveExactlyTheirRecordsOut) {
     withBrowser.state.hideRobots = 1;
     EXPECT_EQ(withBrowser.countedReports(), shown);
     EXPECT_EQ(withBrowser.state.statHits, 6);
+}
+
+TEST(AgentReports, HiddenRobotClassesLeaveOnlyTheirRecordsOut) {
+    Loaded log;
+    log.load(kPeople + extraRecords(kGooglebot) + agentLine("ai.example.org", "12:02:00", "/a.html", kGPTBot) +
+             agentLine("t.example.org", "12:03:00", "/a.html", "curl/8.5.0"));
+    struct Case {
+        int16_t hidden;
+        int64_t hits;
+        const char* leftOut;
+    };
+    const int16_t ai = 1 << static_cast<int>(RobotClass::AI), tools = 1 << static_cast<int>(RobotClass::Tools);
+    const Case cases[] = {
+        {0, 8, nullptr},
+        {ai, 7, " * With robots hidden: 1 robot records left out."},
+        {static_cast<int16_t>(ai | tools), 6, " * With robots hidden: 2 robot records left out."},
+        {kAllRobotClasses, 3, " * With robots hidden: 5 robot records left out."},
+    };
+    for (const Case& c : cases) {
+        log.state.hideRobots = c.hidden;
+        const auto general = log.report(kGeneralReport);
+        EXPECT_EQ(log.state.statHits, c.hits) << c.hidden;
+        const bool said = std::find(general.begin(), general.end(), c.leftOut ? c.leftOut : "") != general.end();
+        EXPECT_EQ(said, c.leftOut != nullptr) << c.hidden;
+    }
+    log.state.hideRobots = ai;
+    const auto robots = log.report(kRobotsReport);
+    EXPECT_NE(std::find(robots.begin(), robots.end(), " AI crawlers and fetchers: 1 of 8 (12.5%), hidden "), robots.end());
+    EXPECT_NE(std::find(robots.begin(), robots.end(), " Tools and libraries: 1 of 8 (12.5%) "), robots.end());
+    EXPECT_NE(std::find(robots.begin(), robots.end(), " Robot records: 5 of 8 (62.5%) "), robots.end());
 }
 
 TEST(AgentReports, AFilteredBrowserHidesItsRecordsAndStaysInTheFilterFile) {
@@ -351,6 +482,172 @@ TEST(AgentReports, AgentsLeaveTheLoadFiguresAsTheyWere) {
     EXPECT_EQ(logSymbolCount(withAgent.state), logSymbolCount(common.state));
     EXPECT_EQ(withAgent.state.history.itemCount, common.state.history.itemCount);
     EXPECT_EQ(withAgent.state.symbols.symbolCount, logSymbolCount(withAgent.state) + 2);  // agent and robot
+}
+
+// The count of item `name` of `kind` in the load, -1 when it has none.
+int64_t itemCount(EngineState& state, const char* name, int kind) {
+    const int32_t s = itemNamed(state, name, kind);
+    return s >= 0 && symbolAt(state, s).kind == kind ? magnitude(symbolAt(state, s).count) : -1;
+}
+
+const char* const kAndroid4 =
+    "Mozilla/5.0 (Linux; U; Android 4.0.3; en-us; GT-I9100 Build/IML74K) AppleWebKit/534.30 (KHTML, like Gecko) "
+    "Version/4.0 Mobile Safari/534.30";
+const char* const kSafari18 =
+    "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Safari/605.1.15";
+
+TEST(AgentItems, OneTextIsAnItemOfEachKindAndNoneMeetsTheLogsNames) {
+    struct Expected {
+        const char* name;
+        int kind;
+        int64_t count;
+    };
+    struct Case {
+        const char* what;
+        std::string log;
+        std::vector<Expected> items;
+    };
+    const Case cases[] = {
+        {"browser and system Android 4",
+         agentLine("a.example.com", "10:00:00", "/a.html", kAndroid4) +
+             agentLine("a.example.com", "10:00:05", "/b.html", kAndroid4),
+         {{"Android 4", kBrowser, 2}, {"Android 4", kSystem, 2}}},
+        {"the agent text Safari beside Safari's browser records",
+         agentLine("a.example.com", "10:00:00", "/a.html", "Safari") +
+             agentLine("b.example.com", "10:00:05", "/a.html", kSafari18) +
+             agentLine("b.example.com", "10:00:09", "/b.html", kSafari18),
+         {{"Safari", kAgent, 1}, {"Safari", kBrowser, 2}, {"Other browser", kBrowser, 1}}},
+        {"a host named Safari",
+         agentLine("Safari", "10:00:00", "/a.html", "Safari") + agentLine("Safari", "10:00:05", "/b.html", kSafari18),
+         {{"Safari", kClient, 2}, {"Safari", kAgent, 1}, {"Safari", kBrowser, 1}}},
+    };
+    for (const Case& c : cases) {
+        Loaded log;
+        log.load(c.log);
+        recount(log.state);
+        for (const Expected& item : c.items)
+            EXPECT_EQ(itemCount(log.state, item.name, item.kind), item.count) << c.what << ": kind " << item.kind;
+    }
+    // The systems report lists the system that shares the browser's text.
+    Loaded log;
+    log.load(cases[0].log);
+    EXPECT_EQ(log.report(kSystemsReport)[1].substr(0, 11), " Android 4 ");
+    EXPECT_EQ(log.history(kSystemsReport, "Android 4")[1], "Total number of hits =             2 ");
+}
+
+TEST(AgentItems, TheRobotsNoteIsTheSumOfTheReport) {
+    Loaded log;
+    // A robot whose name is also a visitor's and an agent's text.
+    log.load(agentLine("Googlebot", "10:00:00", "/a.html", "Googlebot") +
+             agentLine("crawl.example.net", "10:00:05", "/a.html", kGooglebot) + extraRecords(kChromeWindows));
+    const auto robots = log.report(kRobotsReport);
+    EXPECT_EQ(robots[1], " Googlebot          2  |" + std::string(30, ']'));
+    EXPECT_EQ(robots[5], " Robot records: 2 of 5 (40.0%) ");
+}
+
+TEST(AgentItems, TheFilterListFilePutsEachItemBackUnderItsKind) {
+    // The user name "Android 4" too.
+    const std::string text = logLine("a.example.com", "10/Oct/2026:10:00:00 +0100", "GET /a.html HTTP/1.0", "200",
+                                     "1000", "\"-\" \"" + std::string(kAndroid4) + "\"", "Android 4") +
+                             agentLine("b.example.com", "10:00:05", "/b.html", kAndroid4);
+    test::ScratchDir dir;
+    const std::string path = dir.write("access.log", text);
+    {
+        test::Engine engine;
+        ASSERT_EQ(engine.load(path), "");
+        recount(engine.state);
+        addToFilter(engine.state, "Android 4", itemNamed(engine.state, "Android 4", kSystem));
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kSystem)));
+        EXPECT_FALSE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kBrowser)));
+        EXPECT_FALSE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kUserName)));
+    }
+    test::Engine again;
+    ASSERT_EQ(again.load(path), "");
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Android 4", kSystem)));
+    EXPECT_FALSE(isFiltered(again.state, itemNamed(again.state, "Android 4", kBrowser)));
+    EXPECT_FALSE(isFiltered(again.state, itemNamed(again.state, "Android 4", kUserName)));
+    EXPECT_EQ(magnitude(symbolAt(again.state, itemNamed(again.state, "Android 4", kSystem)).count), 2);
+}
+
+TEST(AgentItems, AFileOfTheTextsAloneStillMarksTheAgentItems) {
+    // A list written when agent items were keyed by their text: a name the
+    // log took stays the log's; one it did not marks the agent items of the
+    // text, and the next save writes them under their kinds.
+    test::ScratchDir dir;
+    const std::string path = dir.write("access.log", agentLine("Safari", "10:00:00", "/a.html", kAndroid4) +
+                                                         agentLine("b.example.com", "10:00:05", "/b.html", "Safari"));
+    dir.write("Quarvex.dat", "Android 4\r\nSafari\r\n");
+    {
+        test::Engine engine;
+        ASSERT_EQ(engine.load(path), "");
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kBrowser)));
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Android 4", kSystem)));
+        EXPECT_TRUE(isFiltered(engine.state, itemNamed(engine.state, "Safari", kClient)));
+        EXPECT_FALSE(isFiltered(engine.state, itemNamed(engine.state, "Safari", kAgent)));
+    }
+    const std::string list = test::readFile(dir.file("Quarvex.dat"));
+    EXPECT_EQ(list.find("\r\nAndroid 4\r\n"), std::string::npos) << list;
+    EXPECT_EQ(list.rfind("Android 4\r\n", 0), std::string::npos) << list;
+    test::Engine again;
+    ASSERT_EQ(again.load(path), "");
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Android 4", kBrowser)));
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Android 4", kSystem)));
+    EXPECT_TRUE(isFiltered(again.state, itemNamed(again.state, "Safari", kClient)));
+}
+
+// A log of `agents` distinct agents, one record each, from one visitor.
+std::string manyAgentsLog(int agents) {
+    std::string text;
+    text.reserve(static_cast<size_t>(agents) * 110);
+    char line[160];
+    for (int i = 0; i < agents; ++i) {
+        std::snprintf(line, sizeof line,
+                      "h.example.de - - [10/Oct/2026:13:%02d:%02d +0100] \"GET /a.html HTTP/1.0\" 200 100 \"-\" "
+                      "\"Agent%d/1.%d (X11; Linux x86_64)\"\n",
+                      (i / 60) % 60, i % 60, i, i % 7);
+        text += line;
+    }
+    return text;
+}
+
+// The records counted under the items of `kind`.
+int64_t recordsOfKind(const EngineState& state, int kind) {
+    int64_t sum = 0;
+    for (int32_t s = 0; s < state.symbols.symbolCount; ++s)
+        if (state.symbols.entries[s].kind == kind) sum += magnitude(state.symbols.entries[s].count);
+    return sum;
+}
+
+TEST(ManyAgents, EveryRecordCountsUnderAnItemOfEachKind) {
+    struct Case {
+        int agents;
+        bool large;
+        int64_t listed;  // agent items, the unlisted one included
+        const char* note;
+    };
+    const Case cases[] = {
+        {3300, false, 3300, ""},
+        {3300, true, 3300, ""},
+        {200000, false, -1, "Not every agent is listed: the symbol table is full."},
+        {200000, true, 200000, ""},
+    };
+    test::ScratchDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.write("many.log", manyAgentsLog(c.agents));
+        test::Engine engine;
+        engine.options.largeCapacity = c.large;
+        ASSERT_EQ(engine.load(path), "") << c.agents;
+        const AgentTable& agents = engine.state.agents;
+        EXPECT_EQ(agents.note, c.note) << c.agents;
+        for (const AgentEntry& entry : agents.entries)
+            for (int32_t s : {entry.agent, entry.browser, entry.system, entry.robot})
+                ASSERT_TRUE(s >= 0 && s < engine.state.symbols.symbolCount) << c.agents;
+        for (int kind : {kAgent, kBrowser, kSystem}) EXPECT_EQ(recordsOfKind(engine.state, kind), c.agents) << kind;
+        recount(engine.state);
+        if (c.listed >= 0) EXPECT_EQ(engine.state.statAgents, c.listed) << c.agents;
+        else EXPECT_GT(itemCount(engine.state, "Agents not listed", kAgent), 0);
+        EXPECT_EQ(engine.state.statHits, c.agents);
+    }
 }
 
 }  // namespace

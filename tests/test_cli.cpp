@@ -277,6 +277,14 @@ TEST(Cli, HideRobotsAndAgentRules) {
     EXPECT_NE(hidden.out.find(" No. of hits:                        3 * "), std::string::npos);
     CliRun robots = runCli(dir, {"--report", "robots", log});
     EXPECT_NE(robots.out.find(" ExampleBot "), std::string::npos);
+    // Robots of other classes only: the generic robot stays.
+    CliRun chosen = runCli(dir, {"--hide-robots=search,ai,tools", "--report", "general", log});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_NE(chosen.out.find(" * With robots hidden: 0 robot records left out.\n"), std::string::npos);
+    CliRun other = runCli(dir, {"--hide-robots=other", "--report", "general", log});
+    EXPECT_NE(other.out.find(" No. of hits:                        3 * "), std::string::npos);
+    CliRun unknown = runCli(dir, {"--hide-robots=people", "--report", "general", log});
+    EXPECT_EQ(unknown.status, 2);
 }
 
 // A rules file named on the command line that is missing, broken, holds no
@@ -779,6 +787,12 @@ TEST(Cli, GeoipPlacesNumericVisitorsAndTheHintSaysHowWhenOff) {
         EXPECT_NE(run.out.find(" de  Germany"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(" fr  France"), std::string::npos) << run.out;
     }
+    // The general report names the database and its date; one written today is not old.
+    CliRun general = runCli(dir, {std::string("--geoip=") + QUARVEX_TEST_MMDB, "--report", "general", "numeric.log"});
+    EXPECT_NE(general.out.find(std::string(" * Countries of addresses by ") + QUARVEX_TEST_MMDB + ", built 20"),
+              std::string::npos)
+        << general.out;
+    EXPECT_EQ(general.out.find("more than a year old"), std::string::npos);
     for (const char* report : {"countries", "visitors", "domtypes"}) {
         CliRun run = runCli(dir, {"--report", report, "numeric.log"});
         EXPECT_EQ(run.err, hint) << report;

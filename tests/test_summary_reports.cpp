@@ -693,10 +693,11 @@ TEST_F(LoadedSummaryTest, CountryReportOfALog) {
         log += test::logLine(i % 5 == 4 ? "mail.example.gb" : "www.example.de", date, "GET /a.html HTTP/1.0");
     }
     ASSERT_EQ(load(log), "");
+    // The host names' "gb" counts under the United Kingdom's "uk" row.
     const std::vector<std::string> expected = {
         " ",
-        " de  Germany" + blanks(12) + " " + "    1,200" + "  |" + bar(30),
-        " gb  Great Britain (UK)" + blanks(1) + " " + "      300" + "  |" + bar(7),
+        " de  Germany" + blanks(8) + " " + "    1,200" + "  |" + bar(30),
+        " uk  United Kingdom" + blanks(1) + " " + "      300" + "  |" + bar(7),
         " ",
         " 2 items,         1,500 hits, filter is on.",
         " ",

@@ -113,7 +113,10 @@ void classifyDomain(LoadState& state, int32_t client, const unsigned char* host,
     domain.count += 1;
     const unsigned char* last = hostEnd;
     while (last > host && last[-1] != '.') --last;
-    int32_t t = internFor(state, d, last, hostEnd);
+    // The United Kingdom's other code counts under its "uk" row.
+    static constexpr unsigned char kUk[] = {'u', 'k'};
+    const bool gb = hostEnd - last == 2 && (last[0] | 0x20) == 'g' && (last[1] | 0x20) == 'b';
+    int32_t t = gb ? internFor(state, d, kUk, kUk + 2) : internFor(state, d, last, hostEnd);
     if (failed(state)) return;
     if (t == d) {
         domain.kind = static_cast<int16_t>(topLevelKind(domain));

@@ -185,4 +185,10 @@ inline constexpr int kNameLookupsAtOnce = 64;
 inline constexpr int kNameLookupTimeoutMs = 2000;
 inline constexpr int kNameCacheDays = 30;
 
+// An address database older than this is named as old in the general report.
+inline constexpr int64_t kOldAddressDatabaseSeconds = int64_t{365} * 24 * 3600;
+
+// The fewest distinct agents worth a thread of their own when they are classified.
+inline constexpr int32_t kLeastAgentsAThread = 2000;
+
 }  // namespace quarvex

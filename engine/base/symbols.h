@@ -62,6 +62,22 @@ inline constexpr int32_t kFirstLogSymbol = 349;
 inline constexpr unsigned char kReversedVisitorPrefix = 0x01;
 inline constexpr unsigned char kReversedDomainPrefix = 0x02;
 
+// The items of the agent field: kinds of their own far above the grammar's.
+// Their keys in the symbol table are the text after kAgentKeyMark and the
+// kind's letter, so that an agent, a browser, a system and a robot of one
+// text are four items and none of them meets a name of the log; the symbol's
+// name is the text after those two bytes.
+enum AgentKind : int16_t {
+    kAgent = 64,
+    kBrowser = 65,
+    kSystem = 66,
+    kRobot = 67,
+};
+constexpr bool isAgentKind(int kind) { return kind >= kAgent && kind <= kRobot; }
+inline constexpr unsigned char kAgentKeyMark = 0x03;
+inline constexpr int kAgentKeyPrefix = 2;
+constexpr char agentKeyLetter(int kind) { return "ABSR"[kind - kAgent]; }
+
 // True when every entry of a constant text table is filled in: a missing
 // initializer would leave a null text at the end of the table.
 template <int N>

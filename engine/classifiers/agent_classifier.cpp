@@ -5,37 +5,126 @@
 
 #include <algorithm>
 #include <cctype>
-#include <vector>
+#include <iterator>
+#include <new>
 
 #include "engine/base/limits.h"
 #include "engine/classifiers/agent_rules_file.h"
+#include "engine/classifiers/rule_literals.h"
 
 namespace quarvex {
 
 namespace {
 
-// Today's crawlers and AI fetchers that the packaged rules may predate;
-// found anywhere in the agent, letter case aside.
-constexpr const char* kKnownRobots[] = {
-    "GPTBot",     "ChatGPT-User", "OAI-SearchBot", "ClaudeBot",   "Claude-Web",  "anthropic-ai",
-    "PerplexityBot", "Perplexity-User", "Bytespider", "AhrefsBot", "SemrushBot", "MJ12bot",
-    "DotBot",     "PetalBot",     "Amazonbot",     "Applebot",    "CCBot",       "DataForSeoBot",
-    "meta-externalagent", "YouBot", "Diffbot",  "ImagesiftBot", "Timpibot",
+// Today's robots that the packaged rules may predate or name no better than
+// "Spider": a lower-case text found anywhere in the agent, the robot's name
+// and its class. The first entry found names the robot, so a longer text
+// comes before one it holds.
+struct KnownRobot {
+    const char* text;
+    const char* name;
+    RobotClass robotClass;
 };
+
+constexpr KnownRobot kKnownRobots[] = {
+    // AI crawlers and fetchers.
+    {"gptbot", "GPTBot", RobotClass::AI}, {"chatgpt-user", "ChatGPT-User", RobotClass::AI},
+    {"oai-searchbot", "OAI-SearchBot", RobotClass::AI}, {"claudebot", "ClaudeBot", RobotClass::AI},
+    {"claude-web", "Claude-Web", RobotClass::AI}, {"claude-user", "Claude-User", RobotClass::AI},
+    {"claude-searchbot", "Claude-SearchBot", RobotClass::AI}, {"anthropic-ai", "anthropic-ai", RobotClass::AI},
+    {"perplexitybot", "PerplexityBot", RobotClass::AI}, {"perplexity-user", "Perplexity-User", RobotClass::AI},
+    {"bytespider", "Bytespider", RobotClass::AI}, {"ccbot", "CCBot", RobotClass::AI},
+    {"cohere-training-data-crawler", "cohere-training-data-crawler", RobotClass::AI},
+    {"cohere-ai", "cohere-ai", RobotClass::AI}, {"meta-externalagent", "meta-externalagent", RobotClass::AI},
+    {"meta-externalfetcher", "meta-externalfetcher", RobotClass::AI}, {"facebookbot", "FacebookBot", RobotClass::AI},
+    {"amazonbot", "Amazonbot", RobotClass::AI}, {"youbot", "YouBot", RobotClass::AI},
+    {"diffbot", "Diffbot", RobotClass::AI}, {"imagesiftbot", "ImagesiftBot", RobotClass::AI},
+    {"timpibot", "Timpibot", RobotClass::AI}, {"ai2bot", "AI2Bot", RobotClass::AI},
+    {"omgilibot", "omgilibot", RobotClass::AI}, {"pangubot", "PanguBot", RobotClass::AI},
+    {"mistralai-user", "MistralAI-User", RobotClass::AI}, {"duckassistbot", "DuckAssistBot", RobotClass::AI},
+    {"google-cloudvertexbot", "Google-CloudVertexBot", RobotClass::AI}, {"iaskspider", "iaskspider", RobotClass::AI},
+    // Search crawlers.
+    {"google-inspectiontool", "Google-InspectionTool", RobotClass::Search},
+    {"googleother", "GoogleOther", RobotClass::Search}, {"mediapartners-google", "Mediapartners-Google", RobotClass::Search},
+    {"adsbot-google", "AdsBot-Google", RobotClass::Search}, {"storebot-google", "Storebot-Google", RobotClass::Search},
+    {"googlebot", "Googlebot", RobotClass::Search}, {"bingbot", "bingbot", RobotClass::Search},
+    {"bingpreview", "BingPreview", RobotClass::Search}, {"msnbot", "msnbot", RobotClass::Search},
+    {"adidxbot", "adidxbot", RobotClass::Search}, {"yahoo! slurp", "Yahoo! Slurp", RobotClass::Search},
+    {"duckduckbot", "DuckDuckBot", RobotClass::Search}, {"baiduspider", "Baiduspider", RobotClass::Search},
+    {"yandexbot", "YandexBot", RobotClass::Search}, {"yandex.com/bots", "YandexBot", RobotClass::Search},
+    {"sogou", "Sogou", RobotClass::Search}, {"exabot", "Exabot", RobotClass::Search},
+    {"seznambot", "SeznamBot", RobotClass::Search}, {"applebot", "Applebot", RobotClass::Search},
+    {"petalbot", "PetalBot", RobotClass::Search}, {"qwantbot", "Qwantbot", RobotClass::Search},
+    {"qwantify", "Qwantify", RobotClass::Search}, {"coccocbot", "coccocbot", RobotClass::Search},
+    {"mojeekbot", "MojeekBot", RobotClass::Search}, {"yisouspider", "YisouSpider", RobotClass::Search},
+    {"360spider", "360Spider", RobotClass::Search}, {"archive.org_bot", "archive.org_bot", RobotClass::Search},
+    {"ia_archiver", "ia_archiver", RobotClass::Search}, {"daum", "Daum", RobotClass::Search},
+    // SEO and monitoring.
+    {"ahrefssiteaudit", "AhrefsSiteAudit", RobotClass::Seo}, {"ahrefsbot", "AhrefsBot", RobotClass::Seo},
+    {"semrushbot", "SemrushBot", RobotClass::Seo}, {"siteauditbot", "SiteAuditBot", RobotClass::Seo},
+    {"mj12bot", "MJ12bot", RobotClass::Seo}, {"dotbot", "DotBot", RobotClass::Seo},
+    {"rogerbot", "rogerbot", RobotClass::Seo}, {"dataforseobot", "DataForSeoBot", RobotClass::Seo},
+    {"blexbot", "BLEXBot", RobotClass::Seo}, {"serpstatbot", "serpstatbot", RobotClass::Seo},
+    {"seokicks", "SEOkicks", RobotClass::Seo}, {"screaming frog", "Screaming Frog", RobotClass::Seo},
+    {"barkrowler", "Barkrowler", RobotClass::Seo}, {"megaindex", "MegaIndex", RobotClass::Seo},
+    {"linkdexbot", "linkdexbot", RobotClass::Seo}, {"seekport", "Seekport", RobotClass::Seo},
+    {"pingdom", "Pingdom", RobotClass::Seo}, {"uptimerobot", "UptimeRobot", RobotClass::Seo},
+    {"statuscake", "StatusCake", RobotClass::Seo}, {"site24x7", "Site24x7", RobotClass::Seo},
+    {"gtmetrix", "GTmetrix", RobotClass::Seo}, {"chrome-lighthouse", "Chrome-Lighthouse", RobotClass::Seo},
+    {"newrelicpinger", "NewRelicPinger", RobotClass::Seo}, {"datadog", "Datadog", RobotClass::Seo},
+    {"betteruptime", "BetterUptime", RobotClass::Seo}, {"uptime-kuma", "Uptime-Kuma", RobotClass::Seo},
+    {"check_http", "check_http", RobotClass::Seo}, {"zabbix", "Zabbix", RobotClass::Seo},
+    {"hetrixtools", "HetrixTools", RobotClass::Seo},
+    // Feed readers.
+    {"feedly", "Feedly", RobotClass::Feeds},
+    {"inoreader", "Inoreader", RobotClass::Feeds}, {"newsblur", "NewsBlur", RobotClass::Feeds},
+    {"tiny tiny rss", "Tiny Tiny RSS", RobotClass::Feeds}, {"freshrss", "FreshRSS", RobotClass::Feeds},
+    {"miniflux", "Miniflux", RobotClass::Feeds}, {"netnewswire", "NetNewsWire", RobotClass::Feeds},
+    {"feedbin", "Feedbin", RobotClass::Feeds}, {"feedburner", "FeedBurner", RobotClass::Feeds},
+    {"theoldreader", "TheOldReader", RobotClass::Feeds}, {"simplepie", "SimplePie", RobotClass::Feeds},
+    {"feedvalidator", "FeedValidator", RobotClass::Feeds},
+    // Last of the readers: others call themselves "like FeedFetcher-Google".
+    {"feedfetcher-google", "Feedfetcher-Google", RobotClass::Feeds},
+    // Security scanners.
+    {"nikto", "Nikto", RobotClass::Scanners}, {"zgrab", "zgrab", RobotClass::Scanners},
+    {"sqlmap", "sqlmap", RobotClass::Scanners}, {"masscan", "masscan", RobotClass::Scanners},
+    {"nmap scripting engine", "Nmap", RobotClass::Scanners}, {"nuclei", "Nuclei", RobotClass::Scanners},
+    {"wpscan", "WPScan", RobotClass::Scanners}, {"acunetix", "Acunetix", RobotClass::Scanners},
+    {"nessus", "Nessus", RobotClass::Scanners}, {"openvas", "OpenVAS", RobotClass::Scanners},
+    {"qualys", "Qualys", RobotClass::Scanners}, {"censysinspect", "CensysInspect", RobotClass::Scanners},
+    {"expanse", "Expanse", RobotClass::Scanners}, {"l9explore", "l9explore", RobotClass::Scanners},
+    {"l9tcpid", "l9tcpid", RobotClass::Scanners}, {"leakix", "LeakIX", RobotClass::Scanners},
+    {"zmap", "ZMap", RobotClass::Scanners}, {"dirbuster", "DirBuster", RobotClass::Scanners},
+    {"gobuster", "gobuster", RobotClass::Scanners}, {"fuzz faster u fool", "ffuf", RobotClass::Scanners},
+    {"wfuzz", "Wfuzz", RobotClass::Scanners}, {"nimbostratus", "Nimbostratus", RobotClass::Scanners},
+    {"jorgee", "Jorgee", RobotClass::Scanners}, {"internet-measurement", "internet-measurement", RobotClass::Scanners},
+    // Tools and libraries.
+    {"curl/", "curl", RobotClass::Tools}, {"wget/", "Wget", RobotClass::Tools},
+    {"python-requests", "python-requests", RobotClass::Tools}, {"python-urllib", "Python-urllib", RobotClass::Tools},
+    {"python-httpx", "python-httpx", RobotClass::Tools}, {"aiohttp", "aiohttp", RobotClass::Tools},
+    {"go-http-client", "Go-http-client", RobotClass::Tools}, {"okhttp", "okhttp", RobotClass::Tools},
+    {"headlesschrome", "HeadlessChrome", RobotClass::Tools}, {"phantomjs", "PhantomJS", RobotClass::Tools},
+    {"scrapy", "Scrapy", RobotClass::Tools}, {"axios/", "axios", RobotClass::Tools},
+    {"node-fetch", "node-fetch", RobotClass::Tools}, {"undici", "undici", RobotClass::Tools},
+    {"postmanruntime", "PostmanRuntime", RobotClass::Tools}, {"httpie/", "HTTPie", RobotClass::Tools},
+    {"apache-httpclient", "Apache-HttpClient", RobotClass::Tools}, {"libwww-perl", "libwww-perl", RobotClass::Tools},
+    {"java-http-client", "Java-http-client", RobotClass::Tools}, {"guzzlehttp", "GuzzleHttp", RobotClass::Tools},
+    {"winhttp", "WinHTTP", RobotClass::Tools},
+};
+
+// Words that name no product of their own in an agent.
+constexpr std::string_view kNotProducts[] = {
+    "mozilla", "compatible", "applewebkit", "khtml", "like", "gecko", "chrome", "safari", "mobile", "version",
+    "windows", "linux", "x11", "macintosh", "intel", "u", "en", "en-us", "iphone", "android", "cpu", "os", "mac",
+    "nt", "win64", "x64", "wow64", "msie", "trident", "firefox", "ie", "x86_64", "i686", "build",
+};
+
+// Parts of a product name that make it a robot's.
+constexpr std::string_view kRobotParts[] = {"bot", "crawl", "spider", "slurp", "fetch", "scan", "archiv",
+                                            "index", "reader", "monitor", "check", "preview", "seeker"};
 
 // Pairs of offsets a match keeps: the whole match and the groups a rule names ($1..$9).
 constexpr int kMatchPairs = 10;
-
-// Words that make any agent a robot, and the starts of an address it names.
-constexpr const char* kRobotWords[] = {"bot", "crawler", "spider", "http://", "https://", "www."};
-
-// One rule of the file: its compiled pattern and the replacements of its
-// name and major version ($1..$9 name the pattern's groups).
-struct Rule {
-    pcre2_code* code = nullptr;
-    std::string name;
-    std::string major;
-};
 
 std::string trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -49,26 +138,105 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
+bool holdsAny(std::string_view text, const std::string_view* parts, size_t count) {
+    return std::any_of(parts, parts + count, [&](std::string_view part) { return text.find(part) != text.npos; });
+}
+
+// An address, a mail address, or a "key:value" such as "rv:1.9".
+bool namesAddress(std::string_view lower) {
+    return lower.find(':') != lower.npos || lower.starts_with("www.") || lower.find('@') != lower.npos;
+}
+
+bool isNotProduct(const std::string& lowerName) {
+    return std::isdigit(static_cast<unsigned char>(lowerName.front())) ||
+           std::find(std::begin(kNotProducts), std::end(kNotProducts), lowerName) != std::end(kNotProducts);
+}
+
+// Robot words that name a robot only with the word before them ("Lipperhey Spider").
+constexpr std::string_view kBareRobotWords[] = {"bot", "robot", "crawler", "spider", "crawl"};
+
+// The words of an agent that may name a product: the text before a "/"
+// of each word between blanks, ";", "(", ")", ",", "[" and "]", without
+// the "+" or "-" before it, neither an address nor a browser's part.
+struct ProductWord {
+    std::string_view name;
+    size_t start;        // in the agent
+    bool versioned;      // a "/" follows the name
+    bool joinsPrevious;  // one blank after the word before, which also names a product
+};
+
+std::vector<ProductWord> productWords(std::string_view agent) {
+    std::vector<ProductWord> words;
+    size_t previousEnd = std::string_view::npos;
+    for (size_t start = 0; start < agent.size();) {
+        const size_t end = std::min(agent.find_first_of(" ;(),[]", start), agent.size());
+        std::string_view token = agent.substr(start, end - start);
+        size_t at = start;
+        start = end + 1;
+        while (!token.empty() && (token.front() == '+' || token.front() == '-')) token.remove_prefix(1), ++at;
+        while (!token.empty() && token.back() == ':') token.remove_suffix(1);
+        const std::string_view name = token.substr(0, token.find('/'));
+        if (name.empty() || namesAddress(lowered(token)) || isNotProduct(lowered(name))) continue;
+        const bool adjacent = previousEnd != std::string_view::npos && previousEnd + 1 == at && agent[previousEnd] == ' ';
+        words.push_back({name, at, name.size() < token.size(), adjacent});
+        previousEnd = at + name.size() == end ? end : std::string_view::npos;
+    }
+    return words;
+}
+
+// The name of a word of robots: a bare robot word with the word before it.
+std::string robotWordName(std::string_view agent, const std::vector<ProductWord>& words, size_t k) {
+    const std::string lower = lowered(words[k].name);
+    const bool bare = std::find(std::begin(kBareRobotWords), std::end(kBareRobotWords), lower) != std::end(kBareRobotWords);
+    if (!bare || k == 0 || !words[k].joinsPrevious) return std::string(words[k].name);
+    return std::string(agent.substr(words[k - 1].start, words[k].start + words[k].name.size() - words[k - 1].start));
+}
+
+// The product that names a robot: the first word naming a robot, else the
+// word where the device rule found the robot (`foundAt`, npos for none),
+// else the first "Name/version", else the first word; the agent's start
+// when it has none.
+std::string productName(std::string_view agent, size_t foundAt) {
+    const std::vector<ProductWord> words = productWords(agent);
+    for (size_t k = 0; k < words.size(); ++k)
+        if (holdsAny(lowered(words[k].name), kRobotParts, std::size(kRobotParts))) return robotWordName(agent, words, k);
+    for (const ProductWord& word : words)
+        if (foundAt >= word.start && foundAt < word.start + word.name.size()) return std::string(word.name);
+    for (const ProductWord& word : words)
+        if (word.versioned) return std::string(word.name);
+    return words.empty() ? std::string(agent.substr(0, 40)) : std::string(words.front().name);
+}
+
+// One rule of the file: its compiled pattern, the replacements of its name
+// and major version ($1..$9 name the pattern's groups), and the literals of
+// the prefilter one of which every match holds (none: always tried).
+struct Rule {
+    pcre2_code* code = nullptr;
+    std::string name;
+    std::string major;
+    std::vector<int32_t> literals;
+};
+
+using RuleList = std::vector<Rule>;
+
 }  // namespace
 
 class AgentRules {
 public:
-    AgentRules() : match_(pcre2_match_data_create(kMatchPairs, nullptr)) {}
+    AgentRules() = default;
     ~AgentRules() {
-        for (auto* list : {&browsers, &systems, &spiders})
+        for (auto* list : {&browsers, &systems, &devices})
             for (Rule& rule : *list) pcre2_code_free(rule.code);
-        pcre2_match_data_free(match_);
     }
     AgentRules(const AgentRules&) = delete;
     AgentRules& operator=(const AgentRules&) = delete;
 
     // Compiles the rules of one list; a pattern this engine cannot compile is left out.
-    void addRules(const std::vector<RuleEntry>& list, std::vector<Rule>& rules, const char* nameKey,
-                  const char* majorKey, const char* onlyName) {
+    void addRules(const std::vector<RuleEntry>& list, RuleList& rules, const char* nameKey, const char* majorKey) {
         for (const RuleEntry& entry : list) {
             const std::string_view pattern = entry["regex"];
-            Rule rule{nullptr, std::string(entry[nameKey]), std::string(majorKey ? entry[majorKey] : "")};
-            if (pattern.empty() || (onlyName && rule.name != onlyName)) continue;
+            if (pattern.empty()) continue;
+            Rule rule{nullptr, std::string(entry[nameKey]), std::string(majorKey ? entry[majorKey] : ""), {}};
             const uint32_t flags = entry["regex_flag"] == "i" ? PCRE2_CASELESS : 0;
             int error = 0;
             PCRE2_SIZE offset = 0;
@@ -76,28 +244,57 @@ public:
                                       &error, &offset, nullptr);
             if (!rule.code) continue;
             pcre2_jit_compile(rule.code, PCRE2_JIT_COMPLETE);
+            for (const std::string& literal : requiredLiterals(pattern)) rule.literals.push_back(scanner.add(literal));
             rules.push_back(std::move(rule));
         }
     }
 
-    // The first rule of `rules` that matches, its groups held until the next match.
-    const Rule* firstMatch(const std::vector<Rule>& rules, std::string_view text) const {
-        for (const Rule& rule : rules) {
+    void addKnownRobots() {
+        for (const KnownRobot& robot : kKnownRobots) knownRobotLiterals.push_back(scanner.add(robot.text));
+        scanner.build();
+    }
+
+    RuleList browsers, systems, devices;
+    LiteralScanner scanner;
+    std::vector<int32_t> knownRobotLiterals;  // by entry of kKnownRobots
+};
+
+struct AgentMatcher::Matching {
+    const AgentRules& rules;
+    pcre2_match_data* match;
+    std::vector<uint64_t> hits;
+    int groups = 0;  // groups set by the last match, the whole match included
+
+    explicit Matching(const AgentRules& r)
+        : rules(r), match(pcre2_match_data_create(kMatchPairs, nullptr)),
+          hits(static_cast<size_t>(r.scanner.size() + 63) / 64) {}
+    ~Matching() { pcre2_match_data_free(match); }
+
+    bool candidate(const Rule& rule) const {
+        return rule.literals.empty() ||
+               std::any_of(rule.literals.begin(), rule.literals.end(), [&](int32_t n) { return holdsHit(hits, n); });
+    }
+
+    // The first rule of `rules` that the prefilter lets through and that
+    // matches, its groups held until the next match.
+    const Rule* firstMatch(const RuleList& list, std::string_view text) {
+        for (const Rule& rule : list) {
+            if (!candidate(rule)) continue;
             const int rc = pcre2_match(rule.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
-                                       match_, nullptr);
+                                       match, nullptr);
             // 0: a match with more groups than the pairs hold; the first ones are set.
-            groups_ = rc == 0 ? kMatchPairs : rc;
+            groups = rc == 0 ? kMatchPairs : rc;
             if (rc >= 0) return &rule;
         }
-        groups_ = 0;
+        groups = 0;
         return nullptr;
     }
 
     // Group n of the last match, empty when it took part in none (the match
     // leaves the pairs after its last set group as an earlier match left them).
     std::string_view group(std::string_view text, int n) const {
-        if (n >= groups_) return {};
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_);
+        if (n >= groups) return {};
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match);
         if (ovector[2 * n] == PCRE2_UNSET) return {};
         return text.substr(ovector[2 * n], ovector[2 * n + 1] - ovector[2 * n]);
     }
@@ -121,8 +318,8 @@ public:
     // "Family Major" of the first matching rule; `unknown` when none names
     // a family (browsers and systems have unknowns of their own names, since
     // one text is one item).
-    std::string familyAndMajor(const std::vector<Rule>& rules, std::string_view text, const char* unknown) const {
-        const Rule* rule = firstMatch(rules, text);
+    std::string familyAndMajor(const RuleList& list, std::string_view text, const char* unknown) {
+        const Rule* rule = firstMatch(list, text);
         std::string family = rule ? expand(text, rule->name, 1) : std::string();
         if (family.empty() || family == "Other") return unknown;
         const std::string major = expand(text, rule->major, 2);
@@ -130,11 +327,22 @@ public:
         return family;
     }
 
-    std::vector<Rule> browsers, systems, spiders;
+    // The device of the first matching device rule, and where in the agent
+    // it found it (its first group, else the match); false when none matches.
+    bool device(std::string_view agent, std::string& name, size_t& foundAt) {
+        const Rule* rule = firstMatch(rules.devices, agent);
+        name = rule ? expand(agent, rule->name, 1) : std::string();
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match);
+        const int place = groups > 1 && ovector[2] != PCRE2_UNSET ? 1 : 0;
+        foundAt = rule ? ovector[2 * place] : std::string_view::npos;
+        return rule != nullptr;
+    }
 
-private:
-    pcre2_match_data* match_;
-    mutable int groups_ = 0;  // groups set by the last match, the whole match included
+    const KnownRobot* knownRobot() const {
+        for (size_t i = 0; i < std::size(kKnownRobots); ++i)
+            if (holdsHit(hits, rules.knownRobotLiterals[i])) return &kKnownRobots[i];
+        return nullptr;
+    }
 };
 
 namespace {
@@ -145,32 +353,50 @@ struct CachedRules {
     std::unique_ptr<AgentRules> rules;
 };
 
-// The product a robot calls itself by: the agent's first word.
-std::string productName(std::string_view agent) {
-    const size_t end = agent.find_first_of("/ ;(");
-    const std::string_view name = agent.substr(0, end);
-    return name.empty() ? std::string(agent.substr(0, 40)) : std::string(name);
-}
+// A device that places an agent: uap's generic phones are guesses from a
+// few letters ("fetc", "http"), which leave the generic rule its say.
+bool places(bool matched, const std::string& device) { return matched && !device.starts_with("Generic"); }
 
-// The robot name of a robot agent; empty for a browser.
-std::string robotName(const AgentRules& rules, std::string_view agent, const std::string& lower) {
-    static const auto lowerNames = [] {
-        std::vector<std::string> names;
-        for (const char* name : kKnownRobots) names.push_back(lowered(name));
-        return names;
-    }();
-    for (size_t i = 0; i < lowerNames.size(); ++i)
-        if (lower.find(lowerNames[i]) != std::string::npos) return kKnownRobots[i];
-    const bool spider = rules.firstMatch(rules.spiders, agent) != nullptr;
-    const bool named = std::any_of(std::begin(kRobotWords), std::end(kRobotWords),
-                                   [&](const char* word) { return lower.find(word) != std::string::npos; });
-    if (!spider && !named) return {};
-    const Rule* rule = rules.firstMatch(rules.browsers, agent);
-    std::string family = rule ? rules.expand(agent, rule->name, 1) : std::string();
-    return family.empty() || family == "Other" ? productName(agent) : family;
+// The generic rule, for an agent that no device rule places: a word of
+// robots, or an address named by an agent of no known browser.
+bool genericRobot(std::string_view lower, bool knownBrowser) {
+    constexpr std::string_view kWords[] = {"bot", "crawler", "spider"};
+    constexpr std::string_view kAddresses[] = {"http://", "https://", "www."};
+    return holdsAny(lower, kWords, std::size(kWords)) ||
+           (!knownBrowser && holdsAny(lower, kAddresses, std::size(kAddresses)));
 }
 
 }  // namespace
+
+AgentMatcher::AgentMatcher(const AgentRules& rules) {
+    try {
+        m_ = std::make_unique<Matching>(rules);
+    } catch (const std::bad_alloc&) {
+        m_.reset();  // not usable
+    }
+}
+AgentMatcher::~AgentMatcher() = default;
+
+bool AgentMatcher::usable() const { return m_ && m_->match; }
+
+// A robot is what the first matching device rule calls "Spider", then what
+// our table names, then what the generic rule finds in an agent that no
+// device rule places.
+void AgentMatcher::classify(std::string_view agent, AgentClass& out) {
+    Matching& m = *m_;
+    m.rules.scanner.scan(agent, m.hits);
+    std::string device;
+    size_t foundAt = 0;
+    const bool placed = places(m.device(agent, device, foundAt), device);
+    const KnownRobot* known = m.knownRobot();
+    out.browser = m.familyAndMajor(m.rules.browsers, agent, "Other browser");
+    const bool robot = device == "Spider" || known != nullptr ||
+                       (!placed && genericRobot(lowered(agent), out.browser != "Other browser"));
+    out.robot = !robot ? std::string() : known ? std::string(known->name) : productName(agent, device == "Spider" ? foundAt : std::string_view::npos);
+    out.robotClass = !robot ? RobotClass::None : known ? known->robotClass : RobotClass::Other;
+    if (robot) out.browser.clear();
+    out.system = robot ? std::string() : m.familyAndMajor(m.rules.systems, agent, "Other system");
+}
 
 const AgentRules* agentRules(const std::string& path, std::string& why) {
     // Compiled rules are kept; a file that could not be used is tried again at the next load.
@@ -183,10 +409,10 @@ const AgentRules* agentRules(const std::string& path, std::string& why) {
     auto rules = std::make_unique<AgentRules>();
     RuleLists lists;
     if (readRuleLists(path, lists)) {
-        rules->addRules(lists.userAgents, rules->browsers, "family_replacement", "v1_replacement", nullptr);
-        rules->addRules(lists.systems, rules->systems, "os_replacement", "os_v1_replacement", nullptr);
-        // Of the devices only the robots count, and of them only whether one matches.
-        rules->addRules(lists.devices, rules->spiders, "device_replacement", nullptr, "Spider");
+        rules->addRules(lists.userAgents, rules->browsers, "family_replacement", "v1_replacement");
+        rules->addRules(lists.systems, rules->systems, "os_replacement", "os_v1_replacement");
+        rules->addRules(lists.devices, rules->devices, "device_replacement", nullptr);
+        rules->addKnownRobots();
     } else {
         cache.why = "The agent rules file " + path + " cannot be read.";
     }
@@ -195,13 +421,6 @@ const AgentRules* agentRules(const std::string& path, std::string& why) {
     if (cache.why.empty()) cache.rules = std::move(rules);
     why = cache.why;
     return cache.rules.get();
-}
-
-void classifyAgent(const AgentRules& rules, std::string_view agent, AgentClass& out) {
-    const std::string lower = lowered(agent);
-    out.robot = robotName(rules, agent, lower);
-    out.browser = out.robot.empty() ? rules.familyAndMajor(rules.browsers, agent, "Other browser") : std::string();
-    out.system = out.robot.empty() ? rules.familyAndMajor(rules.systems, agent, "Other system") : std::string();
 }
 
 LibraryVersion patternLibrary() {

@@ -85,9 +85,9 @@ std::vector<RuleEntry>* listNamed(RuleLists& lists, const std::string& name) {
     return nullptr;
 }
 
-}  // namespace
-
-bool readRuleLists(const std::string& path, RuleLists& lists) {
+// Reads the lists of the file that `chosen` gives a place to; skips the others.
+template <class Chosen>
+bool readLists(const std::string& path, Chosen&& chosen) {
     std::string why;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(openRegularFile(path, why), std::fclose);
     if (!file) return false;
@@ -97,12 +97,22 @@ bool readRuleLists(const std::string& path, RuleLists& lists) {
         if (!events.next() || events.type() != expected) return false;
     while (events.next() && events.type() != YAML_MAPPING_END_EVENT) {
         if (events.type() != YAML_SCALAR_EVENT) return false;
-        std::vector<RuleEntry>* list = listNamed(lists, events.scalar());
+        std::vector<RuleEntry>* list = chosen(events.scalar());
         if (!events.next()) return false;
         const bool read = list && events.type() == YAML_SEQUENCE_START_EVENT ? readList(events, *list) : events.skipNode();
         if (!read) return false;
     }
     return events.type() == YAML_MAPPING_END_EVENT;
+}
+
+}  // namespace
+
+bool readRuleLists(const std::string& path, RuleLists& lists) {
+    return readLists(path, [&lists](const std::string& name) { return listNamed(lists, name); });
+}
+
+bool readEntryList(const std::string& path, const std::string& name, std::vector<RuleEntry>& list) {
+    return readLists(path, [&](const std::string& key) { return key == name ? &list : nullptr; });
 }
 
 LibraryVersion rulesFileLibrary() { return {"libyaml", yaml_get_version_string()}; }

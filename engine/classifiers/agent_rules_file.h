@@ -31,4 +31,8 @@ bool readRuleLists(const std::string& path, RuleLists& lists);
 // The library the rules file is read with: libyaml.
 LibraryVersion rulesFileLibrary();
 
+// The entries of the top-level list `name` of such a file (the test files
+// of ua-parser hold theirs under "test_cases"); false as above.
+bool readEntryList(const std::string& path, const std::string& name, std::vector<RuleEntry>& list);
+
 }  // namespace quarvex

@@ -6,10 +6,15 @@
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
 
 #include "engine/base/safe_files.h"
-#include <mutex>
 
 namespace quarvex {
 
@@ -110,19 +115,60 @@ struct GeoLocator::Databases {
     }
 };
 
+namespace {
+
+// The build time of a legacy file: the date in its description ("GEO-106FREE 20191224 Build 1 ...").
+int64_t legacyBuiltAt(GeoIP* db) {
+    std::unique_ptr<char, void (*)(void*)> info(GeoIP_database_info(db), std::free);
+    int year = 0, month = 0, day = 0;
+    if (!info || std::sscanf(info.get(), "%*s %4d%2d%2d", &year, &month, &day) != 3) return 0;
+    std::tm date{};
+    date.tm_year = year - 1900;
+    date.tm_mon = month - 1;
+    date.tm_mday = day;
+    return static_cast<int64_t>(timegm(&date));
+}
+
+// The newest .mmdb file of the usual folders, by the build time it records;
+// empty when there is none.
+std::string newestMmdb() {
+    std::string newest;
+    uint64_t newestEpoch = 0;
+    for (const char* folder : kGeoDirectories) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string path = entry.path().string();
+            if (!endsWith(path, ".mmdb")) continue;
+            MMDB_s db{};
+            if (MMDB_open(path.c_str(), MMDB_MODE_MMAP, &db) != MMDB_SUCCESS) continue;
+            if (newest.empty() || db.metadata.build_epoch > newestEpoch) {
+                newest = path;
+                newestEpoch = db.metadata.build_epoch;
+            }
+            MMDB_close(&db);
+        }
+    }
+    return newest;
+}
+
+}  // namespace
+
 GeoLocator::GeoLocator() = default;
 GeoLocator::~GeoLocator() = default;
 
 bool GeoLocator::open(const std::string& path, std::string& error) {
     databases_.reset();
     path_ = path;
+    file_ = path.empty() ? newestMmdb() : path;
+    builtAt_ = 0;
     auto databases = std::make_unique<Databases>();
     // A pipe under the name would keep the database's reader waiting for ever.
-    if (const std::string why = path.empty() ? "" : notRegularFileReason(path); !why.empty()) {
-        error = "cannot read the country database " + path + ": " + why;
+    if (const std::string why = file_.empty() ? "" : notRegularFileReason(file_); !why.empty()) {
+        error = "cannot read the country database " + file_ + ": " + why;
         return false;
     }
-    if (path.empty()) {
+    if (file_.empty()) {
+        file_ = kDefaultGeoIPv4;
         // Both default files when present; the IPv4 one is needed.
         if (access(kDefaultGeoIPv4, R_OK) != 0 || !databases->openLegacy(kDefaultGeoIPv4)) {
             error = std::string("cannot read the default country database ") + kDefaultGeoIPv4 +
@@ -130,19 +176,21 @@ bool GeoLocator::open(const std::string& path, std::string& error) {
             return false;
         }
         if (access(kDefaultGeoIPv6, R_OK) == 0) databases->openLegacy(kDefaultGeoIPv6);
-    } else if (endsWith(path, ".dat")) {
-        if (access(path.c_str(), R_OK) != 0 || !databases->openLegacy(path.c_str())) {
-            error = "cannot read the country database " + path + " (a GeoIP country .dat file)";
+    } else if (endsWith(file_, ".dat")) {
+        if (access(file_.c_str(), R_OK) != 0 || !databases->openLegacy(file_.c_str())) {
+            error = "cannot read the country database " + file_ + " (a GeoIP country .dat file)";
             return false;
         }
     } else {
-        const int status = MMDB_open(path.c_str(), MMDB_MODE_MMAP, &databases->mmdb);
+        const int status = MMDB_open(file_.c_str(), MMDB_MODE_MMAP, &databases->mmdb);
         if (status != MMDB_SUCCESS) {
-            error = "cannot read the country database " + path + ": " + MMDB_strerror(status);
+            error = "cannot read the country database " + file_ + ": " + MMDB_strerror(status);
             return false;
         }
         databases->mmdbOpen = true;
+        builtAt_ = static_cast<int64_t>(databases->mmdb.metadata.build_epoch);
     }
+    if (!databases->mmdbOpen) builtAt_ = legacyBuiltAt(databases->legacy4 ? databases->legacy4 : databases->legacy6);
     databases_ = std::move(databases);
     return true;
 }
@@ -152,11 +200,18 @@ bool GeoLocator::isOpen() const { return databases_ != nullptr; }
 bool GeoLocator::countryOf(const char* address, char (&code)[3]) const {
     Address parsed;
     if (!databases_ || address == nullptr || !parsed.parse(address)) return false;
-    if (databases_->mmdbOpen) return databases_->mmdbCountry(parsed, code);
-    // libGeoIP keeps the netmask of its last look-up in the database: the
-    // threads of a load take turns.
-    std::lock_guard<std::mutex> turn(legacyTurn_);
-    return databases_->legacyCountry(parsed, code);
+    bool placed = false;
+    if (databases_->mmdbOpen) {
+        placed = databases_->mmdbCountry(parsed, code);
+    } else {
+        // libGeoIP keeps the netmask of its last look-up in the database: the
+        // threads of a load take turns.
+        std::lock_guard<std::mutex> turn(legacyTurn_);
+        placed = databases_->legacyCountry(parsed, code);
+    }
+    // The databases' "gb" is the country of the host names' "uk".
+    if (placed && code[0] == 'g' && code[1] == 'b') code[0] = 'u', code[1] = 'k';
+    return placed;
 }
 
 LibraryVersions geoLibraries() {

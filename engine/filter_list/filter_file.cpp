@@ -127,7 +127,10 @@ FilterChanges ownChanges(const LoadTables& state, const FilterFileState& filter)
         const Symbol& symbol = table.entries[n];
         const bool filtered = isMarked(symbol.count);
         if (filtered == marked[static_cast<size_t>(n)]) continue;
-        (filtered ? changes.added : changes.removed).emplace_back(symbol.name);
+        // An agent item is saved by its key, so that a reload puts it back under its kind.
+        const SymbolKey key = keyOf(table, n);
+        (filtered ? changes.added : changes.removed).emplace_back(reinterpret_cast<const char*>(key.start),
+                                                                  static_cast<size_t>(key.end - key.start));
     }
     return changes;
 }
@@ -248,6 +251,25 @@ void readFilterFile(LoadTables& state, FilterFileState& filter, const char* logP
     }
     // A file the tables cannot take whole is never written by this load.
     if (failed(state)) filter.read = false;
+}
+
+void placeAgentNames(LoadTables& state, const FilterFileState& filter) {
+    std::string key;
+    for (const int32_t s : filter.marked) {
+        Symbol& name = symbolAt(state, s);
+        if (name.kind != 0 || name.name[0] == static_cast<char>(kAgentKeyMark) || !isMarked(name.count)) continue;
+        bool placed = false;
+        for (int16_t kind = kAgent; kind <= kRobot; ++kind) {
+            key.assign({static_cast<char>(kAgentKeyMark), agentKeyLetter(kind)});
+            key += name.name;
+            const int32_t item = lookup(state, bytesOf(key), bytesOf(key) + key.size());
+            if (item < 0 || symbolAt(state, item).kind != kind) continue;
+            symbolAt(state, item).count = marked(symbolAt(state, item).count);
+            placed = true;
+        }
+        // The next save writes the items' keys in place of the text.
+        if (placed) name.count = 0;
+    }
 }
 
 const char* filterFileNotice(const FilterFileState& filter) {

@@ -71,6 +71,10 @@ int64_t filterFileBytes(const FilterFileState& filter, const char* logPath);
 void readFilterFile(LoadTables& tables, FilterFileState& filter, const char* logPath,
                     const std::vector<std::string>& morePaths);
 
+// A name of a file written before agent items had keys of their own, which
+// no item of the log took, marks the agent items of that text instead.
+void placeAgentNames(LoadTables& tables, const FilterFileState& filter);
+
 // Why the load has no filter, for the general report and the front ends;
 // nullptr when it has one.
 const char* filterFileNotice(const FilterFileState& filter);

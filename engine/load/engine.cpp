@@ -143,7 +143,8 @@ void loadLog(LoadState& state, const LoadOptions& options) {
     if (failed(state)) return;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
-    enterAgents(state);
+    enterAgents(state, loadThreadCount(state));
+    placeAgentNames(state, state.filterFile);
     setLoadTime(state, monotonicMilliseconds() - started);
 }
 

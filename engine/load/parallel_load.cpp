@@ -602,9 +602,7 @@ private:
         AgentTable& to = load_.agents;
         agentMap_.assign(from.entries.size(), 0);
         for (size_t a = 1; a < from.entries.size(); ++a) {
-            const std::string& text = from.texts[a - 1];
-            if (auto found = to.numbers.find(text); found != to.numbers.end()) agentMap_[a] = found->second;
-            else if (roomForAgent(load_)) agentMap_[a] = enterAgentText(to, text);
+            agentMap_[a] = agentNumber(load_, from.texts[a - 1]);
         }
         for (size_t a = 0; a < from.entries.size(); ++a) to.entries[agentMap_[a]].records += from.entries[a].records;
         for (int32_t agent : from.recordAgents) to.recordAgents.push_back(agentMap_[agent]);

@@ -1,8 +1,13 @@
 #include "engine/tables/agent_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <system_error>
+#include <thread>
 
+#include "engine/base/limits.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
@@ -11,55 +16,151 @@ namespace quarvex {
 
 namespace {
 
-// The distinct agent of `text`, entered when new; 0 once the load has met
-// as many distinct agents as its symbol table could ever hold.
-int32_t agentNumber(LoadTables& state, std::string_view text) {
-    AgentTable& agents = state.agents;
-    // A visitor's records often follow each other: the last agent first.
-    if (agents.previous != 0 && agents.texts[agents.previous - 1] == text) return agents.previous;
-    int32_t number;
-    if (auto found = agents.numbers.find(text); found != agents.numbers.end()) {
-        number = found->second;
-    } else {
-        if (!roomForAgent(state)) return 0;
-        number = enterAgentText(agents, text);
-    }
-    agents.previous = number;
-    return number;
-}
+// The items that what finds no room in the symbol table is counted under, by kind.
+constexpr const char* kUnlistedNames[] = {"Agents not listed", "Browsers not listed", "Systems not listed",
+                                          "Robots not listed"};
+constexpr int kAgentKinds = kRobot - kAgent + 1;
+static_assert(std::size(kUnlistedNames) == kAgentKinds);
 
-// The symbol of one text of an agent, of `kind`, counted for its records.
-// 0 when the text names nothing or is already an item of another kind;
-// -1 when the table has no room left for it.
-int32_t enterText(LoadTables& state, const std::string& text, int16_t kind, int64_t records) {
-    if (text.empty() || text.find('\0') != std::string::npos) return 0;
-    const auto* start = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* end = start + text.size();
+// Why the agent reports are short: some agents counted under the unlisted
+// items, or some counted under no item at all.
+constexpr const char* kUnlistedNote = "Not every agent is listed: the symbol table is full.";
+constexpr const char* kLimitNote = "Number of symbol names exceeds the limit.";
+constexpr const char* kNoMemoryNote = "Not enough memory available to classify the agents.";
+
+// The items of the agents being entered: the key of the text at hand, and
+// the room kept for the unlisted items not entered yet.
+struct ItemEntry {
+    std::string key;
+    int32_t unlisted[kAgentKinds] = {};
+    int64_t reservedEntries = 0;
+    int64_t reservedBytes = 0;
+    bool someUnlisted = false;
+    bool someLost = false;
+
+    ItemEntry() {
+        for (const char* name : kUnlistedNames) {
+            reservedEntries += 1;
+            reservedBytes += kAgentKeyPrefix + static_cast<int64_t>(std::strlen(name)) + 1;
+        }
+    }
+    void makeKey(int16_t kind, std::string_view text) {
+        key.assign({static_cast<char>(kAgentKeyMark), agentKeyLetter(kind)});
+        key += text;
+    }
+};
+
+// The item of `kind` of the key at hand: found or entered, an item of the
+// filter list file's names taking its kind; -1 when it finds no room.
+int32_t keyedItem(LoadTables& state, ItemEntry& items, int16_t kind, int64_t entries, int64_t bytes) {
+    const auto* start = reinterpret_cast<const unsigned char*>(items.key.data());
+    const auto* end = start + items.key.size();
     int32_t s = lookup(state, start, end);
     if (s < 0) {
-        if (!hasRoomFor(state.symbols, end - start)) return -1;
+        if (!roomFor(state, entries, bytes)) return -1;
         s = internRange(state, start, end);
     }
-    if (s < kGrammarSymbols) return 0;
-    Symbol& symbol = symbolAt(state, s);
-    if (symbol.kind == 0) symbol.kind = kind;
-    if (symbol.kind != kind) return 0;
-    const int64_t count = magnitude(symbol.count) + records;
-    symbol.count = isMarked(symbol.count) ? marked(count) : count;
+    if (symbolAt(state, s).kind == 0) makeAgentItem(state.symbols, s, kind);
     return s;
 }
 
-// Enters the texts of one classified agent; false when the table is full.
-bool enterEntry(LoadTables& state, AgentEntry& entry, const std::string& text, const AgentClass& classes) {
-    const int32_t symbols[] = {
-        entry.agent = enterText(state, text, kAgent, entry.records),
-        entry.browser = enterText(state, classes.browser, kBrowser, entry.records),
-        entry.system = enterText(state, classes.system, kSystem, entry.records),
-        entry.robot = enterText(state, classes.robot, kRobot, entry.records),
-    };
-    for (int32_t s : symbols)
-        if (s < 0) return false;
-    return true;
+void count(LoadTables& state, int32_t s, int64_t records) {
+    Symbol& symbol = symbolAt(state, s);
+    const int64_t total = magnitude(symbol.count) + records;
+    symbol.count = isMarked(symbol.count) ? marked(total) : total;
+}
+
+// The unlisted item of `kind`, entered in the room kept for it; 0 when even
+// that room was never there.
+int32_t unlistedItem(LoadTables& state, ItemEntry& items, int16_t kind) {
+    int32_t& item = items.unlisted[kind - kAgent];
+    if (item == 0) {
+        const char* name = kUnlistedNames[kind - kAgent];
+        items.makeKey(kind, name);
+        const int64_t bytes = static_cast<int64_t>(items.key.size()) + 1;
+        item = std::max(0, keyedItem(state, items, kind, 1, bytes));
+        items.reservedEntries -= 1;
+        items.reservedBytes -= bytes;
+    }
+    items.someUnlisted = true;
+    if (item == 0) items.someLost = true;
+    return item;
+}
+
+// The item of one text of an agent, of `kind`, counted for its records; 0
+// when the text names nothing. A text without room is counted under the
+// unlisted item of its kind.
+int32_t enterText(LoadTables& state, ItemEntry& items, std::string_view text, int16_t kind, int64_t records) {
+    if (text.empty() || text.find('\0') != std::string_view::npos) return 0;
+    items.makeKey(kind, text);
+    const int64_t bytes = static_cast<int64_t>(items.key.size()) + 1;
+    int32_t s = keyedItem(state, items, kind, 1 + items.reservedEntries, bytes + items.reservedBytes);
+    if (s < 0) s = unlistedItem(state, items, kind);
+    if (s > 0) count(state, s, records);
+    return s;
+}
+
+// The items of an agent that found no room of its own: every kind but the robot unlisted.
+void enterUnlisted(LoadTables& state, ItemEntry& items, AgentEntry& entry) {
+    for (int16_t kind : {kAgent, kBrowser, kSystem}) {
+        const int32_t s = unlistedItem(state, items, kind);
+        if (s > 0) count(state, s, entry.records);
+        (kind == kAgent ? entry.agent : kind == kBrowser ? entry.browser : entry.system) = s;
+    }
+}
+
+void enterEntry(LoadTables& state, ItemEntry& items, AgentEntry& entry, std::string_view text,
+                const AgentClass& classes) {
+    entry.agent = enterText(state, items, text, kAgent, entry.records);
+    entry.browser = enterText(state, items, classes.browser, kBrowser, entry.records);
+    entry.system = enterText(state, items, classes.system, kSystem, entry.records);
+    entry.robot = enterText(state, items, classes.robot, kRobot, entry.records);
+}
+
+// Classifies the agents of entries [begin, end) that records used; false
+// when the matcher's memory could not be had.
+bool classifyRange(const AgentTable& agents, const AgentRules& rules, size_t begin, size_t end,
+                   std::vector<AgentClass>& classes) {
+    try {
+        AgentMatcher matcher(rules);
+        if (!matcher.usable()) return false;
+        for (size_t n = begin; n < end; ++n)
+            if (agents.entries[n].records > 0 && static_cast<int32_t>(n) != agents.unlisted)
+                matcher.classify(agents.texts[n - 1], classes[n]);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// Classifies every distinct agent once, in shares on `threads` threads (the
+// calling one among them); a share whose thread cannot start is done here.
+bool classifyAll(const AgentTable& agents, const AgentRules& rules, int threads, std::vector<AgentClass>& classes) {
+    const size_t count = agents.entries.size();
+    const size_t shares = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
+                                             std::max<size_t>(1, count / kLeastAgentsAThread));
+    const size_t share = (count + shares - 1) / shares;
+    std::vector<std::thread> started;
+    std::vector<char> done;
+    try {
+        classes.assign(count, AgentClass{});
+        started.reserve(shares);
+        done.assign(shares, 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (size_t k = 1; k < shares; ++k) {
+        try {
+            started.emplace_back([&, k] {
+                done[k] = classifyRange(agents, rules, 1 + k * share, std::min(count, 1 + (k + 1) * share), classes);
+            });
+        } catch (const std::system_error&) {
+            done[k] = classifyRange(agents, rules, 1 + k * share, std::min(count, 1 + (k + 1) * share), classes);
+        }
+    }
+    done[0] = classifyRange(agents, rules, 1, std::min(count, 1 + share), classes);
+    for (std::thread& thread : started) thread.join();
+    return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
 }
 
 }  // namespace
@@ -68,6 +169,22 @@ bool enterEntry(LoadTables& state, AgentEntry& entry, const std::string& text, c
 bool roomForAgent(const LoadTables& state) {
     const SymbolTable& table = state.symbols;
     return static_cast<int64_t>(state.agents.texts.size()) < (table.grows ? kLargeSymbolLimit : table.symbolLimit);
+}
+
+int32_t agentNumber(LoadTables& state, std::string_view text) {
+    AgentTable& agents = state.agents;
+    if (auto found = agents.numbers.find(text); found != agents.numbers.end()) return found->second;
+    if (text.empty() || !roomForAgent(state)) return unlistedAgent(agents);
+    return enterAgentText(agents, text);
+}
+
+int32_t unlistedAgent(AgentTable& agents) {
+    if (agents.unlisted == 0) {
+        agents.texts.emplace_back();
+        agents.entries.emplace_back();
+        agents.unlisted = static_cast<int32_t>(agents.texts.size());
+    }
+    return agents.unlisted;
 }
 
 void startAgents(LoadTables& state) {
@@ -81,9 +198,11 @@ void startAgents(LoadTables& state) {
     agents.recordAgents.reserve(static_cast<size_t>(state.history.capacity));
     agents.recordCount = 0;
     agents.pending = agents.previous = 0;
+    agents.unlisted = 0;
     agents.logSymbols = 0;
     agents.entered = false;
     agents.robotRecords = 0;
+    std::fill(std::begin(agents.classRecords), std::end(agents.classRecords), 0);
     agents.note.clear();
 }
 
@@ -94,7 +213,12 @@ void releaseAgents(LoadTables& state) {
     agents.recordAgents = {};
 }
 
-void noteAgent(LoadTables& tables, std::string_view text) { tables.agents.pending = agentNumber(tables, text); }
+void noteAgent(LoadTables& tables, std::string_view text) {
+    AgentTable& agents = tables.agents;
+    // A visitor's records often follow each other: the last agent first.
+    if (agents.previous == 0 || agents.texts[agents.previous - 1] != text) agents.previous = agentNumber(tables, text);
+    agents.pending = agents.previous;
+}
 
 void recordAgent(LoadTables& state) {
     AgentTable& agents = state.agents;
@@ -104,7 +228,7 @@ void recordAgent(LoadTables& state) {
     agents.pending = 0;
 }
 
-void enterAgents(LoadTables& state) {
+void enterAgents(LoadTables& state, int threads) {
     AgentTable& agents = state.agents;
     agents.logSymbols = state.symbols.symbolCount;
     agents.entered = true;
@@ -116,18 +240,28 @@ void enterAgents(LoadTables& state) {
         agents.note = why;
         return;
     }
-    AgentClass classes;
+    std::vector<AgentClass> classes;
+    if (!classifyAll(agents, *rules, threads, classes)) {
+        agents.note = kNoMemoryNote;
+        return;
+    }
+    ItemEntry items;
     for (size_t n = 1; n < agents.entries.size(); ++n) {
         AgentEntry& entry = agents.entries[n];
         if (entry.records == 0) continue;  // met only in bad records
-        classifyAgent(*rules, agents.texts[n - 1], classes);
-        entry.isRobot = !classes.robot.empty();
-        if (entry.isRobot) agents.robotRecords += entry.records;
-        if (!enterEntry(state, entry, agents.texts[n - 1], classes)) {
-            agents.note = "Not every agent is listed: the symbol table is full.";
-            return;
+        if (static_cast<int32_t>(n) == agents.unlisted) {
+            enterUnlisted(state, items, entry);
+            continue;
         }
+        entry.robotClass = classes[n].robotClass;
+        entry.isRobot = entry.robotClass != RobotClass::None;
+        if (entry.isRobot) {
+            agents.robotRecords += entry.records;
+            agents.classRecords[static_cast<int>(entry.robotClass)] += entry.records;
+        }
+        enterEntry(state, items, entry, agents.texts[n - 1], classes[n]);
     }
+    if (items.someUnlisted) agents.note = items.someLost ? kLimitNote : kUnlistedNote;
 }
 
 int32_t enterAgentText(AgentTable& agents, std::string_view text) {

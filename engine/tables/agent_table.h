@@ -17,24 +17,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/symbols.h"
 #include "engine/classifiers/agent_classifier.h"
 
 namespace quarvex {
 
 struct LoadTables;
 
-enum AgentKind : int16_t {
-    kAgent = 64,
-    kBrowser = 65,
-    kSystem = 66,
-    kRobot = 67,
-};
-constexpr bool isAgentKind(int kind) { return kind >= kAgent && kind <= kRobot; }
-
 // One distinct agent: its symbols once entered (0 for none) and its records.
 struct AgentEntry {
     int32_t agent = 0, browser = 0, system = 0, robot = 0;
     bool isRobot = false;
+    RobotClass robotClass = RobotClass::None;
     int64_t records = 0;
 };
 
@@ -51,12 +45,16 @@ struct AgentTable {
     int32_t recordCount = 0;
     int32_t pending = 0;   // of the record being parsed
     int32_t previous = 0;  // of the last record that had one
+    // The distinct agent of the texts beyond the room of the load (its text is
+    // empty); 0 until one is met.
+    int32_t unlisted = 0;
 
     // After the load: the symbols of the log alone, the robots' records,
     // and why the agent reports are empty or short (empty when they are not).
     int32_t logSymbols = 0;
     bool entered = false;
     int64_t robotRecords = 0;
+    int64_t classRecords[kRobotClasses] = {};  // the robots' records by class
     std::string note;
 };
 
@@ -73,12 +71,16 @@ inline void dropRecordAgent(AgentTable& agents) { agents.pending = 0; }
 
 // Enters a new distinct agent text; its number.
 int32_t enterAgentText(AgentTable& agents, std::string_view text);
+// The distinct agent of a text: found, entered, or the unlisted agent when
+// the load has no room left for a new one (an empty text is that one).
+int32_t agentNumber(LoadTables& state, std::string_view text);
+int32_t unlistedAgent(AgentTable& agents);
 // False when the load has met as many distinct agents as its symbol table can hold.
 bool roomForAgent(const LoadTables& state);
 
-// Classifies every distinct agent once and enters its texts into the symbol
-// table; never fails the load (the note says what is missing).
-void enterAgents(LoadTables& state);
+// Classifies every distinct agent once, on `threads` threads, and enters its
+// texts into the symbol table; never fails the load (the note says what is missing).
+void enterAgents(LoadTables& state, int threads);
 
 // The symbols of the log as the load made them, without the agents' texts.
 int32_t logSymbolCount(const LoadTables& state);

@@ -48,7 +48,8 @@ inline int16_t lengthTag(int64_t length) { return static_cast<int16_t>(length < 
 template <bool Folded>
 bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
     if (symbol.spare != lengthTag(length)) return false;
-    const char* name = symbol.name;
+    // An agent item's name follows its key's prefix.
+    const char* name = symbol.name - (isAgentKind(symbol.kind) ? kAgentKeyPrefix : 0);
     // A name of the key's length holds that many bytes before its NUL.
     if (!Folded && length < 0xFFFF) return std::memcmp(name, start, static_cast<size_t>(length)) == 0;
     for (int32_t i = 0; i < length; ++i) {
@@ -163,39 +164,47 @@ void noMemory(LoadTables& state, LoadError error, const char* table) {
     addLine(state, state.message);
 }
 
+enum class Room { Made, EntriesFull, NamesFull, NoMemoryEntries, NoMemoryNames };
+
+// Room for `entries` more entries and `length` more bytes of name, which a
+// growing table makes up to its largest size.
+Room growFor(SymbolTable& table, int64_t entries, int64_t length) {
+    if (table.symbolCount + entries > table.symbolLimit) {
+        if (!table.grows || table.symbolCount + entries > kLargeSymbolLimit) return Room::EntriesFull;
+        const size_t wanted = static_cast<size_t>(table.symbolCount + entries) * sizeof(Symbol);
+        if (!table.entryMemory.growTo(wanted)) return Room::NoMemoryEntries;
+        table.symbolLimit = static_cast<int32_t>(
+            std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeSymbolLimit)));
+    }
+    if (table.nameCursor + length >= table.nameEnd) {
+        if (!table.grows) return Room::NamesFull;
+        if (!table.nameMemory.growTo(static_cast<size_t>(nameBytesUsed(table) + length + 1))) return Room::NoMemoryNames;
+        table.nameEnd = table.nameSpace + table.nameMemory.usable();
+    }
+    return Room::Made;
+}
+
 // Room for one more entry and `length` bytes of name; a growing table makes
 // it, a fixed one fails the load with its limit's message.
 bool makeRoom(LoadTables& state, int64_t length) {
     SymbolTable& table = state.symbols;
     const SymbolTable::FilterFileShare& filter = table.filterFile;
-    if (table.symbolCount >= table.symbolLimit) {
-        if (!table.grows || table.symbolCount >= kLargeSymbolLimit) {
+    switch (growFor(table, 1, length)) {
+        case Room::Made: return true;
+        case Room::EntriesFull: {
             const int64_t limit = table.grows ? kLargeSymbolLimit : table.symbolLimit;
             failOnFullTable(state, LoadError::SymbolLimit, "Number of symbol names exceeds the limit.",
                             int64_t{filter.names} * 2 >= limit);
             return false;
         }
-        const size_t wanted = (static_cast<size_t>(table.symbolCount) + 1) * sizeof(Symbol);
-        if (!table.entryMemory.growTo(wanted)) {
-            noMemory(state, LoadError::NoMemorySymbols, "symbol table");
-            return false;
-        }
-        table.symbolLimit = static_cast<int32_t>(
-            std::min<size_t>(table.entryMemory.usable() / sizeof(Symbol), static_cast<size_t>(kLargeSymbolLimit)));
-    }
-    if (table.nameCursor + length >= table.nameEnd) {
-        if (!table.grows) {
+        case Room::NamesFull:
             failOnFullTable(state, LoadError::NameSpaceFull, "Symbol name space too small.",
                             filter.nameBytes * 2 >= table.nameEnd - table.nameSpace);
             return false;
-        }
-        if (!table.nameMemory.growTo(static_cast<size_t>(nameBytesUsed(table) + length + 1))) {
-            noMemory(state, LoadError::NoMemoryNames, "symbol name space");
-            return false;
-        }
-        table.nameEnd = table.nameSpace + table.nameMemory.usable();
+        case Room::NoMemoryEntries: noMemory(state, LoadError::NoMemorySymbols, "symbol table"); return false;
+        case Room::NoMemoryNames: noMemory(state, LoadError::NoMemoryNames, "symbol name space"); return false;
     }
-    return true;
+    return false;
 }
 
 // Writes the new entry into the bucket of the failed look-up that preceded it.
@@ -257,8 +266,19 @@ SymbolKey keyOf(const SymbolTable& table, int32_t n) {
     const auto* name = reinterpret_cast<const unsigned char*>(symbol.name);
     const int kind = symbol.kind;
     if (kind > 0 && kind < kGrammarSymbols && table.placeholders[kind] == n) return {name - 1, name + 1};
+    const auto* key = name - (isAgentKind(kind) ? kAgentKeyPrefix : 0);
     const uint16_t length = static_cast<uint16_t>(symbol.spare);
-    return {name, name + (length < 0xFFFF ? length : std::strlen(symbol.name))};
+    return {key, length < 0xFFFF ? key + length : name + std::strlen(symbol.name)};
+}
+
+bool roomFor(LoadTables& state, int64_t entries, int64_t length) {
+    return growFor(state.symbols, entries, length) == Room::Made;
+}
+
+void makeAgentItem(SymbolTable& table, int32_t n, int16_t kind) {
+    Symbol& symbol = table.entries[n];
+    symbol.kind = kind;
+    symbol.name += kAgentKeyPrefix;
 }
 
 int32_t lookup(LoadTables& state, const unsigned char* start, const unsigned char* end) {

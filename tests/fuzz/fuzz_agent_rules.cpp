@@ -26,8 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AgentRules* rules = agentRules(path, why);
     fuzz::check((rules == nullptr) == !why.empty(), "rules and a reason, or neither");
     if (rules) {
+        AgentMatcher matcher(*rules);
         AgentClass classes;
-        for (const char* agent : kAgents) classifyAgent(*rules, agent, classes);
+        if (matcher.usable())
+            for (const char* agent : kAgents) matcher.classify(agent, classes);
     }
     fuzz::removeFile(path);
     return 0;
