@@ -190,7 +190,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
         const OptionRow& row = *rowOfCode(code);
         // "--geoip FILE" as well as "--geoip=FILE": a database file follows.
-        if (row.value == OptionValue::Optional && !optarg && optind < argc && isDatabaseName(argv[optind]))
+        if (row.completion == ValueCompletion::Files && row.value == OptionValue::Optional && !optarg && optind < argc &&
+            isDatabaseName(argv[optind]))
             optarg = argv[optind++];
         const std::string text = optarg ? optarg : "";
         std::string why;

@@ -467,7 +467,9 @@ std::string optionSynopsis(const OptionRow& row, bool manual) {
             value = "_" + value + "_";
         }
     }
-    return text + (row.value == OptionValue::Optional ? " [" + value + "]" : " " + value);
+    if (row.value != OptionValue::Optional) return text + " " + value;
+    // Only a file may follow as the next word ("--geoip FILE"); other values need the "=".
+    return text + (row.completion == ValueCompletion::Files ? " [" + value + "]" : "[=" + value + "]");
 }
 
 std::string expandText(const OptionRow& row, const char* text, bool manual) {

@@ -63,10 +63,10 @@ man_options = dict(entries(man.get("OPTIONS", [])))
 help_options = {}
 current = None
 for line in help_text.split("\n\nA value follows")[0].splitlines():
-    match = re.match(r"^  (?:(-\w), |    )(--[\w-]+(?: \S+)?)(?:\s{2,}(.*))?$", line)
+    match = re.match(r"^  (?:(-\w), |    )(--[\w-]+(?:\[=\S+\]| \S+)?)(?:\s{2,}(.*))?$", line)
     if match:
         short, synopsis, text = match.groups()
-        current = synopsis.split()[0]
+        current = re.match(r"--[\w-]+", synopsis).group(0)
         help_options[current] = {"short": short, "synopsis": synopsis, "text": text or ""}
     elif current and line.startswith(" " * 26):
         help_options[current]["text"] += " " + line.strip()
@@ -113,7 +113,7 @@ for option, entry in help_options.items():
 
 # Every option the manual describes is one the program takes.
 for heading in man_options:
-    if heading.split(", ")[-1].split()[0] not in help_options:
+    if re.match(r"--[\w-]+", heading.split(", ")[-1]).group(0) not in help_options:
         fail(f"quarvex-cli(1) describes '{heading}', which --help does not list")
 
 # The report names: the program's own order, in the help, the manual and both completions.
