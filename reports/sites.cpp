@@ -66,6 +66,10 @@ void setOwnNames(EngineState& state, std::vector<std::string> names) {
     settingsChanged(state);
 }
 
+bool countsNarrowed(const EngineState& state) {
+    return state.period.active || !state.chosenSites.empty() || !state.ownNames.empty();
+}
+
 bool isOwnName(const EngineState& state, std::string_view source) {
     return std::any_of(state.ownNames.begin(), state.ownNames.end(), [&](const std::string& name) {
         return sameFolded(name, source) || sameFolded(hostOf(name), hostOf(source));

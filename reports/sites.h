@@ -23,6 +23,9 @@ std::vector<std::string> chosenSiteNames(const EngineState& state);
 // Takes `names` (host names, or referring-site names with their scheme) as
 // further names of the site's own; the caller recounts.
 void setOwnNames(EngineState& state, std::vector<std::string> names);
+// Some items may count none of their records: a period or a choice of sites
+// leaves records out, own names make referring sites count none.
+bool countsNarrowed(const EngineState& state);
 // True when the referring site `source` (scheme and host) is one of the own names.
 bool isOwnName(const EngineState& state, std::string_view source);
 

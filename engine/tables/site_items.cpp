@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/tables/filter_mark.h"
@@ -42,12 +43,29 @@ public:
     // The item of `file` under `site`; the file itself for a record without
     // a site, the placeholder, or a name another kind holds already.
     int32_t of(int32_t site, int32_t file) {
-        if (site == 0 || file <= 0 || isPlaceholder(tables_, file)) return file;
+        if (site == 0 || file <= 0 || isPlaceholder(tables_, file)) {
+            kept_.insert(file);
+            return file;
+        }
         const uint64_t key = (static_cast<uint64_t>(site) << 32) | static_cast<uint32_t>(file);
         if (const auto found = items_.find(key); found != items_.end()) return found->second;
         const int32_t item = enter(site, file);
         items_.emplace(key, item);
         return item;
+    }
+
+    // The paths that no record names without its site any more are no files:
+    // they leave the reports as a name of the filter list file the log never
+    // mentions does.
+    void dropPathsOfSites() {
+        for (const auto& [key, item] : items_) {
+            const auto file = static_cast<int32_t>(key & 0xFFFFFFFFu);
+            if (item == file || kept_.count(file) != 0) continue;
+            Symbol& symbol = symbolAt(tables_, file);
+            symbol.kind = 0;
+            symbol.link = 0;
+            symbol.count = zeroKeepingMark(symbol.count);
+        }
     }
 
 private:
@@ -71,6 +89,7 @@ private:
 
     LoadTables& tables_;
     std::unordered_map<uint64_t, int32_t> items_;
+    std::unordered_set<int32_t> kept_;
     std::string name_;
 };
 
@@ -103,6 +122,7 @@ std::vector<Insertion> rewriteFiles(LoadTables& tables) {
             ++record;
         }
     }
+    if (!failed(tables)) files.dropPathsOfSites();
     return insertions;
 }
 
