@@ -160,7 +160,7 @@ private slots:
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "Ite&m", "F&ont", "&Width", "&Length", "&Top",
-                                      "&Count", "&Sort", "F&ilter", "&Period", "&Help"}));
+                                      "&Count", "&Sort", "F&ilter", "&Period", "S&ites", "&Help"}));
         // Every item of the bar is a menu: Back is in the View menu.
         for (QAction* action : program.frame()->menuBar()->actions()) QVERIFY2(action->menu(), qPrintable(action->text()));
         QCOMPARE(program.frame()->action(kBack)->statusTip(), QStringLiteral("Go Back to previous report. "));
