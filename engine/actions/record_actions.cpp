@@ -18,6 +18,7 @@ namespace quarvex {
 namespace {
 
 using Bytes = unsigned char*;
+using grammar::kProductions;
 
 
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -228,8 +229,8 @@ namespace {
 
 // A numeric client of text [start, end): the same symbol and items however
 // the log wrote the address.
-ActionResult recordClientAddress(ActionState& state, ReadingState& reading, const unsigned char* start, const unsigned char* end,
-                                 bool bracketed = false) {
+ActionResult recordClientAddress(ActionState& state, ReadingState& reading, const unsigned char* start,
+                                 const unsigned char* end, bool bracketed = false) {
     if (!(bracketed && openUserFieldAfterPort(reading)) && !openUserField(reading)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, start, end, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
@@ -238,8 +239,8 @@ ActionResult recordClientAddress(ActionState& state, ReadingState& reading, cons
 }
 
 // An IPv6 client, in its canonical text; false when [start, end) is none.
-bool recordIpv6Client(ActionState& state, ReadingState& reading, const unsigned char* start, const unsigned char* end, ActionResult& result,
-                      bool bracketed = false) {
+bool recordIpv6Client(ActionState& state, ReadingState& reading, const unsigned char* start, const unsigned char* end,
+                      ActionResult& result, bool bracketed = false) {
     unsigned char canonical[kAddressTextSize];
     const int length = canonicalIpv6(start, end, canonical);
     if (length == 0) return false;
@@ -255,7 +256,8 @@ ActionResult clientHostAction(ActionState& state, ReadingState& reading) {
     // An IPv6 address scans as a word (no host name has a colon); it is an
     // address, with no domain.
     ActionResult result;
-    if (std::memchr(host, ':', static_cast<size_t>(hostEnd - host)) && recordIpv6Client(state, reading, host, hostEnd, result))
+    if (std::memchr(host, ':', static_cast<size_t>(hostEnd - host)) &&
+        recordIpv6Client(state, reading, host, hostEnd, result))
         return result;
     if (!openUserField(reading)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, host, hostEnd, state.last.client);
@@ -276,7 +278,8 @@ ActionResult clientBracketedAction(ActionState& state, ReadingState& reading) {
     const unsigned char* close = reading.scan.prevEnd - 1;
     // An unclosed bracket runs on over the fields after it.
     ActionResult result = ActionResult::BadRecord;
-    if (close <= open || *close != ']' || !recordIpv6Client(state, reading, open + 1, close, result, true)) return ActionResult::BadRecord;
+    if (close <= open || *close != ']' || !recordIpv6Client(state, reading, open + 1, close, result, true))
+        return ActionResult::BadRecord;
     return result;
 }
 
@@ -530,7 +533,7 @@ ActionResult searchAction(ActionState& state, ReadingState& reading, bool empty)
 
 ActionResult agentAction(ActionState& state, ReadingState& reading, int production) {
     state.agents.pending = 0;
-    const int length = grammar::kProductions[production].length;
+    const int length = kProductions[production].length;
     if (length == 0) return ActionResult::Ok;
     const unsigned char* start = reading.scan.prevStart;
     const unsigned char* end = reading.scan.prevEnd;
@@ -551,7 +554,8 @@ ActionResult agentAction(ActionState& state, ReadingState& reading, int producti
     return ActionResult::Ok;
 }
 
-ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar::ProductionAction action, int production) {
+ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar::ProductionAction action,
+                             int production) {
     switch (action) {
         case grammar::kClientHostAction: return clientHostAction(state, reading);
         case grammar::kClientAddressAction: return clientAddressAction(state, reading);
@@ -561,10 +565,12 @@ ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar:
         case grammar::kRequestAction: return requestAction(state, reading);
         case grammar::kStatusAction: return statusAction(state, reading);
         case grammar::kSizeAction: return sizeAction(state, reading);
-        case grammar::kReferrerAction: return referrerAction(state, reading, grammar::kProductions[production].length == 0);
-        case grammar::kSearchAction: return searchAction(state, reading, grammar::kProductions[production].length == 0);
+        case grammar::kReferrerAction: return referrerAction(state, reading, kProductions[production].length == 0);
+        case grammar::kSearchAction: return searchAction(state, reading, kProductions[production].length == 0);
         case grammar::kAgentAction: return agentAction(state, reading, production);
-        case grammar::kRequestQueryAction: noteRequestQuery(state.notes, reading.scan.prevStart, reading.scan.prevEnd); break;
+        case grammar::kRequestQueryAction:
+            noteRequestQuery(state.notes, reading.scan.prevStart, reading.scan.prevEnd);
+            break;
         case grammar::kRecordEndAction: recordEndAction(state, reading.lineCount); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;

@@ -77,7 +77,8 @@ struct ActionState : LoadTables {
 enum class ActionResult { Ok, BadRecord };
 
 // Runs the action of a reduced production (its number tells the empty alternatives apart).
-ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar::ProductionAction action, int production);
+ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar::ProductionAction action,
+                             int production);
 
 ActionResult clientHostAction(ActionState& state, ReadingState& reading);
 ActionResult clientAddressAction(ActionState& state, ReadingState& reading);
