@@ -14,6 +14,9 @@ sanitized=${3:-}
 failures=0
 runs=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The address space (KB) in which a million-name filter list is loaded,
+# reported and saved: the merge's share of it fits with room to spare.
+kListMergeLimit=360000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -65,6 +68,23 @@ for limit in "${levels[@]}"; do
     done
   done
 done
+
+# The save of a filter list of a million names beside a small log, one
+# name taken out: the merge holds an entry per name, not a hash node per
+# name and per set, so it fits where the load and the reports fit.
+if [[ -z $sanitized ]]; then
+  mkdir "$work/list"
+  cp "$work/sample.log" "$work/list/a.log"
+  python3 -c 'import sys
+with open(sys.argv[1], "w") as f:
+    for i in range(1000000): f.write("host%07d.example.com\r\n" % i)' "$work/list/Quarvex.dat"
+  runs=$((runs + 1))
+  (ulimit -v "$kListMergeLimit" && exec "$cli" --threads 1 --capacity large \
+    --remove-filter host0000005.example.com -r general "$work/list/a.log") >/dev/null 2>"$work/err.txt" ||
+    fail "ulimit -v $kListMergeLimit --remove-filter of a million names: exit $?: $(head -c 300 "$work/err.txt")"
+  [[ $(grep -c -e host0000005 -e host0000006 "$work/list/Quarvex.dat") == 1 ]] ||
+    fail "the list of a million names was not saved without the name taken out"
+fi
 
 # Processes of the user nobody, threads included. The leak check of the
 # sanitizers needs a task of its own at the exit, which the limit denies.
