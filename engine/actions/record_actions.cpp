@@ -313,6 +313,7 @@ ActionResult dateAction(ActionState& state, ReadingState& reading) {
     if (end - token < 12) return ActionResult::BadRecord;
     Bytes date = token + 1;
     if (token[3] != '/') {
+        saveLineAsRead(reading.input, token);
         token[0] = '0';  // a one-digit day
         date = token;
     }
@@ -324,6 +325,7 @@ ActionResult dateAction(ActionState& state, ReadingState& reading) {
         // A full month name: rewrite to its first three letters and the year.
         Bytes slash = static_cast<Bytes>(std::memchr(date + 6, '/', static_cast<size_t>(end - (date + 6))));
         if (!slash || end - slash < 5) return ActionResult::BadRecord;
+        saveLineAsRead(reading.input, date);
         std::memmove(date + 6, slash, 5);
     }
     if (date + 11 > end) return ActionResult::BadRecord;
@@ -514,6 +516,7 @@ ActionResult searchAction(ActionState& state, ReadingState& reading, bool empty)
         return ActionResult::Ok;
     }
     // The query is read here only: its escapes are read in place.
+    saveLineAsRead(reading.input, token);
     end = unescapeField(token, end, token);
     token[0] = '&';
     end[-1] = '&';

@@ -64,11 +64,8 @@ void keepFirstBadLine(InputState& in, int token) {
     // The line end's action has run: the bad line is the one before it.
     const unsigned char* start = token == kEol && in.previousLineStart ? in.previousLineStart : in.lineStart;
     if (*start == kUnreadLineMark) ++start;
-    const unsigned char* end = start;
-    while (end < in.dataEnd && *end != '\n' && end - start < kBadLineShown) ++end;
-    in.firstBadLine.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
-    if (in.openedAt >= start && in.openedAt < end && *in.openedAt == '[')
-        in.firstBadLine[static_cast<size_t>(in.openedAt - start)] = static_cast<char>(in.openedByte);
+    in.firstBadLine = lineAsRead(in, start);
+    in.savesLinesAsRead = false;
 }
 
 int recover(ParsingState& state, int token) {

@@ -258,7 +258,7 @@ int onErrorToken(ReadingState& reading, int token) {
 int onLineEnd(LoadStatus& status, ReadingState& reading, int token) {
     InputState& in = reading.input;
     ScannerRegisters& scan = reading.scan;
-    reading.bytesScanned = inputOffset(reading, scan.tokenEnd);
+    reading.bytesScanned = inputOffset(in, scan.tokenEnd);
     reading.lineCount += 1;
     if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(status, reading, in.lineStart);
     in.previousLineStart = in.lineStart;

@@ -386,6 +386,8 @@ void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool
     in.notes.clear();
     in.set.reset();
     in.defersFailure = in.failedRead = false;
+    in.savesLinesAsRead = true;
+    in.lineAsReadOffset = -1;
     clearSites(sites, false);
     const std::vector<std::string> paths = distinctPaths(in, path);
     in.fileCount = static_cast<int32_t>(paths.size());
@@ -450,6 +452,8 @@ void openPart(LoadStatus& status, ReadingState& reading, const unsigned char* da
     in.buffer[0] = '\n';
     in.bufferBase = offset - 1;
     in.previousLineStart = in.openedAt = nullptr;
+    in.savesLinesAsRead = true;
+    in.lineAsReadOffset = -1;
     readBlock(status, reading, kBlockSize, 1);
     in.lineStart = in.buffer + 1;
 }
@@ -519,6 +523,45 @@ int progressPercent(const ReadingState& reading) {
     // 64-bit products: a byte count times 101 stays far inside the range for any file.
     if (in.file.sized()) return reading.fileSize > 0 ? static_cast<int>((reading.fileSize - in.remaining) * 101 / reading.fileSize) : 0;
     return in.file.size() > 0 ? static_cast<int>(in.file.sourceBytes() * 101 / in.file.size()) : 0;
+}
+
+namespace {
+
+// The end of the line from `start` as far as it is shown: its line end, the
+// data's end or kBadLineShown bytes on.
+const unsigned char* shownLineEnd(const InputState& in, const unsigned char* start) {
+    const unsigned char* end = start;
+    while (end < in.dataEnd && *end != '\n' && end - start < kBadLineShown) ++end;
+    return end;
+}
+
+}  // namespace
+
+void saveLineAsRead(InputState& in, const unsigned char* at) {
+    if (!in.savesLinesAsRead || at < in.buffer || at >= in.dataEnd) return;
+    // The record's line: the current one, or the one before when the
+    // record's line end has been scanned already.
+    const unsigned char* start = in.lineStart <= at ? in.lineStart : in.previousLineStart;
+    if (!start) return;
+    if (*start == kUnreadLineMark) ++start;
+    const int64_t offset = inputOffset(in, start);
+    if (offset == in.lineAsReadOffset) return;
+    const unsigned char* end = shownLineEnd(in, start);
+    std::memcpy(in.lineAsRead, start, static_cast<size_t>(end - start));
+    in.lineAsReadLength = static_cast<int32_t>(end - start);
+    in.lineAsReadOffset = offset;
+}
+
+std::string lineAsRead(const InputState& in, const unsigned char* start) {
+    const bool saved = inputOffset(in, start) == in.lineAsReadOffset;
+    const unsigned char* from = saved ? in.lineAsRead : start;
+    const unsigned char* end = saved ? in.lineAsRead + in.lineAsReadLength : shownLineEnd(in, start);
+    std::string line(reinterpret_cast<const char*>(from), static_cast<size_t>(end - from));
+    // The "[" the client actions put in to open the user field: the byte it replaced.
+    const int64_t opened = in.openedAt ? in.openedAt - start : -1;
+    if (opened >= 0 && opened < static_cast<int64_t>(line.size()) && line[static_cast<size_t>(opened)] == '[')
+        line[static_cast<size_t>(opened)] = static_cast<char>(in.openedByte);
+    return line;
 }
 
 void releaseInput(ReadingState& reading) {

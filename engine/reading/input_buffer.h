@@ -49,6 +49,13 @@ struct InputState {
     unsigned char openedByte = 0;
     // The first bad line of the load, cut to kBadLineShown bytes.
     std::string firstBadLine;
+    // Until the first bad line is kept: the last line a record action
+    // rewrote in place, saved as read before the rewrite (its first
+    // kBadLineShown bytes), and the delivered offset of its start, -1 for none.
+    bool savesLinesAsRead = true;
+    unsigned char lineAsRead[kBadLineShown] = {};
+    int32_t lineAsReadLength = 0;
+    int64_t lineAsReadOffset = -1;
     // The last token shifted before a dropped line, with the byte before it.
     unsigned char heldToken[kBlockSize + kBufferSlack + 2] = {};
     std::string fileName;
@@ -89,9 +96,15 @@ struct ReadingState {
 };
 
 // Delivered-data offset of a buffer position.
-inline int64_t inputOffset(const ReadingState& reading, const unsigned char* p) {
-    return reading.input.bufferBase + (p - reading.input.buffer);
-}
+inline int64_t inputOffset(const InputState& in, const unsigned char* p) { return in.bufferBase + (p - in.buffer); }
+
+// A record action is about to rewrite the bytes at `at`, in the line of the
+// record being parsed: saves that line as read, unless a bad line is kept
+// already or the line is saved.
+void saveLineAsRead(InputState& in, const unsigned char* at);
+// The line that starts at `start` in the buffer as it was read, cut to
+// kBadLineShown bytes: the saved copy when a record action rewrote it.
+std::string lineAsRead(const InputState& in, const unsigned char* start);
 
 // Opens the log, reads the first block and prepares the buffer. Lines of
 // several files, or of a format with a site field, are told apart in
