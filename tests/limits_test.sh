@@ -17,6 +17,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # The address space (KB) in which a million-name filter list is loaded,
 # reported and saved: the merge's share of it fits with room to spare.
 kListMergeLimit=360000
+# The address space (KB) of a load of a log with a very long line or a long
+# run of zero bytes, on up to four threads.
+kLongInputLimit=64000
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,6 +40,10 @@ check() {
   case $status in
     0) ;;
     1 | 4) [[ -s $work/err.txt ]] || fail "$label: exit $status without a message" ;;
+    # The limit counts every process of the user nobody on the machine: when
+    # others run, it can deny the program's own start, and nothing was tried.
+    126) grep -q '^setpriv: failed to execute .*: Resource temporarily unavailable' "$work/err.txt" ||
+         fail "$label: exit $status: $(head -c 300 "$work/err.txt")" ;;
     *) fail "$label: exit $status: $(head -c 300 "$work/err.txt")" ;;
   esac
   if grep -q -e 'AddressSanitizer' -e 'runtime error' -e 'terminate called' "$work/err.txt"; then
@@ -68,6 +75,31 @@ for limit in "${levels[@]}"; do
     done
   done
 done
+
+# A line of 64 MB, and a tail of 512 MB of zero bytes (a sparse file's
+# hole): the load holds a part's bytes and one record's limit at most, so
+# each loads in an address space of 64 MB on any number of threads, with
+# the bad records of one pass.
+if [[ -z $sanitized ]]; then
+  python3 -c 'import sys
+sample = open(sys.argv[1], "rb").read()
+with open(sys.argv[2], "wb") as f:
+    f.write(sample); f.write(b"x" * (64 << 20) + b"\n"); f.write(sample)' "$work/sample.log" "$work/long-line.log"
+  cp "$work/sample.log" "$work/zero-tail.log"
+  truncate -s +512M "$work/zero-tail.log"
+  for log in long-line.log zero-tail.log; do
+    one=$("$cli" --threads 1 -r general "$work/$log" | grep 'No. bad records')
+    for threads in 1 2 4; do
+      runs=$((runs + 1))
+      got=$( (ulimit -v "$kLongInputLimit" && exec "$cli" --threads "$threads" -r general "$work/$log") 2>"$work/err.txt")
+      status=$?
+      [[ $status -eq 0 ]] || fail "ulimit -v $kLongInputLimit --threads $threads $log: exit $status: $(head -c 300 "$work/err.txt")"
+      [[ $status -ne 0 || $(grep 'No. bad records' <<<"$got") == "$one" ]] ||
+        fail "--threads $threads $log: not the bad records of one thread ($one)"
+    done
+  done
+  rm -f "$work/long-line.log" "$work/zero-tail.log"
+fi
 
 # The save of a filter list of a million names beside a small log, one
 # name taken out: the merge holds an entry per name, not a hash node per
