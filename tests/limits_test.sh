@@ -20,6 +20,8 @@ kListMergeLimit=360000
 # The address space (KB) of a load of a log with a very long line or a long
 # run of zero bytes, on up to four threads.
 kLongInputLimit=64000
+# The open files of a run over a set of many more logs.
+kOpenFilesLimit=64
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -100,6 +102,26 @@ with open(sys.argv[2], "wb") as f:
   done
   rm -f "$work/long-line.log" "$work/zero-tail.log"
 fi
+
+# Open files: a rotated set of 1,100 logs (one record each, an hour apart)
+# under ulimit -n 64. The set opens a file when its lines are due and closes
+# it at its end, so it never holds them all.
+mkdir "$work/rotated"
+python3 -c 'import sys, datetime
+for i in range(1100):
+    t = datetime.datetime(2026, 1, 1) + datetime.timedelta(hours=i)
+    with open("%s/access.log.%04d" % (sys.argv[1], i), "w") as f:
+        f.write("pc%d.example.de - - [%s +0000] \"GET /p%d.html HTTP/1.0\" 200 %d \"-\" \"Mozilla/5.0\"\n"
+                % (i % 50, t.strftime("%d/%b/%Y:%H:%M:%S"), i % 70, 100 + i))' "$work/rotated"
+runs=$((runs + 1))
+got=$( (ulimit -n "$kOpenFilesLimit" && exec "$cli" -r general "$work"/rotated/access.log.*) 2>"$work/err.txt")
+status=$?
+if [[ $status -ne 0 ]]; then
+  fail "ulimit -n $kOpenFilesLimit, 1,100 logs: exit $status: $(head -c 300 "$work/err.txt")"
+elif ! grep -q 'No. of records: *1,100 records' <<<"$got"; then
+  fail "ulimit -n $kOpenFilesLimit, 1,100 logs: not 1,100 records"
+fi
+rm -rf "$work/rotated"
 
 # The save of a filter list of a million names beside a small log, one
 # name taken out: the merge holds an entry per name, not a hash node per

@@ -274,8 +274,10 @@ bool chooseFormats(LoadStatus& status, InputState& in, const std::vector<TextFil
                    const std::vector<std::string>& paths, std::vector<LogFormat>& formats) {
     formats.assign(files.size(), LogFormat{});
     const bool named = !in.formatSetting.empty();
-    for (size_t i = 0; i < (named ? 1 : files.size()); ++i)
+    for (size_t i = 0; i < (named ? 1 : files.size()); ++i) {
         if (!detectFormat(status, *files[i], paths[i], formats[i], i == 0 ? &in.matchingPresets : nullptr)) return false;
+        if (i > 0) files[i]->park();
+    }
     if (!named) return true;
     std::string error;
     LogFormat asked;
@@ -284,6 +286,7 @@ bool chooseFormats(LoadStatus& status, InputState& in, const std::vector<TextFil
         // A W3C log's columns are its own: each file's first ones, where it has any.
         for (size_t i = 0; i < files.size(); ++i) {
             if (asked.w3c && i > 0 && !detectFormat(status, *files[i], paths[i], formats[i], nullptr)) return false;
+            if (i > 0) files[i]->park();
             if (!asked.w3c || !formats[i].w3c) formats[i] = asked;
         }
         return true;
@@ -364,7 +367,10 @@ std::string firstLine(TextFile& file) {
 // likely its copy (access.log.1 and access.log.1.gz): both are read, with a note.
 void noteCompressedCopies(InputState& in, const std::vector<TextFile*>& files, const std::vector<std::string>& paths) {
     std::vector<std::string> lines;
-    for (TextFile* file : files) lines.push_back(firstLine(*file));
+    for (TextFile* file : files) {
+        lines.push_back(firstLine(*file));
+        if (file != files.front()) file->park();
+    }
     for (size_t c = 0; c < files.size(); ++c) {
         if (!files[c]->compressed() || lines[c].empty()) continue;
         for (size_t p = 0; p < files.size(); ++p) {
@@ -404,6 +410,8 @@ void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool
             return;
         }
         reading.fileSize += sizeEstimate(*others.back());
+        // Opened again when it is read: hundreds of files need not be open at once.
+        others.back()->park();
     }
     if (files.size() > 1) noteCompressedCopies(in, files, paths);
     std::vector<LogFormat> formats;
