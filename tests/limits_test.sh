@@ -90,10 +90,10 @@ with open(sys.argv[2], "wb") as f:
   cp "$work/sample.log" "$work/zero-tail.log"
   truncate -s +512M "$work/zero-tail.log"
   for log in long-line.log zero-tail.log; do
-    one=$("$cli" --threads 1 -r general "$work/$log" | grep 'No. bad records')
+    one=$("$cli" --no-config --threads 1 -r general "$work/$log" | grep 'No. bad records')
     for threads in 1 2 4; do
       runs=$((runs + 1))
-      got=$( (ulimit -v "$kLongInputLimit" && exec "$cli" --threads "$threads" -r general "$work/$log") 2>"$work/err.txt")
+      got=$( (ulimit -v "$kLongInputLimit" && exec "$cli" --no-config --threads "$threads" -r general "$work/$log") 2>"$work/err.txt")
       status=$?
       [[ $status -eq 0 ]] || fail "ulimit -v $kLongInputLimit --threads $threads $log: exit $status: $(head -c 300 "$work/err.txt")"
       [[ $status -ne 0 || $(grep 'No. bad records' <<<"$got") == "$one" ]] ||
@@ -114,7 +114,7 @@ for i in range(1100):
         f.write("pc%d.example.de - - [%s +0000] \"GET /p%d.html HTTP/1.0\" 200 %d \"-\" \"Mozilla/5.0\"\n"
                 % (i % 50, t.strftime("%d/%b/%Y:%H:%M:%S"), i % 70, 100 + i))' "$work/rotated"
 runs=$((runs + 1))
-got=$( (ulimit -n "$kOpenFilesLimit" && exec "$cli" -r general "$work"/rotated/access.log.*) 2>"$work/err.txt")
+got=$( (ulimit -n "$kOpenFilesLimit" && exec "$cli" --no-config -r general "$work"/rotated/access.log.*) 2>"$work/err.txt")
 status=$?
 if [[ $status -ne 0 ]]; then
   fail "ulimit -n $kOpenFilesLimit, 1,100 logs: exit $status: $(head -c 300 "$work/err.txt")"
@@ -133,7 +133,7 @@ if [[ -z $sanitized ]]; then
 with open(sys.argv[1], "w") as f:
     for i in range(1000000): f.write("host%07d.example.com\r\n" % i)' "$work/list/Quarvex.dat"
   runs=$((runs + 1))
-  (ulimit -v "$kListMergeLimit" && exec "$cli" --threads 1 --capacity large \
+  (ulimit -v "$kListMergeLimit" && exec "$cli" --no-config --threads 1 --capacity large \
     --remove-filter host0000005.example.com -r general "$work/list/a.log") >/dev/null 2>"$work/err.txt" ||
     fail "ulimit -v $kListMergeLimit --remove-filter of a million names: exit $?: $(head -c 300 "$work/err.txt")"
   [[ $(grep -c -e host0000005 -e host0000006 "$work/list/Quarvex.dat") == 1 ]] ||
