@@ -369,6 +369,22 @@ TEST(Cli, TheFirstBadLineShowsControlBytesEscaped) {
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 }
 
+// The first bad line is shown as it was read, not as the record actions
+// rewrote its bytes in place before the record turned out bad.
+TEST(Cli, TheFirstBadLineIsShownAsRead) {
+    ScratchDir dir;
+    const std::string tail = " \"GET / HTTP/1.0\" 200 10 \"-\" \"Mozilla/5.0\" junk";
+    const std::vector<std::string> lines = {
+        "pc1.example.de - - [5/Oct/2026:13:55:36 +0100]" + tail,       // a one-digit day
+        "pc1.example.de - - [10/October/2026:13:55:36 +0100]" + tail,  // the month's full name
+    };
+    for (const std::string& line : lines) {
+        const CliRun run = runCli(dir, {"--log-format", "combined", dir.write("a.log", line + "\n")});
+        EXPECT_EQ(run.status, 4) << line;
+        EXPECT_NE(run.err.find("first bad line: " + line + "\n"), std::string::npos) << run.err;
+    }
+}
+
 TEST(Cli, HistoryOfAVisitor) {
     ScratchDir dir;
     CliRun run = runCli(dir, {"--history", "visitors:pc1.example.de", dir.write("a.log", sampleLog())});
