@@ -33,10 +33,18 @@ tbody tr:nth-child(even) { background: var(--row); }
 th[data-sort] { cursor: pointer; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
-.report-general table { width: auto; min-width: 30rem; }
-.tiles { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
-.tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; min-width: 8rem; }
+table.calendar td { overflow-wrap: normal; white-space: nowrap; }
+.report-general table { width: auto; min-width: min(30rem, 100%); }
+.report-general td + td { text-align: right; }
+.tiles { display: grid; grid-template-columns: repeat(auto-fill, minmax(9.5rem, 1fr)); gap: .75rem; margin: 1rem 0;
+         padding: 0; list-style: none; }
+.tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; }
 .tiles b { display: block; font-size: 1.4rem; font-variant-numeric: tabular-nums; }
+@media (max-width: 40rem) {
+  body { padding: 1rem .75rem; }
+  .tiles { grid-template-columns: repeat(2, 1fr); gap: .5rem; }
+  .tiles b { font-size: 1.15rem; }
+}
 div.chart { overflow-x: auto; margin: .5rem 0 1rem; }
 svg.chart { width: 100%; min-width: 40rem; height: auto; display: block; }
 svg.chart rect { fill: var(--bar); }
@@ -393,7 +401,7 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
                 std::string& out) {
     const std::vector<TableColumn> columns = tableColumns(document);
     const int64_t largest = largestCount(document);
-    out += "<table>\n<thead><tr>";
+    out += isCalendar(document) ? "<table class=\"calendar\">\n<thead><tr>" : "<table>\n<thead><tr>";
     for (const TableColumn& column : columns) {
         out += column.number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
         appendHtmlText(out, column.key);
@@ -496,7 +504,8 @@ void writeTiles(const std::vector<ReportDocument>& documents, std::string& out) 
 
 // The page's name: its one report's heading or "Quarvex report", then the log's name.
 void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
-    appendHtmlText(out, documents.size() == 1 ? headingOf(documents.front()) : "Quarvex report");
+    const bool named = documents.size() == 1 && !headingOf(documents.front()).empty();
+    appendHtmlText(out, named ? headingOf(documents.front()) : "Quarvex report");
     if (page.logName.empty()) return;
     out += " \u2014 ";
     appendHtmlText(out, page.logName);
