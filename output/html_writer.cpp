@@ -134,6 +134,12 @@ void appendWords(std::string& out, std::string_view key) {
     appendHtmlText(out, words);
 }
 
+// The name as the report shows it: its display text where the two differ.
+const StoredField* shownName(const StoredItem& item) {
+    const StoredField* display = item.field("display");
+    return display ? display : item.field("name");
+}
+
 // A figure's name as its report line words it, else its key as words.
 void appendFigureName(std::string& out, const StoredItem& figure, std::string_view key) {
     if (figure.words.empty()) appendWords(out, key);
@@ -144,6 +150,8 @@ void appendFigureName(std::string& out, const StoredItem& figure, std::string_vi
 std::vector<std::string> filledColumns(const ReportDocument& document) {
     std::vector<std::string> filled;
     for (const std::string& column : itemColumns(document)) {
+        // The report's text of a name is shown in the name's place.
+        if (column == "display") continue;
         const bool any = std::any_of(document.items.begin(), document.items.end(), [&](const StoredItem& item) {
             const StoredField* f = item.field(column);
             return !item.total && f && f->type != ItemField::Type::Absent;
@@ -196,16 +204,17 @@ int64_t scaleStep(int64_t largest) {
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// A log's day "01/Mar/2026" as a chart's label: "1 Mar", and its year below.
+// A day "2026-03-01" as a chart's label: "1 Mar", and its year below.
 struct DayLabel {
     std::string day, year;
 };
 bool dayLabel(std::string_view name, DayLabel& label) {
-    if (name.size() != 11 || name[2] != '/' || name[6] != '/') return false;
-    if (std::find(std::begin(kMonths), std::end(kMonths), name.substr(3, 3)) == std::end(kMonths)) return false;
-    label.day = std::string(name.substr(name[0] == '0' ? 1 : 0, name[0] == '0' ? 1 : 2)) + " " +
-                std::string(name.substr(3, 3));
-    label.year = std::string(name.substr(7, 4));
+    if (name.size() != 10 || name[4] != '-' || name[7] != '-') return false;
+    const int month = (name[5] - '0') * 10 + (name[6] - '0');
+    if (month < 1 || month > 12) return false;
+    label.day = std::string(name.substr(name[8] == '0' ? 9 : 8, name[8] == '0' ? 1 : 2)) + " " +
+                std::string(kMonths[month - 1]);
+    label.year = std::string(name.substr(0, 4));
     return true;
 }
 
@@ -272,12 +281,13 @@ void writeChart(const ReportDocument& document, std::string& out) {
         const int64_t count = item.field("count")->number;
         const StoredField* name = item.field("name");
         const std::string_view nameText = name ? std::string_view(name->text) : std::string_view();
+        const StoredField* shown = shownName(item);
         const double height = static_cast<double>(count) * kPlotHeight / top;
         const double x = kScaleWidth + i * step;
         std::snprintf(text, sizeof text, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"><title>",
                       x + step * 0.15, kPlotTop + kPlotHeight - height, step * 0.7, height);
         out += text;
-        appendHtmlText(out, nameText);
+        appendHtmlText(out, shown ? std::string_view(shown->text) : std::string_view());
         out += ": ";
         appendGrouped(out, count);
         out += " " + document.unit + "</title></rect>\n";
@@ -372,7 +382,7 @@ void writeRestRow(const std::vector<TableColumn>& columns, size_t rest, const st
 
 void writeCell(const std::vector<ReportDocument>& documents, const StoredItem& item, const TableColumn& column,
                int64_t largest, std::string& out) {
-    const StoredField* f = item.field(column.key);
+    const StoredField* f = column.key == "name" ? shownName(item) : item.field(column.key);
     const bool number = f && f->type == ItemField::Type::Number;
     if (number) {
         out += "<td class=\"n\" data-value=\"" + std::to_string(f->number) + "\"";

@@ -1,6 +1,7 @@
 // The CSV, JSON and HTML writers: quoting, escaping of log bytes, columns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,12 +217,18 @@ TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
     EXPECT_EQ(out.find("class=\"tiles\""), std::string::npos);
 }
 
-// A document of days with their counts, as the days report gives them.
-ReportDocument daysDocument(const std::vector<std::pair<const char*, int64_t>>& days) {
+// A document of days with their counts, as the days report gives them: the
+// ISO date as the name, the log's form of it as the display text.
+struct Day {
+    std::string name, display;
+    int64_t count;
+};
+ReportDocument daysDocument(const std::vector<Day>& days) {
     ItemSink sink;
-    for (const auto& [name, count] : days) {
-        const ItemField fields[] = {textField("name", name), textField("label", "Sunday"), numberField("count", count)};
-        sink.addItem({"day", fields, 3, false});
+    for (const Day& day : days) {
+        const ItemField fields[] = {textField("name", day.name.c_str()), textField("display", day.display.c_str()),
+                                    textField("label", "Sunday"), numberField("count", day.count)};
+        sink.addItem({"day", fields, 4, false});
     }
     ReportDocument document;
     document.report = "days";
@@ -234,7 +241,9 @@ ReportDocument daysDocument(const std::vector<std::pair<const char*, int64_t>>& 
 // where it fits, days as day and month with the year under a year's first.
 TEST(OutputWriters, HtmlChartHasAScaleValuesAndDates) {
     std::string out;
-    writeHtml({daysDocument({{"31/Dec/2025", 320}, {"01/Jan/2026", 413}, {"02/Jan/2026", 7}})}, {}, out);
+    writeHtml({daysDocument({{"2025-12-31", "31/Dec/2025", 320}, {"2026-01-01", "01/Jan/2026", 413},
+                             {"2026-01-02", "02/Jan/2026", 7}})},
+              {}, out);
     for (const char* scale : {">0</text>", ">100</text>", ">500</text>", ">hits</text>"})
         EXPECT_NE(out.find(scale), std::string::npos) << scale;
     EXPECT_EQ(out.find(">600</text>"), std::string::npos) << "the scale ends at the step above the largest bar";
@@ -242,17 +251,21 @@ TEST(OutputWriters, HtmlChartHasAScaleValuesAndDates) {
         EXPECT_NE(out.find(text), std::string::npos) << text;
     EXPECT_EQ(out.find(">2026</text>"), out.rfind(">2026</text>")) << "a year under its first day only";
     EXPECT_NE(out.find("<title>01/Jan/2026: 413 hits</title>"), std::string::npos);
+    // The table shows the day as the report does; the display text is no column of its own.
+    EXPECT_NE(out.find("<tr><td>01/Jan/2026</td><td>Sunday</td>"), std::string::npos) << out;
+    EXPECT_EQ(out.find(">display</th>"), std::string::npos);
     // A year of days leaves no room for the values: they are on hover and in the table.
-    std::vector<std::string> names;
-    for (int day = 1; day <= 28; ++day)
-        for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
-            names.push_back((day < 10 ? "0" : "") + std::to_string(day) + "/" + month + "/2026");
-    std::vector<std::pair<const char*, int64_t>> year;
-    for (const std::string& name : names) year.emplace_back(name.c_str(), 123456);
+    std::vector<Day> year;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 28; ++day) {
+            char name[16];
+            std::snprintf(name, sizeof name, "2026-%02d-%02d", month, day);
+            year.push_back({name, name, 123456});
+        }
     out.clear();
     writeHtml({daysDocument(year)}, {}, out);
     EXPECT_EQ(out.find(">123\u202F456</text>"), std::string::npos);
-    EXPECT_NE(out.find("<title>01/Jan/2026: 123\u202F456 hits</title>"), std::string::npos);
+    EXPECT_NE(out.find("<title>2026-01-01: 123\u202F456 hits</title>"), std::string::npos);
 }
 
 // The general figures read as their report lines word them, with units.
