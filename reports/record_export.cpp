@@ -29,7 +29,7 @@ const char* const kRecordColumns[] = {
     "time",   "client",  "numeric", "domain", "top_level", "country",  "user",  "method", "path",
     "file_type", "protocol", "status", "size", "referrer", "search", "agent", "line", "site",
     "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped",
-    "visit"};
+    "visit", "robot_class"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 static_assert(std::size(kRecordColumns) <= kRecordColumnLimit);
 
@@ -143,6 +143,7 @@ private:
         const int32_t visit = visitOfRecord(state_, ended.ordinal);
         if (visit != kNoVisit) number(int64_t{visit} + 1);
         else none();
+        optionalText(r.robotClass != RobotClass::None ? kRobotClassNames[static_cast<int>(r.robotClass)].word : nullptr);
         *out_ += format_ == RecordFormat::Csv ? "\r\n" : "}\n";
         return valid_;
     }
@@ -398,7 +399,8 @@ void finishRound(Exporter& e, Round& round) {
 void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
-    if (state.hideRobots && r.robotAgent) return;
+    // Only the robots of the classes hidden leave the export, as they leave the reports.
+    if (holdsClass(state.hideRobots, r.robotClass)) return;
     Round& round = e.rounds[e.filling];
     Batch& batch = round.batches[round.filled];
     batch.records.push_back({r, state.history.items[index], state.walk.record});
