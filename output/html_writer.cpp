@@ -36,7 +36,7 @@ th[aria-sort=descending]::after { content: " \25BC"; }
 table.calendar td { overflow-wrap: normal; white-space: nowrap; }
 .report-general table { width: auto; min-width: min(30rem, 100%); }
 .report-general td + td { text-align: right; }
-.tiles { display: grid; grid-template-columns: repeat(auto-fill, minmax(9.5rem, 1fr)); gap: .75rem; margin: 1rem 0;
+.tiles { display: grid; grid-template-columns: repeat(auto-fill, minmax(11.5rem, 1fr)); gap: .75rem; margin: 1rem 0;
          padding: 0; list-style: none; }
 .tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; }
 .tiles b { display: block; font-size: 1.4rem; font-variant-numeric: tabular-nums; }
@@ -419,7 +419,9 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         if (column.whole > 0) out += "<th class=\"n\" data-sort=\"number\">" + column.shareHeading + "</th>";
     }
     out += "</tr></thead>\n<tbody>\n";
-    const size_t cap = rowCap > 0 && !isCalendar(document) ? static_cast<size_t>(rowCap) : SIZE_MAX;
+    // The general figures are a fixed few: their table is never cut either.
+    const bool uncut = isCalendar(document) || document.report == "general";
+    const size_t cap = rowCap > 0 && !uncut ? static_cast<size_t>(rowCap) : SIZE_MAX;
     size_t shown = 0, rest = 0;
     std::vector<int64_t> restSums(columns.size(), 0);
     for (const StoredItem& item : document.items) {

@@ -284,6 +284,11 @@ TEST(OutputWriters, HtmlShowsFiguresInWordsWithUnits) {
               std::string::npos)
         << html;
     EXPECT_NE(html.find("<td>bytes per day</td><td class=\"n\" data-value=\"9\">9</td>"), std::string::npos) << html;
+    // The figures are a fixed few: --top does not cut them.
+    html.clear();
+    writeHtml({general}, {"", 1}, html);
+    EXPECT_NE(html.find("<td>bytes per day</td>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("more item"), std::string::npos) << html;
     // The machine outputs keep the key and the bare number.
     writeJson(general, json);
     writeCsv(general, csv);
