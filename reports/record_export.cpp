@@ -1,5 +1,6 @@
 #include "reports/record_export.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -80,6 +82,8 @@ struct Batch {
     std::vector<EndedRecord> records;
     std::string text;
     bool outOfMemory = false;
+    // Its place in the output: batches are written in the order of their tickets.
+    uint64_t ticket = 0;
 };
 
 // Writes one record's row; the time's day is found once per run of one date.
@@ -331,14 +335,16 @@ struct Round {
 };
 
 // Gathers the records the walk ends into the batches of one round while the
-// threads format the other's; a round is written, in order, once its
-// threads are done.
+// threads format the other's and write it, each batch in its turn, so that
+// the writing overlaps the walk.
 struct Exporter {
     Exporter(const EngineState& s, RecordFormat f, std::FILE* o, int threads) : out(o) {
         files.push_back(s.input.fileName);
         for (const std::string& path : s.input.morePaths) files.push_back(path);
         for (Round& round : rounds) {
             round.batches.resize(static_cast<size_t>(threads));
+            // Room for every thread: starting one never moves the others.
+            round.threads.reserve(static_cast<size_t>(threads));
             for (Batch& batch : round.batches) batch.records.reserve(static_cast<size_t>(kExportBatchRecords));
         }
         for (int t = 0; t < threads; ++t) writers.emplace_back(s, f, files);
@@ -352,44 +358,62 @@ struct Exporter {
     Round rounds[2];
     int filling = 0;
     std::vector<RowWriter> writers;
-    bool ok = true;
+    // The ticket of the next batch to start, and of the next to write.
+    uint64_t nextTicket = 0;
+    std::atomic<uint64_t> turn{0};
+    std::atomic<bool> ok{true};
+    std::atomic<int> writeError{0};
     bool outOfMemory = false;
 };
 
+// Writes the batch when the one before it is written, then gives the turn on.
+// Nothing is written after a batch that could not be formatted or written.
+void writeInTurn(Exporter& e, const Batch& batch) {
+    for (uint64_t turn = e.turn.load(); turn != batch.ticket; turn = e.turn.load()) e.turn.wait(turn);
+    if (batch.outOfMemory) e.ok = false;
+    if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) {
+        // The error number is the writing thread's: the caller reads it from here.
+        e.writeError = errno;
+        e.ok = false;
+    }
+    e.turn.store(batch.ticket + 1);
+    e.turn.notify_all();
+}
+
 // Runs on a thread of its own: a text that cannot grow is told to the
-// round's writer, never thrown past the thread.
-void formatBatch(RowWriter& writer, Batch& batch) {
+// round's finish, never thrown past the thread.
+void formatBatch(Exporter& e, RowWriter& writer, Batch& batch) {
     batch.text.clear();
     try {
         for (const EndedRecord& ended : batch.records) writer.write(batch.text, ended);
     } catch (const std::bad_alloc&) {
         batch.outOfMemory = true;
     }
+    writeInTurn(e, batch);
 }
 
 // Starts a thread for each batch of the round that holds records; one that
 // cannot be started is formatted here.
 void startRound(Exporter& e, Round& round) {
     for (size_t k = 0; k < round.batches.size() && !round.batches[k].records.empty(); ++k) {
+        round.batches[k].ticket = e.nextTicket++;
         try {
-            round.threads.emplace_back(formatBatch, std::ref(e.writers[k]), std::ref(round.batches[k]));
-        } catch (const std::system_error&) {
-            formatBatch(e.writers[k], round.batches[k]);
+            round.threads.emplace_back(formatBatch, std::ref(e), std::ref(e.writers[k]), std::ref(round.batches[k]));
+        } catch (const std::exception&) {
+            // A thread that cannot start (or its state be made): formatted here.
+            // The batches before it are on threads already, so its turn comes.
+            formatBatch(e, e.writers[k], round.batches[k]);
         }
     }
 }
 
-// Waits for the round's threads and writes its batches in order.
+// Waits for the round's threads, which have written its batches, and empties them.
 void finishRound(Exporter& e, Round& round) {
     for (std::thread& thread : round.threads) thread.join();
     round.threads.clear();
     for (Batch& batch : round.batches) {
-        if (batch.outOfMemory) {
-            e.ok = false;
-            e.outOfMemory = true;
-            batch.outOfMemory = false;
-        }
-        if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) e.ok = false;
+        if (batch.outOfMemory) e.outOfMemory = true;
+        batch.outOfMemory = false;
         batch.records.clear();
         batch.text.clear();
     }
@@ -444,6 +468,7 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
         errno = ENOMEM;
         return false;
     }
+    if (exporter.writeError != 0) errno = exporter.writeError;
     return exporter.ok && std::fflush(out) == 0;
 }
 
