@@ -36,8 +36,14 @@ std::string machineName(int kind, std::string_view name) {
         formatPeriodBound(int64_t{day} * kSecondsPerDay, bound, sizeof bound);
         return std::string(bound, kIsoDateLength);
     }
-    if (!hasMachineName(kind) || name.size() < 2) return std::string(name);
-    return std::string(name.substr(1, name.size() - 2));
+    return std::string(undecoratedName(kind, name));
+}
+
+std::string_view undecoratedName(int kind, std::string_view name) {
+    const char opening = kind == kSearch ? '[' : kind == kKeyword ? '\'' : kind == kUserName ? '"' : 0;
+    const char closing = kind == kSearch ? ']' : opening;
+    if (opening == 0 || name.size() < 2 || name.front() != opening || name.back() != closing) return name;
+    return name.substr(1, name.size() - 2);
 }
 
 void addSymbolItem(ReportSink& sink, const Symbol& symbol, std::initializer_list<ItemField> rest) {

@@ -23,6 +23,9 @@ bool hasMachineName(int kind);
 // search phrase, keyword or user name without the brackets or quotes that
 // keep its texts apart from those of other kinds. Other names as they are.
 std::string machineName(int kind, std::string_view name);
+// A search phrase, keyword or user name without its brackets or quotes; any
+// other name as it is.
+std::string_view undecoratedName(int kind, std::string_view name);
 // Gives `sink` the item of `symbol`: its machine name, the name the report
 // shows beside it where the two differ, then the fields `rest`.
 void addSymbolItem(ReportSink& sink, const Symbol& symbol, std::initializer_list<ItemField> rest);

@@ -19,6 +19,7 @@
 #include "output/csv_writer.h"
 #include "output/utf8.h"
 #include "reports/history_walk.h"
+#include "reports/item_kinds.h"
 #include "reports/parallel_walk.h"
 #include "reports/period.h"
 #include "reports/reference_tables.h"
@@ -90,7 +91,10 @@ struct Batch {
 class RowWriter {
 public:
     RowWriter(const EngineState& state, RecordFormat format, const std::vector<std::string>& files)
-        : state_(state), format_(format), files_(files) {}
+        : state_(state), format_(format), files_(files) {
+        for (int c = 0; c < kRecordColumnCount; ++c)
+            keys_[c] = std::string(c == 0 ? "{\"" : ",\"") + kRecordColumns[c] + "\":";
+    }
 
     void write(std::string& out, const EndedRecord& ended) {
         const size_t start = out.size();
@@ -116,7 +120,7 @@ private:
         symbol(r.topLevel);
         const bool isCountry = r.topLevel > 0 && symbolAt(state_, r.topLevel).kind == kCountry;
         optionalText(isCountry ? describeSymbol(kCountry, r.topLevel, symbolAt(state_, r.topLevel).name) : nullptr);
-        if (isReal(state_, r.user)) text(userName(r.user));
+        if (isReal(state_, r.user)) text(undecoratedName(kUserName, symbolAt(state_, r.user).name));
         else none();
         noteText(note ? note->method : 0);
         symbol(r.file);
@@ -158,9 +162,7 @@ private:
             if (!first) *out_ += ',';
             return;
         }
-        *out_ += first ? "{\"" : ",\"";
-        *out_ += kRecordColumns[column_ - 1];
-        *out_ += "\":";
+        *out_ += keys_[column_ - 1];
     }
 
     void text(std::string_view value) {
@@ -265,13 +267,6 @@ private:
         *out_ += name;
     }
 
-    // A user name is kept in quotes, as the reports show it; the export gives the name.
-    std::string_view userName(int32_t user) const {
-        std::string_view name = symbolAt(state_, user).name;
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-        return name;
-    }
-
     void dayOf(int32_t date) {
         if (date == lastDate_) return;
         lastDate_ = date;
@@ -316,6 +311,8 @@ private:
     const EngineState& state_;
     RecordFormat format_;
     ColumnCache cache_[kRecordColumnLimit];
+    // Each column's key as a JSON row writes it before the value: {"time": and ,"client":
+    std::string keys_[kRecordColumnLimit];
     const std::vector<std::string>& files_;
     std::string* out_ = nullptr;
     std::string scratch_;

@@ -593,10 +593,10 @@ TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
         {{"-o", dir.file("r.html")}, "<!DOCTYPE html>"},
         {{"--output", dir.file("R.HTM")}, "<!DOCTYPE html>"},
         {{"-o", dir.file("r.Json")}, "{"},
-        {{"--output=" + dir.file("r.csv")}, "kind,name,label,count\r\n"},
+        {{"--output=" + dir.file("r.csv")}, "kind,name,display,label,count\r\n"},
         {{"-o", dir.file("r.txt")}, " \n"},
         {{"-o", dir.file("csv")}, " \n"},
-        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,label,count\r\n"},
+        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,display,label,count\r\n"},
         {{"--format=text", "-o", dir.file("r.json")}, " \n"},
     };
     for (const Case& c : cases) {

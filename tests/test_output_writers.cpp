@@ -51,6 +51,15 @@ TEST(OutputWriters, EscapeLogBytesForEachFormat) {
     }
 }
 
+// A document of `report` counting hits, of the items given to `sink`.
+ReportDocument documentOf(const char* report, const ItemSink& sink) {
+    ReportDocument document;
+    document.report = report;
+    document.unit = "hits";
+    document.items = sink.items;
+    return document;
+}
+
 // A document made the way the reports make it: through the sink.
 ReportDocument sampleDocument() {
     ItemSink sink;
@@ -60,11 +69,8 @@ ReportDocument sampleDocument() {
     sink.addItem({"file", first, 3, false});
     sink.addItem({"country", second, 3, false});
     sink.addItem({"total", total, 2, true});
-    ReportDocument document;
-    document.report = "files";
+    ReportDocument document = documentOf("files", sink);
     document.title = "Files";
-    document.unit = "hits";
-    document.items = sink.items;
     return document;
 }
 
@@ -204,9 +210,7 @@ TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
     const ItemField bad[] = {textField("name", "bad_records"), numberField("value", 5)};
     const ItemField rate[] = {textField("name", "load_rate"), numberField("value", 7)};
     for (const auto* fields : {records, bad, rate}) sink.addItem({"figure", fields, 2, false});
-    ReportDocument general;
-    general.report = "general";
-    general.items = sink.items;
+    const ReportDocument general = documentOf("general", sink);
     std::string out;
     writeHtml({general, sampleDocument()}, {}, out);
     EXPECT_NE(out.find("<ul class=\"tiles\"><li><b>3\u202F000</b>records</li><li><b>5</b>bad records</li></ul>"),
@@ -230,11 +234,7 @@ ReportDocument daysDocument(const std::vector<Day>& days) {
                                     textField("label", "Sunday"), numberField("count", day.count)};
         sink.addItem({"day", fields, 4, false});
     }
-    ReportDocument document;
-    document.report = "days";
-    document.unit = "hits";
-    document.items = sink.items;
-    return document;
+    return documentOf("days", sink);
 }
 
 // A chart can be read: a scale of round steps with the unit, each bar's value
@@ -275,9 +275,7 @@ TEST(OutputWriters, HtmlShowsFiguresInWordsWithUnits) {
     const ItemField rate[] = {textField("name", "bytes_per_day"), numberField("value", 9)};
     sink.addItem({"figure", size, 2, false, "File size", "bytes"});
     sink.addItem({"figure", rate, 2, false});
-    ReportDocument general;
-    general.report = "general";
-    general.items = sink.items;
+    const ReportDocument general = documentOf("general", sink);
     std::string html, json, csv;
     writeHtml({general}, {}, html);
     EXPECT_NE(html.find("<td>File size</td><td class=\"n\" data-value=\"617564\">617\u202F564 bytes</td>"),
@@ -307,10 +305,7 @@ TEST(OutputWriters, HtmlShowsTheShareOfHitsAndOfBytes) {
                                 numberField("bytes", 300)};
     sink.addItem({"visitor_activity", first, 4, false});
     sink.addItem({"visitor_activity", second, 4, false});
-    ReportDocument activity;
-    activity.report = "activity";
-    activity.unit = "hits";
-    activity.items = sink.items;
+    const ReportDocument activity = documentOf("activity", sink);
     std::string out;
     writeHtml({activity}, {}, out);
     EXPECT_NE(out.find("<th class=\"n\" data-sort=\"number\">visits</th><th class=\"n\" data-sort=\"number\">hits</th>"
