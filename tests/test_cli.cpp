@@ -589,7 +589,8 @@ TEST(Cli, OutputGoesToTheFileAndAFileThatCannotBeWrittenExitsOne) {
     CliRun run = runCli(dir, {"--report", "days", "--format", "csv", "--output", file, log});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(test::readFile(file), "kind,name,label,count\r\nday,10/Oct/2026,Saturday,2\r\nday,11/Oct/2026,Sunday,1\r\n");
+    EXPECT_EQ(test::readFile(file), "kind,name,display,label,count\r\nday,2026-10-10,10/Oct/2026,Saturday,2\r\n"
+                                    "day,2026-10-11,11/Oct/2026,Sunday,1\r\n");
     CliRun blocked = runCli(dir, {"--output", dir.file("missing/folder/x.txt"), log});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_NE(blocked.err.find("cannot write"), std::string::npos);
@@ -608,10 +609,10 @@ TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
         {{"-o", dir.file("r.html")}, "<!DOCTYPE html>"},
         {{"--output", dir.file("R.HTM")}, "<!DOCTYPE html>"},
         {{"-o", dir.file("r.Json")}, "{"},
-        {{"--output=" + dir.file("r.csv")}, "kind,name,label,count\r\n"},
+        {{"--output=" + dir.file("r.csv")}, "kind,name,display,label,count\r\n"},
         {{"-o", dir.file("r.txt")}, " \n"},
         {{"-o", dir.file("csv")}, " \n"},
-        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,label,count\r\n"},
+        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,display,label,count\r\n"},
         {{"--format=text", "-o", dir.file("r.json")}, " \n"},
     };
     for (const Case& c : cases) {
