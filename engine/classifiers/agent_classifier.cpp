@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <iterator>
 #include <new>
@@ -216,7 +217,30 @@ struct Rule {
     std::vector<int32_t> literals;
 };
 
-using RuleList = std::vector<Rule>;
+// The rules of one list in file order, and the prefilter's index of them:
+// the rules that hold each literal, and those that hold none (always tried).
+struct RuleList {
+    std::vector<Rule> rules;
+    std::vector<int32_t> alwaysTried;
+    std::vector<int32_t> literalStart;  // literal n's rules at [literalStart[n], literalStart[n + 1])
+    std::vector<int32_t> literalRules;
+
+    bool empty() const { return rules.empty(); }
+
+    void index(int32_t literals) {
+        literalStart.assign(static_cast<size_t>(literals) + 1, 0);
+        for (const Rule& rule : rules)
+            for (int32_t n : rule.literals) literalStart[static_cast<size_t>(n) + 1] += 1;
+        for (size_t n = 1; n < literalStart.size(); ++n) literalStart[n] += literalStart[n - 1];
+        literalRules.resize(static_cast<size_t>(literalStart.back()));
+        std::vector<int32_t> filled(literalStart.begin(), literalStart.end() - 1);
+        for (size_t r = 0; r < rules.size(); ++r) {
+            const auto number = static_cast<int32_t>(r);
+            if (rules[r].literals.empty()) alwaysTried.push_back(number);
+            for (int32_t n : rules[r].literals) literalRules[static_cast<size_t>(filled[static_cast<size_t>(n)]++)] = number;
+        }
+    }
+};
 
 }  // namespace
 
@@ -225,13 +249,13 @@ public:
     AgentRules() = default;
     ~AgentRules() {
         for (auto* list : {&browsers, &systems, &devices})
-            for (Rule& rule : *list) pcre2_code_free(rule.code);
+            for (Rule& rule : list->rules) pcre2_code_free(rule.code);
     }
     AgentRules(const AgentRules&) = delete;
     AgentRules& operator=(const AgentRules&) = delete;
 
     // Compiles the rules of one list; a pattern this engine cannot compile is left out.
-    void addRules(const std::vector<RuleEntry>& list, RuleList& rules, const char* nameKey, const char* majorKey) {
+    void addRules(const std::vector<RuleEntry>& list, RuleList& to, const char* nameKey, const char* majorKey) {
         for (const RuleEntry& entry : list) {
             const std::string_view pattern = entry["regex"];
             if (pattern.empty()) continue;
@@ -244,13 +268,14 @@ public:
             if (!rule.code) continue;
             pcre2_jit_compile(rule.code, PCRE2_JIT_COMPLETE);
             for (const std::string& literal : requiredLiterals(pattern)) rule.literals.push_back(scanner.add(literal));
-            rules.push_back(std::move(rule));
+            to.rules.push_back(std::move(rule));
         }
     }
 
     void addKnownRobots() {
         for (const KnownRobot& robot : kKnownRobots) knownRobotLiterals.push_back(scanner.add(robot.text));
         scanner.build();
+        for (auto* list : {&browsers, &systems, &devices}) list->index(scanner.size());
     }
 
     RuleList browsers, systems, devices;
@@ -262,6 +287,8 @@ struct AgentMatcher::Matching {
     const AgentRules& rules;
     pcre2_match_data* match;
     std::vector<uint64_t> hits;
+    std::vector<int32_t> hitList;     // the literals of `hits`
+    std::vector<int32_t> candidates;  // of the list at hand
     int groups = 0;  // groups set by the last match, the whole match included
 
     explicit Matching(const AgentRules& r)
@@ -269,16 +296,30 @@ struct AgentMatcher::Matching {
           hits(static_cast<size_t>(r.scanner.size() + 63) / 64) {}
     ~Matching() { pcre2_match_data_free(match); }
 
-    bool candidate(const Rule& rule) const {
-        return rule.literals.empty() ||
-               std::any_of(rule.literals.begin(), rule.literals.end(), [&](int32_t n) { return holdsHit(hits, n); });
+    // The literals the agent holds, from the scanner's hits.
+    void listHits() {
+        hitList.clear();
+        for (size_t w = 0; w < hits.size(); ++w)
+            for (uint64_t bits = hits[w]; bits != 0; bits &= bits - 1)
+                hitList.push_back(static_cast<int32_t>(64 * w + static_cast<size_t>(std::countr_zero(bits))));
     }
 
-    // The first rule of `rules` that the prefilter lets through and that
+    // The rules of `list` the prefilter lets through, in file order.
+    void gatherCandidates(const RuleList& list) {
+        candidates.assign(list.alwaysTried.begin(), list.alwaysTried.end());
+        for (int32_t n : hitList)
+            candidates.insert(candidates.end(), list.literalRules.begin() + list.literalStart[static_cast<size_t>(n)],
+                              list.literalRules.begin() + list.literalStart[static_cast<size_t>(n) + 1]);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+
+    // The first rule of `list` that the prefilter lets through and that
     // matches, its groups held until the next match.
     const Rule* firstMatch(const RuleList& list, std::string_view text) {
-        for (const Rule& rule : list) {
-            if (!candidate(rule)) continue;
+        gatherCandidates(list);
+        for (int32_t r : candidates) {
+            const Rule& rule = list.rules[static_cast<size_t>(r)];
             const int rc = pcre2_match(rule.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
                                        match, nullptr);
             // 0: a match with more groups than the pairs hold; the first ones are set.
@@ -384,6 +425,7 @@ bool AgentMatcher::usable() const { return m_ && m_->match; }
 void AgentMatcher::classify(std::string_view agent, AgentClass& out) {
     Matching& m = *m_;
     m.rules.scanner.scan(agent, m.hits);
+    m.listHits();
     std::string device;
     size_t foundAt = 0;
     const bool placed = places(m.device(agent, device, foundAt), device);
