@@ -63,6 +63,8 @@ void start(LoadState& state, const LoadOptions& options) {
         return;
     }
     takeOptions(state, options);
+    // Compiled while the log is parsed; a log without agents never waits for them.
+    prepareAgentRules(state.agents.rulesPath);
     state.logFileName = options.logPath;
     state.fileSize = 0;
     state.lineCount = state.badRecords = 0;
