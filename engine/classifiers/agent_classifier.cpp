@@ -270,7 +270,7 @@ public:
     void add(const CachedRule& text, pcre2_code* code) {
         RuleList& to = text.list == 0 ? browsers : text.list == 1 ? systems : devices;
         Rule rule{code, text.name, text.major, {}};
-        for (const std::string& literal : requiredLiterals(text.pattern)) rule.literals.push_back(scanner.add(literal));
+        for (const std::string& literal : text.literals) rule.literals.push_back(scanner.add(literal));
         to.rules.push_back(std::move(rule));
     }
 
@@ -421,7 +421,8 @@ std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
 std::string engineVersion() {
     char version[64] = {};
     pcre2_config(PCRE2_CONFIG_VERSION, version);
-    return std::string("PCRE2 ") + version + " " + std::to_string(sizeof(void*) * 8);
+    return std::string("PCRE2 ") + version + " " + std::to_string(sizeof(void*) * 8) + " literals " +
+           std::to_string(kRuleLiteralsVersion);
 }
 
 // The compiled patterns in the engine's own serialized form; empty when it cannot make it.
@@ -447,6 +448,7 @@ bool compileRules(const std::string& path, AgentRules& rules, RulesCacheContent&
         pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.pattern.data()), text.pattern.size(),
                                          text.caseless ? PCRE2_CASELESS : 0, &error, &offset, nullptr);
         if (!code) continue;
+        text.literals = requiredLiterals(text.pattern);
         rules.add(text, code);
         codes.push_back(code);
         made.rules.push_back(std::move(text));

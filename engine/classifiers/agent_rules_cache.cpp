@@ -20,12 +20,22 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'X', 'R', 'U', 'L', 'E', 'S'};
 // Raised whenever the layout below, or what a rule's texts are taken from, changes.
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 3;
 // Written in the machine's order: another order reads as another number.
 constexpr uint32_t kByteOrderMark = 0x01020304;
 
+// FNV-1a over eight bytes at a time (the rest one by one): a guard against
+// damage, not against a forger, who would need to be this user anyway.
 uint64_t fnv1a(std::string_view bytes, uint64_t h = 14695981039346656037ull) {
-    for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    constexpr uint64_t kPrime = 1099511628211ull;
+    size_t n = 0;
+    for (; n + sizeof(uint64_t) <= bytes.size(); n += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + n, sizeof word);
+        h = (h ^ word) * kPrime;
+        h ^= h >> 29;
+    }
+    for (; n < bytes.size(); ++n) h = (h ^ static_cast<unsigned char>(bytes[n])) * kPrime;
     return h;
 }
 
@@ -100,6 +110,11 @@ bool readRules(Reader& in, RulesCacheContent& content) {
             !in.text(rule.major) || rule.list > 2 || caseless > 1)
             return false;
         rule.caseless = caseless != 0;
+        uint64_t literals = 0;
+        if (!in.number(literals) || literals > kMostCachedRules) return false;
+        rule.literals.resize(literals);
+        for (std::string& literal : rule.literals)
+            if (!in.text(literal)) return false;
     }
     return in.text(content.codes);
 }
@@ -220,6 +235,8 @@ void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const
         out.number(rule.list);
         out.number(static_cast<uint8_t>(rule.caseless ? 1 : 0));
         for (const std::string* t : {&rule.pattern, &rule.name, &rule.major}) out.text(*t);
+        out.number(static_cast<uint64_t>(rule.literals.size()));
+        for (const std::string& literal : rule.literals) out.text(literal);
     }
     out.text(content.codes);
     out.number(fnv1a(out.bytes));

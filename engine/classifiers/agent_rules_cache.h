@@ -23,11 +23,13 @@ struct RulesFileKey {
 bool rulesFileKey(const std::string& rulesPath, const std::string& engineVersion, RulesFileKey& key);
 
 // One compiled rule: its list (0 browsers, 1 systems, 2 devices), whether it
-// ignores case, and the texts its classification needs.
+// ignores case, the texts its classification needs, and the literals of the
+// prefilter that its pattern requires.
 struct CachedRule {
     uint8_t list = 0;
     bool caseless = false;
     std::string pattern, name, major;
+    std::vector<std::string> literals;
 };
 
 struct RulesCacheContent {
