@@ -62,6 +62,17 @@ const std::string& agentsLog() {
 
 NullSink idleSink;
 
+// The compiled rules caches of the benchmarks go to a scratch folder.
+const std::string& scratchCache() {
+    static const std::string folder = [] {
+        const std::string path = "/tmp/quarvex-agent-bench-cache";
+        setenv("XDG_CACHE_HOME", path.c_str(), 1);
+        std::atexit([] { std::filesystem::remove_all("/tmp/quarvex-agent-bench-cache"); });
+        return path;
+    }();
+    return folder;
+}
+
 // Loads the log with the large tables on `threads` threads; its message when the load fails.
 double loadSeconds(EngineState& state, const std::string& rules, int threads, std::string* error = nullptr) {
     LoadOptions options;
@@ -79,6 +90,7 @@ double loadSeconds(EngineState& state, const std::string& rules, int threads, st
 void BM_LoadWithAndWithoutClassifying(benchmark::State& bs) {
     static EngineState state;
     state.sink = &idleSink;
+    scratchCache();
     const int threads = static_cast<int>(bs.range(0));
     std::string error;
     loadSeconds(state, kDefaultAgentRules, threads, &error);  // reads the rules and warms the page cache
@@ -106,8 +118,7 @@ BENCHMARK(BM_LoadWithAndWithoutClassifying)->Arg(1)->Arg(4)->Unit(benchmark::kMi
 // from the compiled cache (Arg 1). The caches go to a scratch folder.
 void BM_ReadRules(benchmark::State& bs) {
     const bool cached = bs.range(0) != 0;
-    const std::string folder = "/tmp/quarvex-agent-bench-cache";
-    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    const std::string& folder = scratchCache();
     const std::string second = "/tmp/quarvex-agent-bench-rules.yaml";
     std::filesystem::copy_file(kDefaultAgentRules, second, std::filesystem::copy_options::overwrite_existing);
     std::string why;
@@ -124,7 +135,6 @@ void BM_ReadRules(benchmark::State& bs) {
         }
     }
     std::filesystem::remove(second);
-    std::filesystem::remove_all(folder);
     bs.counters["read_ms"] = total / reads;
 }
 BENCHMARK(BM_ReadRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -95,11 +95,6 @@ protected:
         std::filesystem::copy_file(kDefaultAgentRules, rules_);
         cache_ = rulesCachePath(dir_.file("cache").c_str(), nullptr, rules_);
     }
-    ~AgentRulesCache() override {
-        std::string why;
-        agentRules(kDefaultAgentRules, why);  // not the scratch folder's rules, which go with it
-    }
-
     ScratchDir dir_;
     CacheHome home_;
     const std::string rules_ = dir_.file("regexes.yaml");
@@ -195,6 +190,7 @@ TEST_F(AgentRulesCache, WithoutACacheFolderTheRulesAreCompiled) {
     unsetenv("HOME");
     const Read read = readAfresh(dir_, rules_);
     if (home) setenv("HOME", savedHome.c_str(), 1);
+    setenv("XDG_CACHE_HOME", dir_.file("cache").c_str(), 1);
     expectDebianClasses(read);
     EXPECT_EQ(read.note, "");
     EXPECT_FALSE(std::filesystem::exists(dir_.file("cache")));

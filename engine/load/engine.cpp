@@ -84,6 +84,7 @@ void start(LoadState& state, const LoadOptions& options) {
     state.recordLast = state.last;
     startNotes(state.notes);
     startAgents(state);
+    classifyAgentsEarly(state.agents, loadThreadCount(state));
     // As the agents of the records: room for what the history holds at first.
     startSiteRecords(state.sites, state.history.capacity);
     startAddressCountries(state);
