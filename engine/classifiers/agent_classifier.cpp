@@ -13,6 +13,7 @@
 #include <iterator>
 #include <new>
 
+#include "engine/base/limits.h"
 #include "engine/classifiers/agent_rules_cache.h"
 #include "engine/classifiers/agent_rules_file.h"
 #include "engine/classifiers/rule_literals.h"
@@ -419,9 +420,7 @@ std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
 }
 
 std::string engineVersion() {
-    char version[64] = {};
-    pcre2_config(PCRE2_CONFIG_VERSION, version);
-    return std::string("PCRE2 ") + version + " " + std::to_string(sizeof(void*) * 8) + " literals " +
+    return "PCRE2 " + patternLibrary().version + " " + std::to_string(sizeof(void*) * 8) + " literals " +
            std::to_string(kRuleLiteralsVersion);
 }
 
@@ -612,5 +611,11 @@ void prepareAgentRules(const std::string& path) { keeper().prepare(path); }
 const AgentRules* agentRules(const std::string& path, std::string& why) { return keeper().rules(path, why); }
 
 std::string agentRulesCacheNote() { return keeper().cacheNote(); }
+
+LibraryVersion patternLibrary() {
+    char text[kLibraryVersionSize] = "";
+    pcre2_config(PCRE2_CONFIG_VERSION, text);
+    return {"PCRE2", versionWord(text)};
+}
 
 }  // namespace quarvex
