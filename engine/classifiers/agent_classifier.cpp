@@ -563,7 +563,13 @@ public:
         if (kept_.path == path && kept_.rules) return;
         try {
             readingPath_ = path;
-            reading_ = std::thread([this, path] { read_ = readRules(path); });
+            reading_ = std::thread([this, path] {
+                try {
+                    read_ = readRules(path);
+                } catch (const std::bad_alloc&) {
+                    read_ = KeptRules{};  // read again when asked for, where a failure is the load's
+                }
+            });
         } catch (const std::system_error&) {
             // Read when they are asked for.
         }
