@@ -421,6 +421,10 @@ const FileRow kFileRows[] = {
      "The name cache of *--resolve* (_~/.cache/quarvex/names_ when\n"
      "*XDG_CACHE_HOME* is not set): each looked-up address with its name and\n"
      "the time of the look-up."},
+    {"$XDG_CACHE_HOME/quarvex/agent-rules-*",
+     "The compiled agent rules of each rules file, for this user alone (mode\n"
+     "0600), used only for the very file and PCRE2 version they were made of.\n"
+     "A damaged or foreign one is not used, with a note on standard error."},
     {kDefaultAgentRules, "The default rules of *--agent-rules*, from Debian's *uap-core*."},
     {kDefaultGeoIPv4, "The default database of *--geoip*, from Debian's *geoip-database*."},
 };
