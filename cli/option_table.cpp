@@ -115,7 +115,7 @@ bool setGeoip(const OptionRow&, const std::string& text, Options& options, std::
 }
 
 // A list of robot classes, "search,ai", as a set; empty: every class.
-bool setRobotClasses(const OptionRow&, const std::string& text, Options& options, std::string&) {
+bool setRobotClasses(const OptionRow& row, const std::string& text, Options& options, std::string&) {
     if (text.empty()) {
         options.hideRobots = kAllRobotClasses;
         return true;
@@ -123,10 +123,8 @@ bool setRobotClasses(const OptionRow&, const std::string& text, Options& options
     int16_t classes = 0;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find(',', start), text.size());
-        const std::string_view word = std::string_view(text).substr(start, end - start);
-        int c = 0;
-        while (c < kRobotClasses && word != kRobotClassNames[c].word) ++c;
-        if (c == kRobotClasses) return false;
+        const int c = wordOf(row, text.substr(start, end - start));
+        if (c < 0) return false;
         classes = static_cast<int16_t>(classes | (1 << c));
         start = end + 1;
     }
@@ -137,6 +135,13 @@ bool setRobotClasses(const OptionRow&, const std::string& text, Options& options
 template <std::string Options::*field>
 bool setNonEmptyText(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.*field = text;
+    return !text.empty();
+}
+
+// One more name of a repeatable option of names.
+template <std::vector<std::string> Options::*field>
+bool addName(const OptionRow&, const std::string& text, Options& options, std::string&) {
+    (options.*field).push_back(text);
     return !text.empty();
 }
 
@@ -265,6 +270,7 @@ const OptionRow kOptionRows[] = {
                "first 1,000 lines is used, Common/combined on a tie.",
      .apply = setLogFormat},
     {.name = "hide-robots", .value = Optional, .placeholder = "CLASS,...",
+     .words = "search ai seo feeds tools scanners other", .completion = WordList,
      .help = "leave the records of robot agents out of every\n"
              "report; of the classes search, ai, seo, feeds, tools,\n"
              "scanners, other only (default: all)",
@@ -358,6 +364,23 @@ const OptionRow kOptionRows[] = {
      .help = "only the records up to DATE",
      .manual = "Only the records up to _DATE_, written as for *--from*.",
      .apply = setNonEmptyText<&Options::to>},
+    {.name = "site", .value = Required, .placeholder = "NAME", .repeatable = true,
+     .help = "only the records of site NAME, of a log whose format\nnames the site (repeatable)",
+     .manual = "Only the records of the site (virtual host) _NAME_, in every report,\n"
+               "history, tracking and counter, as a period restricts them; of a log whose\n"
+               "line format names the site (*vhost_combined*, *%v*, *$host*). Repeatable:\n"
+               "the records of any of the sites given. A name the log has no site of is a\n"
+               "usage error. When the log names more than one site, its files are named\n"
+               "_site/path_, so that the same path on two sites is two items.",
+     .apply = addName<&Options::sites>},
+    {.name = "own-site", .value = Required, .placeholder = "NAME", .repeatable = true,
+     .help = "NAME is the site's own too: its links are no\nreferrals (repeatable)",
+     .manual = "A further name of the site's own, beside the referring site of the most\n"
+               "records that every load puts into the filter: links from it count as no\n"
+               "referral in any report, history or visit, whatever the filter. _NAME_ is a\n"
+               "host name (*www.example.com*, which takes any scheme) or a referring site\n"
+               "with its scheme (*https://www.example.com*). Repeatable.",
+     .apply = addName<&Options::ownSites>},
     {.name = "export-records", .value = Required, .placeholder = "FILE", .completion = Files,
      .help = "every good record with its classification, as CSV\nor JSON Lines (.jsonl) by the extension; - for stdout",
      .manual = "Write every good record with its classification instead of a report: CSV,\n"
