@@ -444,6 +444,11 @@ const FileRow kFileRows[] = {
      "The name cache of *--resolve* (_~/.cache/quarvex/names_ when\n"
      "*XDG_CACHE_HOME* is not set): each looked-up address with its name and\n"
      "the time of the look-up."},
+    {"$XDG_CACHE_HOME/quarvex/agent-rules-HASH",
+     "The compiled agent rules of each rules file (HASH: of its path), for this\n"
+     "user alone (mode 0600), used only for the very file and PCRE2 version\n"
+     "they were made of. A damaged or foreign one is not used, with a note on\n"
+     "standard error."},
     {kDefaultAgentRules, "The default rules of *--agent-rules*, from Debian's *uap-core*."},
     {kDefaultGeoIPv4, "The default database of *--geoip*, from Debian's *geoip-database*."},
 };

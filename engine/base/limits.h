@@ -188,7 +188,14 @@ inline constexpr int kNameCacheDays = 30;
 // An address database older than this is named as old in the general report.
 inline constexpr int64_t kOldAddressDatabaseSeconds = int64_t{365} * 24 * 3600;
 
-// The fewest distinct agents worth a thread of their own when they are classified.
-inline constexpr int32_t kLeastAgentsAThread = 2000;
+// Distinct agents are handed to the threads that classify them in batches of this many.
+inline constexpr int32_t kAgentBatch = 500;
+
+// The compiled agent rules cache: no rules file holds more rules or makes a
+// larger cache (Debian's holds about 1,200 rules, 1.5 MB compiled); the
+// rules file is hashed in blocks of this many bytes.
+inline constexpr uint64_t kMostCachedRules = 100000;
+inline constexpr int64_t kMostRulesCacheBytes = int64_t{256} << 20;
+inline constexpr int kRulesHashBlock = 64 * 1024;
 
 }  // namespace quarvex
