@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/load/load_state.h"
+#include "engine/reading/json_line.h"
 #include "engine/reading/text_file.h"
 #include "output/report_sink.h"
 
@@ -234,6 +235,22 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
     return true;
 }
 
+// JSON lines told from the first lines: the JSON preset that reads most of
+// them, when one reads any.
+bool jsonLinesFormat(const unsigned char* sample, int64_t length, bool whole, LogFormat& format) {
+    if (!startsLikeJson(sample, length)) return false;
+    const LogFormat* best = nullptr;
+    int most = 0;
+    for (const LogFormat& preset : jsonPresets()) {
+        const int read = linesRead(preset, sample, length, whole);
+        if (read <= most) continue;
+        most = read;
+        best = &preset;
+    }
+    if (best) format = *best;
+    return best != nullptr;
+}
+
 // The line format of one file told from its first lines: the preset that
 // reads most of them, or combined or Common with fields of its own after
 // it when that reads more. `matching` gets the formats that read some of
@@ -256,7 +273,7 @@ bool detectFormat(LoadState& state, TextFile& file, const std::string& path, Log
     };
     for (size_t i = 0; i < presets.size(); ++i)
         if (matches[i] > 0) noteMatching(presets[i].name);
-    if (w3cFormat(sample.get(), length, format)) {
+    if (w3cFormat(sample.get(), length, format) || jsonLinesFormat(sample.get(), length, whole, format)) {
         noteMatching(format.name);
         return true;
     }
@@ -316,10 +333,15 @@ bool startSet(LoadState& state, const std::vector<LogFormat>& formats, std::vect
     const bool origins = state.notes.keep && !others.empty();
     clearSites(state.sites, sites, origins);
     in.set = std::make_unique<LogSet>(sites || origins ? &state.sites : nullptr);
-    in.set->add(&in.file, nullptr, in.fileName, formats[0]);
+    bool added = in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
-        in.set->add(file, std::move(others[i]), paths[i + 1], formats[i + 1]);
+        added = in.set->add(file, std::move(others[i]), paths[i + 1], formats[i + 1]) && added;
+    }
+    if (!added) {
+        setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+        addLine(state, state.message);
+        return false;
     }
     in.formatName = formatsName(formats, paths);
     if (in.set->start()) return true;

@@ -26,8 +26,9 @@ public:
     LogSet& operator=(const LogSet&) = delete;
 
     // Adds an open file of the line format `format`; `owned` is closed with
-    // the set, `file` must outlive it.
-    void add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format);
+    // the set, `file` must outlive it. False when the memory to read its
+    // lines could not be had.
+    bool add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format);
     // Reads the first line of every file; false on a read failure.
     bool start();
     // Up to n bytes of the lines into dst; 0 at the end, -1 on a read failure.
