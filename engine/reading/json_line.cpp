@@ -225,6 +225,8 @@ public:
         return true;
     }
 
+    bool found(FieldKind kind) const { return rank_[static_cast<int>(kind)] != kJsonPaths; }
+
     // The fields found, each from the first of its paths the line holds.
     void spans(FieldSpans& spans) const {
         std::fill(std::begin(spans.start), std::end(spans.start), nullptr);
@@ -410,8 +412,10 @@ bool JsonLineReader::read(const JsonMapping& mapping, const unsigned char* line,
         spans.end[kind] = spans.end[time];
         if (kind != time) spans.start[time] = nullptr;
     }
+    // An empty request is the request "-", as servers write it for a line that had none.
+    const bool request = handler.found(FieldKind::Request) || handler.found(FieldKind::Path);
     auto has = [&](FieldKind kind) { return spans.start[static_cast<int>(kind)] != nullptr; };
-    return has(FieldKind::Client) && (has(FieldKind::Request) || has(FieldKind::Path)) && has(FieldKind::Status) &&
+    return has(FieldKind::Client) && request && has(FieldKind::Status) &&
            (has(FieldKind::Time) || has(FieldKind::IsoTime) || has(FieldKind::EpochTime) || has(FieldKind::LocalTime));
 }
 

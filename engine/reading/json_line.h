@@ -67,7 +67,8 @@ public:
     // them in quoted fields, a time by its shape (seconds since 1970, ISO
     // 8601, or "dd/Mon/yyyy:hh:mm:ss +zzzz"). False when the line is no JSON
     // object, nests deeper than kJsonNesting, or lacks a client, a time, a
-    // status, or a request or a path. The spans hold until the next read.
+    // status, or a request or a path (which may be empty: the request "-").
+    // An empty value is none (written "-"). The spans hold until the next read.
     bool read(const JsonMapping& mapping, const unsigned char* line, int64_t length, FieldSpans& spans);
 
 private:
