@@ -391,6 +391,8 @@ bool startsLikeJson(const unsigned char* text, int64_t length) {
     return p < text + length && *p == '{';
 }
 
+LibraryVersion jsonLibrary() { return {"RapidJSON", RAPIDJSON_VERSION_STRING}; }
+
 JsonLineReader::JsonLineReader()
     : copy_(new (std::nothrow) unsigned char[kLineChunkSize + 1]), escaped_(new (std::nothrow) unsigned char[kLineChunkSize]) {}
 JsonLineReader::~JsonLineReader() = default;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/library_version.h"
 #include "engine/reading/log_format.h"
 
 namespace quarvex {
@@ -50,6 +51,9 @@ const std::vector<LogFormat>& jsonPresets();
 
 // True when the text's first line looks like a JSON object.
 bool startsLikeJson(const unsigned char* text, int64_t length);
+
+// The JSON library and its version, for --version.
+LibraryVersion jsonLibrary();
 
 // Reads JSON lines; holds the copy of the line the values are decoded in and
 // their escaped texts, so it serves one file at a time.
