@@ -253,8 +253,9 @@ const OptionRow kOptionRows[] = {
     {.name = "log-format", .value = Required, .placeholder = "F",
      .words = "common combined vhost_common vhost_combined nginx W3C caddy traefik nginx_json", .completion = Words,
      .help = "common, combined, vhost_common, vhost_combined, nginx,\n"
-             "W3C, or an Apache LogFormat or nginx log_format string;\n"
-             "JSON lines: caddy, traefik, nginx_json, or json:FIELD=PATH,...\n(default: told from the first lines)",
+             "W3C, an Apache LogFormat or nginx log_format string,\n"
+             "or JSON lines: caddy, traefik, nginx_json or a mapping\n"
+             "json:FIELD=PATH,...\n(default: told from the first lines)",
      .manual = "The line format: *common*, *combined*, *vhost_common*, *vhost_combined*,\n"
                "*nginx* (the default *main* format with the forwarded-for field), or an\n"
                "Apache *LogFormat* or nginx *log_format* string, or *W3C* for a W3C\n"

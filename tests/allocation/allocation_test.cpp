@@ -50,6 +50,23 @@ std::string makeLog(int lines) {
     return log;
 }
 
+// The same records as Caddy's JSON lines, which are read through a set.
+std::string makeJsonLog(int lines) {
+    std::string log;
+    log.reserve(static_cast<size_t>(lines) * 320);
+    for (int i = 0; i < lines; ++i) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "{\"level\":\"info\",\"ts\":%d.25,\"logger\":\"http.log.access\",\"request\":{\"remote_ip\":"
+                      "\"192.0.2.%d\",\"proto\":\"HTTP/1.1\",\"method\":\"GET\",\"host\":\"www.example.com\",\"uri\":"
+                      "\"/page%d.html\",\"headers\":{\"User-Agent\":[\"Agent \\\"%d\\\"\"],\"Referer\":"
+                      "[\"http://www.example.com/\"]}},\"user_id\":\"\",\"size\":%d,\"status\":200}\n",
+                      1774951201 + i, i % 250, i % 300, i % 7, 100 + i % 50);
+        log += line;
+    }
+    return log;
+}
+
 long allocationsOfLoad(const std::string& path, int threads) {
     static EngineState state;
     NullSink sink;
@@ -74,6 +91,15 @@ TEST(Allocation, LoadAllocatesTheSameForTenThousandAndAHundredThousandLines) {
     const long largeCount = allocationsOfLoad(large, 1);
     EXPECT_EQ(largeCount, smallCount);
     EXPECT_LT(largeCount, 40) << "a handful of tables per load";
+}
+
+TEST(Allocation, JsonLinesAllocateNothingPerRecord) {
+    test::ScratchDir dir;
+    const std::string small = dir.write("small.log", makeJsonLog(10000));
+    const std::string large = dir.write("large.log", makeJsonLog(100000));
+    allocationsOfLoad(small, 1);
+    const long smallCount = allocationsOfLoad(small, 1);
+    EXPECT_EQ(allocationsOfLoad(large, 1), smallCount);
 }
 
 // A load in parts allocates a part's buffer and tables per part of a
