@@ -85,23 +85,21 @@ long allocationsOfLoad(const std::string& path, int threads) {
 }
 
 TEST(Allocation, LoadAllocatesTheSameForTenThousandAndAHundredThousandLines) {
-    test::ScratchDir dir;
-    const std::string small = dir.write("small.log", makeLog(10000));
-    const std::string large = dir.write("large.log", makeLog(100000));
-    allocationsOfLoad(small, 1);  // the first load also sets up buffers kept for the next ones
-    const long smallCount = allocationsOfLoad(small, 1);
-    const long largeCount = allocationsOfLoad(large, 1);
-    EXPECT_EQ(largeCount, smallCount);
-    EXPECT_LT(largeCount, 40) << "a handful of tables per load";
-}
-
-TEST(Allocation, JsonLinesAllocateNothingPerRecord) {
-    test::ScratchDir dir;
-    const std::string small = dir.write("small.log", makeJsonLog(10000));
-    const std::string large = dir.write("large.log", makeJsonLog(100000));
-    allocationsOfLoad(small, 1);
-    const long smallCount = allocationsOfLoad(small, 1);
-    EXPECT_EQ(allocationsOfLoad(large, 1), smallCount);
+    const struct {
+        const char* name;
+        std::string (*make)(int);
+        long most;  // a handful of tables per load; a set adds its files' buffers and formats
+    } cases[] = {{"combined", makeLog, 40}, {"JSON", makeJsonLog, 64}};
+    for (const auto& c : cases) {
+        test::ScratchDir dir;
+        const std::string small = dir.write("small.log", c.make(10000));
+        const std::string large = dir.write("large.log", c.make(100000));
+        allocationsOfLoad(small, 1);  // the first load also sets up buffers kept for the next ones
+        const long smallCount = allocationsOfLoad(small, 1);
+        const long largeCount = allocationsOfLoad(large, 1);
+        EXPECT_EQ(largeCount, smallCount) << c.name;
+        EXPECT_LT(largeCount, c.most) << c.name;
+    }
 }
 
 // A load in parts allocates a part's buffer and tables per part of a
