@@ -320,7 +320,7 @@ TEST(Cli, KindsListTheReportsWithTheirCounts) {
               "General\nDays\t2\nHours\t24\nWeb Files\t2\nFile Types\t1\nFile Codes\t2\nVisitors\t1\nDomains\t1\n"
               "Dom Types\t0\nCountries\t1\nUnknowns\t1\nUsernames\t0\nReferrals\t0\nNewsgroup\t0\nSearches\t0\n"
               "Keywords\t0\nFilter (ON)\nAgents\t1\nBrowsers\t1\nSystems\t1\nRobots\t0\n"
-              "Visits/Day\nEntries\nExits\nDurations\nVisit Size\nActivity\nMonths\n");
+              "Visits/Day\nEntries\nExits\nDurations\nVisit Size\nActivity\nMonths\nSites\t0\n");
 }
 
 TEST(Cli, ReportLinesArePrintedAsWrittenWithTitleAndTags) {
@@ -367,6 +367,22 @@ TEST(Cli, TheFirstBadLineShowsControlBytesEscaped) {
     EXPECT_EQ(run.status, 4);
     EXPECT_NE(run.err.find("first bad line: junk \\x1b[31mred\\x7f\n"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+}
+
+// The first bad line is shown as it was read, not as the record actions
+// rewrote its bytes in place before the record turned out bad.
+TEST(Cli, TheFirstBadLineIsShownAsRead) {
+    ScratchDir dir;
+    const std::string tail = " \"GET / HTTP/1.0\" 200 10 \"-\" \"Mozilla/5.0\" junk";
+    const std::vector<std::string> lines = {
+        "pc1.example.de - - [5/Oct/2026:13:55:36 +0100]" + tail,       // a one-digit day
+        "pc1.example.de - - [10/October/2026:13:55:36 +0100]" + tail,  // the month's full name
+    };
+    for (const std::string& line : lines) {
+        const CliRun run = runCli(dir, {"--log-format", "combined", dir.write("a.log", line + "\n")});
+        EXPECT_EQ(run.status, 4) << line;
+        EXPECT_NE(run.err.find("first bad line: " + line + "\n"), std::string::npos) << run.err;
+    }
 }
 
 TEST(Cli, HistoryOfAVisitor) {

@@ -17,6 +17,7 @@
 #include "engine/parsing/parser.h"
 #include "engine/actions/query_splitter.h"
 #include "engine/tables/record_notes.h"
+#include "engine/tables/site_items.h"
 #include "engine/parsing/scanner.h"
 #include "engine/tables/symbol_table.h"
 
@@ -68,7 +69,7 @@ void start(LoadState& state, const LoadOptions& options) {
     state.lineCount = state.badRecords = 0;
     state.input.firstBadLine.clear();
     state.ownSiteSource = 0;
-    openInput(state, state.logFileName.c_str());
+    openInput(state, state, state.sites, state.notes.keep, state.logFileName.c_str());
     if (failed(state)) return;
     const Capacity capacity =
         capacityFor(state.tablesLarge != 0, state.fileSize, filterFileBytes(state.filterFile, state.logFileName.c_str()));
@@ -84,12 +85,12 @@ void start(LoadState& state, const LoadOptions& options) {
     startAgents(state);
     // As the agents of the records: room for what the history holds at first.
     startSiteRecords(state.sites, state.history.capacity);
-    startAddressCountries(state);
+    startAddressCountries(state.addressCountries);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, state.filterFile, state.logFileName.c_str(), state.input.morePaths);
     if (failed(state)) return;
-    startParser(state);
+    startParser(state.parser);
 }
 
 // Parses the opened log, in parts on several threads when it can; false
@@ -140,6 +141,8 @@ void loadLog(LoadState& state, const LoadOptions& options) {
         if (failed(state)) return;
         run(state, false);
     }
+    if (failed(state)) return;
+    enterSiteItems(state);
     if (failed(state)) return;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
