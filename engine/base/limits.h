@@ -152,6 +152,11 @@ inline constexpr int32_t kDetectionBytes = 512 * 1024;
 // a line rewritten into the combined shape grows by at most this much.
 inline constexpr int32_t kLineChunkSize = 2 * kBlockSize;
 inline constexpr int32_t kConvertSlack = 64;
+// JSON lines: a line nesting objects and arrays deeper than this is a bad
+// record (real logs nest a few levels), and a mapping names at most this
+// many key paths (one bit each while a line is read).
+inline constexpr int kJsonNesting = 32;
+inline constexpr int kJsonPaths = 64;
 // A load keeps at most this many distinct sites (virtual hosts); the records
 // of any further site have none, so that a log of made-up hosts cannot make
 // the table grow without bound.
