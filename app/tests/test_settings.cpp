@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
+#include "engine/base/limits.h"
 #include "reports/report_table.h"
 #include "gui_harness.h"
 
@@ -106,6 +108,38 @@ private slots:
         QVERIFY(program.checked(kFileLargeLogs));
         QCOMPARE(program.frame()->messagePane()->text(), QStringLiteral("Ready"));
         QCOMPARE(profile()->value("Settings/LARGE").toInt(), 1);
+    }
+
+    // A log over kLargeLogsByDefaultBytes, its files together, loads with the large
+    // tables whatever the setting says; the setting stays the user's. The logs are
+    // the fixture's records followed by a sparse run of zero bytes up to their size.
+    void largeLogsByDefault_data() {
+        QTest::addColumn<QList<qint64>>("fileBytes");
+        QTest::addColumn<bool>("large");
+        const qint64 threshold = quarvex::kLargeLogsByDefaultBytes;
+        QTest::newRow("the fixture") << QList<qint64>{0} << false;
+        QTest::newRow("at the size") << QList<qint64>{threshold} << false;
+        QTest::newRow("a byte over it") << QList<qint64>{threshold + 1} << true;
+        QTest::newRow("two files over it together") << QList<qint64>{threshold / 2, threshold / 2 + 1} << true;
+    }
+    void largeLogsByDefault() {
+        QFETCH(QList<qint64>, fileBytes);
+        QFETCH(bool, large);
+        LogFolder folder;
+        QStringList logs;
+        for (qint64 bytes : fileBytes) {
+            QFile log(folder.copyFixture(QStringLiteral("fixture.log")));
+            const QString name = folder.path(QStringLiteral("part%1.log").arg(logs.size()));
+            QVERIFY(log.rename(name));
+            if (bytes > 0) QVERIFY(log.resize(bytes));
+            logs << name;
+        }
+        Program program;
+        QVERIFY(program.start(logs));
+        QVERIFY(program.engine().loaded);
+        QCOMPARE(program.engine().tablesLarge != 0, large);
+        QVERIFY(!program.checked(kFileLargeLogs));
+        QVERIFY(!profile()->contains("Settings/LARGE"));
     }
 
     void theLogFormatOfTheProfileIsUsedByTheNextLoad() {
