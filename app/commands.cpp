@@ -282,4 +282,10 @@ std::span<const Command> allCommands() { return kCommands; }
 std::span<const int> popupMenuItems() { return kPopupItems; }
 std::span<const int> toolbarItems() { return kToolbarItems; }
 
+int headerSortCommand(const CommandTarget& target, bool itemColumn) {
+    if (!itemColumn) return kSortOff;
+    const bool reverseOffered = findCommand(kSortReverse)->stateIn(target).enabled;
+    return engineOf(target).sortMode == 1 && reverseOffered ? kSortReverse : kSortOn;
+}
+
 }  // namespace quarvex::app

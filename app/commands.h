@@ -152,5 +152,9 @@ std::span<const Command> allCommands();
 std::span<const int> popupMenuItems();
 // The main toolbar, in order.
 std::span<const int> toolbarItems();
+// The Sort command a click on a summary report's header runs: a count column
+// ranks by count; the item column sorts by name, and where Reverse is offered
+// a click on an item column sorted by name sorts by reversed name and back.
+int headerSortCommand(const CommandTarget& target, bool itemColumn);
 
 }  // namespace quarvex::app

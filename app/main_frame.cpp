@@ -53,6 +53,8 @@ CMainFrame::CMainFrame(CQuarvexApp& app) : m_app(app) {
     m_view = new CQuarvexView(app.engine(), this);
     setCentralWidget(m_view);
     connect(m_view, &CQuarvexView::stateChanged, this, &CMainFrame::updateCommands);
+    connect(m_view, &CQuarvexView::sortColumnClicked, this,
+            [this](bool itemColumn) { dispatch(headerSortCommand(commandTarget(), itemColumn)); });
     updateCommands();
 }
 

@@ -34,6 +34,7 @@ class CQuarvexDoc;
 class CaptionedList;
 class FindBar;
 class KindsListModel;
+class ReportHeader;
 class ReportListModel;
 class SelectList;
 
@@ -125,6 +126,7 @@ public:
     CaptionedList* reportKindsPane() const { return m_kindsPane; }
     CaptionedList* subKindsPane() const { return m_subKindsPane; }
     CaptionedList* reportPane() const { return m_reportPane; }
+    ReportHeader* reportHeader() const { return m_header; }
     SelectList* reportKindsList() const;
     SelectList* subKindsList() const;
     SelectList* reportList() const;
@@ -145,6 +147,8 @@ signals:
     void stateChanged();
     // A load has ended, completed, failed or cancelled.
     void loadEnded();
+    // A click on the summary report's header: on its item column, or on a count column.
+    void sortColumnClicked(bool itemColumn);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -191,6 +195,9 @@ private:
     void placeLists();
     void placeLeftColumn();
     void setReportCaption(const QString& caption);
+    // Shows the column header over a summary report, lined up with its lines
+    // and showing its sort; hides it over any other report.
+    void syncHeader();
     void setListsEnabled(bool enabled);
     // The bytes of the log's files together.
     int64_t logBytes() const;
@@ -227,6 +234,7 @@ private:
     KindsListModel* m_kindsModel;
     KindsListModel* m_subKindsModel;
     ReportListModel* m_reportModel;
+    ReportHeader* m_header;
     FindBar* m_findBar;
     ListSink m_sink;
     QPointer<QProgressBar> m_progress;
