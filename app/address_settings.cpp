@@ -55,7 +55,7 @@ void CQuarvexView::toggleAddressCountries() {
     LoadOptions& load = m_loadOptions;
     load.addressCountries = !load.addressCountries;
     profile().setValue(settingKey(kAddressCountriesValue), load.addressCountries ? 1 : 0);
-    reloadForAddresses();
+    reloadLog();
 }
 
 void CQuarvexView::chooseAddressDatabase() {
@@ -69,15 +69,7 @@ void CQuarvexView::chooseAddressDatabase() {
     QSettings settings = profile();
     settings.setValue(settingKey(kAddressDatabaseValue), chosen);
     settings.setValue(settingKey(kAddressCountriesValue), 1);
-    reloadForAddresses();
-}
-
-void CQuarvexView::reloadForAddresses() {
-    if (!m_logPath.isEmpty()) {
-        loadLog();
-        showCurrentReport();
-    }
-    emit stateChanged();
+    reloadLog();
 }
 
 void CQuarvexView::toggleLookUpNames() {

@@ -27,6 +27,7 @@
 
 #include "app/agent_settings.h"
 #include "app/captioned_list.h"
+#include "app/filter_file_setting.h"
 #include "app/filter_save_notice.h"
 #include "app/find_bar.h"
 #include "app/kinds_list_model.h"
@@ -106,6 +107,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0;
     m_loadOptions.lineFormat = readLogFormatSetting();
+    m_loadOptions.filterFile = readFilterFileSetting();
     readAgentSettings(m_state, m_loadOptions);
     readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
@@ -431,6 +433,14 @@ void CQuarvexView::loadLog() {
     tellFailedFilterSave(this, m_state);
     showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
+}
+
+void CQuarvexView::reloadLog() {
+    if (!m_logPath.isEmpty()) {
+        loadLog();
+        showCurrentReport();
+    }
+    emit stateChanged();
 }
 
 int64_t CQuarvexView::logBytes() const {

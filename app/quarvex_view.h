@@ -100,8 +100,10 @@ public:
     void setCountBytes(bool bytes);
     void setSortMode(int mode);
     void setFilter(bool on);
-    void setHideRobots(bool hide);
+    // The classes of robots whose records every report leaves out (bit n: class n).
+    void setHiddenRobotClasses(int16_t classes);
     void chooseAgentRules();
+    void chooseFilterListFile();
     // The settings of the next load, kept for the next run.
     void toggleLargeLogs();
     void chooseLineFormat();
@@ -171,8 +173,8 @@ private:
     void narrowLines(int from, int to);
 
     void readAddressSettings();
-    // The countries come with the load: the open log is loaded again.
-    void reloadForAddresses();
+    // A setting of the load changed (the countries, the filter list file): the open log is loaded again.
+    void reloadLog();
     // After a good load: the hint about numeric visitors, and the look-ups.
     void showInputNotes();
     void afterAddressLoad();
