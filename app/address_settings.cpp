@@ -62,7 +62,7 @@ void CQuarvexView::chooseAddressDatabase() {
     LoadOptions& load = m_loadOptions;
     const QString chosen = QFileDialog::getOpenFileName(
         this, QCoreApplication::translate("Message", "Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
-        QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
+        QCoreApplication::translate("Message", "Geolocation databases (*.mmdb *.dat);;All files (*)"));
     if (chosen.isEmpty()) return;
     load.addressDatabase = QFile::encodeName(chosen).toStdString();
     load.addressCountries = true;

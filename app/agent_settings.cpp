@@ -56,7 +56,7 @@ void CQuarvexView::setHiddenRobotClasses(int16_t classes) {
 void CQuarvexView::chooseAgentRules() {
     const QString current = QString::fromStdString(m_loadOptions.agentRules);
     const QString path = QFileDialog::getOpenFileName(this, QCoreApplication::translate("Message", "Agent Rules"), current,
-                                                      QStringLiteral("Agent rules (*.yaml *.yml);;All Files (*)"));
+                                                      QCoreApplication::translate("Message", "Agent rules (*.yaml *.yml);;All Files (*)"));
     if (path.isEmpty()) return;
     m_loadOptions.agentRules = path.toStdString();
     keepAgentRules(path);

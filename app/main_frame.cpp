@@ -185,7 +185,7 @@ void CMainFrame::createMenus() {
     QMenu* filter = addMenu(QT_TRANSLATE_NOOP("Menu", "F&ilter"));
     addCommands(filter, MenuPlace::Filter);
     // The robots of chosen classes are hidden from a menu beside Hide Robots.
-    auto* robotClasses = new QMenu(QCoreApplication::translate("Menu", QT_TRANSLATE_NOOP("Menu", "Hide Robots of C&lass")), filter);
+    auto* robotClasses = new QMenu(QCoreApplication::translate("Menu", "Hide Robots of C&lass"), filter);
     robotClasses->setObjectName(QStringLiteral("Hide Robots of Class"));
     addCommands(robotClasses, MenuPlace::RobotClasses);
     filter->insertMenu(m_actions.value(kAgentRules), robotClasses);
