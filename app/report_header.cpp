@@ -73,7 +73,7 @@ void ReportHeader::placeColumns(const SummaryColumns& columns, std::string_view 
 }
 
 void ReportHeader::showSort(int sortMode, bool bytes) {
-    const char* item = sortMode == 2 ? QT_TRANSLATE_NOOP("Header", "Item (reversed name)") : QT_TRANSLATE_NOOP("Header", "Item");
+    const char* item = sortMode == 2 ? QT_TRANSLATE_NOOP("Header", "Item (reversed)") : QT_TRANSLATE_NOOP("Header", "Item");
     m_columns->setHeaderData(ItemColumn, Qt::Horizontal, QCoreApplication::translate("Header", item));
     m_columns->setHeaderData(CountColumn, Qt::Horizontal,
                              bytes ? QCoreApplication::translate("Header", "Bytes") : QCoreApplication::translate("Header", "Hits"));

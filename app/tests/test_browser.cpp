@@ -895,7 +895,7 @@ private slots:
         QVERIFY(!s.program.checked(kSortOn));
         s.reference.state().sortMode = 2;
         COMPARE_LINES(s.program.reportLines(), s.reference.report(quarvex::kVisitorsReport));
-        QCOMPARE(headerText(s.program, ReportHeader::ItemColumn), QStringLiteral("Item (reversed name)"));
+        QCOMPARE(headerText(s.program, ReportHeader::ItemColumn), QStringLiteral("Item (reversed)"));
         clickHeader(s.program, ReportHeader::ItemColumn);
         QVERIFY(s.program.checked(kSortOn));
         QCOMPARE(headerText(s.program, ReportHeader::ItemColumn), QStringLiteral("Item"));

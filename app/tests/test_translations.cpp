@@ -4,6 +4,9 @@
 // messages are translated; the reports stay English.
 #include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextDocument>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -14,6 +17,7 @@
 
 #include "app/about_box.h"
 #include "app/commands.h"
+#include "app/handbook.h"
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
 #include "app/report_header.h"
@@ -40,18 +44,22 @@ struct Language {
     const char* moreFiles;   // a recent-file entry of a log of two files ends so
     const char* folderStart;
     const char* folderEnd;   // the message of a folder named as a log
+    const char* handbook;    // the handbook page's file and heading
+    const char* handbookTitle;
 };
 
 const Language kLanguages[] = {
     {QLocale::German, {"&Datei", "&Bearbeiten", "&Ansicht"}, "Ö&ffnen ...", "1.000  Zeilen", "Bereit",
      "Eine vorhandene Logdatei öffnen.", "&Suchmaschinen-Crawler", "   Quarvex ist ein Log-Analysator", "Eintrag", "Zugriffe",
-     " (+1 Dateien)", "Die Datei ", " kann nicht geöffnet werden.\nEs ist ein Ordner."},
+     " (+1 Dateien)", "Die Datei ", " kann nicht geöffnet werden.\nEs ist ein Ordner.", "handbook_de.html", "Quarvex-Handbuch"},
     {QLocale::French, {"&Fichier", "É&dition", "&Affichage"}, "&Ouvrir ...", "1\u202f000  lignes", "Prêt",
      "Ouvrir un fichier journal existant.", "Robots des &moteurs de recherche", "   Quarvex est un analyseur de journaux",
-     "Élément", "Accès", " (+1 fichiers)", "Impossible d'ouvrir le fichier ", ".\nC'est un dossier."},
+     "Élément", "Accès", " (+1 fichiers)", "Impossible d'ouvrir le fichier ", ".\nC'est un dossier.", "handbook_fr.html",
+     "Manuel de Quarvex"},
     {QLocale::Spanish, {"&Archivo", "&Editar", "&Ver"}, "&Abrir ...", "1.000  líneas", "Listo",
      "Abrir un archivo de registro existente.", "Rastreadores de &buscadores", "   Quarvex es un analizador de registros",
-     "Elemento", "Accesos", " (+1 archivos)", "No se puede abrir el archivo ", ".\nEs una carpeta."},
+     "Elemento", "Accesos", " (+1 archivos)", "No se puede abrir el archivo ", ".\nEs una carpeta.", "handbook_es.html",
+     "Manual de Quarvex"},
 };
 
 const Language* systemLanguage() {
@@ -99,6 +107,26 @@ private slots:
         QVERIFY2(program.reportLines().at(program.reportLines().size() - 2).text.find("hits, filter is on.") !=
                      std::string::npos,
                  qPrintable(describe(program.reportLines())));
+    }
+
+    // Help > Quarvex Handbook shows the handbook of the language.
+    void theHandbookIsTranslated() {
+        const Language* language = systemLanguage();
+        QVERIFY(language);
+        const QString path = handbookPath();
+        QCOMPARE(QFileInfo(path).fileName(), text(language->handbook));
+        QFile page(path);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(page.readAll()));
+        QCOMPARE(document.toPlainText().section(QLatin1Char('\n'), 0, 0), text(language->handbookTitle));
+        Program program;
+        QVERIFY(program.start());
+        QString title;
+        ModalWatcher watcher([&title](QWidget* widget) { title = widget->windowTitle(); });
+        QVERIFY(program.command(kHelpHandbook));
+        QCOMPARE(watcher.seen(), 1);
+        QCOMPARE(title, text(language->handbookTitle));
     }
 
     // A message box of the program is translated too: a folder named as a log.

@@ -660,12 +660,16 @@
         <source>Quarvex Handbook</source>
         <translation>Quarvex-Handbuch</translation>
     </message>
+    <message>
+        <source>handbook.html</source>
+        <translation>handbook_de.html</translation>
+    </message>
 </context>
 <context>
     <name>Header</name>
     <message>
-        <source>Item (reversed name)</source>
-        <translation>Eintrag (umgekehrter Name)</translation>
+        <source>Item (reversed)</source>
+        <translation>Eintrag (umgekehrt)</translation>
     </message>
     <message>
         <source>Item</source>

@@ -660,12 +660,16 @@
         <source>Quarvex Handbook</source>
         <translation>Manual de Quarvex</translation>
     </message>
+    <message>
+        <source>handbook.html</source>
+        <translation>handbook_es.html</translation>
+    </message>
 </context>
 <context>
     <name>Header</name>
     <message>
-        <source>Item (reversed name)</source>
-        <translation>Elemento (nombre invertido)</translation>
+        <source>Item (reversed)</source>
+        <translation>Elemento (invertido)</translation>
     </message>
     <message>
         <source>Item</source>

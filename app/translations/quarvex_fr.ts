@@ -660,12 +660,16 @@
         <source>Quarvex Handbook</source>
         <translation>Manuel de Quarvex</translation>
     </message>
+    <message>
+        <source>handbook.html</source>
+        <translation>handbook_fr.html</translation>
+    </message>
 </context>
 <context>
     <name>Header</name>
     <message>
-        <source>Item (reversed name)</source>
-        <translation>Élément (nom inversé)</translation>
+        <source>Item (reversed)</source>
+        <translation>Élément (inversé)</translation>
     </message>
     <message>
         <source>Item</source>
