@@ -74,6 +74,10 @@ ${QUARVEX_DEB_ABOUT}
 This package holds quarvex-cli, which prints the reports as text, CSV,
 JSON or HTML, with its manual page and bash and zsh completions. It needs
 no graphical libraries.")
+# Release 1.0 was one package "quarvex" holding both programs: the command
+# line's package takes its files over on upgrade.
+set(CPACK_DEBIAN_CLI_PACKAGE_BREAKS "quarvex (<< 1.0-1)")
+set(CPACK_DEBIAN_CLI_PACKAGE_REPLACES "quarvex (<< 1.0-1)")
 set(CPACK_DEBIAN_APP_PACKAGE_NAME quarvex)
 set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "quarvex-cli (= ${QUARVEX_DEB_VERSION})")
 set(CPACK_DEBIAN_APP_DESCRIPTION "web-server access log analyser (desktop program)
