@@ -986,6 +986,29 @@ Die Filteränderungen bleiben erhalten, solange das Programm läuft: Laden Sie e
     </message>
 </context>
 <context>
+    <name>Sites</name>
+    <message>
+        <source>S&amp;ites</source>
+        <translation>&amp;Websites</translation>
+    </message>
+    <message>
+        <source>&amp;All Sites</source>
+        <translation>&amp;Alle Websites</translation>
+    </message>
+    <message>
+        <source>Show the records of every site again</source>
+        <translation>Die Datensätze aller Websites wieder zeigen</translation>
+    </message>
+    <message>
+        <source>Show the records of this site too, or no more</source>
+        <translation>Die Datensätze dieser Website auch zeigen, oder nicht mehr</translation>
+    </message>
+    <message>
+        <source>Sites %1</source>
+        <translation>Websites %1</translation>
+    </message>
+</context>
+<context>
     <name>Status</name>
     <message>
         <source>Ready</source>

@@ -986,6 +986,29 @@ Los cambios del filtro se conservan mientras el programa funciona: vuelva a carg
     </message>
 </context>
 <context>
+    <name>Sites</name>
+    <message>
+        <source>S&amp;ites</source>
+        <translation>&amp;Sitios</translation>
+    </message>
+    <message>
+        <source>&amp;All Sites</source>
+        <translation>&amp;Todos los sitios</translation>
+    </message>
+    <message>
+        <source>Show the records of every site again</source>
+        <translation>Mostrar de nuevo los registros de todos los sitios</translation>
+    </message>
+    <message>
+        <source>Show the records of this site too, or no more</source>
+        <translation>Mostrar también los registros de este sitio, o dejar de mostrarlos</translation>
+    </message>
+    <message>
+        <source>Sites %1</source>
+        <translation>Sitios %1</translation>
+    </message>
+</context>
+<context>
     <name>Status</name>
     <message>
         <source>Ready</source>

@@ -986,6 +986,29 @@ Les modifications du filtre sont gardées tant que le programme tourne : recharg
     </message>
 </context>
 <context>
+    <name>Sites</name>
+    <message>
+        <source>S&amp;ites</source>
+        <translation>&amp;Sites</translation>
+    </message>
+    <message>
+        <source>&amp;All Sites</source>
+        <translation>&amp;Tous les sites</translation>
+    </message>
+    <message>
+        <source>Show the records of every site again</source>
+        <translation>Montrer de nouveau les enregistrements de tous les sites</translation>
+    </message>
+    <message>
+        <source>Show the records of this site too, or no more</source>
+        <translation>Montrer aussi les enregistrements de ce site, ou ne plus les montrer</translation>
+    </message>
+    <message>
+        <source>Sites %1</source>
+        <translation>Sites %1</translation>
+    </message>
+</context>
+<context>
     <name>Status</name>
     <message>
         <source>Ready</source>
