@@ -17,6 +17,7 @@
 #include "engine/parsing/parser.h"
 #include "engine/actions/query_splitter.h"
 #include "engine/tables/record_notes.h"
+#include "engine/tables/site_items.h"
 #include "engine/parsing/scanner.h"
 #include "engine/tables/symbol_table.h"
 
@@ -140,6 +141,8 @@ void loadLog(LoadState& state, const LoadOptions& options) {
         if (failed(state)) return;
         run(state, false);
     }
+    if (failed(state)) return;
+    enterSiteItems(state);
     if (failed(state)) return;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);
