@@ -132,6 +132,15 @@ TEST(AgentClassifier, RobotsByTheFirstDeviceRuleThenOurTableThenTheGenericRule) 
          "HeadlessChrome", RobotClass::Tools},
         {"Mediapartners-Google", "Mediapartners-Google", RobotClass::Search},
         {"Mozilla/5.0 (compatible; Google-InspectionTool/1.0)", "Google-InspectionTool", RobotClass::Search},
+        {"Mozilla/5.0 (compatible; Daum/4.1; +http://cs.daum.net/faq/15/4118.html?faqId=28966)", "Daum",
+         RobotClass::Search},
+        {"Mozilla/5.0 (compatible; MSIE or Firefox mutant; not on Windows server; + "
+         "http://tab.search.daum.net/aboutWebSearch.html) Daumoa/3.0",
+         "Daumoa", RobotClass::Search},
+        {"DaumMobileApp (LG-SU870; U; Android 2.3.6|10; ko-kr) DaumCafe/8", "", RobotClass::None},
+        {"Mozilla/5.0 (Linux; Android 4.4.2; IM-A900L Build/KOT49H) AppleWebKit/537.36 (KHTML, like Gecko) "
+         "Version/4.0 Chrome/30.0.0.0 Mobile Safari/537.36 DaumApps/4.6.1",
+         "", RobotClass::None},
         {"Mozilla/5.0 (compatible; GoogleOther)", "GoogleOther", RobotClass::Search},
         {kGooglebot, "Googlebot", RobotClass::Search},
         {"cohere-ai", "cohere-ai", RobotClass::AI},

@@ -64,7 +64,9 @@ constexpr KnownRobot kKnownRobots[] = {
     {"qwantify", "Qwantify", RobotClass::Search}, {"coccocbot", "coccocbot", RobotClass::Search},
     {"mojeekbot", "MojeekBot", RobotClass::Search}, {"yisouspider", "YisouSpider", RobotClass::Search},
     {"360spider", "360Spider", RobotClass::Search}, {"archive.org_bot", "archive.org_bot", RobotClass::Search},
-    {"ia_archiver", "ia_archiver", RobotClass::Search}, {"daum", "Daum", RobotClass::Search},
+    {"ia_archiver", "ia_archiver", RobotClass::Search},
+    // Daum's crawlers, not its own apps ("DaumApps/", "DaumMobileApp").
+    {"daumoa", "Daumoa", RobotClass::Search}, {"daum/", "Daum", RobotClass::Search},
     // SEO and monitoring.
     {"ahrefssiteaudit", "AhrefsSiteAudit", RobotClass::Seo}, {"ahrefsbot", "AhrefsBot", RobotClass::Seo},
     {"semrushbot", "SemrushBot", RobotClass::Seo}, {"siteauditbot", "SiteAuditBot", RobotClass::Seo},
