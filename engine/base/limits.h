@@ -37,6 +37,11 @@ inline constexpr int32_t kRawChunkSize = 65536;
 // First bytes of a log that tell whether it is compressed.
 inline constexpr int32_t kCompressionHeadBytes = 16;
 
+// Snapshots of a load: the bytes at each end of the log read whose
+// checksums tell a changed log, and the buffer they are written through.
+inline constexpr int64_t kSnapshotEdgeBytes = 64 * 1024;
+inline constexpr size_t kSnapshotWriteBuffer = 1 << 20;
+
 // Parser stack entries.
 inline constexpr int kParseStackSize = 50;
 

@@ -13,6 +13,10 @@ namespace quarvex {
 std::string folderOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
 
+// Creates every missing folder of `path` up to its last "/", for the
+// user alone (mode 0700); false (errno set) when one cannot be made.
+bool makeFolders(const std::string& path);
+
 // An exclusive advisory lock of a folder, held while the object lives. A
 // lock of the folder, not of a file, since the files are replaced by a
 // rename; it needs no file of its own.

@@ -17,15 +17,6 @@ namespace {
 constexpr const char* kHeader = "# Quarvex host names: address, name, time of look-up (seconds)";
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 
-// Creates every missing folder of `path` up to its last "/".
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string nameCachePath(const char* cacheHome, const char* home) {

@@ -9,6 +9,7 @@
 #include "engine/actions/record_actions.h"
 #include "engine/base/limits.h"
 #include "engine/filter_list/filter_file.h"
+#include "engine/load/snapshot.h"
 #include "engine/parsing/parser.h"
 #include "engine/parsing/scanner.h"
 #include "engine/reading/input_buffer.h"
@@ -54,6 +55,9 @@ struct LoadState : LoadTables {
 
     // Countries of numeric visitors from a geolocation database.
     AddressCountries addressCountries;
+
+    // Whether the load went on from a snapshot, and whether it kept one.
+    SnapshotState snapshot;
 
     LoadState() = default;
     LoadState(const LoadState&) = delete;

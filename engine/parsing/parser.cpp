@@ -100,7 +100,7 @@ int recover(LoadState& state, int token) {
 }
 
 void finish(LoadState& state) {
-    if (!state.parser.part) runRecordAction(state, grammar::kLoadEndAction, 1);
+    if (!state.parser.part && !state.parser.holdsEnd) runRecordAction(state, grammar::kLoadEndAction, 1);
 }
 
 }  // namespace

@@ -83,13 +83,15 @@ int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
         got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
         ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
     }
-    if (got < 0 || (got == 0 && !ended)) {
+    // Nothing asked of a file read to its end (one read on from its last byte) is no failure.
+    if (got < 0 || (got == 0 && !ended && n > 0)) {
         in.moreToRead = false;
         in.failedRead = true;
         if (!in.defersFailure) readError(state);
         return -1;
     }
     in.remaining -= consumed;
+    if (!in.fromPart && got > 0) in.delivered += got;
     if (ended || in.remaining < 0) in.remaining = 0;
     in.moreToRead = in.remaining > 0;
     return got;
@@ -388,6 +390,7 @@ void openInput(LoadState& state, const char* path) {
     in.notes.clear();
     in.set.reset();
     in.defersFailure = in.failedRead = false;
+    in.delivered = 0;
     clearSites(state.sites, false);
     const std::vector<std::string> paths = distinctPaths(in, path);
     in.fileCount = static_cast<int32_t>(paths.size());
@@ -432,27 +435,67 @@ void openInput(LoadState& state, const char* path) {
     in.lineStart = in.buffer + 1;
 }
 
-void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset) {
+namespace {
+
+// A buffer of one block; false when there is no memory for it (the load failed).
+bool holdBlockBuffer(LoadState& state) {
     InputState& in = state.input;
     const int32_t bufferSize = kBlockSize + kBufferSlack;
     if (!in.storage || in.bufferSize != bufferSize) {
         in.storage = allocatePageBuffer(static_cast<size_t>(bufferSize) + kRunReadAhead);
         if (!in.storage) {
             setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
-            return;
+            return false;
         }
         in.bufferSize = bufferSize;
     }
-    in.fromPart = true;
-    in.partNext = data;
-    in.partEnd = data + size;
-    in.remaining = size;
+    return true;
+}
+
+// The buffer holds the data from delivered offset `offset` on: its first block.
+void readFirstBlock(LoadState& state, int64_t offset) {
+    InputState& in = state.input;
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = offset - 1;
     in.previousLineStart = in.openedAt = nullptr;
     readBlock(state, kBlockSize, 1);
     in.lineStart = in.buffer + 1;
+}
+
+}  // namespace
+
+void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset) {
+    InputState& in = state.input;
+    if (!holdBlockBuffer(state)) return;
+    in.fromPart = true;
+    in.partNext = data;
+    in.partEnd = data + size;
+    in.remaining = size;
+    readFirstBlock(state, offset);
+}
+
+bool readsOnePlainFile(const InputState& in) { return !in.set && in.file.sized() && !in.file.stream(); }
+
+void readFrom(LoadState& state, const ReadingPlace& from, int64_t end) {
+    InputState& in = state.input;
+    const char* path = in.fileName.c_str();
+    if (!in.file.openLog(path, false)) {
+        setOpenFailureMessage(state, in.file, path);
+        reportRefusal(state);
+        return;
+    }
+    if (!in.file.seekTo(from.fileOffset)) {
+        readError(state, in.file, in.fileName);
+        return;
+    }
+    if (end < 0) end = state.fileSize;
+    in.file.endAt(end);
+    if (!holdBlockBuffer(state)) return;
+    in.fromPart = false;
+    in.remaining = end - from.fileOffset;
+    in.delivered = from.dataOffset;
+    readFirstBlock(state, from.dataOffset);
 }
 
 int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n) {

@@ -62,10 +62,26 @@ struct InputState {
     // thread (sayReadFailure), which says it when the reading has stopped.
     bool defersFailure = false;
     bool failedRead = false;
+    // Bytes of data delivered from the log's files so far (parts aside).
+    int64_t delivered = 0;
+};
+
+// A place in one plain file just after a line end: its byte offset in the
+// file and the offset of the data delivered before it (carriage returns
+// before line feeds are not delivered).
+struct ReadingPlace {
+    int64_t fileOffset = 0;
+    int64_t dataOffset = 0;
 };
 
 // Opens the log, reads the first block and prepares the buffer.
 void openInput(LoadState& state, const char* path);
+// True when the opened log is one plain file read as it is on disk: it can
+// be read again from any line end.
+bool readsOnePlainFile(const InputState& in);
+// Reads the opened plain file again from `from`, up to byte `end` of the
+// file (-1: the length it was opened with), and reads the first block.
+void readFrom(LoadState& state, const ReadingPlace& from, int64_t end);
 void releaseInput(LoadState& state);
 
 // Moves the bytes from `keepFrom` to the data end to the start of the buffer
