@@ -14,6 +14,7 @@
 #include "app/quarvex_app.h"
 #include "app/quarvex_view.h"
 #include "app/translations.h"
+#include "engine/load/linked_libraries.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ CommandLine parseCommandLine() {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Browse the reports of a web-server access log."));
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // -V as quarvex-cli has it, not Qt's -v.
+    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(version);
     // --screenshot FILE [--report N]: once the window is up and the log loaded
     // (and report N chosen), save a picture of the window as the screen shows it
     // (its own rendering where the screen cannot be read) and quit.
@@ -51,7 +55,7 @@ CommandLine parseCommandLine() {
     }
     if (parser.isSet(help)) parser.showHelp(0);
     if (parser.isSet(version)) {
-        std::printf("quarvex %s\nQt %s\n", QUARVEX_VERSION, qVersion());
+        std::fputs(quarvex::versionText("quarvex", {{"Qt", qVersion()}}).c_str(), stdout);
         std::exit(0);
     }
     return {QStringList{arguments.value(0)} + parser.positionalArguments(), parser.value(screenshot),
@@ -61,7 +65,7 @@ CommandLine parseCommandLine() {
 // --help and --version need no display: they run on a plain core application.
 std::unique_ptr<QCoreApplication> createApplication(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"})
+        for (const char* option : {"-h", "--help", "--help-all", "-V", "--version"})
             if (std::strcmp(argv[i], option) == 0) return std::make_unique<QCoreApplication>(argc, argv);
     return std::make_unique<QApplication>(argc, argv);
 }

@@ -94,7 +94,6 @@ void PeriodMenu::previousPeriod() {
 bool PeriodMenu::selectedDay(int32_t& day) const {
     const CQuarvexView* view = m_frame.view();
     if (!view) return false;
-    const EngineState& state = m_frame.app().engine();
     const bool daysReport = !view->modes().historyShown && !view->modes().trackingShown && view->reportNumber() == kDaysReport;
     if (!daysReport && !view->modes().trackingShown) return false;
     const int row = view->reportList()->selectedRow();

@@ -1,247 +1,148 @@
 #include "cli/cli_options.h"
 
-#include <algorithm>
+#include <cctype>
 #include <cstdlib>
-#include <string_view>
 #include <getopt.h>
+#include <string_view>
+#include <vector>
 
-#include "engine/base/limits.h"
-#include "engine/reading/log_format.h"
+#include "cli/option_table.h"
 #include "reports/report_table.h"
-#include "reports/visit_reports.h"
-#include "reports/visits.h"
 
 namespace quarvex::cli {
 
 namespace {
 
-// Codes of the long options that have no short form.
-enum LongOnly : int {
-    kOptKinds = 256,
-    kOptWidth,
-    kOptFixedWidth,
-    kOptSort,
-    kOptFilter,
-    kOptLength,
-    kOptSubKind,
-    kOptHistory,
-    kOptSubset,
-    kOptContinue,
-    kOptTracking,
-    kOptAddFilter,
-    kOptRemoveFilter,
-    kOptCapacity,
-    kOptThreads,
-    kOptTags,
-    kOptFormat,
-    kOptOutput,
-    kOptFrom,
-    kOptTo,
-    kOptExportRecords,
-    kOptLogFormat,
-    kOptHideRobots,
-    kOptCsvRaw,
-    kOptAgentRules,
-    kOptGeoip,
-    kOptResolve,
-    kOptPageTypes,
-    kOptOrderBy,
-    kOptFilterFile,
-};
+// getopt_long's code of a row: its letter, or past the characters for a long-only option.
+constexpr int kFirstLongOnlyCode = 256;
 
-// A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
-const char kShortOptions[] = ":hVr:n:bt";
+int codeOf(const OptionRow& row, size_t index) {
+    return row.letter ? row.letter : kFirstLongOnlyCode + static_cast<int>(index);
+}
 
-const option kLongOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {"report", required_argument, nullptr, 'r'},
-    {"kinds", no_argument, nullptr, kOptKinds},
-    {"top", required_argument, nullptr, 'n'},
-    {"width", required_argument, nullptr, kOptWidth},
-    {"fixed-width", no_argument, nullptr, kOptFixedWidth},
-    {"sort", required_argument, nullptr, kOptSort},
-    {"bytes", no_argument, nullptr, 'b'},
-    {"filter", required_argument, nullptr, kOptFilter},
-    {"length", required_argument, nullptr, kOptLength},
-    {"subkind", required_argument, nullptr, kOptSubKind},
-    {"history", required_argument, nullptr, kOptHistory},
-    {"subset", required_argument, nullptr, kOptSubset},
-    {"continue", no_argument, nullptr, kOptContinue},
-    {"tracking", required_argument, nullptr, kOptTracking},
-    {"add-filter", required_argument, nullptr, kOptAddFilter},
-    {"remove-filter", required_argument, nullptr, kOptRemoveFilter},
-    {"capacity", required_argument, nullptr, kOptCapacity},
-    {"threads", required_argument, nullptr, kOptThreads},
-    {"title", no_argument, nullptr, 't'},
-    {"tags", no_argument, nullptr, kOptTags},
-    {"format", required_argument, nullptr, kOptFormat},
-    {"output", required_argument, nullptr, kOptOutput},
-    {"from", required_argument, nullptr, kOptFrom},
-    {"to", required_argument, nullptr, kOptTo},
-    {"export-records", required_argument, nullptr, kOptExportRecords},
-    {"log-format", required_argument, nullptr, kOptLogFormat},
-    {"hide-robots", optional_argument, nullptr, kOptHideRobots},
-    {"csv-raw", no_argument, nullptr, kOptCsvRaw},
-    {"agent-rules", required_argument, nullptr, kOptAgentRules},
-    {"geoip", optional_argument, nullptr, kOptGeoip},
-    {"resolve", no_argument, nullptr, kOptResolve},
-    {"page-types", required_argument, nullptr, kOptPageTypes},
-    {"order-by", required_argument, nullptr, kOptOrderBy},
-    {"filter-file", required_argument, nullptr, kOptFilterFile},
-    {nullptr, 0, nullptr, 0},
-};
+const OptionRow* rowOfCode(int code) {
+    const std::span<const OptionRow> rows = optionRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (codeOf(rows[i], i) == code) return &rows[i];
+    return nullptr;
+}
 
-// A list of robot classes, "search,ai", as a set; empty: every class.
-bool parseRobotClasses(const std::string& text, int16_t& classes) {
-    if (text.empty()) {
-        classes = kAllRobotClasses;
-        return true;
+int argumentKind(OptionValue value) {
+    switch (value) {
+        case OptionValue::None: return no_argument;
+        case OptionValue::Required: return required_argument;
+        case OptionValue::Optional: return optional_argument;
     }
-    classes = 0;
-    for (size_t start = 0; start <= text.size();) {
-        const size_t end = std::min(text.find(',', start), text.size());
-        const std::string_view word = std::string_view(text).substr(start, end - start);
-        int c = 0;
-        while (c < kRobotClasses && word != kRobotClassNames[c].word) ++c;
-        if (c == kRobotClasses) return false;
-        classes = static_cast<int16_t>(classes | (1 << c));
-        start = end + 1;
-    }
-    return true;
+    return no_argument;
 }
 
-bool parseNumber(const std::string& text, int low, int high, int& out) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    int value = std::atoi(text.c_str());
-    if (value < low || value > high) return false;
-    out = value;
-    return true;
-}
-
-bool parseItem(const std::string& text, ItemRef& item) {
-    size_t colon = text.find(':');
-    if (colon == std::string::npos) return false;
-    item.report = reportNumberOf(text.substr(0, colon));
-    item.name = text.substr(colon + 1);
-    return item.report >= 0 && !item.name.empty();
-}
-
-// One of the words of an option's value; its position in `words` is the setting.
-template <size_t N>
-bool parseWord(const std::string& text, const char* const (&words)[N], int& out) {
-    for (size_t i = 0; i < N; ++i)
-        if (text == words[i]) {
-            out = static_cast<int>(i);
-            return true;
+// getopt_long's tables, made from the rows once.
+struct GetoptTables {
+    // A leading ':' makes getopt_long tell a missing value (':') from an unknown option ('?').
+    std::string shortOptions = ":";
+    std::vector<option> longOptions;
+    GetoptTables() {
+        const std::span<const OptionRow> rows = optionRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const OptionRow& row = rows[i];
+            longOptions.push_back({row.name, argumentKind(row.value), nullptr, codeOf(row, i)});
+            if (!row.letter) continue;
+            shortOptions += row.letter;
+            // A short option's optional value can only be attached; none of ours has one.
+            if (row.value != OptionValue::None) shortOptions += ':';
         }
-    return false;
+        longOptions.push_back({nullptr, 0, nullptr, 0});
+    }
+};
+
+const GetoptTables& getoptTables() {
+    static const GetoptTables tables;
+    return tables;
 }
 
-const char* const kSortWords[] = {"off", "on", "reverse"};
-const char* const kOffOn[] = {"off", "on"};
-const char* const kCapacityWords[] = {"standard", "large"};
-const char* const kFormatWords[] = {"text", "csv", "json", "html"};
-
-// The long name of an option, for messages; every short option has one.
-std::string longName(int code) {
-    for (const option& o : kLongOptions)
-        if (o.val == code) return std::string("--") + o.name;
-    return "?";
+// The long options `name` (without "--") abbreviates, as getopt_long takes
+// abbreviations; an exact name is the one option.
+std::vector<std::string> optionsNamed(const std::string& name) {
+    if (optionNamed(name)) return {name};
+    std::vector<std::string> found;
+    for (const OptionRow& row : optionRows())
+        if (std::string_view(row.name).starts_with(name)) found.push_back(row.name);
+    return found;
 }
 
-// The message of an option getopt_long refused: unknown ('?') or without its value (':').
-// `arg` is the argument it stopped at; a short option may sit in a cluster (-bx).
+// The message of an option getopt_long refused: unknown or ambiguous ('?'),
+// or without its value (':'). `arg` is the argument it stopped at; a short
+// option may sit in a cluster (-bx).
 std::string wrongOption(int code, const std::string& arg) {
     const bool isLong = arg.starts_with("--");
     const std::string name = isLong ? arg.substr(0, arg.find('=')) : std::string("-") + static_cast<char>(optopt);
     if (code == ':') return "option " + name + " needs a value";
     if (isLong && optopt != 0) return "option " + name + " takes no value";
-    return "unknown option: " + name;
-}
-
-// Sets the option `code` from its value `text`; false when the value is refused.
-bool applyOption(int code, const std::string& text, Options& options) {
-    int word = 0;
-    ItemRef item;
-    switch (code) {
-        case 'h': options.help = true; return true;
-        case 'V': options.version = true; return true;
-        case kOptKinds: options.kinds = true; return true;
-        case kOptFixedWidth: options.fixedWidth = true; return true;
-        case 'b': options.bytes = true; return true;
-        case kOptContinue: options.continueHistory = true; return true;
-        case 't': options.title = true; return true;
-        case kOptTags: options.tags = true; return true;
-        case kOptResolve: options.resolve = true; return true;
-        case 'r':
-            options.report = reportNumberOf(text);
-            return options.report >= 0;
-        case 'n': return parseNumber(text, 0, 32767, options.top);
-        case kOptWidth: return parseNumber(text, 30, 80, options.width);
-        case kOptLength: return parseNumber(text, 1000, 30000, options.length);
-        case kOptSort: return parseWord(text, kSortWords, options.sortMode);
-        case kOptFilter:
-            if (!parseWord(text, kOffOn, word)) return false;
-            options.filterOn = word == 1;
-            return true;
-        case kOptCapacity:
-            if (!parseWord(text, kCapacityWords, word)) return false;
-            options.largeCapacity = word == 1;
-            return true;
-        case kOptThreads: return parseNumber(text, 1, kMostThreads, options.threads);
-        case kOptSubKind: options.subKind = text; return true;
-        case kOptGeoip:
-            options.geoip = true;
-            options.geoipDatabase = text;
-            return true;
-        case kOptHistory:
-            options.history = true;
-            return parseItem(text, options.historyItem);
-        case kOptSubset:
-            if (!parseItem(text, item)) return false;
-            options.subsets.push_back(item);
-            return true;
-        case kOptTracking:
-            options.tracking = true;
-            return parseItem(text, options.trackingItem);
-        case kOptFormat:
-            if (!parseWord(text, kFormatWords, word)) return false;
-            options.format = text;
-            return true;
-        case kOptOutput: options.outputPath = text; return true;
-        case kOptFrom: options.from = text; return !text.empty();
-        case kOptTo: options.to = text; return !text.empty();
-        case kOptExportRecords: options.exportPath = text; return true;
-        case kOptHideRobots: return parseRobotClasses(text, options.hideRobots);
-        case kOptPageTypes:
-            options.pageTypes = text;
-            return validPageTypes(text);
-        case kOptOrderBy: return parseWord(text, kActivityOrderWords, options.activityOrder);
-        case kOptCsvRaw: options.csvRaw = true; return true;
-        case kOptAgentRules: options.agentRules = text; return true;
-        case kOptFilterFile:
-            options.filterFile = text;
-            return !text.empty();
-        case kOptLogFormat: options.logFormat = text; return true;
-        case kOptAddFilter:
-        case kOptRemoveFilter:
-            options.filterChanges.emplace_back(code == kOptAddFilter, text);
-            return true;
-        default: return false;
+    if (const std::vector<std::string> found = isLong ? optionsNamed(name.substr(2)) : std::vector<std::string>{};
+        found.size() > 1) {
+        std::string message = "option '" + name + "' is ambiguous; possibilities:";
+        for (const std::string& candidate : found) message += " '--" + candidate + "'";
+        return message;
     }
+    return "unknown option: " + name;
 }
 
 bool isDatabaseName(const std::string& text) { return text.ends_with(".mmdb") || text.ends_with(".dat"); }
 
-bool checkCombination(const Options& options, std::string& error) {
+// The format of --output when --format is not given: by the file's extension,
+// in any case, as the program's export chooses; text for any other name.
+std::string formatOfPath(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return "text";
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "htm") return "html";
+    for (const char* format : {"csv", "json", "html"})
+        if (extension == format) return format;
+    return "text";
+}
+
+bool checkCombination(Options& options, std::string& error) {
+    if (options.format.empty()) options.format = formatOfPath(options.outputPath);
     if (options.help || options.version) return true;
     if (options.logPath.empty()) error = "no log file given";
     else if (!options.subsets.empty() && !options.history) error = "--subset needs --history";
     else if (options.history && options.tracking) error = "--history and --tracking exclude each other";
     return error.empty();
+}
+
+// The report names, wrapped under the --report option.
+std::string wrappedReportNames() {
+    const std::string indent(kHelpTextColumn, ' ');
+    std::string names = indent + "0-" + std::to_string(kReportCount - 1) + ":";
+    size_t lineStart = 0;
+    for (int n = 0; n < kReportCount; ++n) {
+        const std::string word = std::string(" ") + kReports[n].name + (n + 1 < kReportCount ? "," : "");
+        if (names.size() - lineStart + word.size() > kHelpTextColumn + kHelpTextWidth) {
+            names += "\n";
+            lineStart = names.size();
+            names += indent + word.substr(1);
+        } else {
+            names += word;
+        }
+    }
+    return names + "\n";
+}
+
+// "  -n, --top N             show only ...": the option, then its text from
+// the text column on; an option too long for its column has the text after it.
+std::string helpEntry(const OptionRow& row) {
+    std::string entry = row.letter ? std::string("  -") + row.letter + ", " : std::string(6, ' ');
+    entry += optionSynopsis(row, false);
+    entry += entry.size() + 2 > kHelpTextColumn ? std::string(2, ' ') : std::string(kHelpTextColumn - entry.size(), ' ');
+    const std::string text = expandText(row, row.help, false);
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (at > 0) entry += std::string(kHelpTextColumn, ' ');
+        entry += text.substr(at, end - at) + "\n";
+        at = end + 1;
+    }
+    return row.completion == ValueCompletion::Reports ? entry + wrappedReportNames() : entry;
 }
 
 }  // namespace
@@ -250,125 +151,52 @@ const char* const kUsageHint =
     "usage: quarvex-cli [options] LOG...\n"
     "Try 'quarvex-cli --help' for more information.\n";
 
-// Where the wrapped list of report names of the help stands.
-constexpr size_t kHelpIndent = 26;
-constexpr size_t kHelpNamesWidth = 78;
-
-const char* const kHelpTemplate =
-    "usage: quarvex-cli [options] LOG...\n"
-    "Loads a web-server access log and prints one report, history or tracking\n"
-    "as text on standard output. Several files are read as one log (a rotated\n"
-    "set in any order, or the logs of several servers); - is the standard input.\n"
-    "\n"
-    "  -r, --report R          report number or name (default general):\n"
-    "@REPORTS@\n"
-    "      --kinds             print the report kinds list instead of a report\n"
-    "  -n, --top N             show only the top N items (0 = all)\n"
-    "      --width N           first column width, 30-80 (default 40)\n"
-    "      --fixed-width       first column always --width wide\n"
-    "      --sort off|on|reverse  rank by count, sort by name or by reversed name\n"
-    "  -b, --bytes             count bytes instead of hits\n"
-    "      --filter on|off     hide the items of the filter (default on)\n"
-    "      --length N          history length limit, 1000-30000 (default 10000)\n"
-    "      --subkind TEXT      file type, domain type or country of reports 3, 6, 7, 10\n"
-    "      --history R:NAME    history of item NAME of report R\n"
-    "      --subset R:NAME     narrow the history by a second item (repeatable)\n"
-    "      --continue          print the rest of a history cut by its length limit\n"
-    "      --tracking R:NAME   tracking of item NAME of report R over every day\n"
-    "      --add-filter NAME   put NAME into the filter (repeatable)\n"
-    "      --remove-filter NAME  take NAME out of the filter (repeatable)\n"
-    "      --filter-file FILE  keep the filter list in FILE instead of Quarvex.dat in\n"
-    "                          the log's folder (standard input has none without it)\n"
-    "      --capacity standard|large  table sizes (default standard)\n"
-    "      --threads N         load, recount and tracking threads, 1-16 (default: cores)\n"
-    "      --log-format F      common, combined, vhost_common, vhost_combined, nginx,\n"
-    "                          W3C, or an Apache LogFormat or nginx log_format string\n"
-    "                          (default: told from the first lines)\n"
-    "      --hide-robots[=CLASS,...]  leave the records of robot agents out of every\n"
-    "                          report; of the classes search, ai, seo, feeds, tools,\n"
-    "                          scanners, other only (default: all)\n"
-    "      --page-types LIST   the file types that are pages, with commas (default\n"
-    "                          /?,.html,.htm,.shtml,.xhtml,.php,.asp,.aspx,.jsp,.cgi,.pl,.cfm)\n"
-    "      --order-by COLUMN   order of the visitor activity: count, visits, pages,\n"
-    "                          hits, bytes, first, last or ratio (pages per hit)\n"
-    "      --agent-rules FILE  ua-parser rules file (default\n"
-    "                          /usr/share/uap-core/regexes.yaml)\n"
-    "      --geoip [FILE]      place numeric visitors in countries with the database\n"
-    "                          FILE (.mmdb or GeoIP .dat; default: geoip-database)\n"
-    "      --resolve           look up the host names of numeric visitors (cached\n"
-    "                          in $XDG_CACHE_HOME/quarvex/names)\n"
-    "  -t, --title             print the report's title first\n"
-    "      --tags              print each line as its tag, a tab and the text\n"
-    "      --format F          text, csv, json or html (default text)\n"
-    "      --csv-raw           CSV cells as they are (by default a text cell that\n"
-    "                          would start a spreadsheet formula gets a leading ')\n"
-    "      --output FILE       write the report to FILE instead of standard output\n"
-    "      --from DATE, --to DATE  only the records of that period (2015-05-17,\n"
-    "                          17/May/2015, 2015-05-17T10:00)\n"
-    "      --export-records FILE  every good record with its classification, as CSV\n"
-    "                          or JSON Lines (.jsonl) by the extension; - for stdout\n"
-    "  -h, --help              print this help and exit\n"
-    "  -V, --version           print the versions of quarvex-cli and its libraries\n"
-    "\n"
-    "A value follows its option as the next argument or after '=' (--top=5).\n"
-    "'--' ends the options. Errors and hints go to standard error.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  success\n"
-    "  1  the log could not be loaded\n"
-    "  2  the command line is wrong\n"
-    "  3  the item of --history, --subset or --tracking has no history or tracking\n"
-    "  4  not one record of the log is good\n"
-    "  5  the filter list file could not be saved\n";
-
 std::string helpText() {
-    // The report names come from the table of reports, wrapped under the option.
-    std::string names = std::string(kHelpIndent, ' ') + "0-" + std::to_string(kReportCount - 1) + ":";
-    size_t lineStart = 0;
-    for (int n = 0; n < kReportCount; ++n) {
-        const std::string word = std::string(" ") + kReports[n].name + (n + 1 < kReportCount ? "," : "");
-        if (names.size() - lineStart + word.size() > kHelpNamesWidth) {
-            names += "\n";
-            lineStart = names.size();
-            names += std::string(kHelpIndent, ' ');
-            names += word.substr(1);
-        } else {
-            names += word;
-        }
-    }
-    std::string help = kHelpTemplate;
-    help.replace(help.find("@REPORTS@"), 9, names);
+    std::string help =
+        "usage: quarvex-cli [options] LOG...\n"
+        "Loads a web-server access log and prints one report, history or tracking\n"
+        "as text on standard output. Several files are read as one log (a rotated\n"
+        "set in any order, or the logs of several servers); - is the standard input.\n"
+        "\n";
+    for (const OptionRow& row : optionRows()) help += helpEntry(row);
+    help +=
+        "\n"
+        "A value follows its option as the next argument or after '=' (--top=5).\n"
+        "'--' ends the options. Errors and hints go to standard error.\n"
+        "\n"
+        "Exit status:\n";
+    for (const ExitStatusRow& row : exitStatusRows()) help += "  " + std::to_string(row.status) + "  " + row.help + "\n";
     return help;
 }
 
 int reportNumberOf(const std::string& text) {
-    int number = -1;
-    if (parseNumber(text, 0, kReportCount - 1, number)) return number;
+    if (!text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos) {
+        const int number = std::atoi(text.c_str());
+        return isReportNumber(number) ? number : -1;
+    }
     return reportNamed(text);
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    const GetoptTables& tables = getoptTables();
     // Start afresh even when argv was parsed before; our own messages replace getopt's.
     optind = 0;
     opterr = 0;
     int code;
-    while ((code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr)) != -1) {
+    while ((code = getopt_long(argc, argv, tables.shortOptions.c_str(), tables.longOptions.data(), nullptr)) != -1) {
         if (code == '?' || code == ':') {
             error = wrongOption(code, argv[optind - 1]);
             return false;
         }
+        const OptionRow& row = *rowOfCode(code);
         // "--geoip FILE" as well as "--geoip=FILE": a database file follows.
-        if (code == kOptGeoip && !optarg && optind < argc && isDatabaseName(argv[optind])) optarg = argv[optind++];
+        if (row.completion == ValueCompletion::Files && row.value == OptionValue::Optional && !optarg && optind < argc &&
+            isDatabaseName(argv[optind]))
+            optarg = argv[optind++];
         const std::string text = optarg ? optarg : "";
-        LogFormat format;
         std::string why;
-        if (code == kOptLogFormat && !makeLogFormat(text, format, why)) {
-            // A format string says what is wrong with it and where.
-            error = "invalid value for " + longName(code) + ": " + text + ": " + why;
-            return false;
-        }
-        if (!applyOption(code, text, options)) {
-            error = "invalid value for " + longName(code) + ": " + text;
+        if (!row.apply(row, text, options, why)) {
+            error = std::string("invalid value for --") + row.name + ": " + text + (why.empty() ? "" : ": " + why);
             return false;
         }
     }

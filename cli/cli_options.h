@@ -23,6 +23,8 @@ struct Options {
     std::string logPath;
     bool help = false;
     bool version = false;
+    // Read no configuration file.
+    bool noConfig = false;
     // The other files of the log ("-" is the standard input).
     std::vector<std::string> morePaths;
     // --log-format: a preset name or an Apache or nginx format string.
@@ -49,8 +51,9 @@ struct Options {
     bool title = false;
     bool tags = false;
     bool largeCapacity = false;
-    // Output: text, csv, json or html; to standard output when no path is given.
-    std::string format = "text";
+    // Output: text, csv, json or html (when not given, by the extension of the
+    // output file); to standard output when no path is given.
+    std::string format;
     std::string outputPath;
     // The period of the reports as given; empty for the log's first or last record.
     std::string from, to;
@@ -69,7 +72,7 @@ struct Options {
     std::string geoipDatabase;
     // Look up the host names of numeric visitors.
     bool resolve = false;
-    // 0: the machine's cores.
+    // 0: the cores the process may use, at most 16.
     int threads = 0;
     // --filter-file: the filter list file instead of the one in the log's folder.
     std::string filterFile;

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/config_file.h"
 #include "cli/output_file.h"
 #include "cli/report_output.h"
-#include "cli/version_text.h"
 #include "engine/actions/address_country.h"
 #include "engine/actions/address_names.h"
 #include "engine/classifiers/agent_classifier.h"
 #include "engine/tables/capacity.h"
 #include "engine/load/engine.h"
+#include "engine/load/linked_libraries.h"
 #include "engine/filter_list/filter_file.h"
 #include "engine/load/load_verdict.h"
 #include "engine/tables/symbol_table.h"
@@ -303,6 +304,20 @@ bool noRecordRead(const EngineState& state) {
     return false;
 }
 
+// The options of the configuration files, then of the command line, which
+// wins; the command line is parsed first to know whether to read them.
+bool parseWithConfiguration(int argc, char** argv, cli::Options& options, std::string& error) {
+    if (!cli::parseOptions(argc, argv, options, error)) return false;
+    if (options.noConfig || options.help || options.version) return true;
+    // The tests set the system's file aside, so that they never read the machine's.
+    const char* system = std::getenv("QUARVEX_SYSTEM_CONFIG");
+    options = cli::Options();
+    for (const std::string& path :
+         cli::configPaths(system ? system : cli::kSystemConfigPath, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")))
+        if (!cli::readConfigFile(path, options, error)) return false;
+    return cli::parseOptions(argc, argv, options, error);
+}
+
 // Loads the log and prints what the options ask for; the exit status.
 int runCommand(const cli::Options& options, const PeriodBounds& bounds) {
     static EngineState state;
@@ -363,7 +378,7 @@ int main(int argc, char** argv) {
     cli::Options options;
     std::string error;
     PeriodBounds bounds;
-    if (!cli::parseOptions(argc, argv, options, error) || !parsePeriod(options, bounds, error) ||
+    if (!parseWithConfiguration(argc, argv, options, error) || !parsePeriod(options, bounds, error) ||
         !outputsAreTheirOwn(options, error) || !agentRulesReadable(options, error)) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
         return kExitUsage;
@@ -374,7 +389,7 @@ int main(int argc, char** argv) {
     // removes what it began, instead of being killed with a cut file.
     std::signal(SIGXFSZ, SIG_IGN);
     if (options.help || options.version) {
-        const std::string text = options.help ? cli::helpText() : cli::versionText();
+        const std::string text = options.help ? cli::helpText() : quarvex::versionText("quarvex-cli");
         std::fputs(text.c_str(), stdout);
         return 0;
     }

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/base/cores.h"
+
 namespace quarvex {
 
 namespace {
@@ -63,7 +65,7 @@ int32_t nextRecordStart(const EngineState& state, int32_t at) {
 
 int walkThreads(const EngineState& state) {
     int threads = state.walkThreads;
-    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    if (threads <= 0) threads = defaultThreads();
     return std::clamp(threads, 1, kMostThreads);
 }
 

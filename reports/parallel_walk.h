@@ -25,7 +25,7 @@ struct WalkPart {
     int32_t record = 0;
 };
 
-// The threads the walks use: the setting, or the machine's cores; at most kMostThreads.
+// The threads the walks use: the setting, or the cores the process may use; at most kMostThreads.
 int walkThreads(const EngineState& state);
 
 // Builds the walk table, then cuts the history from its walk start into

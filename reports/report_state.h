@@ -51,7 +51,7 @@ struct ReportState {
     int16_t widthSetting = 40;
     int16_t variableWidth = 1;
     int32_t lengthSetting = 10000;
-    // Threads of the walks whose result is a sum (0: the machine's cores), and
+    // Threads of the walks whose result is a sum (0: the cores the process may use), and
     // the fewest items a thread's part of the history has.
     int16_t walkThreads = 0;
     int32_t walkPartItems = kParallelWalkItems;

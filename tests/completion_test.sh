@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # The shell completions of quarvex-cli: the report names they offer are the ones
 # the program takes, in its order, and every value list completes.
-#   tests/completion_test.sh QUARVEX_CLI SOURCE_DIR
+#   tests/completion_test.sh QUARVEX_CLI COMPLETION_DIR (the built completions)
 set -uo pipefail
 cli=$1
-completion=$2/cli/completion
+completion=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# shellcheck source=../cli/completion/quarvex-cli.bash
-source "$completion/quarvex-cli.bash"
+# shellcheck disable=SC1091
+source "$completion/quarvex-cli"
 complete_words() {
   COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=()
   _quarvex_cli
@@ -45,12 +45,15 @@ expect "visitors: visitdays: visitlength: visitpages:" quarvex-cli --history vis
 expect "" quarvex-cli --history visitors : pc
 expect "reverse" quarvex-cli --sort r
 expect "large" quarvex-cli --capacity = l
-expect "on off" quarvex-cli --filter o
+expect "off on" quarvex-cli --filter o
 expect "--subkind --subset" quarvex-cli --sub
+expect "-o" quarvex-cli -o
+expect "$log" quarvex-cli -o "$scratch/acc"
+expect "$log" quarvex-cli --geoip "$scratch/acc"
 expect "$log" quarvex-cli "$scratch/acc"
 
 # The zsh completion offers the same names.
-zsh_names=$(sed -n '/^reports=(/,/)/p' "$completion/_quarvex-cli" | tr -d '()' | sed 's/reports=//' | xargs)
+zsh_names=$(sed -n 's/^reports=(\(.*\))$/\1/p' "$completion/_quarvex-cli")
 [[ $zsh_names == "${names[*]}" ]] || fail "zsh offers '$zsh_names', bash '${names[*]}'"
 if command -v zsh >/dev/null; then
   zsh -n "$completion/_quarvex-cli" || fail "zsh cannot parse _quarvex-cli"

@@ -12,6 +12,14 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
 desktop-file-validate "$source_dir/app/quarvex.desktop" || fail "desktop-file-validate"
 [[ -z $(desktop-file-validate "$source_dir/app/quarvex.desktop") ]] || fail "desktop-file-validate has hints"
+# The program opens several files as one log: the entry hands it every file chosen.
+grep -qx 'Exec=quarvex %F' "$source_dir/app/quarvex.desktop" || fail "the desktop entry does not pass every file (%F)"
+# The description names what the program reads today.
+description=$(sed -n '/<description>/,/<\/description>/{p;/<\/description>/q}' "$metainfo" | tr -s ' \n' ' ')
+for input in "Common Logfile Format" combined Apache nginx "rotated set" "several servers" gzip bzip2 xz zstd lz4 \
+             browsers robots GeoIP CSV JSON HTML; do
+  [[ $description == *"$input"* ]] || fail "the metainfo's description does not mention $input"
+done
 
 if command -v update-mime-database >/dev/null && command -v gio >/dev/null; then
   scratch=$(mktemp -d); trap 'rm -rf "$scratch"' EXIT

@@ -78,7 +78,7 @@ if [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null; then
           # shellcheck disable=SC2086
           check "ulimit -u $limit --threads $threads $command $log" \
             "${unchecked[@]}" bash -c 'ulimit -u "$0" && exec setpriv --reuid=65534 --regid=65534 --clear-groups "$@"' \
-            "$limit" "$cli" --threads "$threads" $command "$work/$log"
+            "$limit" "$cli" --no-config --threads "$threads" $command "$work/$log"
         done
       done
     done

@@ -117,7 +117,7 @@ TEST(Cli, HelpAndVersionGoToStandardOutputAndExitZero) {
         EXPECT_EQ(help.status, 0) << option;
         EXPECT_EQ(help.err, "") << option;
         EXPECT_TRUE(help.out.starts_with("usage: quarvex-cli")) << option;
-        for (const char* line : {"  2  the command line is wrong\n", "  5  the filter list file could not be saved\n"})
+        for (const char* line : {"  2  the command line or a configuration file is wrong\n", "  5  the filter list file could not be saved\n"})
             EXPECT_NE(help.out.find(line), std::string::npos) << option << ": " << line;
     }
     for (const char* option : {"--version", "-V"}) {
@@ -498,7 +498,7 @@ std::string manyFilesLog() {
 TEST(Cli, AReaderThatStopsEarlyLosesNoFilterChangeAndSeesNoError) {
     ScratchDir dir;
     const std::string log = dir.write("access.log", manyFilesLog());
-    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --report files --add-filter /favicon.ico " +
+    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --no-config --report files --add-filter /favicon.ico " +
                                 quote(log) + " 2>" + quote(dir.file("stderr.txt")) + "; echo $? >" +
                                 quote(dir.file("status.txt")) + ") | head -1 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -579,6 +579,56 @@ TEST(Cli, OutputGoesToTheFileAndAFileThatCannotBeWrittenExitsOne) {
     EXPECT_NE(blocked.err.find("cannot write"), std::string::npos);
 }
 
+// Without --format the output file's extension, in any case, names the format;
+// --format wins over it, and any other name is text.
+TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    struct Case {
+        std::vector<std::string> args;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {{"-o", dir.file("r.html")}, "<!DOCTYPE html>"},
+        {{"--output", dir.file("R.HTM")}, "<!DOCTYPE html>"},
+        {{"-o", dir.file("r.Json")}, "{"},
+        {{"--output=" + dir.file("r.csv")}, "kind,name,label,count\r\n"},
+        {{"-o", dir.file("r.txt")}, " \n"},
+        {{"-o", dir.file("csv")}, " \n"},
+        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,label,count\r\n"},
+        {{"--format=text", "-o", dir.file("r.json")}, " \n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--report", "days", log});
+        CliRun run = runCli(dir, args);
+        const std::string path = c.args[0].starts_with("--output=") ? c.args[0].substr(9)
+                                 : c.args[0].starts_with("--format") ? c.args[2] : c.args[1];
+        EXPECT_EQ(run.status, 0) << path << run.err;
+        EXPECT_EQ(run.out, "") << path;
+        EXPECT_TRUE(test::readFile(path).starts_with(c.starts)) << path << ": " << test::readFile(path).substr(0, 40);
+    }
+}
+
+// An abbreviation of several long options lists them, as GNU programs do;
+// one that abbreviates one option, or names it whole, is that option.
+TEST(Cli, AnAmbiguousAbbreviationListsItsCandidates) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    CliRun ambiguous = runCli(dir, {"--t", "5", log});
+    EXPECT_EQ(ambiguous.status, 2);
+    EXPECT_TRUE(ambiguous.err.starts_with("quarvex-cli: option '--t' is ambiguous; possibilities: '--top' "))
+        << ambiguous.err;
+    for (const char* candidate : {"'--tracking'", "'--threads'", "'--title'", "'--tags'", "'--to'"})
+        EXPECT_NE(ambiguous.err.find(candidate), std::string::npos) << candidate << ": " << ambiguous.err;
+    EXPECT_EQ(runCli(dir, {"--hide", log}).err.find("ambiguous"), std::string::npos);
+    CliRun abbreviated = runCli(dir, {"--repo", "days", log});
+    EXPECT_EQ(abbreviated.status, 0) << abbreviated.err;
+    EXPECT_EQ(abbreviated.out, runCli(dir, {"--report", "days", log}).out);
+    CliRun unknown = runCli(dir, {"--colour", log});
+    EXPECT_NE(unknown.err.find("unknown option: --colour"), std::string::npos) << unknown.err;
+}
+
 // No output may be a log of the run, the filter list file or another output,
 // whatever name or link it is given by: the run stops before the load.
 TEST(Cli, AnOutputThatIsAnInputOrAnotherOutputExitsTwo) {
@@ -639,7 +689,7 @@ TEST(Cli, AFailedOutputLeavesTheOldFileAndNoCutOne) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--output", report, log}, {"--export-records", records, log}}) {
         // No file may grow; standard error goes through a pipe, which may.
-        const std::string command = "cd " + quote(dir.path()) + " && (ulimit -f 0; " + quote(QUARVEX_CLI_PATH) + " " +
+        const std::string command = "cd " + quote(dir.path()) + " && (ulimit -f 0; " + quote(QUARVEX_CLI_PATH) + " --no-config " +
                                     quote(args[0]) + " " + quote(args[1]) + " " + quote(args[2]) +
                                     " 2>&1 >/dev/null; echo \"exit $?\") | cat >" + quote(dir.file("err.txt"));
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -667,7 +717,7 @@ TEST(Cli, AFailedOutputLeavesTheOldFileAndNoCutOne) {
 TEST(Cli, ARecordExportIntoAClosedPipeExitsZero) {
     ScratchDir dir;
     const std::string log = dir.write("a.log", manyFilesLog());
-    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --export-records - " + quote(log) + " 2>" +
+    const std::string command = "(" + quote(QUARVEX_CLI_PATH) + " --no-config --export-records - " + quote(log) + " 2>" +
                                 quote(dir.file("stderr.txt")) + "; echo $? >" + quote(dir.file("status.txt")) +
                                 ") | head -1 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);

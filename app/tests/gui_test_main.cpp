@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     QTemporaryDir configuration;
     if (!configuration.isValid()) return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    // The quarvex-cli the tests run reads no system configuration file but this absent one.
+    qputenv("QUARVEX_SYSTEM_CONFIG", QFile::encodeName(configuration.path() + QStringLiteral("/system.conf")));
     // The cache of host names too.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(configuration.path() + QStringLiteral("/cache")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

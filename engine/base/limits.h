@@ -90,8 +90,22 @@ inline constexpr int64_t kLargeIndexLimit = INT32_MAX / 2;
 // Growing symbol tables stop at half the largest bucket count (2^30).
 inline constexpr int64_t kLargeSymbolLimit = int64_t{1} << 29;
 
+// The settings' ranges, as the program's menus offer them: the width of the
+// first column, the history length limit, and Top N (a 16-bit setting).
+inline constexpr int kLeastWidth = 30;
+inline constexpr int kMostWidth = 80;
+inline constexpr int kLeastHistoryLength = 1000;
+inline constexpr int kMostHistoryLength = 30000;
+inline constexpr int kMostTopItems = 32767;
+
 // Threads of a load or a walk, at most; a walk gives a thread no fewer items.
 inline constexpr int kMostThreads = 16;
+// The CPU affinity mask is first asked for this many CPUs (glibc's
+// cpu_set_t), then twice as many until the kernel's fits, up to the last.
+inline constexpr int kAffinityMaskCpus = 1024;
+inline constexpr int kMostAffinityMaskCpus = 1 << 20;
+// Room for a library's version text (PCRE2 asks for 24 characters at least).
+inline constexpr int kLibraryVersionSize = 64;
 // A load on several threads splits the log at line ends into parts of about
 // this many bytes; it is done on one thread when a line is longer than half
 // a read block, since the read buffer keeps or drops such a line by where it

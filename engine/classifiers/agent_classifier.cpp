@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 
+#include "engine/base/limits.h"
 #include "engine/classifiers/agent_rules_file.h"
 #include "engine/classifiers/rule_literals.h"
 
@@ -420,6 +421,12 @@ const AgentRules* agentRules(const std::string& path, std::string& why) {
     if (cache.why.empty()) cache.rules = std::move(rules);
     why = cache.why;
     return cache.rules.get();
+}
+
+LibraryVersion patternLibrary() {
+    char text[kLibraryVersionSize] = "";
+    pcre2_config(PCRE2_CONFIG_VERSION, text);
+    return {"PCRE2", versionWord(text)};
 }
 
 }  // namespace quarvex

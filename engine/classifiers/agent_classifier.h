@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 inline constexpr const char* kDefaultAgentRules = "/usr/share/uap-core/regexes.yaml";
@@ -72,5 +74,8 @@ private:
     struct Matching;
     std::unique_ptr<Matching> m_;
 };
+
+// The pattern library the rules are compiled with: PCRE2.
+LibraryVersion patternLibrary();
 
 }  // namespace quarvex

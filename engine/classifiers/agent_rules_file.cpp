@@ -115,4 +115,6 @@ bool readEntryList(const std::string& path, const std::string& name, std::vector
     return readLists(path, [&](const std::string& key) { return key == name ? &list : nullptr; });
 }
 
+LibraryVersion rulesFileLibrary() { return {"libyaml", yaml_get_version_string()}; }
+
 }  // namespace quarvex

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 struct RuleEntry {
@@ -25,6 +27,9 @@ struct RuleLists {
 
 // False when the file cannot be opened or is no YAML document.
 bool readRuleLists(const std::string& path, RuleLists& lists);
+
+// The library the rules file is read with: libyaml.
+LibraryVersion rulesFileLibrary();
 
 // The entries of the top-level list `name` of such a file (the test files
 // of ua-parser hold theirs under "test_cases"); false as above.

@@ -214,4 +214,8 @@ bool GeoLocator::countryOf(const char* address, char (&code)[3]) const {
     return placed;
 }
 
+LibraryVersions geoLibraries() {
+    return {{"libmaxminddb", MMDB_lib_version()}, {"libGeoIP", GeoIP_lib_version()}};
+}
+
 }  // namespace quarvex

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 class GeoLocator {
@@ -50,5 +52,8 @@ inline constexpr const char* kGeoDirectories[] = {"/usr/share/GeoIP", "/var/lib/
 // The default database files of Debian's geoip-database.
 inline constexpr const char* kDefaultGeoIPv4 = "/usr/share/GeoIP/GeoIP.dat";
 inline constexpr const char* kDefaultGeoIPv6 = "/usr/share/GeoIP/GeoIPv6.dat";
+
+// The geolocation libraries: libmaxminddb and libGeoIP.
+LibraryVersions geoLibraries();
 
 }  // namespace quarvex

@@ -22,7 +22,7 @@ struct LoadOptions {
     std::string lineFormat;
     // Tables that grow with the log's content instead of the standard sizes.
     bool largeCapacity = false;
-    // Threads of the load (0: the machine's cores) and the bytes of the parts
+    // Threads of the load (0: the cores the process may use) and the bytes of the parts
     // it is cut into when it has more than one; tests cut small logs into
     // many parts to try the join.
     int threads = 0;

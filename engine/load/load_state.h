@@ -48,8 +48,8 @@ struct LoadState : LoadTables {
     int64_t historySpace = 0;
 
     // The load's options that the load itself reads (the others go to the
-    // records that read them): the threads (0: the machine's cores) and the
-    // bytes of a part.
+    // records that read them): the threads (0: the cores the process may use)
+    // and the bytes of a part.
     int16_t loadThreads = 0;
     int32_t loadPartBytes = kLoadPartBytes;
 

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/cores.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/reading/input_buffer.h"
@@ -668,7 +669,7 @@ void parseOnLoad(LoadState& load, const Part& part) {
 
 int loadThreadCount(const LoadState& state) {
     int threads = state.loadThreads;
-    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    if (threads <= 0) threads = defaultThreads();
     return std::clamp(threads, 1, kMostThreads);
 }
 
@@ -781,8 +782,7 @@ PartedLoad joinParts(LoadState& load) {
     std::vector<std::unique_ptr<Part>> slots;
     for (int i = 0; i < std::max(threads + 2, fitting); ++i) slots.push_back(std::make_unique<Part>());
     // Parsing threads leave a core to the joining thread (two parse at least).
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    PartPool pool(std::min(threads, std::max(2, cores - 1)), seed, load);
+    PartPool pool(std::min(threads, std::max(2, usableCores() - 1)), seed, load);
     load.input.defersFailure = true;
     ReadAhead ahead(load, slots, pool);
     PartedLoad outcome = PartedLoad::Done;

@@ -15,7 +15,7 @@ namespace quarvex {
 
 struct LoadState;
 
-// The threads a load uses: the setting, or the machine's cores; at most kMostThreads.
+// The threads a load uses: the setting, or the cores the process may use; at most kMostThreads.
 int loadThreadCount(const LoadState& state);
 
 // True when the opened log is to be loaded in parts: more than one thread,

@@ -4,6 +4,7 @@
 #include <bzlib.h>
 #include <cerrno>
 #include <cstring>
+#include <lz4.h>
 #include <lz4frame.h>
 #include <lzma.h>
 #include <new>
@@ -221,6 +222,14 @@ int64_t Decompressor::read(unsigned char* dst, int64_t n) {
         if (inPos_ == inLength_ && inEnded_ && !atStreamEnd_) return fail("the data is cut short");
         if (step.used == 0 && inPos_ < inLength_ && !step.streamEnd) return fail("undecodable data");
     }
+}
+
+LibraryVersions decompressionLibraries() {
+    return {{"zlib", zlibVersion()},
+            {"bzip2", versionWord(BZ2_bzlibVersion())},
+            {"liblzma", lzma_version_string()},
+            {"zstd", ZSTD_versionString()},
+            {"lz4", LZ4_versionString()}};
 }
 
 }  // namespace quarvex

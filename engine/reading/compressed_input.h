@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/library_version.h"
+
 namespace quarvex {
 
 enum class Compression : int8_t { None, Gzip, Bzip2, Xz, Zstd, Lz4 };
@@ -52,5 +54,8 @@ private:
     int64_t taken_ = 0;
     std::string damage_;
 };
+
+// The decompression libraries the program runs with: zlib, bzip2, liblzma, zstd, lz4.
+LibraryVersions decompressionLibraries();
 
 }  // namespace quarvex

@@ -60,6 +60,9 @@ CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const
     const std::string source = quote(input.empty() ? "/dev/null" : input);
     // From the scratch folder, so that relative log names work.
     std::string command = "cd " + quote(dir.path()) + " && ";
+    // The configuration files are the scratch folder's, never the machine's or the user's.
+    command += "QUARVEX_SYSTEM_CONFIG=" + quote(dir.file(kScratchSystemConfig)) + " XDG_CONFIG_HOME=" +
+               quote(dir.file(kScratchConfigHome)) + " ";
     command += piped ? "cat " + source + " | " + quote(QUARVEX_CLI_PATH) : quote(QUARVEX_CLI_PATH);
     for (const auto& arg : args) command += " " + quote(arg);
     const std::string out = dir.file("stdout.txt");
@@ -83,7 +86,7 @@ std::string whyNoOtherUser() {
 CliRun runCliAs(const ScratchDir& dir, unsigned uid, const std::vector<std::string>& args, const std::string& folder) {
     const std::string id = std::to_string(uid);
     std::string command = "cd " + quote(folder.empty() ? dir.path() : folder) + " && /usr/bin/setpriv --reuid=" + id +
-                          " --regid=" + id + " --clear-groups " + quote(QUARVEX_CLI_PATH);
+                          " --regid=" + id + " --clear-groups " + quote(QUARVEX_CLI_PATH) + " --no-config";
     for (const auto& arg : args) command += " " + quote(arg);
     command += " >" + quote(dir.file("stdout.txt")) + " 2>" + quote(dir.file("stderr.txt")) + " </dev/null";
     const int raw = std::system(command.c_str());

@@ -93,6 +93,11 @@ struct CliRun {
 // Text quoted for the shell.
 std::string quote(const std::string& text);
 
+// Where quarvex-cli finds its configuration files in runCli's runs: in the
+// scratch folder (its system file, and the folder of the user's).
+inline constexpr const char* kScratchSystemConfig = "system-quarvex-cli.conf";
+inline constexpr const char* kScratchConfigHome = "config";
+
 // Runs quarvex-cli with `args`, its outputs kept in `dir`, its standard input
 // read from `input` (nothing when empty), through a pipe when `piped`.
 CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input = "",
