@@ -23,8 +23,6 @@ namespace {
 using test::Engine;
 using test::ScratchDir;
 
-// Several files or a line format read through the set of files have no snapshot yet.
-constexpr const char* kNoSnapshotOfSets = "Only a log of one plain file has a snapshot.";
 
 std::vector<std::string> testLogs() {
     const std::string source = QUARVEX_SOURCE_DIR;
@@ -94,10 +92,9 @@ struct Scene {
     // snapshot; false for a log that has none.
     bool keep(int threads = 1) {
         load(threads);
-        const std::string problem = keepSnapshot(options(threads));
-        if (problem == kNoSnapshotOfSets) return false;
-        EXPECT_EQ(problem, "");
-        return true;
+        const KeptSnapshot kept = keepSnapshot(options(threads));
+        EXPECT_NE(kept.outcome, KeptSnapshot::Outcome::Failed) << kept.message;
+        return kept.outcome == KeptSnapshot::Outcome::Kept;
     }
     // A load without snapshots.
     std::vector<std::string> whole() {

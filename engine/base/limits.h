@@ -42,6 +42,14 @@ inline constexpr int32_t kCompressionHeadBytes = 16;
 inline constexpr int64_t kSnapshotEdgeBytes = 64 * 1024;
 inline constexpr size_t kSnapshotWriteBuffer = 1 << 20;
 
+// quarvex-cli --follow: the seconds between two updates at least (the
+// default, the least and the most --interval takes), and the buffer of the
+// events of the log's folder.
+inline constexpr int kDefaultFollowSeconds = 2;
+inline constexpr int kLeastFollowSeconds = 1;
+inline constexpr int kMostFollowSeconds = 3600;
+inline constexpr size_t kWatchEventBytes = 4096;
+
 // Parser stack entries.
 inline constexpr int kParseStackSize = 50;
 

@@ -236,12 +236,13 @@ void keepSnapshotOf(LoadState& state, const LoadOptions& options) {
     start(state, options);
     if (failed(state)) return;
     SnapshotPlan plan = planSnapshots(state, options, true);
-    if (!plan.usable) {
-        setMessage(state, LoadError::NotALogFile, "Only a log of one plain file has a snapshot.");
+    if (!plan.usable) return;
+    ReadingPlace from = restoreSnapshot(state, options, plan);
+    if (failed(state)) return;
+    if (plan.lineEnd == from.fileOffset) {
+        state.snapshot.keptAt = from.fileOffset;
         return;
     }
-    ReadingPlace from = restoreSnapshot(state, options, plan);
-    if (failed(state) || plan.lineEnd == from.fileOffset) return;
     if (!readPiece(state, from, plan.lineEnd, from.fileOffset == 0, true)) {
         releaseTables(state);
         start(state, options);
@@ -254,11 +255,12 @@ void keepSnapshotOf(LoadState& state, const LoadOptions& options) {
     // Data that ended at a 0x1A goes on when the log grows: no snapshot holds it.
     if (failed(state) || state.input.file.endMarkerSeen()) return;
     writeSnapshot(state, options, plan, {plan.lineEnd, state.input.delivered});
+    state.snapshot.keptAt = plan.lineEnd;
 }
 
 }  // namespace
 
-std::string keepSnapshot(const LoadOptions& options) {
+KeptSnapshot keepSnapshot(const LoadOptions& options) {
     const auto state = std::make_unique<LoadState>();
     NullSink sink;
     state->sink = &sink;
@@ -272,8 +274,12 @@ std::string keepSnapshot(const LoadOptions& options) {
     // The filter list file is the load's to write, not the snapshot's.
     state->filterFile.read = false;
     releaseTables(*state);
-    if (failed(*state)) return state->message;
-    return state->snapshot.problem;
+    using Outcome = KeptSnapshot::Outcome;
+    if (failed(*state)) return {Outcome::Failed, state->message};
+    if (!state->snapshot.problem.empty()) return {Outcome::Failed, state->snapshot.problem};
+    if (state->snapshot.keptAt == 0)
+        return {Outcome::NoneForThisLog, "\"" + options.logPath + "\" has no snapshot: only one plain file of Common or combined lines up to a line end has one."};
+    return {Outcome::Kept, ""};
 }
 
 void unload(LoadState& state) {

@@ -22,7 +22,9 @@ struct SnapshotState {
     int64_t resumedAt = 0;
     // The records the snapshot held (0 when none was restored).
     int32_t resumedLines = 0;
-    // Why the snapshot to keep could not be written; empty when it was.
+    // Of a load that keeps one: the end of the snapshot it wrote or found
+    // right (0: none), or why it could not be written.
+    int64_t keptAt = 0;
     std::string problem;
 };
 

@@ -62,7 +62,7 @@ CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const
     std::string command = "cd " + quote(dir.path()) + " && ";
     // The configuration files are the scratch folder's, never the machine's or the user's.
     command += "QUARVEX_SYSTEM_CONFIG=" + quote(dir.file(kScratchSystemConfig)) + " XDG_CONFIG_HOME=" +
-               quote(dir.file(kScratchConfigHome)) + " ";
+               quote(dir.file(kScratchConfigHome)) + " XDG_CACHE_HOME=" + quote(dir.file(kScratchCacheHome)) + " ";
     command += piped ? "cat " + source + " | " + quote(QUARVEX_CLI_PATH) : quote(QUARVEX_CLI_PATH);
     for (const auto& arg : args) command += " " + quote(arg);
     const std::string out = dir.file("stdout.txt");

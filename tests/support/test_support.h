@@ -97,6 +97,8 @@ std::string quote(const std::string& text);
 // scratch folder (its system file, and the folder of the user's).
 inline constexpr const char* kScratchSystemConfig = "system-quarvex-cli.conf";
 inline constexpr const char* kScratchConfigHome = "config";
+// The cache folder of the runs (name cache, snapshots), below the scratch folder.
+inline constexpr const char* kScratchCacheHome = "cache";
 
 // Runs quarvex-cli with `args`, its outputs kept in `dir`, its standard input
 // read from `input` (nothing when empty), through a pipe when `piped`.
