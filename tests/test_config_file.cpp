@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -101,6 +102,16 @@ TEST(ConfigFile, TheUsersFileIsUnderXdgConfigHomeElseUnderHome) {
     EXPECT_EQ(configPaths("/sys.conf", nullptr, nullptr), (Paths{"/sys.conf"}));
 }
 
+// The general report's loading time and rate differ from run to run.
+std::string withoutLoadingTime(const std::string& report) {
+    std::istringstream lines(report);
+    std::string kept, line;
+    while (std::getline(lines, line))
+        if (!line.starts_with(" Loading time:") && !(line.starts_with(" Rate:") && line.ends_with("bytes/sec")))
+            kept += line + '\n';
+    return kept;
+}
+
 // runCli's quarvex-cli reads the scratch folder's system file and its
 // $XDG_CONFIG_HOME: the user's file wins over the system's, the command line
 // over both, and --no-config reads neither.
@@ -114,7 +125,7 @@ TEST(ConfigFile, TheCommandLineWinsOverTheUsersFileOverTheSystems) {
         all.insert(all.end(), {"--title", log});
         const CliRun run = runCli(dir, all);
         EXPECT_EQ(run.status, 0) << run.err;
-        return run.out;
+        return withoutLoadingTime(run.out);
     };
     const std::string general = report({});
     dir.write(test::kScratchSystemConfig, "report = days\ntitle = yes\n");
