@@ -4,12 +4,14 @@
 // the snapshot itself is damaged, cut short or not one at all.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "engine/base/checksum.h"
 #include "engine/load/engine.h"
 #include "engine/load/snapshot.h"
 #include "reports/recount.h"
@@ -23,14 +25,6 @@ namespace {
 using test::Engine;
 using test::ScratchDir;
 
-
-std::vector<std::string> testLogs() {
-    const std::string source = QUARVEX_SOURCE_DIR;
-    std::vector<std::string> logs = {source + "/samples/sample.log", source + "/app/tests/fixture.log"};
-    for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/fuzz/corpus/log"))
-        logs.push_back(entry.path().string());
-    return logs;
-}
 
 // Every symbol, item and agent of a load, its figures, and the text of every report.
 std::vector<std::string> outcome(Engine& engine) {
@@ -142,7 +136,7 @@ std::vector<size_t> cutsOf(const std::string& text) {
 
 TEST(Snapshots, EveryLogCutAnywhereAndResumedGivesTheWholeLoad) {
     int kept = 0, resumed = 0;
-    for (const std::string& path : testLogs()) {
+    for (const std::string& path : test::fixtureLogs()) {
         const std::string text = test::readFile(path);
         for (size_t cut : cutsOf(text)) {
             for (int threads : {1, 4}) {
@@ -241,6 +235,14 @@ TEST(Snapshots, DamagedCutOrForeignSnapshotIsIgnoredWithANote) {
         {"another byte order", [](std::string& s) { std::swap(s[8], s[11]), std::swap(s[9], s[10]); },
          "was written on a machine of another byte order"},
         {"another version", [](std::string& s) { s[12] = static_cast<char>(s[12] + 1); }, "is of another version"},
+        {"an agent beyond its table, with a right checksum", [](std::string& s) {
+             // The body ends with the number of the unlisted agent; the checksum follows the header's lengths.
+             constexpr size_t kHeaderBytes = 32, kChecksumAt = 24;
+             const int32_t beyond = 1 << 30;
+             std::memcpy(s.data() + s.size() - sizeof beyond, &beyond, sizeof beyond);
+             const uint64_t sum = checksumOf(s.data() + kHeaderBytes, s.size() - kHeaderBytes);
+             std::memcpy(s.data() + kChecksumAt, &sum, sizeof sum);
+         }, "is damaged"},
     };
     for (const Case& c : cases) {
         Scene scene;

@@ -394,6 +394,8 @@ void openInput(LoadState& state, const char* path) {
     clearSites(state.sites, false);
     const std::vector<std::string> paths = distinctPaths(in, path);
     in.fileCount = static_cast<int32_t>(paths.size());
+    in.identity = {};
+    identityOf(path, in.identity);
     if (!openLogFile(state, in.file, path, paths.size() == 1)) return;
     state.fileSize = sizeEstimate(in.file);
     std::vector<std::unique_ptr<TextFile>> others;
@@ -482,6 +484,13 @@ void readFrom(LoadState& state, const ReadingPlace& from, int64_t end) {
     const char* path = in.fileName.c_str();
     if (!in.file.openLog(path, false)) {
         setOpenFailureMessage(state, in.file, path);
+        reportRefusal(state);
+        return;
+    }
+    // A log rotated meanwhile is another file: the next load reads it.
+    FileIdentity now;
+    if (!identityOf(path, now) || !(now == in.identity)) {
+        setMessage(state, LoadError::ReadFailed, "File \"%s\" was replaced while it was read.", path);
         reportRefusal(state);
         return;
     }

@@ -64,6 +64,8 @@ struct InputState {
     bool failedRead = false;
     // Bytes of data delivered from the log's files so far (parts aside).
     int64_t delivered = 0;
+    // The file the log's path named when it was opened.
+    FileIdentity identity;
 };
 
 // A place in one plain file just after a line end: its byte offset in the

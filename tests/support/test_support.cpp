@@ -50,6 +50,14 @@ void ScratchDir::writeTo(const std::string& path, const std::string& content) {
     out << content;
 }
 
+std::vector<std::string> fixtureLogs() {
+    const std::string source = QUARVEX_SOURCE_DIR;
+    std::vector<std::string> logs = {source + "/samples/sample.log", source + "/app/tests/fixture.log"};
+    for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/fuzz/corpus/log"))
+        logs.push_back(entry.path().string());
+    return logs;
+}
+
 std::string quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

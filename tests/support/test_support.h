@@ -32,6 +32,9 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The logs every whole-output comparison runs on: the sample, the program's
+// fixture and the fuzz corpus's logs.
+std::vector<std::string> fixtureLogs();
 
 // Permission checks apply to this process for the lifetime of the object, also
 // when it runs as root: the capabilities that override them are dropped from
