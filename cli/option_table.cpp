@@ -115,7 +115,7 @@ bool setGeoip(const OptionRow&, const std::string& text, Options& options, std::
 }
 
 // A list of robot classes, "search,ai", as a set; empty: every class.
-bool setRobotClasses(const OptionRow&, const std::string& text, Options& options, std::string&) {
+bool setRobotClasses(const OptionRow& row, const std::string& text, Options& options, std::string&) {
     if (text.empty()) {
         options.hideRobots = kAllRobotClasses;
         return true;
@@ -123,10 +123,8 @@ bool setRobotClasses(const OptionRow&, const std::string& text, Options& options
     int16_t classes = 0;
     for (size_t start = 0; start <= text.size();) {
         const size_t end = std::min(text.find(',', start), text.size());
-        const std::string_view word = std::string_view(text).substr(start, end - start);
-        int c = 0;
-        while (c < kRobotClasses && word != kRobotClassNames[c].word) ++c;
-        if (c == kRobotClasses) return false;
+        const int c = wordOf(row, text.substr(start, end - start));
+        if (c < 0) return false;
         classes = static_cast<int16_t>(classes | (1 << c));
         start = end + 1;
     }
@@ -265,6 +263,7 @@ const OptionRow kOptionRows[] = {
                "first 1,000 lines is used, Common/combined on a tie.",
      .apply = setLogFormat},
     {.name = "hide-robots", .value = Optional, .placeholder = "CLASS,...",
+     .words = "search ai seo feeds tools scanners other", .completion = WordList,
      .help = "leave the records of robot agents out of every\n"
              "report; of the classes search, ai, seo, feeds, tools,\n"
              "scanners, other only (default: all)",

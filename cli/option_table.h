@@ -18,6 +18,7 @@ enum class OptionValue : uint8_t { None, Required, Optional };
 enum class ValueCompletion : uint8_t {
     Typed,    // the user's to type
     Words,    // one of the row's words
+    WordList, // some of the row's words, with commas between them
     Reports,  // a report name
     Item,     // R:NAME, R a report name
     Files,    // a file name
@@ -35,7 +36,8 @@ struct OptionRow {
     OptionValue value = OptionValue::None;
     // What the value is called ("N", "FILE", "R:NAME"); an option of words shows them.
     const char* placeholder = "";
-    // The words a value may be, separated by spaces; a value's position among them is its setting.
+    // The words a value may be, separated by spaces; a value's position among them is its setting
+    // (of a word list: the bit of that position).
     const char* words = "";
     // The range of a number; "@RANGE@" in the texts below shows it.
     int low = 0, high = 0;

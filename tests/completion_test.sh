@@ -51,6 +51,11 @@ expect "-o" quarvex-cli -o
 expect "$log" quarvex-cli -o "$scratch/acc"
 expect "$log" quarvex-cli --geoip "$scratch/acc"
 expect "$log" quarvex-cli "$scratch/acc"
+expect "$log" quarvex-cli --geoip = "$scratch/acc"
+# A list of robot classes after "=": the last word of the list completes.
+expect "search seo scanners" quarvex-cli --hide-robots = s
+expect "search,ai" quarvex-cli --hide-robots = search,a
+expect "$log" quarvex-cli --hide-robots "$scratch/acc"
 
 # The zsh completion offers the same names.
 zsh_names=$(sed -n 's/^reports=(\(.*\))$/\1/p' "$completion/_quarvex-cli")

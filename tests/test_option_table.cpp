@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/option_table.h"
+#include "engine/classifiers/agent_classifier.h"
 
 namespace quarvex::cli {
 namespace {
@@ -26,7 +27,8 @@ TEST(OptionTable, EveryRowIsWholeAndUnique) {
         EXPECT_EQ(optionNamed(row.name), &row);
         const bool hasValue = row.value != OptionValue::None;
         EXPECT_EQ(hasValue, *row.placeholder || *row.words);
-        EXPECT_EQ(row.completion == ValueCompletion::Words, *row.words != '\0');
+        const bool ofWords = row.completion == ValueCompletion::Words || row.completion == ValueCompletion::WordList;
+        EXPECT_EQ(ofWords, *row.words != '\0');
         if (!hasValue) {
             EXPECT_EQ(row.completion, ValueCompletion::Typed);
         }
@@ -56,6 +58,7 @@ TEST(OptionTable, SynopsesShowTheValueAsHelpAndManualWriteIt) {
         {"sort", "--sort off|on|reverse", "*--sort* *off*|*on*|*reverse*"},
         {"history", "--history R:NAME", "*--history* _R_:_NAME_"},
         {"geoip", "--geoip [FILE]", "*--geoip* [_FILE_]"},
+        {"hide-robots", "--hide-robots[=CLASS,...]", "*--hide-robots*[=_CLASS,..._]"},
     };
     for (const Case& c : cases) {
         const OptionRow* row = optionNamed(c.name);
@@ -65,6 +68,29 @@ TEST(OptionTable, SynopsesShowTheValueAsHelpAndManualWriteIt) {
     }
     EXPECT_EQ(expandText(*optionNamed("width"), "@RANGE@", false), "30-80");
     EXPECT_EQ(expandText(*optionNamed("width"), "@RANGE@", true), "30 to 80");
+}
+
+// The classes --hide-robots offers are the classifier's, each its own bit.
+TEST(OptionTable, RobotClassWordsAreTheClassifiersClasses) {
+    const OptionRow& row = *optionNamed("hide-robots");
+    const auto apply = [&row](const std::string& value, int16_t& classes) {
+        Options options;
+        std::string why;
+        const bool taken = row.apply(row, value, options, why);
+        classes = options.hideRobots;
+        return taken;
+    };
+    int16_t classes = 0;
+    for (int c = 0; c < kRobotClasses; ++c) {
+        SCOPED_TRACE(kRobotClassNames[c].word);
+        EXPECT_TRUE(apply(kRobotClassNames[c].word, classes));
+        EXPECT_EQ(classes, 1 << c);
+    }
+    EXPECT_TRUE(apply("", classes));
+    EXPECT_EQ(classes, kAllRobotClasses);
+    EXPECT_TRUE(apply(std::string(kRobotClassNames[0].word) + "," + kRobotClassNames[kRobotClasses - 1].word, classes));
+    EXPECT_EQ(classes, 1 | 1 << (kRobotClasses - 1));
+    for (const char* wrong : {"people", "search,", ",search", "search,,ai"}) EXPECT_FALSE(apply(wrong, classes)) << wrong;
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ std::string bashAction(const OptionRow& row) {
     switch (row.completion) {
         case ValueCompletion::Typed: return "return";
         case ValueCompletion::Words: return std::string("_quarvex_cli_words \"") + row.words + "\"; return";
+        case ValueCompletion::WordList: return std::string("_quarvex_cli_word_list \"") + row.words + "\"; return";
         case ValueCompletion::Reports: return "_quarvex_cli_words \"$_quarvex_cli_reports\"; return";
         case ValueCompletion::Item: return "_quarvex_cli_item; return";
         case ValueCompletion::Files: return "_quarvex_cli_files; return";
@@ -80,13 +81,17 @@ std::string bashAction(const OptionRow& row) {
     return "return";
 }
 
-// One case for each option whose value is the next word; an optional value
-// is attached, so the next word of --geoip is a log or its database file.
+// One case for each option whose value is the next word, and for each
+// optional value after its "=" (without it, the next word of --geoip is a
+// log or its database file).
 std::string bashCases() {
     std::string out;
-    for (const OptionRow& row : optionRows())
+    for (const OptionRow& row : optionRows()) {
         if (row.value == OptionValue::Required)
             out += "        " + bashPattern(row) + ") " + bashAction(row) + " ;;\n";
+        else if (row.value == OptionValue::Optional && row.completion != ValueCompletion::Typed)
+            out += "        --" + std::string(row.name) + ") [[ -n $attached ]] && { " + bashAction(row) + "; } ;;\n";
+    }
     return out;
 }
 
@@ -115,6 +120,7 @@ std::string zshValue(const OptionRow& row) {
     switch (row.completion) {
         case ValueCompletion::Typed: break;
         case ValueCompletion::Words: action = std::string("(") + row.words + ")"; break;
+        case ValueCompletion::WordList: action = std::string("_sequence compadd - ") + row.words; break;
         case ValueCompletion::Reports: action = "($reports)"; break;
         case ValueCompletion::Item: action = "->item"; break;
         case ValueCompletion::Files: action = "_files"; break;
