@@ -22,6 +22,7 @@
 #include "app/commands.h"
 #include "app/lock_indicators.h"
 #include "app/period_menu.h"
+#include "app/site_menu.h"
 #include "app/profile.h"
 #include "app/quarvex_app.h"
 #include "app/quarvex_view.h"
@@ -189,6 +190,7 @@ void CMainFrame::createMenus() {
     // The report's export and its periods, each a menu part of its own.
     m_reportExport = new ReportExport(*this);
     m_periodMenu = new PeriodMenu(*this);
+    m_siteMenu = new SiteMenu(*this);
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("reportPopup"));

@@ -18,6 +18,7 @@ namespace quarvex::app {
 class CQuarvexApp;
 class CQuarvexView;
 class PeriodMenu;
+class SiteMenu;
 class ReportExport;
 
 class CMainFrame final : public QMainWindow {
@@ -39,6 +40,7 @@ public:
     QMenu* popupMenu() const { return m_popup; }
     ReportExport* reportExport() const { return m_reportExport; }
     PeriodMenu* periodMenu() const { return m_periodMenu; }
+    SiteMenu* siteMenu() const { return m_siteMenu; }
     QMenu* menu(const QString& title) const;
     QToolBar* toolbar() const { return m_toolbar; }
     bool toolbarShown() const;
@@ -94,6 +96,7 @@ private:
     QMenu* m_popup = nullptr;
     ReportExport* m_reportExport = nullptr;
     PeriodMenu* m_periodMenu = nullptr;
+    SiteMenu* m_siteMenu = nullptr;
     QToolBar* m_toolbar = nullptr;
     QLabel* m_message = nullptr;
     QString m_idleText;

@@ -64,6 +64,10 @@ struct Options {
     int16_t hideRobots = 0;  // the robot classes whose records are left out
     // CSV cells as they are, without the guard against spreadsheet formulas.
     bool csvRaw = false;
+    // --site: the sites the reports cover; empty for every site.
+    std::vector<std::string> sites;
+    // --own-site: further names of the site's own.
+    std::vector<std::string> ownSites;
     // The file types that are pages; empty for the default list.
     std::string pageTypes;
     // The order of the visitor activity (an ActivityOrder).

@@ -31,6 +31,7 @@
 #include "reports/record_export.h"
 #include "reports/report_table.h"
 #include "reports/report_commands.h"
+#include "reports/sites.h"
 #include "reports/summary_reports.h"
 #include "reports/tracking_report.h"
 
@@ -103,6 +104,13 @@ void resolveNames(EngineState& state, bool progress) {
     if (progress) std::fputs("\r\033[K", stderr);
     if (!error.empty()) std::fprintf(stderr, "quarvex-cli: %s\n", error.c_str());
     quarvex::applyNames(state, names);
+}
+
+// The sites of --site and the own names of --own-site; false, with the
+// first name the log has no site of in `unknown`, when one is not a site.
+bool applySites(EngineState& state, const cli::Options& options, std::string& unknown) {
+    if (!options.ownSites.empty()) quarvex::setOwnNames(state, options.ownSites);
+    return options.sites.empty() || quarvex::chooseSites(state, options.sites, unknown);
 }
 
 void recountNow(EngineState& state) {
@@ -365,6 +373,12 @@ int runCommand(const cli::Options& options, const PeriodBounds& bounds) {
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
     const bool noRecord = noRecordRead(state);
     if (options.resolve) resolveNames(state, progress);
+    std::string unknownSite;
+    if (!applySites(state, options, unknownSite)) {
+        std::fprintf(stderr, "quarvex-cli: the log has no site %s\n%s", unknownSite.c_str(), cli::kUsageHint);
+        quarvex::unload(state);
+        return kExitUsage;
+    }
     sink.clearReport();
     const bool periodHoldsTheLog = applySettings(state, options, bounds);
     const int saved = saveFilterChanges(state);

@@ -138,6 +138,13 @@ bool setNonEmptyText(const OptionRow&, const std::string& text, Options& options
     return !text.empty();
 }
 
+// One more name of a repeatable option of names.
+template <std::vector<std::string> Options::*field>
+bool addName(const OptionRow&, const std::string& text, Options& options, std::string&) {
+    (options.*field).push_back(text);
+    return !text.empty();
+}
+
 bool setPageTypes(const OptionRow&, const std::string& text, Options& options, std::string&) {
     options.pageTypes = text;
     return validPageTypes(text);
@@ -357,6 +364,23 @@ const OptionRow kOptionRows[] = {
      .help = "only the records up to DATE",
      .manual = "Only the records up to _DATE_, written as for *--from*.",
      .apply = setNonEmptyText<&Options::to>},
+    {.name = "site", .value = Required, .placeholder = "NAME", .repeatable = true,
+     .help = "only the records of site NAME, of a log whose format\nnames the site (repeatable)",
+     .manual = "Only the records of the site (virtual host) _NAME_, in every report,\n"
+               "history, tracking and counter, as a period restricts them; of a log whose\n"
+               "line format names the site (*vhost_combined*, *%v*, *$host*). Repeatable:\n"
+               "the records of any of the sites given. A name the log has no site of is a\n"
+               "usage error. When the log names more than one site, its files are named\n"
+               "_site/path_, so that the same path on two sites is two items.",
+     .apply = addName<&Options::sites>},
+    {.name = "own-site", .value = Required, .placeholder = "NAME", .repeatable = true,
+     .help = "NAME is the site's own too: its links are no\nreferrals (repeatable)",
+     .manual = "A further name of the site's own, beside the referring site of the most\n"
+               "records that every load puts into the filter: links from it count as no\n"
+               "referral in any report, history or visit, whatever the filter. _NAME_ is a\n"
+               "host name (*www.example.com*, which takes any scheme) or a referring site\n"
+               "with its scheme (*https://www.example.com*). Repeatable.",
+     .apply = addName<&Options::ownSites>},
     {.name = "export-records", .value = Required, .placeholder = "FILE", .completion = Files,
      .help = "every good record with its classification, as CSV\nor JSON Lines (.jsonl) by the extension; - for stdout",
      .manual = "Write every good record with its classification instead of a report: CSV,\n"

@@ -314,7 +314,8 @@ void writeSection(const std::vector<ReportDocument>& documents, size_t index, in
     appendHtmlText(out, headingOf(document));
     out += "</h2>\n";
     if (isCalendar(document)) writeChart(document, out);
-    writeTable(documents, document, rowCap, out);
+    // A report without items (the sites of a log that names none) has no table, only its total.
+    if (!filledColumns(document).empty()) writeTable(documents, document, rowCap, out);
     writeTotal(document, out);
     out += "</section>\n";
 }

@@ -13,6 +13,7 @@
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
 #include "reports/number_format.h"
+#include "reports/sites.h"
 #include "reports/visit_reports.h"
 
 namespace quarvex {
@@ -64,6 +65,13 @@ void writePeriod(EngineState& state) {
     addLine(state, state.lineBuffer);
     addFigure(state, "period_from", textField("value", from.c_str()));
     addFigure(state, "period_to", textField("value", to.c_str()));
+}
+
+// The chosen sites, with commas.
+std::string chosenSitesText(const EngineState& state) {
+    std::string text;
+    for (const std::string& name : chosenSiteNames(state)) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 struct FilteredFigure {
@@ -139,6 +147,10 @@ std::string hundredthsText(int64_t hundredths) {
 // The visits, their average number of pages and length, and the visits of at most one page.
 void writeVisits(EngineState& state, int width) {
     const VisitTotals totals = visitTotals(state);
+    if (!totals.made) {
+        addLine(state, kNoVisitMemory);
+        return;
+    }
     const int64_t visits = std::max<int64_t>(totals.visits, 1);
     writeNumber(state, "visits", " No. of visits:          %s * ", totals.visits, width);
     writeAligned(state, "pages_per_visit", " Pages per visit:        %s * ",
@@ -168,6 +180,7 @@ void showGeneralStatistics(EngineState& state) {
     if (!state.input.formatName.empty()) writeText(state, "log_format", " Log format:   %s ", state.input.formatName.c_str());
     if (const char* notice = filterFileNotice(state.filterFile)) writeLine(state, " %s", notice);
     if (state.period.active) writePeriod(state);
+    if (!state.chosenSites.empty()) writeText(state, "sites", " Sites:        %s ", chosenSitesText(state).c_str());
     addLine(state, kRule);
     addLine(state, " ");
 

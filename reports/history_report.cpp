@@ -305,7 +305,10 @@ void runHistory(EngineState& state, CriterionField field, const char* name, int3
     if (resetCriteria) clearCriteria(state);
     const int32_t item = symbolOfName(state, name, fallback, field);
     criterion(walk.criteria, field) = item;
-    ensureVisitsOfCriteria(state);
+    if (!ensureVisitsOfCriteria(state)) {
+        addLine(state, kNoVisitMemory);
+        return;
+    }
     walk.expectedCount = magnitude(symbolAt(state, item).count);
     if (field == kCritSource && item != 0 && item == state.ownSiteSource) {
         writeOwnDomainMessage(state);

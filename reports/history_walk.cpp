@@ -21,6 +21,7 @@ enum HiddenBit : uint8_t {
     kHiddenFile = 1 << 3,
     kHiddenAgent = 1 << 4,
     kHiddenRobot = 1 << 5,
+    kHiddenSite = 1 << 6,
 };
 
 struct CriterionColumn {
@@ -48,6 +49,7 @@ constexpr CriterionColumn kCriterionColumns[kCriterionCount] = {
     {&HistoryCriteria::robot, &WalkRecord::robot},
     {&HistoryCriteria::entry, &WalkRecord::entry},
     {&HistoryCriteria::exit, &WalkRecord::exit},
+    {&HistoryCriteria::site, &WalkRecord::site},
 };
 
 // Clears `bit`, then sets it when filtering is on and the rule holds.
@@ -78,6 +80,15 @@ void agentFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, 
     setHidden(state, hidden, kHiddenAgent, (bits & kAgentMarked) != 0);
     hidden = static_cast<uint8_t>(hidden & ~kHiddenRobot);
     if ((bits & kAgentHidden) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);
+}
+
+// The site of record number `r`, which ends now, and whether it hides the
+// record (filtered); false when the record lies outside the chosen sites.
+bool siteFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t r) {
+    record.site = siteItemOf(state.sites, r);
+    const uint8_t code = state.walkTable.codes[record.site];
+    setHidden(state, hidden, kHiddenSite, (code & kCodeMarked) != 0);
+    return state.chosenSites.empty() || (code & kCodeChosen) != 0;
 }
 
 // A record whose referrer or visitor carries the filter mark has no phrase,
@@ -142,7 +153,7 @@ int kindOfCriterion(CriterionField field) {
     return 0;
 }
 
-int32_t agentItemNamed(EngineState& state, const char* name, int kind) {
+int32_t keyedItemNamed(EngineState& state, const char* name, int kind) {
     std::string key{static_cast<char>(kAgentKeyMark), agentKeyLetter(kind)};
     key += name;
     const auto* start = reinterpret_cast<const unsigned char*>(key.data());
@@ -154,11 +165,11 @@ int32_t agentItemNamed(EngineState& state, const char* name, int kind) {
 
 int32_t itemNamed(EngineState& state, const char* name, int kind) {
     if (name == nullptr || !state.symbols.entries) return -1;
-    if (isAgentKind(kind)) return agentItemNamed(state, name, kind);
+    if (isKeyedKind(kind)) return keyedItemNamed(state, name, kind);
     const int32_t s = lookupText(state, name);
     if (kind != 0 || (s >= kGrammarSymbols && symbolAt(state, s).kind != 0)) return s;
-    for (int agentKind = kAgent; agentKind <= kRobot; ++agentKind)
-        if (const int32_t item = agentItemNamed(state, name, agentKind); item >= 0) return item;
+    for (int keyedKind = kFirstKeyedKind; keyedKind <= kLastKeyedKind; ++keyedKind)
+        if (const int32_t item = keyedItemNamed(state, name, keyedKind); item >= 0) return item;
     return s;
 }
 
@@ -216,6 +227,8 @@ void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden
             break;
         case kActSize: record.size = item; break;
         case kActSource:
+            // A link from one of the site's own names is no referral.
+            if ((state.walkTable.codes[item] & kCodeOwnName) != 0) item = state.symbols.placeholders[kSource];
             record.source = item;
             record.newsGroup = links[item].group;
             break;
@@ -227,12 +240,13 @@ void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden
 bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t phrase, int32_t number,
                int32_t index) {
     agentFields(state, record, hidden, number);
+    const bool siteChosen = siteFields(state, record, hidden, number);
     record.search = searchMasked(state, record) ? state.symbols.placeholders[kSearch] : phrase;
     // Only a walk by the visits' pages needs them (the visits are made before it).
     const HistoryCriteria& criteria = state.walk.criteria;
     if (criteria.entry != 0) record.entry = entryOfRecord(state, number);
     if (criteria.exit != 0) record.exit = exitOfRecord(state, number);
-    return !state.period.active || recordInPeriod(state, record, index);
+    return siteChosen && (!state.period.active || recordInPeriod(state, record, index));
 }
 
 void runWalkAction(EngineState& state, int32_t index) {

@@ -26,6 +26,8 @@ struct WalkRecord {
     bool robotAgent = false;
     // The first and last page of the record's visit, while a history or tracking asks for them.
     int32_t entry = 0, exit = 0;
+    // The item of the record's site (virtual host), 0 when it has none.
+    int32_t site = 0;
 };
 
 struct HistoryCriteria {
@@ -33,6 +35,7 @@ struct HistoryCriteria {
             country = 0, user = 0, source = 0, newsGroup = 0, search = 0;
     int32_t agent = 0, browser = 0, system = 0, robot = 0;
     int32_t entry = 0, exit = 0;
+    int32_t site = 0;
 };
 
 struct DayEntry {
@@ -82,9 +85,9 @@ enum CriterionField : int8_t {
     kCritNone = -1,
     kCritDate, kCritFile, kCritFileType, kCritCode, kCritClient, kCritDomain,
     kCritDomType, kCritCountry, kCritUser, kCritSource, kCritNewsGroup, kCritSearch,
-    kCritAgent, kCritBrowser, kCritSystem, kCritRobot, kCritEntry, kCritExit,
+    kCritAgent, kCritBrowser, kCritSystem, kCritRobot, kCritEntry, kCritExit, kCritSite,
 };
-inline constexpr int kCriterionCount = 18;
+inline constexpr int kCriterionCount = 19;
 
 // Selector of the history and tracking commands that names the item's kind by its name.
 inline constexpr int kSelectByName = 16;
@@ -103,7 +106,7 @@ int reportNumberOfKind(int kind);
 // number, or -1 when the name is unknown or its kind has no report.
 int reportNumberOfName(EngineState& state, const char* name);
 // The item of `name` of `kind` without adding it, -1 when there is none. Of
-// kind 0: an item of the log's own names first, then an agent item, by kind.
+// kind 0: an item of the log's own names first, then an agent or site item, by kind.
 int32_t itemNamed(EngineState& state, const char* name, int kind);
 // The symbol of `name` among the items of the criterion `field` (kCritNone:
 // of any kind) without adding it, or `fallback` when it is not there (a
@@ -132,8 +135,8 @@ WalkAction itemAction(const EngineState& state, int32_t item);
 void applyWalkItem(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t& phrase, WalkAction action,
                    int32_t item);
 // Completes record number `number` (from the walk's start) at its time item
-// `index`: its agent, its search and their hidden bits. True when the record
-// lies inside the period.
+// `index`: its agent, its site, its search and their hidden bits. True when
+// the record lies inside the period and the chosen sites.
 bool endRecord(const EngineState& state, WalkRecord& record, uint8_t& hidden, int32_t phrase, int32_t number,
                int32_t index);
 // The length limit stopped the walk at item `index`: remember where, so that

@@ -22,7 +22,7 @@ struct Period {
     // The day number of each date symbol, by symbol number; kNoDay for
     // other symbols. Made once when the period is set.
     std::vector<int32_t> dayOf;
-    // The bytes of the records inside the period, summed by the recount.
+    // The bytes of the records inside the period and the chosen sites, summed by the recount.
     int64_t bytes = 0;
 };
 

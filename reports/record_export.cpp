@@ -115,7 +115,8 @@ private:
         if (isReal(state_, r.user)) text(userName(r.user));
         else none();
         noteText(note ? note->method : 0);
-        symbol(r.file);
+        const std::string_view site = siteOf(state_.sites, ended.ordinal);
+        path(r.file, site);
         symbol(r.fileType);
         noteText(note ? note->protocol : 0);
         status(r.code);
@@ -126,7 +127,6 @@ private:
         symbol(r.agent);
         if (note) number(note->line);
         else none();
-        const std::string_view site = siteOf(state_.sites, ended.ordinal);
         if (!site.empty()) text(site);
         else none();
         noteText(note ? note->query : 0);
@@ -228,11 +228,20 @@ private:
 
     // Records come in runs of one visitor: the field as written for the
     // column's last symbol is written again.
-    void symbol(int32_t s) {
+    // The file of a log of several sites is named by its site, which has a
+    // column of its own: the path column holds the path alone.
+    void path(int32_t file, std::string_view site) {
+        const char* name = isReal(state_, file) ? symbolAt(state_, file).name : "";
+        const bool named = !site.empty() && std::strncmp(name, site.data(), site.size()) == 0 && name[site.size()] == '/';
+        symbol(file, named ? site.size() : 0);
+    }
+
+    // The name of symbol `s` from its character `skip` on.
+    void symbol(int32_t s, size_t skip = 0) {
         ColumnCache& cache = cache_[column_];
         if (cache.symbol != s || cache.escape != escape_ || cache.symbol == 0) {
             const size_t start = out_->size();
-            if (isReal(state_, s)) text(symbolAt(state_, s).name);
+            if (isReal(state_, s)) text(symbolAt(state_, s).name + skip);
             else none();
             // A field that made the row invalid is written again with the row.
             cache.symbol = valid_ ? s : 0;
@@ -422,7 +431,10 @@ std::string headerRow() {
 
 // The export proper; a failed allocation on this thread is thrown to the caller.
 bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
-    ensureVisits(state);
+    if (!ensureVisits(state)) {
+        errno = ENOMEM;
+        return false;
+    }
     Exporter exporter(state, format, out, walkThreads(state));
     if (format == RecordFormat::Csv) {
         const std::string header = headerRow();

@@ -21,6 +21,7 @@ constexpr int32_t WalkRecord::*kCountedFields[] = {
     &WalkRecord::code, &WalkRecord::client,   &WalkRecord::domain, &WalkRecord::topLevel,
     &WalkRecord::user, &WalkRecord::source,   &WalkRecord::newsGroup, &WalkRecord::search,
     &WalkRecord::agent, &WalkRecord::browser, &WalkRecord::system,    &WalkRecord::robot,
+    &WalkRecord::site,
 };
 
 // Sizes, times and keywords never occur as counted fields: their counts stay those of the load.
@@ -126,6 +127,7 @@ void clearRegisters(EngineState& state) {
     state.statUsers = state.statSources = state.statNewsGroups = state.statSearches = 0;
     state.statKeywords = 0;
     state.statAgents = state.statBrowsers = state.statSystems = state.statRobots = 0;
+    state.statSites = 0;
 }
 
 // One more counted member of the group symbol `group`. Only file types,
@@ -165,6 +167,7 @@ void countSymbol(EngineState& state, const Symbol& symbol, int64_t count) {
         case kBrowser: state.statBrowsers += 1; break;
         case kSystem: state.statSystems += 1; break;
         case kRobot: state.statRobots += 1; break;
+        case kSite: state.statSites += 1; break;
         default: break;
     }
 }
@@ -186,7 +189,7 @@ void statisticsPass(EngineState& state) {
         if (count == 0 || (state.filterOn && isMarked(symbol.count))) continue;
         countSymbol(state, symbol, count);
     }
-    if (state.period.active) state.statBytes = state.period.bytes;
+    if (state.period.active || !state.chosenSites.empty()) state.statBytes = state.period.bytes;
 }
 
 void recount(EngineState& state) {

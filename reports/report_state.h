@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/limits.h"
 #include "reports/history_walk.h"
@@ -22,6 +24,7 @@ struct ReportState {
             statDomTypes = 0, statCountries = 0, statAddresses = 0, statUsers = 0,
             statSources = 0, statNewsGroups = 0, statSearches = 0, statKeywords = 0;
     int32_t statAgents = 0, statBrowsers = 0, statSystems = 0, statRobots = 0;
+    int32_t statSites = 0;
 
     // Where the reports format their lines, and the summary reports their short texts.
     char lineBuffer[kLineBufferSize] = {};
@@ -33,6 +36,11 @@ struct ReportState {
     WalkTable walkTable;
     // The period the reports cover; inactive for the whole log.
     Period period;
+    // The site items the reports cover, in ascending order; empty for every
+    // site (see reports/sites.h).
+    std::vector<int32_t> chosenSites;
+    // Further names of the site's own: a link from one is no referral.
+    std::vector<std::string> ownNames;
     ItemList itemList;
     // The visits of the records the counts cover, made when a report asks.
     VisitModel visits;

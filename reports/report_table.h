@@ -45,6 +45,7 @@ enum ReportNumber : int {
     kVisitPagesReport = 25,
     kActivityReport = 26,
     kMonthsReport = 27,
+    kSitesReport = 28,
 };
 
 enum class ReportShape : int8_t {
@@ -148,6 +149,8 @@ inline constexpr ReportRow kReports[] = {
      nullptr, 0, VisitReport::Activity},
     {"months", "Months", "Monthly Access", ReportShape::Visits, 0, "month", SubKinds::None, false, kCritNone, nullptr, 0,
      VisitReport::Months},
+    {"sites", "Sites", "Virtual Host Sites", ReportShape::Ranked, kSite, "site", SubKinds::None, false, kCritSite,
+     &ReportState::statSites, 0},
 };
 
 inline constexpr int kReportCount = static_cast<int>(std::size(kReports));
@@ -189,5 +192,6 @@ static_assert(kReports[kFilterReport].shape == ReportShape::FilterList);
 static_assert(reportNamed("keywords") == kKeywordsReport);
 static_assert(kReports[kRobotsReport].kind == kRobot);
 static_assert(kReports[kMonthsReport].visits == VisitReport::Months);
+static_assert(kReports[kSitesReport].kind == kSite);
 
 }  // namespace quarvex

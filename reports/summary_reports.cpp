@@ -18,6 +18,7 @@
 #include "reports/bar_length.h"
 #include "reports/number_format.h"
 #include "reports/period.h"
+#include "reports/sites.h"
 
 namespace quarvex {
 
@@ -231,8 +232,8 @@ int32_t collectRanked(EngineState& state, int32_t kind, const char* subKind, Sor
         const Symbol& symbol = symbolAt(state, s);
         if (symbol.kind != kind || isPlaceholder(state, s)) continue;
         if (state.filterOn && isMarked(symbol.count)) continue;
-        // An item none of whose records counted: filtered ones, or none inside the period.
-        if ((state.filterOn || state.period.active) && symbol.count == 0) continue;
+        // An item none of whose records counted: filtered ones, or none inside the period or the chosen sites.
+        if ((state.filterOn && symbol.count == 0) || (countsNarrowed(state) && magnitude(symbol.count) == 0)) continue;
         if (counts && counts->bySymbol[static_cast<size_t>(s)] == 0) continue;
         if (restricted) {
             const int32_t group = groupOf(state, s);

@@ -150,7 +150,10 @@ void walkTracking(EngineState& state) {
 void runTracking(EngineState& state, CriterionField field, const char* name, int32_t fallback) {
     clearCriteria(state);
     criterion(state.walk.criteria, field) = symbolOfName(state, name, fallback, field);
-    ensureVisitsOfCriteria(state);
+    if (!ensureVisitsOfCriteria(state)) {
+        addLine(state, kNoVisitMemory);
+        return;
+    }
     startTracking(state.walk);
     walkTracking(state);
     writeTracking(state);

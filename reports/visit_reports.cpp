@@ -428,8 +428,8 @@ void showActivity(EngineState& state, SortMode sortMode) {
 }  // namespace
 
 VisitTotals visitTotals(EngineState& state) {
-    ensureVisits(state);
     VisitTotals totals;
+    totals.made = ensureVisits(state);
     for (const Visit& visit : state.visits.visits) {
         totals.visits += 1;
         totals.pages += visit.pages;
@@ -440,7 +440,10 @@ VisitTotals visitTotals(EngineState& state) {
 }
 
 void showVisitReport(EngineState& state, VisitReport report, SortMode sortMode) {
-    ensureVisits(state);
+    if (!ensureVisits(state)) {
+        addLine(state, kNoVisitMemory);
+        return;
+    }
     switch (report) {
         case VisitReport::Days: showVisitDays(state); return;
         case VisitReport::EntryPages: showPages(state, true, sortMode); return;

@@ -33,6 +33,7 @@ struct VisitTotals {
     int64_t pages = 0;
     int64_t seconds = 0;
     int64_t onePage = 0;  // visits of at most one page (bounces)
+    bool made = true;     // false when the visits could not be made
 };
 VisitTotals visitTotals(EngineState& state);
 

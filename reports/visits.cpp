@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "engine/base/saturating.h"
@@ -114,6 +115,7 @@ struct PartVisits {
     std::vector<uint8_t> first;           // by visit: the first of its visitor in the part
     std::vector<int32_t> visitOfRecord;   // by record number from the part's first record
     std::vector<int32_t> joined;          // by visit: its number among all visits
+    bool outOfMemory = false;
 };
 
 void visitPart(const EngineState& state, const WalkPart& part, PartVisits& out) {
@@ -177,7 +179,46 @@ void numberRecords(EngineState& state, const std::vector<WalkPart>& walkParts, c
     });
 }
 
+// A failed allocation on this thread is thrown to the caller; one on a
+// part's thread is told to it and thrown here, never past the thread.
+void makeVisits(EngineState& state) {
+    VisitModel& model = state.visits;
+    model.visits.clear();
+    markPageTypes(state);
+    const std::vector<WalkPart> walkParts = partsOfHistory(state);
+    std::vector<PartVisits> parts(walkParts.size());
+    runParts(walkParts.size(), [&](size_t k) {
+        try {
+            visitPart(state, walkParts[k], parts[k]);
+        } catch (const std::bad_alloc&) {
+            parts[k] = PartVisits{};
+            parts[k].outOfMemory = true;
+        }
+    });
+    if (std::any_of(parts.begin(), parts.end(), [](const PartVisits& part) { return part.outOfMemory; }))
+        throw std::bad_alloc();
+    joinParts(state, parts);
+    numberRecords(state, walkParts, parts);
+    model.ready = true;
+}
+
 }  // namespace
+
+bool ensureVisits(EngineState& state) {
+    VisitModel& model = state.visits;
+    if (model.ready || !walkable(state)) return true;
+    try {
+        makeVisits(state);
+        return true;
+    } catch (const std::bad_alloc&) {
+        // What was made is given back, so that the reports without visits go on.
+        model.visits = {};
+        model.visitOfRecord = {};
+        return false;
+    }
+}
+
+void forgetVisits(EngineState& state) { state.visits.ready = false; }
 
 bool validPageTypes(const std::string& list) {
     bool valid = !list.empty();
@@ -185,23 +226,8 @@ bool validPageTypes(const std::string& list) {
     return valid && !list.ends_with(',');
 }
 
-void ensureVisits(EngineState& state) {
-    VisitModel& model = state.visits;
-    if (model.ready || !walkable(state)) return;
-    model.visits.clear();
-    markPageTypes(state);
-    const std::vector<WalkPart> walkParts = partsOfHistory(state);
-    std::vector<PartVisits> parts(walkParts.size());
-    runParts(walkParts.size(), [&](size_t k) { visitPart(state, walkParts[k], parts[k]); });
-    joinParts(state, parts);
-    numberRecords(state, walkParts, parts);
-    model.ready = true;
-}
-
-void forgetVisits(EngineState& state) { state.visits.ready = false; }
-
-void ensureVisitsOfCriteria(EngineState& state) {
-    if (state.walk.criteria.entry != 0 || state.walk.criteria.exit != 0) ensureVisits(state);
+bool ensureVisitsOfCriteria(EngineState& state) {
+    return (state.walk.criteria.entry == 0 && state.walk.criteria.exit == 0) || ensureVisits(state);
 }
 
 int32_t visitOfRecord(const EngineState& state, int32_t number) {

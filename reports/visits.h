@@ -70,11 +70,14 @@ bool backFromNewSite(const EngineState& state, const VisitStep& last, const Visi
 // Whether the comma-separated page-types list is well formed (no empty entry).
 bool validPageTypes(const std::string& list);
 // Makes the visits of the records the counts cover, on the walk's threads,
-// unless they are made already. The recount forgets them.
-void ensureVisits(EngineState& state);
+// unless they are made already. The recount forgets them. False, with no
+// visits made, when the memory for them was not there (on any thread).
+bool ensureVisits(EngineState& state);
 void forgetVisits(EngineState& state);
-// Makes the visits when the history's criteria ask for visits' pages.
-void ensureVisitsOfCriteria(EngineState& state);
+// Makes the visits when the history's criteria ask for visits' pages; false as ensureVisits.
+bool ensureVisitsOfCriteria(EngineState& state);
+// What a report says in place of what needs the visits when ensureVisits failed.
+inline constexpr const char* kNoVisitMemory = " Not enough memory available to make the visits. ";
 // The visit of record number `number`, kNoVisit when none holds it or the visits are not made.
 int32_t visitOfRecord(const EngineState& state, int32_t number);
 // The entry and exit page of a record's visit, 0 when none.

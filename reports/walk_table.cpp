@@ -1,8 +1,11 @@
 #include "reports/walk_table.h"
 
+#include <algorithm>
+
 #include "reports/engine_state.h"
 #include "reports/history_walk.h"
 #include "reports/parallel_walk.h"
+#include "reports/sites.h"
 
 namespace quarvex {
 
@@ -48,6 +51,13 @@ ItemLinks linksOf(const EngineState& state, int32_t symbol, WalkAction action) {
     }
 }
 
+// The bits of the site settings: a chosen site, a link from an own name.
+uint8_t siteBits(const EngineState& state, int32_t symbol, WalkAction action) {
+    if (action == kActSource) return isOwnName(state, symbolAt(state, symbol).name) ? kCodeOwnName : 0;
+    if (kindOf(state, symbol) != kSite) return 0;
+    return std::binary_search(state.chosenSites.begin(), state.chosenSites.end(), symbol) ? kCodeChosen : 0;
+}
+
 void fillSymbols(EngineState& state, int32_t begin, int32_t end) {
     WalkTable& table = state.walkTable;
     for (int32_t n = begin; n < end; ++n) {
@@ -58,7 +68,7 @@ void fillSymbols(EngineState& state, int32_t begin, int32_t end) {
         const bool hides = marked || (action != kActSource && (isFiltered(state, links.group) ||
                                                                isFiltered(state, links.topLevel)));
         table.codes[n] = static_cast<uint8_t>(((action + 1) & kCodeAction) | (marked ? kCodeMarked : 0) |
-                                              (hides ? kCodeHides : 0));
+                                              (hides ? kCodeHides : 0) | siteBits(state, n, action));
         table.links[n] = links;
     }
 }

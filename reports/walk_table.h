@@ -21,12 +21,17 @@ struct ItemLinks {
     int32_t topLevel = 0;
 };
 
-// A symbol's code: its walk action plus one in the low bits, and two mark bits.
+// A symbol's code: its walk action plus one in the low bits, two mark bits
+// and the bits of the site settings.
 inline constexpr uint8_t kCodeAction = 0x0F;
 // The symbol carries the filter mark.
 inline constexpr uint8_t kCodeMarked = 0x10;
 // The symbol or a field it brings along carries the mark: setting its field hides the record.
 inline constexpr uint8_t kCodeHides = 0x20;
+// A site item among the chosen sites (see ReportState::chosenSites).
+inline constexpr uint8_t kCodeChosen = 0x40;
+// A referring site that is one of the site's own names (see ReportState::ownNames).
+inline constexpr uint8_t kCodeOwnName = 0x80;
 // An agent entry: one of its symbols carries the mark; it is a robot whose
 // records the robots setting hides.
 inline constexpr uint8_t kAgentMarked = 0x01;

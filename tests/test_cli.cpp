@@ -320,7 +320,7 @@ TEST(Cli, KindsListTheReportsWithTheirCounts) {
               "General\nDays\t2\nHours\t24\nWeb Files\t2\nFile Types\t1\nFile Codes\t2\nVisitors\t1\nDomains\t1\n"
               "Dom Types\t0\nCountries\t1\nUnknowns\t1\nUsernames\t0\nReferrals\t0\nNewsgroup\t0\nSearches\t0\n"
               "Keywords\t0\nFilter (ON)\nAgents\t1\nBrowsers\t1\nSystems\t1\nRobots\t0\n"
-              "Visits/Day\nEntries\nExits\nDurations\nVisit Size\nActivity\nMonths\n");
+              "Visits/Day\nEntries\nExits\nDurations\nVisit Size\nActivity\nMonths\nSites\t0\n");
 }
 
 TEST(Cli, ReportLinesArePrintedAsWrittenWithTitleAndTags) {

@@ -3,6 +3,7 @@
 // whole referrer, agent), on one thread and on several.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -254,8 +255,10 @@ TEST_F(RecordExportTest, AgentClassesAreColumnsAndHiddenRobotsAreLeftOut) {
 }
 
 // A vhost_combined log: each record keeps the site of its own line, also
-// after bad lines, while the symbols and the history are those of the same
-// records without sites.
+// after bad lines. With two sites the files of each site are items of their
+// own, named by the site; a record without a site keeps its path. A log of
+// one site has the history of the same records without sites, and one
+// symbol more: its site.
 TEST_F(RecordExportTest, VirtualHostsAreTheRecordsSites) {
     const std::string a = logLine("a.example.de", "01/Mar/2026:10:00:00 +0100", "GET /a HTTP/1.1", "200", "5", "\"-\" \"A\"");
     const std::string b = logLine("b.example.de", "01/Mar/2026:10:00:01 +0100", "GET /b HTTP/1.1", "200", "5", "\"-\" \"A\"");
@@ -264,20 +267,30 @@ TEST_F(RecordExportTest, VirtualHostsAreTheRecordsSites) {
                      "-:80 " + a);
     const std::vector<Row> all = rows();
     ASSERT_EQ(all.size(), 3u);
-    const std::string expected[][3] = {{"1", "www.example.com", "1"}, {"3", "shop.example.org", "2"}, {"5", "", "1"}};
+    const std::string expected[][4] = {{"1", "www.example.com", "1", "/a"},
+                                       {"3", "shop.example.org", "2", "/b"},
+                                       {"5", "", "1", "/a"}};
     for (size_t r = 0; r < all.size(); ++r) {
         EXPECT_EQ(all[r].at("line"), expected[r][0]) << r;
         EXPECT_EQ(all[r].at("site"), expected[r][1]) << r;
         EXPECT_EQ(all[r].at("visit"), expected[r][2]) << r;
+        EXPECT_EQ(all[r].at("path"), expected[r][3]) << r;
     }
     EXPECT_NE(jsonLines()[1].find("\"site\":\"shop.example.org\","), std::string::npos);
 
-    const std::vector<std::string> items = test::historyItems(state);
-    const int32_t symbols = logSymbolCount(state);
     test::Engine without;
     ASSERT_EQ(without.load(dir.write("plain.log", plain)), "");
-    EXPECT_EQ(test::historyItems(without.state), items);
-    EXPECT_EQ(logSymbolCount(without.state), symbols);
+    std::vector<std::string> items = test::historyItems(without.state);
+    std::replace(items.begin(), items.end(), std::string("10:/b"), std::string("10:shop.example.org/b"));
+    *std::find(items.begin(), items.end(), "10:/a") = "10:www.example.com/a";
+    EXPECT_EQ(test::historyItems(state), items);
+
+    test::Engine oneSite;
+    ASSERT_EQ(oneSite.load(dir.write("one.log", "www.example.com:443 " + a + "www.example.com:443 " + b)), "");
+    test::Engine oneSitePlain;
+    ASSERT_EQ(oneSitePlain.load(dir.write("one_plain.log", a + b)), "");
+    EXPECT_EQ(test::historyItems(oneSite.state), test::historyItems(oneSitePlain.state));
+    EXPECT_EQ(logSymbolCount(oneSite.state), logSymbolCount(oneSitePlain.state) + 1);
 }
 
 }  // namespace

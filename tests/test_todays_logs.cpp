@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <regex>
@@ -97,11 +99,12 @@ struct Shape {
     const char* format;  // what --log-format is given
     const char* formatLine;  // the general report's format line
     std::function<std::string(const Fields&)> write;
+    int sites = 0;  // the sites its lines name: each is a symbol more
 };
 
 const Shape kShapes[] = {
     {"vhost_combined", "vhost_combined", " Log format:   vhost_combined ",
-     [](const Fields& f) { return "www.example.com:443 " + combined(f); }},
+     [](const Fields& f) { return "www.example.com:443 " + combined(f); }, 1},
     {"combined_with_duration", R"(%h %l %u %t \"%r\" %>s %b \"%{Referer}i\" \"%{User-agent}i\" %D)",
      R"( Log format:   %h %l %u %t \"%r\" %>s %b \"%{Referer}i\" \"%{User-agent}i\" %D )",
      [](const Fields& f) { return combined(f) + " 1234"; }},
@@ -125,6 +128,27 @@ std::string firstDifference(const std::string& a, const std::string& b) {
         if (!more && !moreRight) return "";
         if (more != moreRight || x != y) return "line " + std::to_string(n) + ": <" + x + "> vs <" + y + ">";
     }
+}
+
+constexpr const char* kSymbolNamesLine = "0\t Symbol names:";
+
+// The figure of the general report's symbol names line, -1 when there is none.
+long symbolNames(const std::string& reports) {
+    const size_t at = reports.find(kSymbolNamesLine);
+    if (at == std::string::npos) return -1;
+    std::string digits;
+    for (size_t i = at + std::strlen(kSymbolNamesLine); i < reports.size() && reports[i] != '\n'; ++i)
+        if (std::isdigit(static_cast<unsigned char>(reports[i]))) digits += reports[i];
+    return digits.empty() ? -1 : std::stol(digits);
+}
+
+// The reports without the lines of the symbol table's use, whose figures hold the site items.
+std::string withoutSymbolTable(std::string reports) {
+    for (const char* line : {kSymbolNamesLine, "0\t Symbol space:"}) {
+        const size_t at = reports.find(line);
+        if (at != std::string::npos) reports.erase(at, reports.find('\n', at) + 1 - at);
+    }
+    return reports;
 }
 
 // The reports without the general report's format line.
@@ -170,7 +194,9 @@ TEST(TodaysLogs, OtherLineFormatsGiveTheReportsOfTheCombinedOriginal) {
         const std::string path = dir.write(std::string(shape.name) + ".log", written(records, shape.write));
         const std::string given = reportsOf(dir, {"--log-format", shape.format, path});
         EXPECT_NE(given.find(shape.formatLine), std::string::npos) << shape.name;
-        EXPECT_EQ(firstDifference(withoutLine(given, shape.formatLine), expected), "") << shape.name;
+        EXPECT_EQ(symbolNames(given), symbolNames(expected) + shape.sites) << shape.name;
+        EXPECT_EQ(firstDifference(withoutSymbolTable(withoutLine(given, shape.formatLine)), withoutSymbolTable(expected)), "")
+            << shape.name;
         if (std::string(shape.name) == shape.format) {
             // A preset is told from the lines themselves.
             EXPECT_EQ(firstDifference(reportsOf(dir, {path}), given), "") << shape.name;

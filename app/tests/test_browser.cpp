@@ -46,7 +46,7 @@ const char* const kTitles[quarvex::kReportCount] = {
     "Referring Newsgroups", "Search Engine Phrases", "Individual Search Keywords", "Filter List",
     "Visitor's Agents", "Visitor's Browsers", "Visitor's Operating Systems", "Robots and Crawlers",
     "Visits per Day", "Entry Pages", "Exit Pages", "Visit Length", "Pages per Visit", "Visitor Activity",
-    "Monthly Access",
+    "Monthly Access", "Virtual Host Sites",
 };
 
 QStringList sortedKinds(std::vector<std::string> kinds) {
@@ -518,7 +518,8 @@ private slots:
             // with a history; the rows of visits per day are days.
             const bool classes = n == quarvex::kVisitLengthReport || n == quarvex::kVisitPagesReport ||
                                  n == quarvex::kMonthsReport;
-            const bool noHistory = n == 0 || n == 2 || n == 15 || classes;
+            // The fixture's format names no site: the sites report has no items.
+            const bool noHistory = n == 0 || n == 2 || n == 15 || classes || n == quarvex::kSitesReport;
             const bool dayRows = n == 1 || n == quarvex::kVisitDaysReport;
             QCOMPARE(s.program.enabled(kHistory), !noHistory);
             QCOMPARE(s.program.enabled(kTracking), !noHistory && !dayRows);

@@ -1,4 +1,4 @@
-// Export Report, Copy as CSV and the Period menu of the program, each
+// Export Report, Copy as CSV, the Period and the Sites menus of the program, each
 // compared with what the reports library writes for the same request.
 #include <QAction>
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include "app/captioned_list.h"
@@ -20,9 +21,11 @@
 #include "app/quarvex_view.h"
 #include "app/report_export.h"
 #include "app/report_list_model.h"
+#include "app/site_menu.h"
 #include "gui_harness.h"
 #include "reports/period.h"
 #include "reports/recount.h"
+#include "reports/sites.h"
 
 using namespace quarvex::app;
 using namespace quarvex::app::test;
@@ -133,6 +136,40 @@ private slots:
         s.exporter().copyAsCsv();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("kind,name,label,count\r\nfile,/docs/guide.html,,6\r\n"));
+    }
+
+    // The Sites menu lists the sites of a vhost log; a checked site narrows
+    // every report as the engine's choice of it does, All Sites returns.
+    void theSitesMenuChoosesTheSitesOfTheReports() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("vhosts.log"),
+            "www.alpha.example:80 a.example.de - - [01/Mar/2026:10:00:00 +0100] \"GET /index.html HTTP/1.1\" 200 10 \"-\" \"A\"\n"
+            "shop.beta.example:80 a.example.de - - [01/Mar/2026:10:00:05 +0100] \"GET /index.html HTTP/1.1\" 200 20 \"-\" \"A\"\n"
+            "shop.beta.example:80 b.example.de - - [01/Mar/2026:10:01:00 +0100] \"GET /cart.php HTTP/1.1\" 200 30 \"-\" \"A\"\n");
+        Program program;
+        Reference reference;
+        QVERIFY(program.start({log}) && reference.load(log));
+        SiteMenu& sites = *program.frame()->siteMenu();
+        sites.fillMenu();
+        QStringList items;
+        for (QAction* action : sites.menu()->actions()) items << action->text();
+        QCOMPARE(items, (QStringList{"&All Sites", "", "www.alpha.example", "shop.beta.example"}));
+        program.selectReport(quarvex::kFilesReport);
+        const Lines whole = program.reportLines();
+        sites.menu()->actions().at(3)->trigger();
+        std::string unknown;
+        QVERIFY(quarvex::chooseSites(reference.state(), {"shop.beta.example"}, unknown));
+        reference.recount();
+        QCOMPARE(program.reportLines(), reference.report(quarvex::kFilesReport));
+        QVERIFY(program.lineOf("shop.beta.example/cart.php") > 0);
+        QCOMPARE(program.lineOf("www.alpha.example/index.html"), -1);
+        sites.fillMenu();
+        QVERIFY(sites.menu()->actions().at(3)->isChecked());
+        QVERIFY(!sites.menu()->actions().at(0)->isChecked());
+        sites.menu()->actions().at(0)->trigger();
+        QCOMPARE(program.reportLines(), whole);
+        QVERIFY(program.engine().chosenSites.empty());
+        QVERIFY(!sites.chooseSites({QStringLiteral("www.gamma.example")}));
     }
 
     void aDayOfTheDaysReportNarrowsEveryReportAndPreviousReturns() {

@@ -160,7 +160,7 @@ private slots:
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "Ite&m", "F&ont", "&Width", "&Length", "&Top",
-                                      "&Count", "&Sort", "F&ilter", "&Period", "&Help"}));
+                                      "&Count", "&Sort", "F&ilter", "&Period", "S&ites", "&Help"}));
         // Every item of the bar is a menu: Back is in the View menu.
         for (QAction* action : program.frame()->menuBar()->actions()) QVERIFY2(action->menu(), qPrintable(action->text()));
         QCOMPARE(program.frame()->action(kBack)->statusTip(), QStringLiteral("Go Back to previous report. "));
@@ -273,7 +273,7 @@ private slots:
                               "Visitors\t6", "Domains\t5", "Dom Types\t2", "Countries\t3", "Unknowns\t2",
                               "Usernames\t2", "Referrals\t4", "Newsgroup\t1", "Searches\t2", "Keywords\t4",
                               "Filter (ON)", "Agents\t1", "Browsers\t1", "Systems\t1", "Robots\t0",
-                              "Visits/Day", "Entries", "Exits", "Durations", "Visit Size", "Activity", "Months"}));
+                              "Visits/Day", "Entries", "Exits", "Durations", "Visit Size", "Activity", "Months", "Sites\t0"}));
         Reference reference;
         QVERIFY(reference.load(log));
         char entry[256];

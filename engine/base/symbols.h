@@ -74,9 +74,16 @@ enum AgentKind : int16_t {
     kRobot = 67,
 };
 constexpr bool isAgentKind(int kind) { return kind >= kAgent && kind <= kRobot; }
+// The site (virtual host) of a record, an item entered after the load under
+// a key of the same form, so that a site never meets a name of the log.
+inline constexpr int16_t kSite = 68;
+// The kinds whose items are entered under a key of mark, letter and text.
+inline constexpr int16_t kFirstKeyedKind = kAgent;
+inline constexpr int16_t kLastKeyedKind = kSite;
+constexpr bool isKeyedKind(int kind) { return kind >= kFirstKeyedKind && kind <= kLastKeyedKind; }
 inline constexpr unsigned char kAgentKeyMark = 0x03;
 inline constexpr int kAgentKeyPrefix = 2;
-constexpr char agentKeyLetter(int kind) { return "ABSR"[kind - kAgent]; }
+constexpr char agentKeyLetter(int kind) { return "ABSRV"[kind - kAgent]; }
 
 // True when every entry of a constant text table is filled in: a missing
 // initializer would leave a null text at the end of the table.

@@ -20,6 +20,7 @@
 #include "engine/parsing/parser.h"
 #include "engine/actions/query_splitter.h"
 #include "engine/tables/record_notes.h"
+#include "engine/tables/site_items.h"
 #include "engine/parsing/scanner.h"
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
@@ -178,6 +179,8 @@ void loadLog(LoadState& state, const LoadOptions& options) {
         if (failed(state)) return;
         readLog(state, options, false);
     }
+    if (failed(state)) return;
+    enterSiteItems(state);
     if (failed(state)) return;
     state.historySpace = 4 * static_cast<int64_t>(state.history.itemCount) - 4;
     measureSymbolSpace(state);

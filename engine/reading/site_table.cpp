@@ -15,6 +15,7 @@ void clearSites(SiteTable& sites, bool kept, bool origins) {
     sites.head = 0;
     sites.nextLine = 1;
     sites.recordSites.clear();
+    sites.items.clear();
 }
 
 int32_t siteNumber(SiteTable& sites, std::string_view text) {
@@ -48,6 +49,7 @@ void releaseSites(SiteTable& sites) {
     sites.texts = {};
     sites.lineOrigins = {};
     sites.recordSites = {};
+    sites.items = {};
 }
 
 LineOrigin recordOrigin(SiteTable& sites, int32_t line) {

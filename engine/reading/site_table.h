@@ -39,6 +39,9 @@ struct SiteTable {
     int32_t nextLine = 1;
     // The site of each good record, in history order.
     std::vector<int32_t> recordSites;
+    // The item of site n at n - 1, entered when the load has ended (see
+    // engine/tables/site_items.h); empty before.
+    std::vector<int32_t> items;
 };
 
 // Empties the table for a load; `kept` tells whether its format names a
@@ -60,5 +63,11 @@ LineOrigin recordOrigin(SiteTable& sites, int32_t line);
 void recordSite(SiteTable& sites, int32_t site);
 // The site of good record `ordinal` (0-based); empty when it has none.
 std::string_view siteOf(const SiteTable& sites, int32_t ordinal);
+// The item of the site of good record `ordinal`; 0 when it has none.
+inline int32_t siteItemOf(const SiteTable& sites, int32_t ordinal) {
+    if (ordinal < 0 || static_cast<size_t>(ordinal) >= sites.recordSites.size()) return 0;
+    const int32_t site = sites.recordSites[static_cast<size_t>(ordinal)];
+    return site > 0 && static_cast<size_t>(site) <= sites.items.size() ? sites.items[static_cast<size_t>(site - 1)] : 0;
+}
 
 }  // namespace quarvex

@@ -60,7 +60,7 @@ int32_t keyedItem(LoadTables& state, ItemEntry& items, int16_t kind, int64_t ent
         if (!roomFor(state, entries, bytes)) return -1;
         s = internRange(state, start, end);
     }
-    if (symbolAt(state, s).kind == 0) makeAgentItem(state.symbols, s, kind);
+    if (symbolAt(state, s).kind == 0) makeKeyedItem(state.symbols, s, kind);
     return s;
 }
 

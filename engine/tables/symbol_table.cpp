@@ -48,8 +48,8 @@ inline int16_t lengthTag(int64_t length) { return static_cast<int16_t>(length < 
 template <bool Folded>
 bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
     if (symbol.spare != lengthTag(length)) return false;
-    // An agent item's name follows its key's prefix.
-    const char* name = symbol.name - (isAgentKind(symbol.kind) ? kAgentKeyPrefix : 0);
+    // An agent or site item's name follows its key's prefix.
+    const char* name = symbol.name - (isKeyedKind(symbol.kind) ? kAgentKeyPrefix : 0);
     // A name of the key's length holds that many bytes before its NUL.
     if (!Folded && length < 0xFFFF) return std::memcmp(name, start, static_cast<size_t>(length)) == 0;
     for (int32_t i = 0; i < length; ++i) {
@@ -266,7 +266,7 @@ SymbolKey keyOf(const SymbolTable& table, int32_t n) {
     const auto* name = reinterpret_cast<const unsigned char*>(symbol.name);
     const int kind = symbol.kind;
     if (kind > 0 && kind < kGrammarSymbols && table.placeholders[kind] == n) return {name - 1, name + 1};
-    const auto* key = name - (isAgentKind(kind) ? kAgentKeyPrefix : 0);
+    const auto* key = name - (isKeyedKind(kind) ? kAgentKeyPrefix : 0);
     const uint16_t length = static_cast<uint16_t>(symbol.spare);
     return {key, length < 0xFFFF ? key + length : name + std::strlen(symbol.name)};
 }
@@ -275,7 +275,7 @@ bool roomFor(LoadTables& state, int64_t entries, int64_t length) {
     return growFor(state.symbols, entries, length) == Room::Made;
 }
 
-void makeAgentItem(SymbolTable& table, int32_t n, int16_t kind) {
+void makeKeyedItem(SymbolTable& table, int32_t n, int16_t kind) {
     Symbol& symbol = table.entries[n];
     symbol.kind = kind;
     symbol.name += kAgentKeyPrefix;

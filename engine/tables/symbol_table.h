@@ -131,9 +131,9 @@ inline bool hasRoomFor(const SymbolTable& table, int64_t length) {
 // True when `entries` more entries and `length` more bytes of name fit; a
 // growing table grows to hold them. Never fails the load.
 bool roomFor(LoadTables& state, int64_t entries, int64_t length);
-// Makes symbol n, of kind 0 and entered under an agent item's key (see
+// Makes symbol n, of kind 0 and entered under an agent or site item's key (see
 // AgentKind), the item of `kind`: its name becomes the text after the prefix.
-void makeAgentItem(SymbolTable& table, int32_t n, int16_t kind);
+void makeKeyedItem(SymbolTable& table, int32_t n, int16_t kind);
 
 // The key symbol n was entered with: its name, or for a placeholder the
 // kind's byte before the "-" it names.

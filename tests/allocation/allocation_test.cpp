@@ -1,13 +1,19 @@
 // Loading allocates once per table, never per record: the number of
-// allocations of a load does not grow with the number of lines.
+// allocations of a load does not grow with the number of lines. And an
+// allocation that fails while the visits are made is a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/load/engine.h"
+#include "reports/engine_state.h"
+#include "reports/recount.h"
+#include "reports/report_commands.h"
 #include "support/test_support.h"
 
 // The replacements pair malloc with free throughout, which GCC cannot see.
@@ -15,10 +21,13 @@
 
 namespace {
 std::atomic<long> allocations{0};
+// Allocations of this many bytes or more fail, as under a limit of the address space.
+std::atomic<std::size_t> refusedFrom{SIZE_MAX};
 }
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (size >= refusedFrom.load(std::memory_order_relaxed)) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -86,6 +95,42 @@ TEST(Allocation, LoadInPartsAllocatesPerPartNotPerRecord) {
     const long smallCount = allocationsOfLoad(small, 4);
     const long largeCount = allocationsOfLoad(large, 4);
     EXPECT_LT(largeCount - smallCount, 1000);
+}
+
+// The visits of a log of 100,000 lines take vectors of hundreds of
+// kilobytes, on every walk thread. When those cannot be had, each report
+// that needs the visits says so, the others go on, and the next try after
+// the memory is back makes them.
+TEST(Allocation, VisitsWithoutMemoryAreAMessage) {
+    test::ScratchDir dir;
+    test::Engine engine;
+    engine.options.threads = 4;
+    ASSERT_EQ(engine.load(dir.write("large.log", makeLog(100000))), "");
+    EngineState& state = engine.state;
+    state.walkThreads = 4;
+    state.walkPartItems = 1000;
+    recount(state);
+    const auto linesOf = [&](int report) {
+        engine.sink.clearReport();
+        runReportCommand(state, report, "*", "*");
+        return engine.lineTexts();
+    };
+    constexpr std::size_t kVisitVectorBytes = 64 * 1024;
+    for (const int report : {kVisitDaysReport, kActivityReport, kGeneralReport}) {
+        refusedFrom = kVisitVectorBytes;
+        const std::vector<std::string> refused = linesOf(report);
+        refusedFrom = SIZE_MAX;
+        EXPECT_NE(std::find(refused.begin(), refused.end(), kNoVisitMemory), refused.end()) << report;
+        const std::vector<std::string> made = linesOf(report);
+        EXPECT_EQ(std::find(made.begin(), made.end(), kNoVisitMemory), made.end()) << report;
+        EXPECT_GT(made.size(), 5u) << report;
+        forgetVisits(state);
+    }
+    refusedFrom = kVisitVectorBytes;
+    const std::vector<std::string> days = linesOf(kDaysReport);
+    refusedFrom = SIZE_MAX;
+    EXPECT_EQ(std::find(days.begin(), days.end(), kNoVisitMemory), days.end());
+    EXPECT_GT(days.size(), 5u);
 }
 
 }  // namespace
