@@ -456,7 +456,7 @@ bool consistent(const Contents& c) {
     for (int32_t n = 0; n < c.symbolCount; ++n) {
         const auto facts = at<SymbolFacts>(c.facts, static_cast<uint64_t>(n));
         // The walks and the reports index tables by a symbol's kind.
-        if (!inRange(facts.kind, kGrammarSymbols) && !isAgentKind(facts.kind)) return false;
+        if (!inRange(facts.kind, kGrammarSymbols) && !isKeyedKind(facts.kind)) return false;
         if (linksSymbol(facts.kind) && !inRange(facts.link, symbols)) return false;
         if (facts.kind == kSize && facts.link < 0 && -int64_t{facts.link} > static_cast<int64_t>(c.wideCount)) return false;
     }
