@@ -21,6 +21,7 @@
 #include "output/csv_writer.h"
 #include "output/html_writer.h"
 #include "output/json_writer.h"
+#include "reports/report_commands.h"
 #include "reports/report_table.h"
 
 namespace quarvex::app {
@@ -42,6 +43,14 @@ QAction* firstSeparator(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->isSeparator()) return action;
     return nullptr;
+}
+
+// The shown report's name in plain words, with the type it is narrowed to.
+std::string shownReportHeading(const CQuarvexView& view) {
+    const int report = view.reportNumber();
+    const std::string& restriction = subKindsOf(report) == SubKinds::FileTypes ? view.positions().fileTypeRestriction
+                                                                               : view.positions().domainRestriction;
+    return reportHeading(report, restriction.c_str());
 }
 
 }  // namespace
@@ -93,6 +102,7 @@ ReportDocument ReportExport::document(const std::set<int>* rows) const {
                       : view->modes().trackingShown ? "tracking"
                                             : reportRow(view->reportNumber()).name;
     document.title = view->reportPane()->caption().toStdString();
+    if (!view->modes().historyShown && !view->modes().trackingShown) document.heading = shownReportHeading(*view);
     document.unit = state.countBytes && !view->modes().historyShown ? "bytes" : "hits";
     document.filterOn = state.filterOn != 0;
     if (state.period.active) {
@@ -109,7 +119,9 @@ std::string ReportExport::render(ExportFormat format, const std::set<int>* rows)
     switch (format) {
         case ExportFormat::Csv: writeCsv(document(rows), out); break;
         case ExportFormat::Json: writeJson(document(rows), out); break;
-        case ExportFormat::Html: writeHtml({document(rows)}, {}, out); break;
+        case ExportFormat::Html:
+            writeHtml({document(rows)}, {QFileInfo(m_frame.view()->logPath()).fileName().toStdString(), 0}, out);
+            break;
         case ExportFormat::Text: {
             const ReportListModel& lines = m_frame.view()->reportLines();
             for (int i = 0; i < lines.lineCount(); ++i) {

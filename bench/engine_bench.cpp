@@ -56,18 +56,18 @@ void BM_Scanner(benchmark::State& bs) {
     for (auto _ : bs) {
         clearMessage(state);
         state.lineCount = 0;
-        openInput(state, path.c_str());
+        openInput(state, state, state.sites, false, path.c_str());
         if (failed(state)) {
             bs.SkipWithError(state.message);
             return;
         }
         startScanner(state);
         for (;;) {
-            const int token = nextToken(state);
+            const int token = nextToken(state, state);
             ++tokens;
             if (token == kEof || failed(state)) break;
             if (token == kError) onErrorToken(state, token);
-            else if (token == kEol) onLineEnd(state, token);
+            else if (token == kEol) onLineEnd(state, state, token);
         }
         bytes += state.fileSize;
         releaseInput(state);

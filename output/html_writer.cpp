@@ -33,14 +33,24 @@ tbody tr:nth-child(even) { background: var(--row); }
 th[data-sort] { cursor: pointer; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
-.report-general table { width: auto; min-width: 30rem; }
-.tiles { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
-.tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; min-width: 8rem; }
+table.calendar td { overflow-wrap: normal; white-space: nowrap; }
+.report-general table { width: auto; min-width: min(30rem, 100%); }
+.report-general td + td { text-align: right; }
+.tiles { display: grid; grid-template-columns: repeat(auto-fill, minmax(11.5rem, 1fr)); gap: .75rem; margin: 1rem 0;
+         padding: 0; list-style: none; }
+.tiles li { border: 1px solid var(--rule); border-radius: .4rem; padding: .5rem .9rem; }
 .tiles b { display: block; font-size: 1.4rem; font-variant-numeric: tabular-nums; }
-svg.chart { width: 100%; height: auto; display: block; margin: .5rem 0 1rem; }
+@media (max-width: 40rem) {
+  body { padding: 1rem .75rem; }
+  .tiles { grid-template-columns: repeat(2, 1fr); gap: .5rem; }
+  .tiles b { font-size: 1.15rem; }
+}
+div.chart { overflow-x: auto; margin: .5rem 0 1rem; }
+svg.chart { width: 100%; min-width: 40rem; height: auto; display: block; }
 svg.chart rect { fill: var(--bar); }
-svg.chart text { fill: var(--muted); font-size: 10px; }
+svg.chart text { fill: var(--muted); font-size: 13px; }
 svg.chart line { stroke: var(--rule); }
+svg.chart line.base { stroke: var(--muted); }
 @media print {
   body { max-width: none; padding: 0; font-size: 10pt; color: #000; background: #fff; }
   nav, script { display: none; }
@@ -74,12 +84,21 @@ document.querySelectorAll('th[data-sort]').forEach(function (th) {
 });
 )js";
 
-// The chart's drawing area in SVG units.
+// The chart in SVG units: the plot area, the scale's column at its left, a
+// row above the bars for their values and two rows below for their labels.
 constexpr int kChartWidth = 960;
-constexpr int kChartHeight = 220;
-constexpr int kChartMargin = 24;
-// A day chart labels every n-th bar so that its labels do not overlap.
+constexpr int kPlotHeight = 220;
+constexpr int kScaleWidth = 84;
+constexpr int kValueRow = 18;
+constexpr int kLabelRow = 16;
+constexpr int kPlotTop = kValueRow + kLabelRow;
+constexpr int kChartHeight = kPlotTop + kPlotHeight + 2 * kLabelRow + 4;
+// The scale has about this many lines; a day chart labels every n-th bar so
+// that its labels do not overlap.
+constexpr int kScaleSteps = 5;
 constexpr int kMostChartLabels = 31;
+// A bar's value is written above it when its bar is this wide per character.
+constexpr double kValueCharWidth = 7.5;
 
 void appendCharRef(std::string& out, unsigned value) {
     char ref[12];
@@ -115,10 +134,24 @@ void appendWords(std::string& out, std::string_view key) {
     appendHtmlText(out, words);
 }
 
+// The name as the report shows it: its display text where the two differ.
+const StoredField* shownName(const StoredItem& item) {
+    const StoredField* display = item.field("display");
+    return display ? display : item.field("name");
+}
+
+// A figure's name as its report line words it, else its key as words.
+void appendFigureName(std::string& out, const StoredItem& figure, std::string_view key) {
+    if (figure.words.empty()) appendWords(out, key);
+    else appendHtmlText(out, figure.words);
+}
+
 // The columns some row of the document fills: a table shows no empty column.
 std::vector<std::string> filledColumns(const ReportDocument& document) {
     std::vector<std::string> filled;
     for (const std::string& column : itemColumns(document)) {
+        // The report's text of a name is shown in the name's place.
+        if (column == "display") continue;
         const bool any = std::any_of(document.items.begin(), document.items.end(), [&](const StoredItem& item) {
             const StoredField* f = item.field(column);
             return !item.total && f && f->type != ItemField::Type::Absent;
@@ -126,6 +159,11 @@ std::vector<std::string> filledColumns(const ReportDocument& document) {
         if (any) filled.push_back(column);
     }
     return filled;
+}
+
+// The document's name in plain words.
+const std::string& headingOf(const ReportDocument& document) {
+    return document.heading.empty() ? document.title : document.heading;
 }
 
 // The largest count of the document's rows, at least 1.
@@ -152,44 +190,116 @@ std::string anchorOf(const std::vector<ReportDocument>& documents, const std::st
     return {};
 }
 
+// The step of a chart's scale: 1, 2 or 5 times a power of ten, so that about
+// kScaleSteps steps reach `largest`.
+int64_t scaleStep(int64_t largest) {
+    const int64_t rough = std::max<int64_t>(1, largest / kScaleSteps);
+    int64_t power = 1;
+    while (power <= rough / 10) power *= 10;
+    for (const int64_t factor : {1, 2, 5})
+        if (factor * power >= rough) return factor * power;
+    return 10 * power;
+}
+
+constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// A day "2026-03-01" as a chart's label: "1 Mar", and its year below.
+struct DayLabel {
+    std::string day, year;
+};
+bool dayLabel(std::string_view name, DayLabel& label) {
+    if (name.size() != 10 || name[4] != '-' || name[7] != '-') return false;
+    const int month = (name[5] - '0') * 10 + (name[6] - '0');
+    if (month < 1 || month > 12) return false;
+    label.day = std::string(name.substr(name[8] == '0' ? 9 : 8, name[8] == '0' ? 1 : 2)) + " " +
+                std::string(kMonths[month - 1]);
+    label.year = std::string(name.substr(0, 4));
+    return true;
+}
+
+void appendSvgText(std::string& out, double x, int y, const char* anchor, std::string_view text) {
+    char head[96];
+    std::snprintf(head, sizeof head, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"%s\">", x, y, anchor);
+    out += head;
+    appendHtmlText(out, text);
+    out += "</text>\n";
+}
+
+// The scale: a line and a grouped number at each step, the unit at its top.
+int64_t writeScale(const ReportDocument& document, int64_t largest, std::string& out) {
+    const int64_t step = scaleStep(largest);
+    const int64_t top = (largest + step - 1) / step * step;
+    char line[160];
+    for (int64_t value = 0; value <= top; value += step) {
+        const int y = kPlotTop + static_cast<int>(kPlotHeight - value * kPlotHeight / top);
+        std::snprintf(line, sizeof line, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"%s/>\n", kScaleWidth, y,
+                      kChartWidth, y, value == 0 ? " class=\"base\"" : "");
+        out += line;
+        std::string number;
+        appendGrouped(number, value);
+        appendSvgText(out, kScaleWidth - 6, y + 4, "end", number);
+    }
+    appendSvgText(out, kScaleWidth - 6, kValueRow - 4, "end", document.unit);
+    return top;
+}
+
+// A bar's label below it: an hour's hour, a day's day and month, and the
+// year under the first day and under each day that begins a year.
+void writeBarLabel(std::string_view name, double x, std::string& previousYear, std::string& out) {
+    const int y = kPlotTop + kPlotHeight + kLabelRow;
+    DayLabel day;
+    if (!dayLabel(name, day)) {
+        appendSvgText(out, x, y, "middle", name.substr(0, name.find(':')));
+        return;
+    }
+    appendSvgText(out, x, y, "middle", day.day);
+    if (day.year != previousYear) appendSvgText(out, x, y + kLabelRow, "middle", day.year);
+    previousYear = day.year;
+}
+
 void writeChart(const ReportDocument& document, std::string& out) {
     std::vector<const StoredItem*> bars;
     for (const StoredItem& item : document.items)
         if (!item.total && item.field("count")) bars.push_back(&item);
-    const int64_t largest = largestCount(document);
     if (bars.empty()) return;
+    const int64_t largest = largestCount(document);
     const int n = static_cast<int>(bars.size());
-    const double step = static_cast<double>(kChartWidth) / n;
+    const double step = static_cast<double>(kChartWidth - kScaleWidth) / n;
     const int labelEvery = (n + kMostChartLabels - 1) / kMostChartLabels;
     char text[256];
     std::snprintf(text, sizeof text,
-                  "<svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"", kChartWidth,
-                  kChartHeight + kChartMargin);
+                  "<div class=\"chart\"><svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"",
+                  kChartWidth, kChartHeight);
     out += text;
-    appendHtmlText(out, document.title);
+    appendHtmlText(out, headingOf(document));
     out += "\">\n";
-    std::snprintf(text, sizeof text, "<line x1=\"0\" y1=\"%d\" x2=\"%d\" y2=\"%d\"/>\n", kChartHeight, kChartWidth,
-                  kChartHeight);
-    out += text;
+    const int64_t top = writeScale(document, largest, out);
+    std::string previousYear;
     for (int i = 0; i < n; ++i) {
         const StoredItem& item = *bars[i];
         const int64_t count = item.field("count")->number;
-        const double height = static_cast<double>(count) * (kChartHeight - 4) / largest;
-        std::snprintf(text, sizeof text, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"><title>",
-                      i * step + step * 0.1, kChartHeight - height, step * 0.8, height);
-        out += text;
-        appendField(out, item.field("name"));
-        out += ": " + std::to_string(count) + " " + document.unit + "</title></rect>\n";
-        if (i % labelEvery != 0) continue;
-        std::snprintf(text, sizeof text, "<text x=\"%.2f\" y=\"%d\" text-anchor=\"middle\">", i * step + step / 2,
-                      kChartHeight + 14);
-        out += text;
-        // A day's label is its day of the month; an hour's its hour.
         const StoredField* name = item.field("name");
-        appendHtmlText(out, name ? std::string_view(name->text).substr(0, 2) : "");
-        out += "</text>\n";
+        const std::string_view nameText = name ? std::string_view(name->text) : std::string_view();
+        const StoredField* shown = shownName(item);
+        const double height = static_cast<double>(count) * kPlotHeight / top;
+        const double x = kScaleWidth + i * step;
+        std::snprintf(text, sizeof text, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"><title>",
+                      x + step * 0.15, kPlotTop + kPlotHeight - height, step * 0.7, height);
+        out += text;
+        appendHtmlText(out, shown ? std::string_view(shown->text) : std::string_view());
+        out += ": ";
+        appendGrouped(out, count);
+        out += " " + document.unit + "</title></rect>\n";
+        const size_t digits = std::to_string(count).size();
+        if (step >= static_cast<double>(digits + (digits - 1) / 3) * kValueCharWidth) {
+            std::string value;
+            appendGrouped(value, count);
+            appendSvgText(out, x + step / 2, static_cast<int>(kPlotTop + kPlotHeight - height) - 4, "middle", value);
+        }
+        if (i % labelEvery == 0) writeBarLabel(nameText, x + step / 2, previousYear, out);
     }
-    out += "</svg>\n";
+    out += "</svg></div>\n";
 }
 
 // The count of the whole report, by which each row's share is reckoned; 0 when it has none.
@@ -207,30 +317,62 @@ void appendShare(std::string& out, int64_t count, int64_t whole) {
            std::to_string(tenths % 10) + "%</td>";
 }
 
-// The document's name in plain words.
-const std::string& headingOf(const ReportDocument& document) {
-    return document.heading.empty() ? document.title : document.heading;
-}
-
 // The days, hours and a tracking list the calendar, which bounds them: their tables are never cut.
 bool isCalendar(const ReportDocument& document) {
     return document.report == "days" || document.report == "hours" || document.report == "tracking";
 }
 
-// The row that sums the `rest` rows a table leaves out and their counts.
-void writeRestRow(const std::vector<std::string>& columns, size_t rest, int64_t restCount, int64_t whole,
+// A table's column as the page shows it: its key, whether it holds numbers,
+// and the whole its share column reckons with (0: no share column).
+struct TableColumn {
+    std::string key;
+    bool number = false;
+    int64_t whole = 0;
+    std::string shareHeading;
+};
+
+// The sum of the rows' numbers of `key`.
+int64_t columnSum(const ReportDocument& document, std::string_view key) {
+    int64_t sum = 0;
+    for (const StoredItem& item : document.items)
+        if (const StoredField* f = item.field(key); !item.total && f && f->type == ItemField::Type::Number) sum += f->number;
+    return sum;
+}
+
+// The count's share is of the report's total; hits and bytes beside other
+// figures (visits, pages) are shares of their column's sum.
+std::vector<TableColumn> tableColumns(const ReportDocument& document) {
+    std::vector<TableColumn> columns;
+    for (const std::string& key : filledColumns(document)) {
+        TableColumn& column = columns.emplace_back();
+        column.key = key;
+        column.number = isNumberColumn(document, key);
+        if (key == "count") {
+            column.whole = wholeCount(document);
+            column.shareHeading = "% of " + document.unit;
+        } else if (column.number && (key == "hits" || key == "bytes")) {
+            column.whole = columnSum(document, key);
+            column.shareHeading = "% of " + key;
+        }
+    }
+    return columns;
+}
+
+// The row that sums the `rest` rows a table leaves out: their number of items and their sums.
+void writeRestRow(const std::vector<TableColumn>& columns, size_t rest, const std::vector<int64_t>& sums,
                   std::string& out) {
     out += "<tr class=\"rest\">";
-    for (const std::string& column : columns) {
-        if (column == "count") {
-            out += "<td class=\"n\" data-value=\"" + std::to_string(restCount) + "\">";
-            appendGrouped(out, restCount);
-            out += "</td>";
-            if (whole > 0) appendShare(out, restCount, whole);
-        } else if (column == "name") {
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const TableColumn& column = columns[c];
+        if (column.key == "name") {
             out += "<td>";
             appendGrouped(out, static_cast<int64_t>(rest));
             out += rest == 1 ? " more item</td>" : " more items</td>";
+        } else if (column.number) {
+            out += "<td class=\"n\" data-value=\"" + std::to_string(sums[c]) + "\">";
+            appendGrouped(out, sums[c]);
+            out += "</td>";
+            if (column.whole > 0) appendShare(out, sums[c], column.whole);
         } else {
             out += "<td></td>";
         }
@@ -238,58 +380,65 @@ void writeRestRow(const std::vector<std::string>& columns, size_t rest, int64_t 
     out += "</tr>\n";
 }
 
+void writeCell(const std::vector<ReportDocument>& documents, const StoredItem& item, const TableColumn& column,
+               int64_t largest, std::string& out) {
+    const StoredField* f = column.key == "name" ? shownName(item) : item.field(column.key);
+    const bool number = f && f->type == ItemField::Type::Number;
+    if (number) {
+        out += "<td class=\"n\" data-value=\"" + std::to_string(f->number) + "\"";
+        // A count's cell carries its bar, as the text report's line does.
+        if (column.key == "count") out += " style=\"--share:" + std::to_string(f->number * 100 / largest) + "%\"";
+        out += ">";
+    } else {
+        out += "<td>";
+    }
+    const std::string anchor = column.key == "name" && f ? anchorOf(documents, f->text) : std::string();
+    if (!anchor.empty()) out += "<a href=\"#" + anchor + "\">";
+    if (item.kind == "figure" && column.key == "name" && f) appendFigureName(out, item, f->text);
+    else appendField(out, f);
+    if (column.key == "value" && !item.unit.empty()) {
+        out += " ";
+        appendHtmlText(out, item.unit);
+    }
+    if (!anchor.empty()) out += "</a>";
+    out += "</td>";
+    if (column.whole <= 0) return;
+    if (number) appendShare(out, f->number, column.whole);
+    else out += "<td></td>";
+}
+
 void writeTable(const std::vector<ReportDocument>& documents, const ReportDocument& document, int rowCap,
                 std::string& out) {
-    const std::vector<std::string> columns = filledColumns(document);
+    const std::vector<TableColumn> columns = tableColumns(document);
     const int64_t largest = largestCount(document);
-    const int64_t whole = wholeCount(document);
-    out += "<table>\n<thead><tr>";
-    for (const std::string& column : columns) {
-        const bool number = isNumberColumn(document, column);
-        out += number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
-        appendHtmlText(out, column);
+    out += isCalendar(document) ? "<table class=\"calendar\">\n<thead><tr>" : "<table>\n<thead><tr>";
+    for (const TableColumn& column : columns) {
+        out += column.number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
+        appendHtmlText(out, column.key);
         out += "</th>";
-        if (column == "count" && whole > 0) out += "<th class=\"n\" data-sort=\"number\">% of " + document.unit + "</th>";
+        if (column.whole > 0) out += "<th class=\"n\" data-sort=\"number\">" + column.shareHeading + "</th>";
     }
     out += "</tr></thead>\n<tbody>\n";
-    const size_t cap = rowCap > 0 && !isCalendar(document) ? static_cast<size_t>(rowCap) : SIZE_MAX;
+    // The general figures are a fixed few: their table is never cut either.
+    const bool uncut = isCalendar(document) || document.report == "general";
+    const size_t cap = rowCap > 0 && !uncut ? static_cast<size_t>(rowCap) : SIZE_MAX;
     size_t shown = 0, rest = 0;
-    int64_t restCount = 0;
+    std::vector<int64_t> restSums(columns.size(), 0);
     for (const StoredItem& item : document.items) {
         if (item.total) continue;
         if (shown == cap) {
             ++rest;
-            if (const StoredField* count = item.field("count"); count && count->type == ItemField::Type::Number)
-                restCount += count->number;
+            for (size_t c = 0; c < columns.size(); ++c)
+                if (const StoredField* f = item.field(columns[c].key); f && f->type == ItemField::Type::Number)
+                    restSums[c] += f->number;
             continue;
         }
         ++shown;
         out += "<tr>";
-        for (const std::string& column : columns) {
-            const StoredField* f = item.field(column);
-            const bool number = f && f->type == ItemField::Type::Number;
-            if (number) {
-                out += "<td class=\"n\" data-value=\"" + std::to_string(f->number) + "\"";
-                // A count's cell carries its bar, as the text report's line does.
-                if (column == "count") out += " style=\"--share:" + std::to_string(f->number * 100 / largest) + "%\"";
-                out += ">";
-            } else {
-                out += "<td>";
-            }
-            const std::string anchor = column == "name" && f ? anchorOf(documents, f->text) : std::string();
-            if (!anchor.empty()) out += "<a href=\"#" + anchor + "\">";
-            if (item.kind == "figure" && column == "name" && f) appendWords(out, f->text);
-            else appendField(out, f);
-            if (!anchor.empty()) out += "</a>";
-            out += "</td>";
-            if (column == "count" && whole > 0) {
-                if (number) appendShare(out, f->number, whole);
-                else out += "<td></td>";
-            }
-        }
+        for (const TableColumn& column : columns) writeCell(documents, item, column, largest, out);
         out += "</tr>\n";
     }
-    if (rest > 0) writeRestRow(columns, rest, restCount, whole, out);
+    if (rest > 0) writeRestRow(columns, rest, restSums, out);
     out += "</tbody>\n</table>\n";
 }
 
@@ -368,7 +517,8 @@ void writeTiles(const std::vector<ReportDocument>& documents, std::string& out) 
 
 // The page's name: its one report's heading or "Quarvex report", then the log's name.
 void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
-    appendHtmlText(out, documents.size() == 1 ? headingOf(documents.front()) : "Quarvex report");
+    const bool named = documents.size() == 1 && !headingOf(documents.front()).empty();
+    appendHtmlText(out, named ? headingOf(documents.front()) : "Quarvex report");
     if (page.logName.empty()) return;
     out += " \u2014 ";
     appendHtmlText(out, page.logName);

@@ -9,6 +9,8 @@ StoredItem storedItem(const ReportItem& item, int line) {
     stored.kind = item.kind;
     stored.total = item.total;
     stored.line = line;
+    if (item.words) stored.words = item.words;
+    if (item.unit) stored.unit = item.unit;
     stored.fields.reserve(static_cast<size_t>(item.fieldCount));
     for (int i = 0; i < item.fieldCount; ++i) {
         const ItemField& f = item.fields[i];

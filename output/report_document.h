@@ -25,6 +25,8 @@ struct StoredItem {
     // The report line the item follows (0-based), -1 when not known.
     int line = -1;
     std::vector<StoredField> fields;
+    // The figure's name and unit as its report line words them; empty when none.
+    std::string words, unit;
 
     // The field of `key`; nullptr when the item has none.
     const StoredField* field(std::string_view key) const;

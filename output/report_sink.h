@@ -36,6 +36,10 @@ struct ReportItem {
     const ItemField* fields;
     int fieldCount;
     bool total;
+    // A figure's name and unit in the words of its report line, for a page
+    // that shows it to a reader; none when the item has no such line.
+    const char* words = nullptr;
+    const char* unit = nullptr;
 };
 
 class ReportSink {

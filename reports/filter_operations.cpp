@@ -74,8 +74,7 @@ void showFilterList(EngineState& state, SortMode sortMode) {
         std::snprintf(state.lineBuffer, kLineBufferSize, " %s  (%" PRId64 ")  ", symbol.name,
                       magnitude(symbol.count));
         addLine(state, state.lineBuffer);
-        const ItemField fields[] = {textField("name", symbol.name), numberField("count", magnitude(symbol.count))};
-        state.sink->addItem({itemKindName(symbol.kind), fields, static_cast<int>(std::size(fields)), false});
+        addSymbolItem(*state.sink, symbol, {numberField("count", magnitude(symbol.count))});
     }
     addLine(state, n > 0 ? "  " : " No items in filter  ");
     addLine(state, "  ");

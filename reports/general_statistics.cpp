@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/actions/address_country.h"
 #include "engine/filter_list/filter_file.h"
@@ -27,21 +28,45 @@ void writeLine(EngineState& state, const char* format, const char* text) {
     addLine(state, state.lineBuffer);
 }
 
-// The structured form of a figure: its key and its value.
-void addFigure(EngineState& state, const char* key, const ItemField& value) {
+// A figure's name and unit as a reader sees them.
+struct FigureWords {
+    std::string name, unit;
+};
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '*')) text.remove_suffix(1);
+    return text;
+}
+
+// The words of a figure's line format " Name:   %s unit * ": the name before
+// the colon, the unit after the value without the filter's mark or brackets.
+FigureWords figureWords(const char* format) {
+    const std::string_view line(format);
+    const size_t value = line.find("%s");
+    std::string_view unit = value == std::string_view::npos ? "" : trimmed(line.substr(value + 2));
+    if (unit.size() > 1 && unit.front() == '(' && unit.back() == ')') unit = unit.substr(1, unit.size() - 2);
+    FigureWords words{std::string(trimmed(line.substr(0, line.find(':')))), std::string(unit)};
+    if (const size_t percent = words.unit.find("%%"); percent != std::string::npos) words.unit.erase(percent, 1);
+    return words;
+}
+
+// The structured form of a figure: its key, its value and its words.
+void addFigure(EngineState& state, const char* key, const ItemField& value, const FigureWords& words) {
     const ItemField fields[] = {textField("name", key), value};
-    state.sink->addItem({"figure", fields, static_cast<int>(std::size(fields)), false});
+    state.sink->addItem({"figure", fields, static_cast<int>(std::size(fields)), false, words.name.c_str(),
+                         words.unit.c_str()});
 }
 
 void writeText(EngineState& state, const char* key, const char* format, const char* text) {
     writeLine(state, format, text);
-    addFigure(state, key, textField("value", text));
+    addFigure(state, key, textField("value", text), figureWords(format));
 }
 
 // A line whose one number is in the grouped form, in the report's number column.
 void writeNumber(EngineState& state, const char* key, const char* format, int64_t value, int width) {
     writeLine(state, format, formatCount(value, width));
-    addFigure(state, key, numberField("value", value));
+    addFigure(state, key, numberField("value", value), figureWords(format));
 }
 
 // The own site's name without its scheme, whatever it is ("http://",
@@ -63,8 +88,8 @@ void writePeriod(EngineState& state) {
     const std::string to = periodBoundText(state.period.to);
     std::snprintf(state.lineBuffer, kLineBufferSize, " Period:       %s to %s ", from.c_str(), to.c_str());
     addLine(state, state.lineBuffer);
-    addFigure(state, "period_from", textField("value", from.c_str()));
-    addFigure(state, "period_to", textField("value", to.c_str()));
+    addFigure(state, "period_from", textField("value", from.c_str()), {"Period from", ""});
+    addFigure(state, "period_to", textField("value", to.c_str()), {"Period to", ""});
 }
 
 // The chosen sites, with commas.
@@ -136,7 +161,7 @@ void writeAligned(EngineState& state, const char* key, const char* format, const
     char aligned[kSmallBufferSize];
     std::snprintf(aligned, sizeof aligned, "%*s", width, text);
     writeLine(state, format, aligned);
-    addFigure(state, key, textField("value", text));
+    addFigure(state, key, textField("value", text), figureWords(format));
 }
 
 std::string hundredthsText(int64_t hundredths) {
@@ -202,7 +227,7 @@ void showGeneralStatistics(EngineState& state) {
     std::snprintf(state.lineBuffer, kLineBufferSize, " Loading time:        %s.%02d seconds",
                   formatCount(state.loadSeconds, width), static_cast<int>(state.loadHundredths));
     addLine(state, state.lineBuffer);
-    addFigure(state, "loading_hundredths", numberField("value", hundredths));
+    addFigure(state, "loading_hundredths", numberField("value", hundredths), {"Loading time", "hundredths of a second"});
     writeNumber(state, "load_rate", " Rate:                   %s bytes/sec", byteRate, width);
     addLine(state, " ");
 
@@ -248,7 +273,7 @@ void showGeneralStatistics(EngineState& state) {
         addLine(state, state.lineBuffer);
     }
     writeAddressDatabase(state);
-    addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"));
+    addFigure(state, "filter", textField("value", state.filterOn ? "on" : "off"), {"Filter", ""});
     addLine(state, " ");
     addLine(state, " ");
     state.lineBuffer[0] = 0;

@@ -77,6 +77,7 @@ void agentFields(const EngineState& state, WalkRecord& record, uint8_t& hidden, 
     record.system = entry.system;
     record.robot = entry.robot;
     record.robotAgent = entry.isRobot;
+    record.robotClass = entry.robotClass;
     setHidden(state, hidden, kHiddenAgent, (bits & kAgentMarked) != 0);
     hidden = static_cast<uint8_t>(hidden & ~kHiddenRobot);
     if ((bits & kAgentHidden) != 0) hidden = static_cast<uint8_t>(hidden | kHiddenRobot);

@@ -6,6 +6,7 @@
 
 #include "engine/tables/history_store.h"
 #include "engine/base/limits.h"
+#include "engine/classifiers/agent_classifier.h"
 
 namespace quarvex {
 
@@ -24,6 +25,7 @@ struct WalkRecord {
     // From the record's agent, which is no history item.
     int32_t agent = 0, browser = 0, system = 0, robot = 0;
     bool robotAgent = false;
+    RobotClass robotClass = RobotClass::None;
     // The first and last page of the record's visit, while a history or tracking asks for them.
     int32_t entry = 0, exit = 0;
     // The item of the record's site (virtual host), 0 when it has none.

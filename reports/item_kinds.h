@@ -3,12 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "output/report_sink.h"
 
 namespace quarvex {
+
+struct Symbol;
 
 // The item kind of a symbol kind ("file", "visitor", ...), from the table of
 // reports; "item" for a kind no report lists.
 const char* itemKindName(int kind);
+// Whether the machine outputs name the symbols of `kind` otherwise than the
+// reports show them, and give the report's text beside as "display".
+bool hasMachineName(int kind);
+// A symbol's name as the machine outputs give it: a day as its ISO date, a
+// search phrase, keyword or user name without the brackets or quotes that
+// keep its texts apart from those of other kinds. Other names as they are.
+std::string machineName(int kind, std::string_view name);
+// A search phrase, keyword or user name without its brackets or quotes; any
+// other name as it is.
+std::string_view undecoratedName(int kind, std::string_view name);
+// Gives `sink` the item of `symbol`: its machine name, the name the report
+// shows beside it where the two differ, then the fields `rest`.
+void addSymbolItem(ReportSink& sink, const Symbol& symbol, std::initializer_list<ItemField> rest);
 // The full name of weekday 0..6 (Sunday first); "" outside that range.
 const char* weekdayName(int32_t weekday);
 

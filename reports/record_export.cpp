@@ -1,5 +1,6 @@
 #include "reports/record_export.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "output/csv_writer.h"
 #include "output/utf8.h"
 #include "reports/history_walk.h"
+#include "reports/item_kinds.h"
 #include "reports/parallel_walk.h"
 #include "reports/period.h"
 #include "reports/reference_tables.h"
@@ -29,7 +32,7 @@ const char* const kRecordColumns[] = {
     "time",   "client",  "numeric", "domain", "top_level", "country",  "user",  "method", "path",
     "file_type", "protocol", "status", "size", "referrer", "search", "agent", "line", "site",
     "query",  "referrer_url", "browser", "system", "robot", "date", "hour", "log_file", "escaped",
-    "visit"};
+    "visit", "robot_class"};
 const int kRecordColumnCount = static_cast<int>(std::size(kRecordColumns));
 static_assert(std::size(kRecordColumns) <= kRecordColumnLimit);
 
@@ -80,13 +83,18 @@ struct Batch {
     std::vector<EndedRecord> records;
     std::string text;
     bool outOfMemory = false;
+    // Its place in the output: batches are written in the order of their tickets.
+    uint64_t ticket = 0;
 };
 
 // Writes one record's row; the time's day is found once per run of one date.
 class RowWriter {
 public:
     RowWriter(const EngineState& state, RecordFormat format, const std::vector<std::string>& files)
-        : state_(state), format_(format), files_(files) {}
+        : state_(state), format_(format), files_(files) {
+        for (int c = 0; c < kRecordColumnCount; ++c)
+            keys_[c] = std::string(c == 0 ? "{\"" : ",\"") + kRecordColumns[c] + "\":";
+    }
 
     void write(std::string& out, const EndedRecord& ended) {
         const size_t start = out.size();
@@ -112,7 +120,7 @@ private:
         symbol(r.topLevel);
         const bool isCountry = r.topLevel > 0 && symbolAt(state_, r.topLevel).kind == kCountry;
         optionalText(isCountry ? describeSymbol(kCountry, r.topLevel, symbolAt(state_, r.topLevel).name) : nullptr);
-        if (isReal(state_, r.user)) text(userName(r.user));
+        if (isReal(state_, r.user)) text(undecoratedName(kUserName, symbolAt(state_, r.user).name));
         else none();
         noteText(note ? note->method : 0);
         const std::string_view site = siteOf(state_.sites, ended.ordinal);
@@ -143,6 +151,7 @@ private:
         const int32_t visit = visitOfRecord(state_, ended.ordinal);
         if (visit != kNoVisit) number(int64_t{visit} + 1);
         else none();
+        optionalText(r.robotClass != RobotClass::None ? kRobotClassNames[static_cast<int>(r.robotClass)].word : nullptr);
         *out_ += format_ == RecordFormat::Csv ? "\r\n" : "}\n";
         return valid_;
     }
@@ -153,9 +162,7 @@ private:
             if (!first) *out_ += ',';
             return;
         }
-        *out_ += first ? "{\"" : ",\"";
-        *out_ += kRecordColumns[column_ - 1];
-        *out_ += "\":";
+        *out_ += keys_[column_ - 1];
     }
 
     void text(std::string_view value) {
@@ -269,13 +276,6 @@ private:
         *out_ += name;
     }
 
-    // A user name is kept in quotes, as the reports show it; the export gives the name.
-    std::string_view userName(int32_t user) const {
-        std::string_view name = symbolAt(state_, user).name;
-        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
-        return name;
-    }
-
     void dayOf(int32_t date) {
         if (date == lastDate_) return;
         lastDate_ = date;
@@ -320,6 +320,8 @@ private:
     const EngineState& state_;
     RecordFormat format_;
     ColumnCache cache_[kRecordColumnLimit];
+    // Each column's key as a JSON row writes it before the value: {"time": and ,"client":
+    std::string keys_[kRecordColumnLimit];
     const std::vector<std::string>& files_;
     std::string* out_ = nullptr;
     std::string scratch_;
@@ -339,14 +341,16 @@ struct Round {
 };
 
 // Gathers the records the walk ends into the batches of one round while the
-// threads format the other's; a round is written, in order, once its
-// threads are done.
+// threads format the other's and write it, each batch in its turn, so that
+// the writing overlaps the walk.
 struct Exporter {
     Exporter(const EngineState& s, RecordFormat f, std::FILE* o, int threads) : out(o) {
         files.push_back(s.input.fileName);
         for (const std::string& path : s.input.morePaths) files.push_back(path);
         for (Round& round : rounds) {
             round.batches.resize(static_cast<size_t>(threads));
+            // Room for every thread: starting one never moves the others.
+            round.threads.reserve(static_cast<size_t>(threads));
             for (Batch& batch : round.batches) batch.records.reserve(static_cast<size_t>(kExportBatchRecords));
         }
         for (int t = 0; t < threads; ++t) writers.emplace_back(s, f, files);
@@ -360,44 +364,62 @@ struct Exporter {
     Round rounds[2];
     int filling = 0;
     std::vector<RowWriter> writers;
-    bool ok = true;
+    // The ticket of the next batch to start, and of the next to write.
+    uint64_t nextTicket = 0;
+    std::atomic<uint64_t> turn{0};
+    std::atomic<bool> ok{true};
+    std::atomic<int> writeError{0};
     bool outOfMemory = false;
 };
 
+// Writes the batch when the one before it is written, then gives the turn on.
+// Nothing is written after a batch that could not be formatted or written.
+void writeInTurn(Exporter& e, const Batch& batch) {
+    for (uint64_t turn = e.turn.load(); turn != batch.ticket; turn = e.turn.load()) e.turn.wait(turn);
+    if (batch.outOfMemory) e.ok = false;
+    if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) {
+        // The error number is the writing thread's: the caller reads it from here.
+        e.writeError = errno;
+        e.ok = false;
+    }
+    e.turn.store(batch.ticket + 1);
+    e.turn.notify_all();
+}
+
 // Runs on a thread of its own: a text that cannot grow is told to the
-// round's writer, never thrown past the thread.
-void formatBatch(RowWriter& writer, Batch& batch) {
+// round's finish, never thrown past the thread.
+void formatBatch(Exporter& e, RowWriter& writer, Batch& batch) {
     batch.text.clear();
     try {
         for (const EndedRecord& ended : batch.records) writer.write(batch.text, ended);
     } catch (const std::bad_alloc&) {
         batch.outOfMemory = true;
     }
+    writeInTurn(e, batch);
 }
 
 // Starts a thread for each batch of the round that holds records; one that
 // cannot be started is formatted here.
 void startRound(Exporter& e, Round& round) {
     for (size_t k = 0; k < round.batches.size() && !round.batches[k].records.empty(); ++k) {
+        round.batches[k].ticket = e.nextTicket++;
         try {
-            round.threads.emplace_back(formatBatch, std::ref(e.writers[k]), std::ref(round.batches[k]));
-        } catch (const std::system_error&) {
-            formatBatch(e.writers[k], round.batches[k]);
+            round.threads.emplace_back(formatBatch, std::ref(e), std::ref(e.writers[k]), std::ref(round.batches[k]));
+        } catch (const std::exception&) {
+            // A thread that cannot start (or its state be made): formatted here.
+            // The batches before it are on threads already, so its turn comes.
+            formatBatch(e, e.writers[k], round.batches[k]);
         }
     }
 }
 
-// Waits for the round's threads and writes its batches in order.
+// Waits for the round's threads, which have written its batches, and empties them.
 void finishRound(Exporter& e, Round& round) {
     for (std::thread& thread : round.threads) thread.join();
     round.threads.clear();
     for (Batch& batch : round.batches) {
-        if (batch.outOfMemory) {
-            e.ok = false;
-            e.outOfMemory = true;
-            batch.outOfMemory = false;
-        }
-        if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) e.ok = false;
+        if (batch.outOfMemory) e.outOfMemory = true;
+        batch.outOfMemory = false;
         batch.records.clear();
         batch.text.clear();
     }
@@ -407,7 +429,8 @@ void finishRound(Exporter& e, Round& round) {
 void exportRecord(EngineState& state, int32_t index) {
     Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
     const WalkRecord& r = state.walk.current;
-    if (state.hideRobots && r.robotAgent) return;
+    // Only the robots of the classes hidden leave the export, as they leave the reports.
+    if (holdsClass(state.hideRobots, r.robotClass)) return;
     Round& round = e.rounds[e.filling];
     Batch& batch = round.batches[round.filled];
     batch.records.push_back({r, state.history.items[index], state.walk.record});
@@ -454,6 +477,7 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
         errno = ENOMEM;
         return false;
     }
+    if (exporter.writeError != 0) errno = exporter.writeError;
     return exporter.ok && std::fflush(out) == 0;
 }
 

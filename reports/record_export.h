@@ -21,7 +21,8 @@ extern const int kRecordColumnCount;
 
 // Writes the records to `out`; false when a write failed. The filter does not
 // apply: the export holds every record, as the log does. The records are
-// formatted on the walk's threads in runs and written in the log's order.
+// formatted on the walk's threads in batches, each written by its thread in
+// the log's order.
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out);
 
 // Appends `text` for the export: unchanged when it is valid UTF-8 (false

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/tables/filter_mark.h"
@@ -116,17 +117,15 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
     addLine(state, state.lineBuffer);
 }
 
-// The structured form of an item line: the full name, its description or
-// weekday, and the raw count.
+// The structured form of an item line: the full name (with the text the line
+// shows beside it where they differ), its description or weekday, and the raw count.
 void addSummaryItem(EngineState& state, int32_t s, int64_t c) {
     const Symbol& symbol = symbolAt(state, s);
     const char* label = symbol.kind == kDate ? weekdayName(symbol.link)
                         : isDescribedKind(symbol.kind) ? describeSymbol(symbol.kind, s, symbol.name)
                                                        : nullptr;
-    const ItemField fields[] = {textField("name", symbol.name),
-                                label ? textField("label", label) : absentField("label"),
-                                numberField("count", c)};
-    state.sink->addItem({itemKindName(symbol.kind), fields, static_cast<int>(std::size(fields)), false});
+    addSymbolItem(*state.sink, symbol,
+                  {label ? textField("label", label) : absentField("label"), numberField("count", c)});
 }
 
 void addSummaryTotal(EngineState& state, int32_t shown, int32_t listed, int64_t total) {

@@ -60,9 +60,7 @@ void writeRow(EngineState& state, const DayEntry& day, int64_t max, int numberWi
     std::snprintf(state.lineBuffer, kLineBufferSize, " %s %s  |%.*s", text, formatCount(day.count, numberWidth),
                   barLength(day.count, max), kBar);
     addLine(state, state.lineBuffer);
-    const ItemField fields[] = {textField("name", date.name), textField("label", weekdayName(date.link)),
-                                numberField("count", day.count)};
-    state.sink->addItem({itemKindName(kDate), fields, static_cast<int>(std::size(fields)), false});
+    addSymbolItem(*state.sink, date, {textField("label", weekdayName(date.link)), numberField("count", day.count)});
 }
 
 void writeTotal(EngineState& state, int64_t sum, int numberWidth) {

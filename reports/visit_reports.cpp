@@ -70,8 +70,10 @@ void appendTallyCounts(std::string& line, const Tally& tally) {
     appendCount(line, tally.bytes, kGroupedWidth);
 }
 
-void addTallyItem(EngineState& state, const char* kind, const char* name, const ItemField& label, const Tally& tally) {
-    const ItemField fields[] = {textField("name", name),           label,
+// A day's or month's tally: its ISO name, the report's name of it beside, then the counts.
+void addTallyItem(EngineState& state, const char* kind, const std::string& name, const char* display,
+                  const ItemField& label, const Tally& tally) {
+    const ItemField fields[] = {textField("name", name.c_str()), textField("display", display), label,
                                 numberField("days", tally.days),    numberField("visits", tally.visits),
                                 numberField("visitors", tally.visitors), numberField("pages", tally.pages),
                                 numberField("hits", tally.hits),    numberField("bytes", tally.bytes)};
@@ -117,7 +119,8 @@ void showVisitDays(EngineState& state) {
         appendTallyCounts(line, rows[i]);
         appendBar(line, rows[i].visits, largest);
         writeText(state, line);
-        addTallyItem(state, kReports[kVisitDaysReport].itemKind, date.name, textField("label", weekdayName(date.link)), rows[i]);
+        addTallyItem(state, kReports[kVisitDaysReport].itemKind, machineName(kDate, date.name), date.name,
+                     textField("label", weekdayName(date.link)), rows[i]);
         total += rows[i].visits;
     }
     writeTotal(state, n, n, "days", total);
@@ -161,7 +164,9 @@ void showMonths(EngineState& state) {
         appendTallyCounts(line, tally);
         appendBar(line, tally.visits, largest);
         writeText(state, line);
-        addTallyItem(state, kReports[kMonthsReport].itemKind, name, absentField("label"), tally);
+        char iso[kMonthNameSize];
+        std::snprintf(iso, sizeof iso, "%04d-%02d", static_cast<int>(month / 12), static_cast<int>(month % 12 + 1));
+        addTallyItem(state, kReports[kMonthsReport].itemKind, iso, name, absentField("label"), tally);
         total += tally.visits;
     }
     const auto months = static_cast<int32_t>(byMonth.size());

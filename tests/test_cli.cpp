@@ -369,6 +369,22 @@ TEST(Cli, TheFirstBadLineShowsControlBytesEscaped) {
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 }
 
+// The first bad line is shown as it was read, not as the record actions
+// rewrote its bytes in place before the record turned out bad.
+TEST(Cli, TheFirstBadLineIsShownAsRead) {
+    ScratchDir dir;
+    const std::string tail = " \"GET / HTTP/1.0\" 200 10 \"-\" \"Mozilla/5.0\" junk";
+    const std::vector<std::string> lines = {
+        "pc1.example.de - - [5/Oct/2026:13:55:36 +0100]" + tail,       // a one-digit day
+        "pc1.example.de - - [10/October/2026:13:55:36 +0100]" + tail,  // the month's full name
+    };
+    for (const std::string& line : lines) {
+        const CliRun run = runCli(dir, {"--log-format", "combined", dir.write("a.log", line + "\n")});
+        EXPECT_EQ(run.status, 4) << line;
+        EXPECT_NE(run.err.find("first bad line: " + line + "\n"), std::string::npos) << run.err;
+    }
+}
+
 TEST(Cli, HistoryOfAVisitor) {
     ScratchDir dir;
     CliRun run = runCli(dir, {"--history", "visitors:pc1.example.de", dir.write("a.log", sampleLog())});
@@ -573,7 +589,8 @@ TEST(Cli, OutputGoesToTheFileAndAFileThatCannotBeWrittenExitsOne) {
     CliRun run = runCli(dir, {"--report", "days", "--format", "csv", "--output", file, log});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(test::readFile(file), "kind,name,label,count\r\nday,10/Oct/2026,Saturday,2\r\nday,11/Oct/2026,Sunday,1\r\n");
+    EXPECT_EQ(test::readFile(file), "kind,name,display,label,count\r\nday,2026-10-10,10/Oct/2026,Saturday,2\r\n"
+                                    "day,2026-10-11,11/Oct/2026,Sunday,1\r\n");
     CliRun blocked = runCli(dir, {"--output", dir.file("missing/folder/x.txt"), log});
     EXPECT_EQ(blocked.status, 1);
     EXPECT_NE(blocked.err.find("cannot write"), std::string::npos);
@@ -592,10 +609,10 @@ TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
         {{"-o", dir.file("r.html")}, "<!DOCTYPE html>"},
         {{"--output", dir.file("R.HTM")}, "<!DOCTYPE html>"},
         {{"-o", dir.file("r.Json")}, "{"},
-        {{"--output=" + dir.file("r.csv")}, "kind,name,label,count\r\n"},
+        {{"--output=" + dir.file("r.csv")}, "kind,name,display,label,count\r\n"},
         {{"-o", dir.file("r.txt")}, " \n"},
         {{"-o", dir.file("csv")}, " \n"},
-        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,label,count\r\n"},
+        {{"-o", dir.file("r.html"), "--format", "csv"}, "kind,name,display,label,count\r\n"},
         {{"--format=text", "-o", dir.file("r.json")}, " \n"},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 #include "engine/tables/symbol_table.h"
+#include "output/item_sink.h"
 #include "reports/general_statistics.h"
 #include "reports/recount.h"
 #include "support/test_support.h"
@@ -60,7 +63,7 @@ protected:
     }
 
     EngineState state;
-    TextSink sink;
+    ItemSink sink;
 };
 
 TEST_F(GeneralStatisticsTest, WholePageLineByLine) {
@@ -253,6 +256,29 @@ TEST_F(GeneralStatisticsTest, VeryLongLogFileNameIsCutToTheLineBuffer) {
     state.logFileName = "/" + std::string(5000, 'p');
     const auto lines = show();
     EXPECT_EQ(lines[1], " Log file:     /" + std::string(kLineBufferSize - 1 - 16, 'p'));
+}
+
+// Each figure carries the name and unit its line shows, for a page read by people.
+TEST_F(GeneralStatisticsTest, FiguresCarryTheWordsAndUnitOfTheirLine) {
+    state.period.active = true;
+    show();
+    struct Case {
+        const char *key, *words, *unit;
+    };
+    for (const Case& c : {Case{"log_file", "Log file", ""}, Case{"period_from", "Period from", ""},
+                          Case{"file_size", "File size", "bytes"}, Case{"records", "No. of records", "records"},
+                          Case{"loading_hundredths", "Loading time", "hundredths of a second"},
+                          Case{"load_rate", "Rate", "bytes/sec"}, Case{"hits_per_day", "Rate", "hits/day"},
+                          Case{"clients", "No. unique clients", ""}, Case{"visit_length", "Visit length", "min:s"},
+                          Case{"bounce_percent", "Bounce rate", "%"}, Case{"filter", "Filter", ""}}) {
+        const auto figure = std::find_if(sink.items.begin(), sink.items.end(), [&](const StoredItem& item) {
+            return item.field("name") && item.field("name")->text == c.key;
+        });
+        ASSERT_NE(figure, sink.items.end()) << c.key;
+        EXPECT_EQ(figure->words, c.words) << c.key;
+        EXPECT_EQ(figure->unit, c.unit) << c.key;
+    }
+    for (const StoredItem& item : sink.items) EXPECT_FALSE(item.words.empty()) << item.field("name")->text;
 }
 
 // A real load fills the file figures and the own site.

@@ -1,7 +1,10 @@
 // The CSV, JSON and HTML writers: quoting, escaping of log bytes, columns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/csv_writer.h"
 #include "output/html_writer.h"
@@ -48,6 +51,15 @@ TEST(OutputWriters, EscapeLogBytesForEachFormat) {
     }
 }
 
+// A document of `report` counting hits, of the items given to `sink`.
+ReportDocument documentOf(const char* report, const ItemSink& sink) {
+    ReportDocument document;
+    document.report = report;
+    document.unit = "hits";
+    document.items = sink.items;
+    return document;
+}
+
 // A document made the way the reports make it: through the sink.
 ReportDocument sampleDocument() {
     ItemSink sink;
@@ -57,11 +69,8 @@ ReportDocument sampleDocument() {
     sink.addItem({"file", first, 3, false});
     sink.addItem({"country", second, 3, false});
     sink.addItem({"total", total, 2, true});
-    ReportDocument document;
-    document.report = "files";
+    ReportDocument document = documentOf("files", sink);
     document.title = "Files";
-    document.unit = "hits";
-    document.items = sink.items;
     return document;
 }
 
@@ -180,10 +189,13 @@ TEST(OutputWriters, HtmlNamesThePageAfterItsReportAndLog) {
     ReportDocument files = sampleDocument();
     files.heading = "Web Files";
     ReportDocument untitled = sampleDocument();
+    ReportDocument nameless = sampleDocument();
+    nameless.title.clear();
     for (const Case& c :
          {Case{{files}, "access.log", "<title>Web Files \u2014 access.log</title>", "Web Files"},
           Case{{untitled}, "", "<title>Files</title>", "Files"},
-          Case{{files, untitled}, "a.log", "<title>Quarvex report \u2014 a.log</title>", "Web Files"}}) {
+          Case{{files, untitled}, "a.log", "<title>Quarvex report \u2014 a.log</title>", "Web Files"},
+          Case{{nameless}, "a.log", "<title>Quarvex report \u2014 a.log</title>", ""}}) {
         std::string out;
         writeHtml(c.documents, {c.logName, 0}, out);
         EXPECT_NE(out.find(c.title), std::string::npos) << out;
@@ -198,9 +210,7 @@ TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
     const ItemField bad[] = {textField("name", "bad_records"), numberField("value", 5)};
     const ItemField rate[] = {textField("name", "load_rate"), numberField("value", 7)};
     for (const auto* fields : {records, bad, rate}) sink.addItem({"figure", fields, 2, false});
-    ReportDocument general;
-    general.report = "general";
-    general.items = sink.items;
+    const ReportDocument general = documentOf("general", sink);
     std::string out;
     writeHtml({general, sampleDocument()}, {}, out);
     EXPECT_NE(out.find("<ul class=\"tiles\"><li><b>3\u202F000</b>records</li><li><b>5</b>bad records</li></ul>"),
@@ -209,6 +219,112 @@ TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
     out.clear();
     writeHtml({sampleDocument()}, {}, out);
     EXPECT_EQ(out.find("class=\"tiles\""), std::string::npos);
+}
+
+// A document of days with their counts, as the days report gives them: the
+// ISO date as the name, the log's form of it as the display text.
+struct Day {
+    std::string name, display;
+    int64_t count;
+};
+ReportDocument daysDocument(const std::vector<Day>& days) {
+    ItemSink sink;
+    for (const Day& day : days) {
+        const ItemField fields[] = {textField("name", day.name.c_str()), textField("display", day.display.c_str()),
+                                    textField("label", "Sunday"), numberField("count", day.count)};
+        sink.addItem({"day", fields, 4, false});
+    }
+    return documentOf("days", sink);
+}
+
+// A chart can be read: a scale of round steps with the unit, each bar's value
+// where it fits, days as day and month with the year under a year's first.
+TEST(OutputWriters, HtmlChartHasAScaleValuesAndDates) {
+    std::string out;
+    writeHtml({daysDocument({{"2025-12-31", "31/Dec/2025", 320}, {"2026-01-01", "01/Jan/2026", 413},
+                             {"2026-01-02", "02/Jan/2026", 7}})},
+              {}, out);
+    for (const char* scale : {">0</text>", ">100</text>", ">500</text>", ">hits</text>"})
+        EXPECT_NE(out.find(scale), std::string::npos) << scale;
+    EXPECT_EQ(out.find(">600</text>"), std::string::npos) << "the scale ends at the step above the largest bar";
+    for (const char* text : {">413</text>", ">7</text>", ">31 Dec</text>", ">2 Jan</text>", ">2025</text>", ">2026</text>"})
+        EXPECT_NE(out.find(text), std::string::npos) << text;
+    EXPECT_EQ(out.find(">2026</text>"), out.rfind(">2026</text>")) << "a year under its first day only";
+    EXPECT_NE(out.find("<title>01/Jan/2026: 413 hits</title>"), std::string::npos);
+    // The table shows the day as the report does; the display text is no column of its own.
+    EXPECT_NE(out.find("<tr><td>01/Jan/2026</td><td>Sunday</td>"), std::string::npos) << out;
+    EXPECT_EQ(out.find(">display</th>"), std::string::npos);
+    // A year of days leaves no room for the values: they are on hover and in the table.
+    std::vector<Day> year;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= 28; ++day) {
+            char name[16];
+            std::snprintf(name, sizeof name, "2026-%02d-%02d", month, day);
+            year.push_back({name, name, 123456});
+        }
+    out.clear();
+    writeHtml({daysDocument(year)}, {}, out);
+    EXPECT_EQ(out.find(">123\u202F456</text>"), std::string::npos);
+    EXPECT_NE(out.find("<title>2026-01-01: 123\u202F456 hits</title>"), std::string::npos);
+}
+
+// The general figures read as their report lines word them, with units.
+TEST(OutputWriters, HtmlShowsFiguresInWordsWithUnits) {
+    ItemSink sink;
+    const ItemField size[] = {textField("name", "file_size"), numberField("value", 617564)};
+    const ItemField rate[] = {textField("name", "bytes_per_day"), numberField("value", 9)};
+    sink.addItem({"figure", size, 2, false, "File size", "bytes"});
+    sink.addItem({"figure", rate, 2, false});
+    const ReportDocument general = documentOf("general", sink);
+    std::string html, json, csv;
+    writeHtml({general}, {}, html);
+    EXPECT_NE(html.find("<td>File size</td><td class=\"n\" data-value=\"617564\">617\u202F564 bytes</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>bytes per day</td><td class=\"n\" data-value=\"9\">9</td>"), std::string::npos) << html;
+    // The figures are a fixed few: --top does not cut them.
+    html.clear();
+    writeHtml({general}, {"", 1}, html);
+    EXPECT_NE(html.find("<td>bytes per day</td>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("more item"), std::string::npos) << html;
+    // The machine outputs keep the key and the bare number.
+    writeJson(general, json);
+    writeCsv(general, csv);
+    for (const std::string* out : {&json, &csv}) {
+        EXPECT_EQ(out->find("File size"), std::string::npos) << *out;
+        EXPECT_EQ(out->find("bytes\n"), std::string::npos) << *out;
+    }
+}
+
+// Hits and bytes beside a row's other figures each have their share of the column.
+TEST(OutputWriters, HtmlShowsTheShareOfHitsAndOfBytes) {
+    ItemSink sink;
+    const ItemField first[] = {textField("name", "a"), numberField("visits", 5), numberField("hits", 3),
+                               numberField("bytes", 100)};
+    const ItemField second[] = {textField("name", "b"), numberField("visits", 1), numberField("hits", 1),
+                                numberField("bytes", 300)};
+    sink.addItem({"visitor_activity", first, 4, false});
+    sink.addItem({"visitor_activity", second, 4, false});
+    const ReportDocument activity = documentOf("activity", sink);
+    std::string out;
+    writeHtml({activity}, {}, out);
+    EXPECT_NE(out.find("<th class=\"n\" data-sort=\"number\">visits</th><th class=\"n\" data-sort=\"number\">hits</th>"
+                       "<th class=\"n\" data-sort=\"number\">% of hits</th><th class=\"n\" data-sort=\"number\">bytes"
+                       "</th><th class=\"n\" data-sort=\"number\">% of bytes</th>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"3\">3</td><td class=\"n\" data-value=\"750\">75.0%</td>"
+                       "<td class=\"n\" data-value=\"100\">100</td><td class=\"n\" data-value=\"250\">25.0%</td>"),
+              std::string::npos)
+        << out;
+    // A table cut at its cap sums each number column of the rest.
+    out.clear();
+    writeHtml({activity}, {"", 1}, out);
+    EXPECT_NE(out.find("<tr class=\"rest\"><td>1 more item</td><td class=\"n\" data-value=\"1\">1</td>"
+                       "<td class=\"n\" data-value=\"1\">1</td><td class=\"n\" data-value=\"250\">25.0%</td>"
+                       "<td class=\"n\" data-value=\"300\">300</td><td class=\"n\" data-value=\"750\">75.0%</td></tr>"),
+              std::string::npos)
+        << out;
 }
 
 TEST(OutputWriters, AnItemSinkForPlainTextKeepsNoItems) {

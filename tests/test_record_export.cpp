@@ -95,8 +95,13 @@ const NoteCase kNoteCases[] = {
       {"path", "/index.html"}, {"file_type", ".html"}, {"protocol", "HTTP/1.0"}, {"status", "200"},
       {"size", "1000"}, {"referrer", "http://www.example.com"}, {"referrer_url", "http://www.example.com/start.html"},
       {"query", ""}, {"agent", "Mozilla/5.0 (X11)"}, {"line", "1"}, {"date", "2026-10-10"}, {"hour", "13"},
-      {"escaped", "0"}, {"visit", "1"}},
+      {"escaped", "0"}, {"visit", "1"}, {"robot_class", ""}},
      "\"status\":200,\"size\":1000,"},
+    {"a robot's line",
+     logLine("crawl.example.com", "10/Oct/2026:13:55:36 +0100", "GET /robots.txt HTTP/1.1", "200", "10",
+             "\"-\" \"Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)\""),
+     {{"robot", "Googlebot"}, {"robot_class", "search"}, {"browser", ""}},
+     "\"robot_class\":\"search\"}"},
     {"a common line west of UTC, with a user and no size",
      logLine("10.0.0.7", "11/Oct/2026:09:00:00 -0530", "POST /form HTTP/1.1", "404", "-", "", "mary"),
      {{"time", "2026-10-11T09:00:00-05:30"}, {"numeric", "1"}, {"user", "mary"}, {"method", "POST"},
@@ -120,7 +125,7 @@ const NoteCase kNoteCases[] = {
     {"valid UTF-8 and a backslash in a record without other bytes",
      logLine("host.example.com", "12/Oct/2026:00:00:01 +0000", "GET /\xC3\xA9t\xC3\xA9\\x HTTP/1.1"),
      {{"path", "/\xC3\xA9t\xC3\xA9\\x"}, {"escaped", "0"}},
-     "\"escaped\":0,\"visit\":1}"},
+     "\"escaped\":0,\"visit\":1,\"robot_class\":null}"},
 };
 
 TEST(RecordExport, EachRecordCarriesItsClassificationAndNotes) {
@@ -174,9 +179,9 @@ TEST_F(RecordExportTest, LineNumbersCountTheBadLinesAndAPeriodKeepsTheirRecords)
     EXPECT_NE(period[0].find("\"path\":\"/b\""), std::string::npos) << period[0];
     // The visits of the period, numbered from its first record.
     EXPECT_NE(period[0].find("\"line\":3,\"site\":null,"), std::string::npos) << period[0];
-    EXPECT_NE(period[0].find("\"visit\":1}"), std::string::npos) << period[0];
+    EXPECT_NE(period[0].find("\"visit\":1,"), std::string::npos) << period[0];
     EXPECT_NE(period[1].find("\"line\":4,\"site\":null,"), std::string::npos) << period[1];
-    EXPECT_NE(period[1].find("\"visit\":2}"), std::string::npos) << period[1];
+    EXPECT_NE(period[1].find("\"visit\":2,"), std::string::npos) << period[1];
 }
 
 TEST_F(RecordExportTest, WithoutNotesTheirColumnsStayEmptyAndTheLoadIsUnchanged) {

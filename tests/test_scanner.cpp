@@ -21,12 +21,12 @@ std::vector<int> tokensOf(const std::string& content) {
     EngineState state;
     TextSink sink;
     state.sink = &sink;
-    openInput(state, path.c_str());
+    openInput(state, state, state.sites, false, path.c_str());
     EXPECT_FALSE(failed(state)) << state.message;
     startScanner(state);
     std::vector<int> tokens;
     for (int guard = 0; guard < 1000; ++guard) {
-        int token = nextToken(state);
+        int token = nextToken(state, state);
         if (token == kError) onErrorToken(state, token);
         tokens.push_back(token);
         if (token == kEof) break;

@@ -331,7 +331,7 @@ TEST(TodaysLogs, MergedVirtualHostLogsKeepTheSiteOfEachRecord) {
     };
     const std::vector<std::string> header = fieldsOf(row);
     const auto column = [&](const char* name) { return std::find(header.begin(), header.end(), name) - header.begin(); };
-    EXPECT_EQ(header.back(), "visit") << row;
+    EXPECT_EQ(header.back(), "robot_class") << row;
     const auto site = column("site"), path = column("path"), file = column("log_file");
     ASSERT_LT(static_cast<size_t>(std::max({site, path, file})), header.size()) << row;
     int records = 0, matching = 0;

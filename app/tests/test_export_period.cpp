@@ -118,6 +118,8 @@ private slots:
         const QByteArray html = s.exported(QStringLiteral("files.htm"));
         QVERIFY(html.startsWith("<!DOCTYPE html>"));
         QVERIFY(html.contains(">/index.html</td>"));
+        // The page is named after the report in words and the log, whatever the report.
+        QVERIFY(html.contains("<title>Web Files \u2014 " + QByteArray("fixture.log") + "</title>"));
 
         QByteArray text;
         for (const Line& line : shown) text += QByteArray::fromStdString(line.text) + '\n';

@@ -35,6 +35,7 @@ CREATE TABLE records (
     hour UInt8,
     log_file Nullable(String),
     escaped UInt8,
-    visit Nullable(UInt32)
+    visit Nullable(UInt32),
+    robot_class Nullable(String)  -- search, ai, seo, feeds, tools, scanners or other
 ) ENGINE = MergeTree() PARTITION BY toYYYYMM(date) ORDER BY (date, hour);
 CREATE TABLE records_all AS records ENGINE = Distributed(logs, default, records, rand());

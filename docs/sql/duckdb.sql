@@ -8,6 +8,7 @@ CREATE TABLE records AS SELECT * FROM read_csv('records.csv', header = true, aut
     'protocol': 'VARCHAR', 'status': 'USMALLINT', 'size': 'BIGINT', 'referrer': 'VARCHAR', 'search': 'VARCHAR',
     'agent': 'VARCHAR', 'line': 'INTEGER', 'site': 'VARCHAR', 'query': 'VARCHAR', 'referrer_url': 'VARCHAR',
     'browser': 'VARCHAR', 'system': 'VARCHAR', 'robot': 'VARCHAR', 'date': 'DATE', 'hour': 'UTINYINT',
-    'log_file': 'VARCHAR', 'escaped': 'UTINYINT', 'visit': 'INTEGER'});
+    'log_file': 'VARCHAR', 'escaped': 'UTINYINT', 'visit': 'INTEGER',
+    'robot_class': 'VARCHAR'});
 -- CREATE TABLE records AS SELECT * FROM read_json('records.jsonl', format = 'newline_delimited', columns = {...the same...});
 COPY records TO 'records.parquet' (FORMAT parquet);

@@ -29,7 +29,8 @@ CREATE TABLE records (
     hour INTEGER NOT NULL,
     log_file TEXT,
     escaped INTEGER NOT NULL,  -- 1: bytes that are not UTF-8, and backslashes, are written \xHH
-    visit INTEGER              -- the record's visit, from 1; none for a hidden record
+    visit INTEGER,             -- the record's visit, from 1; none for a hidden record
+    robot_class TEXT           -- search, ai, seo, feeds, tools, scanners or other; none for a person
 );
 .import --csv --skip 1 records.csv records
 -- CSV has no null: the empty fields are the ones the record does not have.
@@ -39,4 +40,5 @@ UPDATE records SET client = NULLIF(client, ''), domain = NULLIF(domain, ''), top
     size = NULLIF(size, ''), referrer = NULLIF(referrer, ''), search = NULLIF(search, ''), agent = NULLIF(agent, ''),
     line = NULLIF(line, ''), site = NULLIF(site, ''), query = NULLIF(query, ''),
     referrer_url = NULLIF(referrer_url, ''), browser = NULLIF(browser, ''), system = NULLIF(system, ''),
-    robot = NULLIF(robot, ''), log_file = NULLIF(log_file, ''), visit = NULLIF(visit, '');
+    robot = NULLIF(robot, ''), log_file = NULLIF(log_file, ''), visit = NULLIF(visit, ''),
+    robot_class = NULLIF(robot_class, '');

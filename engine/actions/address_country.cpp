@@ -2,14 +2,12 @@
 
 #include <cstring>
 
-#include "engine/load/load_state.h"
 #include "engine/actions/record_actions.h"
 #include "engine/tables/symbol_table.h"
 
 namespace quarvex {
 
-void startAddressCountries(LoadState& state) {
-    AddressCountries& geo = state.addressCountries;
+void startAddressCountries(AddressCountries& geo) {
     geo.problem.clear();
     if (!geo.wanted) return;
     if (geo.locator.isOpen() && geo.locator.path() == geo.database) return;
@@ -20,19 +18,19 @@ void startAddressCountries(LoadState& state) {
 
 namespace {
 
-const AddressCountries& placing(const LoadState& state) {
+const AddressCountries& placing(const ActionState& state) {
     const AddressCountries& own = state.addressCountries;
     return own.load ? *own.load : own;
 }
 
 }  // namespace
 
-bool placesAddresses(const LoadState& state) {
+bool placesAddresses(const ActionState& state) {
     const AddressCountries& geo = placing(state);
     return geo.wanted && geo.locator.isOpen();
 }
 
-void placeAddress(LoadState& state, int32_t address) {
+void placeAddress(ActionState& state, int32_t address) {
     char code[3];
     const char* country = placing(state).locator.countryOf(symbolAt(state, address).name, code)
                               ? code

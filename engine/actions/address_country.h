@@ -10,7 +10,7 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct ActionState;
 
 // The country symbol of the addresses the database cannot place ("Unknown" in
 // the countries report, as every country code without a description).
@@ -32,11 +32,11 @@ struct AddressCountries {
 // At the start of a load: opens the wanted database unless it is open
 // already. A missing or unreadable one leaves the load without countries and
 // says so in `problem`; the load itself goes on.
-void startAddressCountries(LoadState& state);
+void startAddressCountries(AddressCountries& geo);
 // True when this load places numeric addresses in countries.
-bool placesAddresses(const LoadState& state);
+bool placesAddresses(const ActionState& state);
 // Links the new numeric visitor `address` to its country, classifying the
 // country on its first use.
-void placeAddress(LoadState& state, int32_t address);
+void placeAddress(ActionState& state, int32_t address);
 
 }  // namespace quarvex

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "engine/tables/history_store.h"
-#include "engine/load/load_state.h"
 #include "engine/actions/record_actions.h"
 #include "engine/tables/symbol_table.h"
 
@@ -66,11 +65,11 @@ bool startThread(const std::shared_ptr<LookupPool>& pool) {
 
 }  // namespace
 
-std::vector<std::string> numericVisitors(const LoadState& state) {
+std::vector<std::string> numericVisitors(const LoadTables& tables) {
     std::vector<std::string> addresses;
-    for (int32_t s = state.symbols.firstLoaded; s < state.symbols.symbolCount; ++s) {
-        const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind == kAddress && !isPlaceholder(state, s)) addresses.emplace_back(symbol.name);
+    for (int32_t s = tables.symbols.firstLoaded; s < tables.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(tables, s);
+        if (symbol.kind == kAddress && !isPlaceholder(tables, s)) addresses.emplace_back(symbol.name);
     }
     return addresses;
 }
@@ -157,7 +156,7 @@ AddressNames namesWithCacheFile(const std::shared_ptr<NameResolver>& resolver,
     return names;
 }
 
-int32_t applyNames(LoadState& state, const AddressNames& names) {
+int32_t applyNames(ActionState& state, const AddressNames& names) {
     if (names.empty()) return 0;
     // The visitor symbol of each named address, by the address's number.
     std::vector<int32_t> visitorOf(static_cast<size_t>(state.symbols.symbolCount), 0);

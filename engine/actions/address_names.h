@@ -23,7 +23,8 @@
 
 namespace quarvex {
 
-struct LoadState;
+struct ActionState;
+struct LoadTables;
 
 using AddressNames = std::unordered_map<std::string, std::string>;
 
@@ -37,7 +38,7 @@ struct NameLookupSettings {
 };
 
 // The distinct numeric visitors of the load, in symbol order.
-std::vector<std::string> numericVisitors(const LoadState& state);
+std::vector<std::string> numericVisitors(const LoadTables& tables);
 
 // The name of each address (empty when none, or when its look-up ran out of
 // time or was cancelled), in the order given. At most `atOnce` look-ups run
@@ -60,6 +61,6 @@ AddressNames namesWithCacheFile(const std::shared_ptr<NameResolver>& resolver,
 
 // Makes each named numeric visitor of the load the visitor of its name;
 // returns how many addresses took a name.
-int32_t applyNames(LoadState& state, const AddressNames& names);
+int32_t applyNames(ActionState& state, const AddressNames& names);
 
 }  // namespace quarvex

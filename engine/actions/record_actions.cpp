@@ -8,7 +8,6 @@
 #include "engine/base/field_escapes.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
-#include "engine/load/load_state.h"
 #include "engine/actions/query_splitter.h"
 #include "engine/tables/record_notes.h"
 #include "engine/tables/symbol_table.h"
@@ -19,6 +18,7 @@ namespace quarvex {
 namespace {
 
 using Bytes = unsigned char*;
+using grammar::kProductions;
 
 
 inline bool isDigit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -33,7 +33,7 @@ inline bool classify(Symbol& symbol, int kind) {
 
 // The common pattern: no item when the field repeats; otherwise classify
 // (counting the first classification) and append.
-void recordField(LoadState& state, int32_t s, int kind, int32_t& last, bool countFirst = true) {
+void recordField(ActionState& state, int32_t s, int kind, int32_t& last, bool countFirst = true) {
     if (s == last) return;
     Symbol& symbol = symbolAt(state, s);
     if (classify(symbol, kind) && countFirst) symbol.count += 1;
@@ -41,7 +41,7 @@ void recordField(LoadState& state, int32_t s, int kind, int32_t& last, bool coun
     last = s;
 }
 
-void recordAbsent(LoadState& state, int kind, int32_t& last) {
+void recordAbsent(ActionState& state, int kind, int32_t& last) {
     int32_t s = state.symbols.placeholders[kind];
     if (s == last) return;
     appendItem(state, s);
@@ -50,7 +50,7 @@ void recordAbsent(LoadState& state, int kind, int32_t& last) {
 
 // Interns `prefix` followed by the dot-separated labels of [start, end) in
 // reverse order, for the first classification of `parent`.
-int32_t internReversed(LoadState& state, int32_t parent, unsigned char prefix, const unsigned char* start,
+int32_t internReversed(ActionState& state, int32_t parent, unsigned char prefix, const unsigned char* start,
                        const unsigned char* end) {
     unsigned char* out = state.keyScratch;
     *out++ = prefix;
@@ -74,32 +74,34 @@ inline int topLevelKind(const Symbol& symbol) {
 // Opens the user field as one bracketed token: a "[" after the identity
 // token, which starts at `identity` and ends at `identityEnd`. A line that
 // ends right after its identity field keeps its line end.
-bool openUserFieldAfter(LoadState& state, const unsigned char* identity, unsigned char* identityEnd) {
+bool openUserFieldAfter(InputState& in, const unsigned char* identity, unsigned char* identityEnd) {
     unsigned char next = *identityEnd;
     unsigned char first = *identity;
     if (first == '\n' || first == kEndMarker || next == '\n' || next == kEndMarker) return false;
-    state.input.openedAt = identityEnd;
-    state.input.openedByte = next;
+    in.openedAt = identityEnd;
+    in.openedByte = next;
     *identityEnd = '[';
     return true;
 }
 
-bool openUserField(LoadState& state) { return openUserFieldAfter(state, state.scan.tokenStart, state.scan.tokenEnd); }
+bool openUserField(ReadingState& reading) {
+    return openUserFieldAfter(reading.input, reading.scan.tokenStart, reading.scan.tokenEnd);
+}
 
 // "[2001:db8::1]:443": the port after the bracketed address scans as a word
 // of its own, which the grammar takes as the alternative before the identity
 // field; the user field then opens after the "-" that follows it.
-bool openUserFieldAfterPort(LoadState& state) {
-    Bytes port = state.scan.tokenStart;
-    Bytes p = state.scan.tokenEnd;
-    if (port != state.scan.prevEnd || *port != ':' || p - port < 2) return false;
+bool openUserFieldAfterPort(ReadingState& reading) {
+    Bytes port = reading.scan.tokenStart;
+    Bytes p = reading.scan.tokenEnd;
+    if (port != reading.scan.prevEnd || *port != ':' || p - port < 2) return false;
     for (Bytes digit = port + 1; digit < p; ++digit)
         if (!isDigit(*digit)) return false;
     while (*p == ' ') ++p;
-    return *p == '-' && p[1] == ' ' && openUserFieldAfter(state, p, p + 1);
+    return *p == '-' && p[1] == ' ' && openUserFieldAfter(reading.input, p, p + 1);
 }
 
-void classifyDomain(LoadState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
+void classifyDomain(ActionState& state, int32_t client, const unsigned char* host, const unsigned char* hostEnd) {
     const unsigned char* dot = static_cast<const unsigned char*>(
         std::memchr(host + 1, '.', static_cast<size_t>(hostEnd - host - 1)));
     if (!dot) return;
@@ -132,7 +134,7 @@ void classifyDomain(LoadState& state, int32_t client, const unsigned char* host,
 }
 
 struct SearchSplit {
-    LoadState* state;
+    ActionState* state;
     int32_t length = 1;  // the phrase starts with "["
     bool full = false;
     bool anyWord = false;
@@ -140,7 +142,7 @@ struct SearchSplit {
 
 void onSearchWord(void* context, const unsigned char* start, const unsigned char* stop) {
     auto& split = *static_cast<SearchSplit*>(context);
-    LoadState& state = *split.state;
+    ActionState& state = *split.state;
     const int32_t length = static_cast<int32_t>(stop - start);
     // A phrase longer than its buffer ends at the last word that fits with its "]".
     if (split.full || failed(state) || split.length + length + 1 > kPhraseBufferSize) {
@@ -161,7 +163,7 @@ void onSearchWord(void* context, const unsigned char* start, const unsigned char
     split.anyWord = true;
 }
 
-bool searchAllowed(LoadState& state) {
+bool searchAllowed(ActionState& state) {
     const LastValues& last = state.last;
     if (symbolAt(state, last.referrer).count <= 0) return false;
     const Symbol& client = symbolAt(state, last.client);
@@ -176,14 +178,14 @@ bool searchAllowed(LoadState& state) {
 
 // A numeric client: each distinct address is placed in its country once,
 // before its first classification.
-void recordAddress(LoadState& state, int32_t s) {
+void recordAddress(ActionState& state, int32_t s) {
     if (symbolAt(state, s).kind == 0 && placesAddresses(state)) placeAddress(state, s);
     if (!failed(state)) recordField(state, s, kAddress, state.last.client);
 }
 
 }  // namespace
 
-void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd) {
+void classifyHost(ActionState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd) {
     Symbol& client = symbolAt(state, s);
     if (!classify(client, kClient)) return;
     internReversed(state, s, kReversedVisitorPrefix, host, hostEnd);
@@ -192,7 +194,7 @@ void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const 
     classifyDomain(state, s, host, hostEnd);
 }
 
-int32_t internFor(LoadState& state, int32_t parent, const unsigned char* start, const unsigned char* end,
+int32_t internFor(ActionState& state, int32_t parent, const unsigned char* start, const unsigned char* end,
                   bool folded) {
     const int32_t before = state.symbols.symbolCount;
     const int32_t n = folded ? internFolded(state, start, end) : intern(state, start, end);
@@ -200,7 +202,7 @@ int32_t internFor(LoadState& state, int32_t parent, const unsigned char* start, 
     return n;
 }
 
-void noteFirstItems(LoadState& state) {
+void noteFirstItems(ActionState& state) {
     PartOpening& opening = state.opening;
     int32_t index = state.history.recordStart;
     for (int f = 0; f < kRecordFields; ++f) {
@@ -227,9 +229,9 @@ namespace {
 
 // A numeric client of text [start, end): the same symbol and items however
 // the log wrote the address.
-ActionResult recordClientAddress(LoadState& state, const unsigned char* start, const unsigned char* end,
-                                 bool bracketed = false) {
-    if (!(bracketed && openUserFieldAfterPort(state)) && !openUserField(state)) return ActionResult::BadRecord;
+ActionResult recordClientAddress(ActionState& state, ReadingState& reading, const unsigned char* start,
+                                 const unsigned char* end, bool bracketed = false) {
+    if (!(bracketed && openUserFieldAfterPort(reading)) && !openUserField(reading)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, start, end, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     recordAddress(state, s);
@@ -237,26 +239,27 @@ ActionResult recordClientAddress(LoadState& state, const unsigned char* start, c
 }
 
 // An IPv6 client, in its canonical text; false when [start, end) is none.
-bool recordIpv6Client(LoadState& state, const unsigned char* start, const unsigned char* end, ActionResult& result,
-                      bool bracketed = false) {
+bool recordIpv6Client(ActionState& state, ReadingState& reading, const unsigned char* start, const unsigned char* end,
+                      ActionResult& result, bool bracketed = false) {
     unsigned char canonical[kAddressTextSize];
     const int length = canonicalIpv6(start, end, canonical);
     if (length == 0) return false;
-    result = recordClientAddress(state, canonical, canonical + length, bracketed);
+    result = recordClientAddress(state, reading, canonical, canonical + length, bracketed);
     return true;
 }
 
 }  // namespace
 
-ActionResult clientHostAction(LoadState& state) {
-    Bytes host = state.scan.prevStart;
-    Bytes hostEnd = state.scan.prevEnd;
+ActionResult clientHostAction(ActionState& state, ReadingState& reading) {
+    Bytes host = reading.scan.prevStart;
+    Bytes hostEnd = reading.scan.prevEnd;
     // An IPv6 address scans as a word (no host name has a colon); it is an
     // address, with no domain.
     ActionResult result;
-    if (std::memchr(host, ':', static_cast<size_t>(hostEnd - host)) && recordIpv6Client(state, host, hostEnd, result))
+    if (std::memchr(host, ':', static_cast<size_t>(hostEnd - host)) &&
+        recordIpv6Client(state, reading, host, hostEnd, result))
         return result;
-    if (!openUserField(state)) return ActionResult::BadRecord;
+    if (!openUserField(reading)) return ActionResult::BadRecord;
     int32_t s = internRepeated(state, host, hostEnd, state.last.client);
     if (failed(state) || s == state.last.client) return ActionResult::Ok;
     classifyHost(state, s, host, hostEnd);
@@ -266,22 +269,23 @@ ActionResult clientHostAction(LoadState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult clientAddressAction(LoadState& state) {
-    return recordClientAddress(state, state.scan.prevStart, state.scan.prevEnd);
+ActionResult clientAddressAction(ActionState& state, ReadingState& reading) {
+    return recordClientAddress(state, reading, reading.scan.prevStart, reading.scan.prevEnd);
 }
 
-ActionResult clientBracketedAction(LoadState& state) {
-    const unsigned char* open = state.scan.prevStart;
-    const unsigned char* close = state.scan.prevEnd - 1;
+ActionResult clientBracketedAction(ActionState& state, ReadingState& reading) {
+    const unsigned char* open = reading.scan.prevStart;
+    const unsigned char* close = reading.scan.prevEnd - 1;
     // An unclosed bracket runs on over the fields after it.
     ActionResult result = ActionResult::BadRecord;
-    if (close <= open || *close != ']' || !recordIpv6Client(state, open + 1, close, result, true)) return ActionResult::BadRecord;
+    if (close <= open || *close != ']' || !recordIpv6Client(state, reading, open + 1, close, result, true))
+        return ActionResult::BadRecord;
     return result;
 }
 
-ActionResult userAction(LoadState& state) {
-    Bytes start = state.scan.prevStart;
-    Bytes end = state.scan.prevEnd;
+ActionResult userAction(ActionState& state, ReadingState& reading) {
+    Bytes start = reading.scan.prevStart;
+    Bytes end = reading.scan.prevEnd;
     if (end - start < 2 || start[1] == '-') {
         recordAbsent(state, kUserName, state.last.user);
         return ActionResult::Ok;
@@ -303,12 +307,13 @@ ActionResult userAction(LoadState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult dateAction(LoadState& state) {
-    Bytes token = state.scan.prevStart;
-    Bytes end = state.scan.prevEnd;
+ActionResult dateAction(ActionState& state, ReadingState& reading) {
+    Bytes token = reading.scan.prevStart;
+    Bytes end = reading.scan.prevEnd;
     if (end - token < 12) return ActionResult::BadRecord;
     Bytes date = token + 1;
     if (token[3] != '/') {
+        saveLineAsRead(reading.input, token);
         token[0] = '0';  // a one-digit day
         date = token;
     }
@@ -320,6 +325,7 @@ ActionResult dateAction(LoadState& state) {
         // A full month name: rewrite to its first three letters and the year.
         Bytes slash = static_cast<Bytes>(std::memchr(date + 6, '/', static_cast<size_t>(end - (date + 6))));
         if (!slash || end - slash < 5) return ActionResult::BadRecord;
+        saveLineAsRead(reading.input, date);
         std::memmove(date + 6, slash, 5);
     }
     if (date + 11 > end) return ActionResult::BadRecord;
@@ -361,9 +367,9 @@ ActionResult dateAction(LoadState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult requestAction(LoadState& state) {
-    Bytes token = state.scan.prevStart;
-    Bytes end = state.scan.prevEnd;
+ActionResult requestAction(ActionState& state, ReadingState& reading) {
+    Bytes token = reading.scan.prevStart;
+    Bytes end = reading.scan.prevEnd;
     // "-", or "" as servers write the request of a connection that sent none.
     if (end - token < 2 || token[1] == '-' || (end - token == 2 && token[1] == '"')) {
         recordAbsent(state, kFile, state.last.file);
@@ -407,15 +413,15 @@ ActionResult requestAction(LoadState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult statusAction(LoadState& state) {
-    int32_t s = internRepeated(state, state.scan.prevStart, state.scan.prevEnd, state.last.status);
+ActionResult statusAction(ActionState& state, ReadingState& reading) {
+    int32_t s = internRepeated(state, reading.scan.prevStart, reading.scan.prevEnd, state.last.status);
     if (!failed(state)) recordField(state, s, kFileCode, state.last.status);
     return ActionResult::Ok;
 }
 
-ActionResult sizeAction(LoadState& state) {
-    Bytes token = state.scan.prevStart;
-    Bytes end = state.scan.prevEnd;
+ActionResult sizeAction(ActionState& state, ReadingState& reading) {
+    Bytes token = reading.scan.prevStart;
+    Bytes end = reading.scan.prevEnd;
     if (*token == '-') {
         recordAbsent(state, kSize, state.last.size);
         return ActionResult::Ok;
@@ -444,10 +450,10 @@ ActionResult sizeAction(LoadState& state) {
     return ActionResult::Ok;
 }
 
-ActionResult referrerAction(LoadState& state, bool empty) {
-    Bytes token = state.scan.prevStart;
-    Bytes end = state.scan.prevEnd;
-    if (empty || (end - token >= 2 && token[1] == '-') || *state.scan.tokenStart == '\n') {
+ActionResult referrerAction(ActionState& state, ReadingState& reading, bool empty) {
+    Bytes token = reading.scan.prevStart;
+    Bytes end = reading.scan.prevEnd;
+    if (empty || (end - token >= 2 && token[1] == '-') || *reading.scan.tokenStart == '\n') {
         recordAbsent(state, kSource, state.last.referrer);
         return ActionResult::Ok;
     }
@@ -495,10 +501,10 @@ ActionResult referrerAction(LoadState& state, bool empty) {
     return ActionResult::Ok;
 }
 
-ActionResult searchAction(LoadState& state, bool empty) {
-    Bytes token = state.scan.prevStart;
-    Bytes end = state.scan.prevEnd;
-    if (empty || *token != '?' || *state.scan.tokenStart == '\n' || end - token < 2) {
+ActionResult searchAction(ActionState& state, ReadingState& reading, bool empty) {
+    Bytes token = reading.scan.prevStart;
+    Bytes end = reading.scan.prevEnd;
+    if (empty || *token != '?' || *reading.scan.tokenStart == '\n' || end - token < 2) {
         recordAbsent(state, kSearch, state.last.search);
         return ActionResult::Ok;
     }
@@ -510,6 +516,7 @@ ActionResult searchAction(LoadState& state, bool empty) {
         return ActionResult::Ok;
     }
     // The query is read here only: its escapes are read in place.
+    saveLineAsRead(reading.input, token);
     end = unescapeField(token, end, token);
     token[0] = '&';
     end[-1] = '&';
@@ -527,16 +534,16 @@ ActionResult searchAction(LoadState& state, bool empty) {
     return ActionResult::Ok;
 }
 
-ActionResult agentAction(LoadState& state, int production) {
+ActionResult agentAction(ActionState& state, ReadingState& reading, int production) {
     state.agents.pending = 0;
-    const int length = grammar::kProductions[production].length;
+    const int length = kProductions[production].length;
     if (length == 0) return ActionResult::Ok;
-    const unsigned char* start = state.scan.prevStart;
-    const unsigned char* end = state.scan.prevEnd;
+    const unsigned char* start = reading.scan.prevStart;
+    const unsigned char* end = reading.scan.prevEnd;
     // An agent with a question mark is its string and the query after it:
     // the text starts at the string's opening quote.
     if (length == 2) {
-        while (start > state.input.buffer && start[-1] != '"' && start[-1] != '\n') --start;
+        while (start > reading.input.buffer && start[-1] != '"' && start[-1] != '\n') --start;
     } else if (*start == '"') {
         ++start;
     }
@@ -550,21 +557,24 @@ ActionResult agentAction(LoadState& state, int production) {
     return ActionResult::Ok;
 }
 
-ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action, int production) {
+ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar::ProductionAction action,
+                             int production) {
     switch (action) {
-        case grammar::kClientHostAction: return clientHostAction(state);
-        case grammar::kClientAddressAction: return clientAddressAction(state);
-        case grammar::kClientBracketedAction: return clientBracketedAction(state);
-        case grammar::kUserAction: return userAction(state);
-        case grammar::kDateAction: return dateAction(state);
-        case grammar::kRequestAction: return requestAction(state);
-        case grammar::kStatusAction: return statusAction(state);
-        case grammar::kSizeAction: return sizeAction(state);
-        case grammar::kReferrerAction: return referrerAction(state, grammar::kProductions[production].length == 0);
-        case grammar::kSearchAction: return searchAction(state, grammar::kProductions[production].length == 0);
-        case grammar::kAgentAction: return agentAction(state, production);
-        case grammar::kRequestQueryAction: noteRequestQuery(state.notes, state.scan.prevStart, state.scan.prevEnd); break;
-        case grammar::kRecordEndAction: recordEndAction(state); return ActionResult::Ok;
+        case grammar::kClientHostAction: return clientHostAction(state, reading);
+        case grammar::kClientAddressAction: return clientAddressAction(state, reading);
+        case grammar::kClientBracketedAction: return clientBracketedAction(state, reading);
+        case grammar::kUserAction: return userAction(state, reading);
+        case grammar::kDateAction: return dateAction(state, reading);
+        case grammar::kRequestAction: return requestAction(state, reading);
+        case grammar::kStatusAction: return statusAction(state, reading);
+        case grammar::kSizeAction: return sizeAction(state, reading);
+        case grammar::kReferrerAction: return referrerAction(state, reading, kProductions[production].length == 0);
+        case grammar::kSearchAction: return searchAction(state, reading, kProductions[production].length == 0);
+        case grammar::kAgentAction: return agentAction(state, reading, production);
+        case grammar::kRequestQueryAction:
+            noteRequestQuery(state.notes, reading.scan.prevStart, reading.scan.prevEnd);
+            break;
+        case grammar::kRecordEndAction: recordEndAction(state, reading.lineCount); return ActionResult::Ok;
         case grammar::kLoadEndAction: loadEndAction(state); return ActionResult::Ok;
         case grammar::kNoProductionAction: break;
     }

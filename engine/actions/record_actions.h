@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "engine/actions/address_country.h"
 #include "engine/base/grammar.h"
+#include "engine/base/limits.h"
 #include "engine/base/symbols.h"
+#include "engine/reading/input_buffer.h"
+#include "engine/tables/load_tables.h"
 
 namespace quarvex {
-
-struct LoadState;
 
 // The field registers of the record actions.
 struct LastValues {
@@ -53,39 +55,59 @@ struct PartOpening {
     std::vector<Derivation> derived;
 };
 
+// The record actions' phase: the tables they fill and the registers with
+// which they fill them. The load holds one (its parts too); the parser hands
+// it to each action with the reading phase's record, whose scanner registers
+// hold the token just reduced and the look-ahead.
+struct ActionState : LoadTables {
+    LastValues last;
+    // The registers as the last good record left them.
+    LastValues recordLast;
+    PartOpening opening;
+    // Set at the load's end: the walk action of each kind of history item.
+    WalkAction walkHandler[kGrammarSymbols] = {};
+    // Where the record actions assemble keys that are not in the buffer.
+    unsigned char keyScratch[kBlockSize + kBufferSlack] = {};
+    // The search phrase of the record being parsed.
+    unsigned char phrase[kPhraseBufferSize] = {};
+    // Countries of numeric visitors from a geolocation database.
+    AddressCountries addressCountries;
+};
+
 enum class ActionResult { Ok, BadRecord };
 
 // Runs the action of a reduced production (its number tells the empty alternatives apart).
-ActionResult runRecordAction(LoadState& state, grammar::ProductionAction action, int production);
+ActionResult runRecordAction(ActionState& state, ReadingState& reading, grammar::ProductionAction action,
+                             int production);
 
-ActionResult clientHostAction(LoadState& state);
-ActionResult clientAddressAction(LoadState& state);
+ActionResult clientHostAction(ActionState& state, ReadingState& reading);
+ActionResult clientAddressAction(ActionState& state, ReadingState& reading);
 // A client in brackets: an IPv6 address, recorded as the address alone;
 // any other bracketed text makes a bad record.
-ActionResult clientBracketedAction(LoadState& state);
-ActionResult userAction(LoadState& state);
-ActionResult dateAction(LoadState& state);
-ActionResult requestAction(LoadState& state);
-ActionResult statusAction(LoadState& state);
-ActionResult sizeAction(LoadState& state);
-ActionResult referrerAction(LoadState& state, bool empty);
-ActionResult searchAction(LoadState& state, bool empty);
+ActionResult clientBracketedAction(ActionState& state, ReadingState& reading);
+ActionResult userAction(ActionState& state, ReadingState& reading);
+ActionResult dateAction(ActionState& state, ReadingState& reading);
+ActionResult requestAction(ActionState& state, ReadingState& reading);
+ActionResult statusAction(ActionState& state, ReadingState& reading);
+ActionResult sizeAction(ActionState& state, ReadingState& reading);
+ActionResult referrerAction(ActionState& state, ReadingState& reading, bool empty);
+ActionResult searchAction(ActionState& state, ReadingState& reading, bool empty);
 // The agent field; production 24 has none, 27 is an agent text that a
 // question mark split in two.
-ActionResult agentAction(LoadState& state, int production);
+ActionResult agentAction(ActionState& state, ReadingState& reading, int production);
 
 // The first classification of the host name `s` (text [host, hostEnd)) as a
 // visitor: its reversed-name companion, its domain and top level. Nothing
 // when `s` is classified already.
-void classifyHost(LoadState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd);
+void classifyHost(ActionState& state, int32_t s, const unsigned char* host, const unsigned char* hostEnd);
 
 // Interns [start, end), folded or not, for the first classification of
 // `parent`; a part of a parallel load notes the symbol when this made it.
-int32_t internFor(LoadState& state, int32_t parent, const unsigned char* start, const unsigned char* end,
+int32_t internFor(ActionState& state, int32_t parent, const unsigned char* start, const unsigned char* end,
                   bool folded = false);
 
 // A good record ends: notes the first item of each field that it is the first to set.
-void noteFirstItems(LoadState& state);
+void noteFirstItems(ActionState& state);
 
 // How much a symbol's count grows when it is first classified as `kind`.
 int firstClassificationCount(int kind);

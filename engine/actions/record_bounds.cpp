@@ -1,7 +1,6 @@
 #include "engine/actions/record_bounds.h"
 
 #include "engine/actions/record_actions.h"
-#include "engine/load/load_state.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/tables/history_store.h"
@@ -10,7 +9,7 @@
 
 namespace quarvex {
 
-void rollBackRecord(LoadState& state) {
+void rollBackRecord(ActionState& state) {
     dropNote(state.notes);
     state.history.itemCount = state.history.recordStart;
     // The next record compares its fields with the last good record, whose
@@ -19,20 +18,20 @@ void rollBackRecord(LoadState& state) {
     dropRecordAgent(state.agents);
 }
 
-void recordEndAction(LoadState& state) {
+void recordEndAction(ActionState& state, int32_t lineCount) {
     if (state.opening.noted && state.opening.firstItemCount < kRecordFields) noteFirstItems(state);
     // Sizes count the good records that name them, the bytes transferred.
     if (state.last.size != state.symbols.placeholders[kSize]) symbolAt(state, state.last.size).count += 1;
     appendItem(state, state.last.time);
     recordAgent(state);
-    const LineOrigin origin = recordOrigin(state.sites, state.lineCount);
+    const LineOrigin origin = recordOrigin(state.sites, lineCount);
     recordSite(state.sites, origin.site);
     state.history.recordStart = state.history.itemCount;
     state.recordLast = state.last;
     if (!keepNote(state.notes, origin.file, origin.line)) sayNoNoteMemory(state);
 }
 
-void loadEndAction(LoadState& state) {
+void loadEndAction(ActionState& state) {
     for (auto& handler : state.walkHandler) handler = kNoAction;
     state.walkHandler[kClient] = kActClient;
     state.walkHandler[kAddress] = kActAddress;

@@ -42,24 +42,38 @@ std::vector<std::string_view> filterLinesOf(std::string_view raw) {
 }
 
 MergedFilterList mergeFilterList(const std::string& current, const FilterChanges& changes, const FilterNameRank& rank) {
-    const std::vector<std::string_view> lines = filterLinesOf(current);
     const std::unordered_set<std::string_view> removed(changes.removed.begin(), changes.removed.end());
-    const std::unordered_set<std::string_view> before(lines.begin(), lines.end());
-
-    std::unordered_set<std::string_view> kept;
-    std::vector<RankedName> names;
-    auto keep = [&](std::string_view name, int64_t filePosition) {
-        if (removed.count(name) || !kept.insert(name).second) return;
-        const int64_t own = rank(name);
-        names.push_back(own >= 0 ? RankedName{true, own, name} : RankedName{false, filePosition, name});
-    };
-    for (size_t i = 0; i < lines.size(); ++i) keep(lines[i], static_cast<int64_t>(i));
-    for (const std::string& name : changes.added) keep(name, static_cast<int64_t>(lines.size()));
-    std::stable_sort(names.begin(), names.end());
-
     MergedFilterList merged;
-    merged.changed = kept.size() != before.size() ||
-                     std::any_of(kept.begin(), kept.end(), [&](std::string_view name) { return !before.count(name); });
+    // One entry per line of the file and per added name, each at its place;
+    // no set of the file's names: a list of millions of names costs its
+    // entries and two sorts, not a hash node per name.
+    std::vector<RankedName> names;
+    int64_t place = 0;
+    forEachFilterLine(current, [&](std::string_view name) {
+        if (removed.count(name)) merged.changed = true;
+        else names.push_back({false, place, name});
+        ++place;
+    });
+    const int64_t fileLines = place;
+    for (const std::string& name : changes.added)
+        if (!removed.count(name)) names.push_back({false, place++, name});
+    // Each name once, at its first place: the file's, else the first addition.
+    std::sort(names.begin(), names.end(), [](const RankedName& a, const RankedName& b) {
+        const int order = a.name.compare(b.name);
+        return order != 0 ? order < 0 : a.position < b.position;
+    });
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const RankedName& a, const RankedName& b) { return a.name == b.name; }),
+                names.end());
+    for (RankedName& entry : names) {
+        if (entry.position >= fileLines) merged.changed = true;
+        if (const int64_t own = rank(entry.name); own >= 0) entry = {true, own, entry.name};
+    }
+    // The places are distinct (symbol numbers, line numbers): no stable sort needed.
+    std::sort(names.begin(), names.end());
+    size_t bytes = 0;
+    for (const RankedName& entry : names) bytes += entry.name.size() + 2;
+    merged.text.reserve(bytes);
     for (const RankedName& entry : names) {
         merged.text += entry.name;
         merged.text += "\r\n";

@@ -73,7 +73,7 @@ void start(LoadState& state, const LoadOptions& options) {
     state.lineCount = state.badRecords = 0;
     state.input.firstBadLine.clear();
     state.ownSiteSource = 0;
-    openInput(state, state.logFileName.c_str());
+    openInput(state, state, state.sites, state.notes.keep, state.logFileName.c_str());
     if (failed(state)) return;
     const Capacity capacity =
         capacityFor(state.tablesLarge != 0, state.fileSize, filterFileBytes(state.filterFile, state.logFileName.c_str()));
@@ -89,12 +89,12 @@ void start(LoadState& state, const LoadOptions& options) {
     startAgents(state);
     // As the agents of the records: room for what the history holds at first.
     startSiteRecords(state.sites, state.history.capacity);
-    startAddressCountries(state);
+    startAddressCountries(state.addressCountries);
     startScanner(state);
     prepareQuerySplitter();
     readFilterFile(state, state.filterFile, state.logFileName.c_str(), state.input.morePaths);
     if (failed(state)) return;
-    startParser(state);
+    startParser(state.parser);
 }
 
 // Parses the opened log, in parts on several threads when it can; false
@@ -120,10 +120,10 @@ bool readPiece(LoadState& state, const ReadingPlace& from, int64_t end, bool inP
         if (!holdsEnd) loadEndAction(state);
         return true;
     }
-    readFrom(state, from, end);
+    readFrom(state, state, from, end);
     if (failed(state)) return true;
     placeScanner(state);
-    startParser(state);
+    startParser(state.parser);
     state.parser.holdsEnd = holdsEnd;
     const bool done = run(state, inParts);
     state.parser.holdsEnd = false;

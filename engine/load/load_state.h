@@ -5,44 +5,26 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/actions/address_country.h"
-#include "engine/actions/record_actions.h"
 #include "engine/base/limits.h"
 #include "engine/filter_list/filter_file.h"
 #include "engine/load/snapshot.h"
 #include "engine/parsing/parser.h"
-#include "engine/parsing/scanner.h"
-#include "engine/reading/input_buffer.h"
-#include "engine/tables/load_tables.h"
 
 namespace quarvex {
 
-// The tables, their status (error, message, sink) and `tablesLarge` come
-// from LoadTables; what follows is the reading, the parsing and the record
-// actions of the load in progress, and its statistics.
-struct LoadState : LoadTables {
+// The records of the phases come from the parsing phase's record, which
+// holds them all: the tables, their status and `tablesLarge` (LoadTables),
+// the record actions' registers (ActionState), the buffer, the scanner's
+// registers and the lines read (ReadingState), the parser's registers and
+// the bad records (ParsingState). What follows is the load's own: the
+// filter list file and the load's statistics and options.
+struct LoadState : ParsingState {
     int16_t loaded = 0;
 
-    InputState input;
-    ScannerRegisters scan;
-    ParserState parser;
     FilterFileState filterFile;
-    LastValues last;
-    // The registers as the last good record left them.
-    LastValues recordLast;
-    PartOpening opening;
-    WalkAction walkHandler[kGrammarSymbols] = {};
-    // Where the record actions assemble keys that are not in the buffer.
-    unsigned char keyScratch[kBlockSize + kBufferSlack] = {};
-    // The search phrase of the record being parsed.
-    unsigned char phrase[kPhraseBufferSize] = {};
 
     // Load statistics.
     std::string logFileName;
-    int64_t fileSize = 0;
-    int32_t lineCount = 0;
-    int32_t badRecords = 0;
-    int64_t bytesScanned = 0;
     int32_t loadSeconds = 0;
     int32_t loadHundredths = 0;
     int64_t historySpace = 0;
@@ -53,9 +35,6 @@ struct LoadState : LoadTables {
     int16_t loadThreads = 0;
     int32_t loadPartBytes = kLoadPartBytes;
 
-    // Countries of numeric visitors from a geolocation database.
-    AddressCountries addressCountries;
-
     // Whether the load went on from a snapshot, and whether it kept one.
     SnapshotState snapshot;
 
@@ -63,10 +42,5 @@ struct LoadState : LoadTables {
     LoadState(const LoadState&) = delete;
     LoadState& operator=(const LoadState&) = delete;
 };
-
-// Delivered-data offset of a buffer position.
-inline int64_t inputOffset(const LoadState& state, const unsigned char* p) {
-    return state.input.bufferBase + (p - state.input.buffer);
-}
 
 }  // namespace quarvex

@@ -169,10 +169,10 @@ void parsePart(Part& part, const Seed& seed, const LoadState& load) {
     if (part.longLine) return;
     part.unusable = !startPartTables(part, seed, load);
     if (part.unusable) return;
-    openPart(s, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
+    openPart(s, s, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
     if (failed(s)) return;
     startScanner(s);
-    startParser(s);
+    startParser(s.parser);
     s.parser.part = true;
     parse(s);
     hashNames(part, seed);
@@ -314,7 +314,7 @@ private:
     bool readMore(std::vector<unsigned char>& data, size_t n) {
         const size_t old = data.size();
         data.resize(old + n);
-        const int64_t got = readLogData(load_, data.data() + old, static_cast<int64_t>(n));
+        const int64_t got = readLogData(load_, load_, data.data() + old, static_cast<int64_t>(n));
         data.resize(old + static_cast<size_t>(std::max<int64_t>(got, 0)));
         ended_ = !load_.input.moreToRead;
         return got >= 0;
@@ -656,10 +656,10 @@ private:
 // Parses a part again on the load's tables, as one pass over the log does.
 void parseOnLoad(LoadState& load, const Part& part) {
     const InputOnTheLog restored(load.input);
-    openPart(load, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
+    openPart(load, load, part.data.data(), static_cast<int64_t>(part.data.size()), part.offset);
     if (!failed(load)) {
         placeScanner(load);
-        startParser(load);
+        startParser(load.parser);
         load.parser.part = true;
         parse(load);
     }
@@ -801,12 +801,12 @@ PartedLoad joinParts(LoadState& load) {
         // The progress follows the parts joined, not the reading ahead of them.
         const int progress = next->progress;
         ahead.joined(++joined);  // the slot is the reading's from here
-        if (!failed(load)) showProgress(load, progress);
+        if (!failed(load)) showProgress(load, load, progress);
     }
     ahead.stop();
     if (ahead.outOfMemory()) outcome = PartedLoad::OneThread;
     if (outcome == PartedLoad::OneThread) return outcome;
-    sayReadFailure(load);
+    sayReadFailure(load, load);
     load.parser.part = false;
     if (!failed(load) && !load.parser.holdsEnd) loadEndAction(load);
     return outcome;

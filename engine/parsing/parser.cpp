@@ -2,7 +2,6 @@
 
 #include "engine/base/grammar.h"
 #include "engine/tables/history_store.h"
-#include "engine/load/load_state.h"
 #include "engine/actions/record_actions.h"
 #include "engine/actions/record_bounds.h"
 #include "engine/parsing/scanner.h"
@@ -18,9 +17,9 @@ namespace tables = parser_tables;
 
 enum class Step { Go, BadRecord, Stop };
 
-int runTokenAction(LoadState& state, int token) {
+int runTokenAction(ParsingState& state, int token) {
     if (token == kError) return onErrorToken(state, token);
-    if (token == kEol) return onLineEnd(state, token);
+    if (token == kEol) return onLineEnd(state, state, token);
     return token;
 }
 
@@ -31,7 +30,7 @@ bool push(ParserState& parser, int16_t value) {
 }
 
 // Reduces production p and every production its goto leads to directly.
-Step reduce(LoadState& state, int p) {
+Step reduce(ParsingState& state, int p) {
     ParserState& parser = state.parser;
     for (;;) {
         const grammar::Production& production = kProductions[p];
@@ -42,7 +41,7 @@ Step reduce(LoadState& state, int p) {
             if (parser.sp <= 0) return Step::BadRecord;
         }
         if (production.action != grammar::kNoProductionAction) {
-            ActionResult result = runRecordAction(state, production.action, p);
+            ActionResult result = runRecordAction(state, state, production.action, p);
             if (failed(state)) return Step::Stop;
             if (result == ActionResult::BadRecord) return Step::BadRecord;
         }
@@ -61,33 +60,29 @@ Step reduce(LoadState& state, int p) {
 // Returns the look-ahead to go on with, or kEof when the input ended.
 // Keeps the first bad line as it was read, for the message of a load that
 // reads no record or many bad ones.
-void keepFirstBadLine(LoadState& state, int token) {
-    InputState& in = state.input;
+void keepFirstBadLine(InputState& in, int token) {
     // The line end's action has run: the bad line is the one before it.
     const unsigned char* start = token == kEol && in.previousLineStart ? in.previousLineStart : in.lineStart;
     if (*start == kUnreadLineMark) ++start;
-    const unsigned char* end = start;
-    while (end < in.dataEnd && *end != '\n' && end - start < kBadLineShown) ++end;
-    in.firstBadLine.assign(reinterpret_cast<const char*>(start), static_cast<size_t>(end - start));
-    if (in.openedAt >= start && in.openedAt < end && *in.openedAt == '[')
-        in.firstBadLine[static_cast<size_t>(in.openedAt - start)] = static_cast<char>(in.openedByte);
+    in.firstBadLine = lineAsRead(in, start);
+    in.savesLinesAsRead = false;
 }
 
-int recover(LoadState& state, int token) {
+int recover(ParsingState& state, int token) {
     ScannerRegisters& scan = state.scan;
-    if (state.badRecords == 0) keepFirstBadLine(state, token);
+    if (state.badRecords == 0) keepFirstBadLine(state.input, token);
     state.badRecords += 1;
     if (token != kEol && token != kEof) {
         if (token == kError && scan.tokenEnd == scan.tokenStart) ++scan.tokenEnd;
         for (;;) {
-            token = nextToken(state);
+            token = nextToken(state, state);
             if (failed(state)) return kEof;
             if (token == kError && scan.tokenEnd == scan.tokenStart) {
                 ++scan.tokenEnd;
                 continue;
             }
             if (token == kEol) {
-                onLineEnd(state, token);
+                onLineEnd(state, state, token);
                 break;
             }
             if (token == kEof) break;
@@ -99,21 +94,21 @@ int recover(LoadState& state, int token) {
     return token;
 }
 
-void finish(LoadState& state) {
-    if (!state.parser.part && !state.parser.holdsEnd) runRecordAction(state, grammar::kLoadEndAction, 1);
+void finish(ParsingState& state) {
+    if (!state.parser.part && !state.parser.holdsEnd) runRecordAction(state, state, grammar::kLoadEndAction, 1);
 }
 
 }  // namespace
 
-void startParser(LoadState& state) {
-    state.parser.state = 0;
-    state.parser.sp = 0;
-    state.parser.part = false;
+void startParser(ParserState& parser) {
+    parser.state = 0;
+    parser.sp = 0;
+    parser.part = false;
 }
 
-void parse(LoadState& state) {
+void parse(ParsingState& state) {
     ParserState& parser = state.parser;
-    int token = runTokenAction(state, nextToken(state));
+    int token = runTokenAction(state, nextToken(state, state));
     if (failed(state)) return;
     for (;;) {
         Step step = Step::Go;
@@ -122,7 +117,7 @@ void parse(LoadState& state) {
             if (!push(parser, parser.state)) {
                 step = Step::BadRecord;
             } else {
-                token = nextToken(state);
+                token = nextToken(state, state);
                 if (failed(state)) return;
                 if (shift > 0) {
                     parser.state = shift;

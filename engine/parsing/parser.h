@@ -1,11 +1,13 @@
 // The table-driven shift-reduce parser of log records.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/actions/record_actions.h"
 #include "engine/base/limits.h"
+#include "engine/reading/input_buffer.h"
 
 namespace quarvex {
-
-struct LoadState;
 
 struct ParserState {
     int16_t state = 0;
@@ -18,8 +20,16 @@ struct ParserState {
     bool holdsEnd = false;
 };
 
-void startParser(LoadState& state);
+// The parsing phase's record: what the parser drives (the reading of the
+// buffer, the record actions and their tables) with its own registers and
+// the bad records it found. The load holds one (its parts too).
+struct ParsingState : ActionState, ReadingState {
+    ParserState parser;
+    int32_t badRecords = 0;
+};
+
+void startParser(ParserState& parser);
 // Parses the whole input; the record actions fill the symbol table and history.
-void parse(LoadState& state);
+void parse(ParsingState& state);
 
 }  // namespace quarvex

@@ -3,8 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "engine/base/grammar.h"
+#include "engine/base/load_status.h"
 #include "engine/reading/input_buffer.h"
-#include "engine/load/load_state.h"
 #include "engine/parsing/scan_runs.h"
 #include "output/report_sink.h"
 
@@ -153,14 +154,14 @@ static_assert(kRunExits[sWord].vector && kRunExits[sInString].vector && kRunExit
 
 bool canStartToken(unsigned char b) { return kScanTransitions[sStart][kScanClassOf[b]] != kNoTransition; }
 
-void placeScanner(LoadState& state) {
-    ScannerRegisters& scan = state.scan;
-    scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = state.input.lineStart;
+void placeScanner(ReadingState& reading) {
+    ScannerRegisters& scan = reading.scan;
+    scan.tokenStart = scan.tokenEnd = scan.prevStart = scan.prevEnd = reading.input.lineStart;
 }
 
-void startScanner(LoadState& state) {
-    placeScanner(state);
-    state.bytesScanned = 0;
+void startScanner(ReadingState& reading) {
+    placeScanner(reading);
+    reading.bytesScanned = 0;
 }
 
 namespace {
@@ -168,12 +169,12 @@ namespace {
 // The scan ran into the end of the data read so far. Returns true when the
 // token is to be scanned again after a refill; false when the line was too
 // long to keep and has been dropped (the token is then an <error>).
-bool atBufferEnd(LoadState& state) {
-    InputState& in = state.input;
-    ScannerRegisters& scan = state.scan;
+bool atBufferEnd(LoadStatus& status, ReadingState& reading) {
+    InputState& in = reading.input;
+    ScannerRegisters& scan = reading.scan;
     unsigned char* keepFrom = in.lineStart < scan.prevStart ? in.lineStart : scan.prevStart;
     if (in.dataEnd - keepFrom <= kBlockSize / 2) {
-        refillFrom(state, keepFrom);
+        refillFrom(status, reading, keepFrom);
         return true;
     }
     // The line is too long to keep: it becomes a bad record. The last token
@@ -185,7 +186,7 @@ bool atBufferEnd(LoadState& state) {
     held[0] = scan.prevStart > in.buffer ? scan.prevStart[-1] : ' ';
     std::memcpy(held + 1, scan.prevStart, static_cast<size_t>(length));
     held[1 + length] = ' ';
-    dropLineFrom(state, in.buffer + 1, scan.tokenStart);
+    dropLineFrom(status, reading, in.buffer + 1, scan.tokenStart);
     in.buffer[0] = '?';
     in.lineStart = in.buffer;
     scan.prevStart = held + 1;
@@ -197,9 +198,9 @@ bool atBufferEnd(LoadState& state) {
 
 }  // namespace
 
-int nextToken(LoadState& state) {
-    ScannerRegisters& scan = state.scan;
-    InputState& in = state.input;
+int nextToken(LoadStatus& status, ReadingState& reading) {
+    ScannerRegisters& scan = reading.scan;
+    InputState& in = reading.input;
     scan.prevStart = scan.tokenStart;
     scan.prevEnd = scan.tokenEnd;
     unsigned char* p = scan.tokenEnd;
@@ -226,8 +227,8 @@ int nextToken(LoadState& state) {
         if (in.moreToRead && p >= in.dataEnd) {
             // The token may go on in the part of the file not yet read.
             scan.tokenStart = start;
-            if (!atBufferEnd(state)) return kError;
-            if (failed(state)) {
+            if (!atBufferEnd(status, reading)) return kError;
+            if (failed(status)) {
                 scan.tokenEnd = scan.tokenStart;
                 return kEof;
             }
@@ -245,8 +246,8 @@ int nextToken(LoadState& state) {
     return kScanAccepts[current];
 }
 
-int onErrorToken(LoadState& state, int token) {
-    ScannerRegisters& scan = state.scan;
+int onErrorToken(ReadingState& reading, int token) {
+    ScannerRegisters& scan = reading.scan;
     if (scan.tokenEnd == scan.tokenStart) {
         ++scan.tokenEnd;
         while (!canStartToken(*scan.tokenEnd)) ++scan.tokenEnd;
@@ -254,12 +255,12 @@ int onErrorToken(LoadState& state, int token) {
     return token;
 }
 
-int onLineEnd(LoadState& state, int token) {
-    InputState& in = state.input;
-    ScannerRegisters& scan = state.scan;
-    state.bytesScanned = inputOffset(state, scan.tokenEnd);
-    state.lineCount += 1;
-    if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(state, in.lineStart);
+int onLineEnd(LoadStatus& status, ReadingState& reading, int token) {
+    InputState& in = reading.input;
+    ScannerRegisters& scan = reading.scan;
+    reading.bytesScanned = inputOffset(in, scan.tokenEnd);
+    reading.lineCount += 1;
+    if (in.moreToRead && scan.tokenEnd > in.dataLimit) refillFrom(status, reading, in.lineStart);
     in.previousLineStart = in.lineStart;
     in.lineStart = scan.tokenEnd;
     return token;

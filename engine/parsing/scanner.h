@@ -4,27 +4,25 @@
 #include <cstdint>
 
 #include "engine/parsing/scan_classes.h"
+#include "engine/reading/input_buffer.h"
 
 namespace quarvex {
 
-struct LoadState;
+struct LoadStatus;
 
-struct ScannerRegisters {
-    unsigned char* tokenStart = nullptr;
-    unsigned char* tokenEnd = nullptr;
-    unsigned char* prevStart = nullptr;
-    unsigned char* prevEnd = nullptr;
-};
+// The scanner reads the buffer of the reading phase and keeps its
+// registers there (ScannerRegisters), so that a refill moves them.
 
 // Scanner registers at the first byte of the data.
-void startScanner(LoadState& state);
+void startScanner(ReadingState& reading);
 // Puts the scanner at the start of the data read, keeping the bytes scanned.
-void placeScanner(LoadState& state);
+void placeScanner(ReadingState& reading);
 // Returns the next token number; the previous look-ahead moves to prevStart/prevEnd.
-int nextToken(LoadState& state);
+// A refill that fails sets the status.
+int nextToken(LoadStatus& status, ReadingState& reading);
 // Per-token actions: <error> and <eol>. Both return the token unchanged.
-int onErrorToken(LoadState& state, int token);
-int onLineEnd(LoadState& state, int token);
+int onErrorToken(ReadingState& reading, int token);
+int onLineEnd(LoadStatus& status, ReadingState& reading, int token);
 // True when byte b can start a token (has a transition from the start state).
 bool canStartToken(unsigned char b);
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/load/load_state.h"
+#include "engine/base/load_status.h"
 #include "engine/reading/text_file.h"
 #include "output/report_sink.h"
 
@@ -13,38 +13,37 @@ namespace quarvex {
 
 namespace {
 
-void readError(LoadState& state, const TextFile& file, const std::string& path) {
-    addLine(state, " ");
+void readError(LoadStatus& status, const TextFile& file, const std::string& path) {
+    addLine(status, " ");
     const std::string damage = file.damage();
     if (damage.empty()) {
-        setMessage(state, LoadError::ReadFailed, "Read error on file \"%s\".", path.c_str());
+        setMessage(status, LoadError::ReadFailed, "Read error on file \"%s\".", path.c_str());
     } else {
-        setMessage(state, LoadError::ReadFailed, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).", path.c_str(),
+        setMessage(status, LoadError::ReadFailed, "File \"%s\" is damaged: %s (found at byte %lld of its compressed data).", path.c_str(),
                    damage.c_str(), static_cast<long long>(file.sourceBytes()));
     }
-    addLine(state, state.message);
+    addLine(status, status.message);
 }
 
 // The read failure of the log: of the file of the set that failed, or of the one file.
-void readError(LoadState& state) {
-    const InputState& in = state.input;
-    if (in.set && in.set->failedFile()) readError(state, *in.set->failedFile(), in.set->failedPath());
-    else readError(state, in.file, in.fileName);
+void readError(LoadStatus& status, const InputState& in) {
+    if (in.set && in.set->failedFile()) readError(status, *in.set->failedFile(), in.set->failedPath());
+    else readError(status, in.file, in.fileName);
 }
 
 // After the last read: a pipe, a compressed file or a set is as large as
 // the data it held.
-void finishReading(LoadState& state) {
-    InputState& in = state.input;
-    if (in.set) state.fileSize = in.set->dataBytes();
-    else if (!in.file.sized()) state.fileSize = in.file.bytesTaken();
+void finishReading(ReadingState& reading) {
+    InputState& in = reading.input;
+    if (in.set) reading.fileSize = in.set->dataBytes();
+    else if (!in.file.sized()) reading.fileSize = in.file.bytesTaken();
     in.file.close();
 }
 
 // Marks the end of the valid data: a sentinel while more is to be read, the
 // two end markers after the last read.
-void markDataEnd(LoadState& state) {
-    InputState& in = state.input;
+void markDataEnd(ReadingState& reading) {
+    InputState& in = reading.input;
     if (in.moreToRead) {
         in.dataLimit = in.dataEnd - kRefillMargin;
         in.dataEnd[0] = kEndMarker;
@@ -52,13 +51,13 @@ void markDataEnd(LoadState& state) {
         in.dataEnd[0] = kEndMarker;
         in.dataEnd[1] = kEndMarker;
         in.dataLimit = in.dataEnd + 2;
-        if (!in.fromPart) finishReading(state);
+        if (!in.fromPart) finishReading(reading);
     }
 }
 
 // Moves the progress with the bytes read, so that a file of few long lines
 // shows it as well as one of many short ones.
-void postProgress(LoadState& state) { showProgress(state, progressPercent(state)); }
+void postProgress(LoadStatus& status, ReadingState& reading) { showProgress(status, reading, progressPercent(reading)); }
 
 // Up to n bytes of the part in memory.
 int64_t readPart(InputState& in, unsigned char* dst, int64_t n) {
@@ -70,8 +69,8 @@ int64_t readPart(InputState& in, unsigned char* dst, int64_t n) {
 
 // Reads up to n bytes to dst from the part, the set or the file; -1 after a
 // read error, whose message it sets.
-int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
-    InputState& in = state.input;
+int64_t readData(LoadStatus& status, ReadingState& reading, unsigned char* dst, int64_t n) {
+    InputState& in = reading.input;
     if (n > in.remaining) n = in.remaining;
     int64_t consumed = 0;
     int64_t got;
@@ -87,7 +86,7 @@ int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
     if (got < 0 || (got == 0 && !ended && n > 0)) {
         in.moreToRead = false;
         in.failedRead = true;
-        if (!in.defersFailure) readError(state);
+        if (!in.defersFailure) readError(status, in);
         return -1;
     }
     in.remaining -= consumed;
@@ -98,13 +97,13 @@ int64_t readData(LoadState& state, unsigned char* dst, int64_t n) {
 }
 
 // Reads up to n bytes to buffer + k; sets the data end.
-void readBlock(LoadState& state, int64_t n, int64_t k) {
-    InputState& in = state.input;
-    const int64_t got = readData(state, in.buffer + k, n);
+void readBlock(LoadStatus& status, ReadingState& reading, int64_t n, int64_t k) {
+    InputState& in = reading.input;
+    const int64_t got = readData(status, reading, in.buffer + k, n);
     in.dataEnd = in.buffer + k + std::max<int64_t>(got, 0);
     // After a failure the buffer stays terminated so nothing reads past the data.
-    markDataEnd(state);
-    if (got >= 0 && !in.fromPart) postProgress(state);
+    markDataEnd(reading);
+    if (got >= 0 && !in.fromPart) postProgress(status, reading);
 }
 
 // Files a user opens by mistake, told by their first bytes. A log line starts
@@ -158,24 +157,24 @@ const char* binaryKind(const unsigned char* head, int64_t length) {
     return nullptr;
 }
 
-void setOpenFailureMessage(LoadState& state, const TextFile& file, const char* path) {
+void setOpenFailureMessage(LoadStatus& status, const TextFile& file, const char* path) {
     switch (file.openFailure()) {
-        case OpenFailure::Folder: setMessage(state, LoadError::NotALogFile, "\"%s\" is a folder, not a log file.", path); return;
-        case OpenFailure::NotRegular: setMessage(state, LoadError::NotALogFile, "\"%s\" is a device or a pipe, not a log file.", path); return;
-        case OpenFailure::NoPermission: setMessage(state, LoadError::NoPermission, "File \"%s\" cannot be read: permission denied.", path); return;
+        case OpenFailure::Folder: setMessage(status, LoadError::NotALogFile, "\"%s\" is a folder, not a log file.", path); return;
+        case OpenFailure::NotRegular: setMessage(status, LoadError::NotALogFile, "\"%s\" is a device or a pipe, not a log file.", path); return;
+        case OpenFailure::NoPermission: setMessage(status, LoadError::NoPermission, "File \"%s\" cannot be read: permission denied.", path); return;
         case OpenFailure::Other:
-            setMessage(state, LoadError::OpenFailed, "File \"%s\" cannot be opened: %s.", path, std::strerror(file.openError()));
+            setMessage(status, LoadError::OpenFailed, "File \"%s\" cannot be opened: %s.", path, std::strerror(file.openError()));
             return;
         case OpenFailure::Missing:
         case OpenFailure::None: break;
     }
-    setMessage(state, LoadError::FileMissing, "File \"%s\" does not exist.", path);
+    setMessage(status, LoadError::FileMissing, "File \"%s\" does not exist.", path);
 }
 
 // A file that is not loaded: a blank line and the message on the report list.
-void reportRefusal(LoadState& state) {
-    addLine(state, " ");
-    addLine(state, state.message);
+void reportRefusal(LoadStatus& status) {
+    addLine(status, " ");
+    addLine(status, status.message);
 }
 
 // The data size the tables are made for before the data is read: a pipe or a
@@ -185,13 +184,13 @@ int64_t sizeEstimate(const TextFile& file) {
     return file.compressed() && file.size() > 0 ? file.size() * kCompressionRatioEstimate : kStreamSizeEstimate;
 }
 
-void shiftRegisters(LoadState& state, int64_t delta) {
-    ScannerRegisters& scan = state.scan;
+void shiftRegisters(ReadingState& reading, int64_t delta) {
+    ScannerRegisters& scan = reading.scan;
     scan.prevStart -= delta;
     scan.prevEnd -= delta;
     scan.tokenStart -= delta;
     scan.tokenEnd -= delta;
-    state.input.lineStart -= delta;
+    reading.input.lineStart -= delta;
 }
 
 }  // namespace
@@ -200,10 +199,10 @@ namespace {
 
 // Opens one file of the log and refuses what is no log; true when it may be
 // read. An empty file is refused only when it is the whole log.
-bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone) {
-    if (!file.openLog(path, state.input.streamsAllowed)) {
-        setOpenFailureMessage(state, file, path);
-        reportRefusal(state);
+bool openLogFile(LoadStatus& status, const InputState& in, TextFile& file, const char* path, bool alone) {
+    if (!file.openLog(path, in.streamsAllowed)) {
+        setOpenFailureMessage(status, file, path);
+        reportRefusal(status);
         return false;
     }
     unsigned char head[kTarHeadBytes] = {};
@@ -211,26 +210,26 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
     if ((file.sized() && file.size() == 0) || headLength == 0) {
         if (!alone) return true;
         file.close();
-        addLine(state, " ");
-        setMessage(state, LoadError::FileEmpty, "File \"%s\" is empty.", path);
-        addLine(state, state.message);
+        addLine(status, " ");
+        setMessage(status, LoadError::FileEmpty, "File \"%s\" is empty.", path);
+        addLine(status, status.message);
         return false;
     }
     if (headLength < 0) {
-        readError(state, file, path);
+        readError(status, file, path);
         file.close();
         return false;
     }
     if (const char* kind = binaryKind(head, headLength)) {
         file.close();
-        setMessage(state, LoadError::NotALogFile, "File \"%s\" is %s, not a log file.", path, kind);
-        reportRefusal(state);
+        setMessage(status, LoadError::NotALogFile, "File \"%s\" is %s, not a log file.", path, kind);
+        reportRefusal(status);
         return false;
     }
     if (std::all_of(head, head + headLength, [](unsigned char b) { return b == 0; }) && file.onlyZeroBytes()) {
         file.close();
-        setMessage(state, LoadError::NotALogFile, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
-        reportRefusal(state);
+        setMessage(status, LoadError::NotALogFile, "File \"%s\" holds nothing but zero bytes, not a log file.", path);
+        reportRefusal(status);
         return false;
     }
     return true;
@@ -240,12 +239,12 @@ bool openLogFile(LoadState& state, TextFile& file, const char* path, bool alone)
 // reads most of them, or combined or Common with fields of its own after
 // it when that reads more. `matching` gets the formats that read some of
 // them. False on a read failure, whose message it sets.
-bool detectFormat(LoadState& state, TextFile& file, const std::string& path, LogFormat& format,
+bool detectFormat(LoadStatus& status, TextFile& file, const std::string& path, LogFormat& format,
                   std::string* matching) {
     std::unique_ptr<unsigned char[]> sample(new (std::nothrow) unsigned char[kDetectionBytes]);
     const int64_t length = sample ? file.peek(sample.get(), kDetectionBytes) : 0;
     if (length < 0) {
-        readError(state, file, path);
+        readError(status, file, path);
         return false;
     }
     const bool whole = length < kDetectionBytes;
@@ -273,13 +272,14 @@ bool detectFormat(LoadState& state, TextFile& file, const std::string& path, Log
 
 // The line format of every file: the one asked for, enforced, or each
 // file's own. Notes which formats read some of the first lines of the first.
-bool chooseFormats(LoadState& state, const std::vector<TextFile*>& files, const std::vector<std::string>& paths,
-                   std::vector<LogFormat>& formats) {
-    InputState& in = state.input;
+bool chooseFormats(LoadStatus& status, InputState& in, const std::vector<TextFile*>& files,
+                   const std::vector<std::string>& paths, std::vector<LogFormat>& formats) {
     formats.assign(files.size(), LogFormat{});
     const bool named = !in.formatSetting.empty();
-    for (size_t i = 0; i < (named ? 1 : files.size()); ++i)
-        if (!detectFormat(state, *files[i], paths[i], formats[i], i == 0 ? &in.matchingPresets : nullptr)) return false;
+    for (size_t i = 0; i < (named ? 1 : files.size()); ++i) {
+        if (!detectFormat(status, *files[i], paths[i], formats[i], i == 0 ? &in.matchingPresets : nullptr)) return false;
+        if (i > 0) files[i]->park();
+    }
     if (!named) return true;
     std::string error;
     LogFormat asked;
@@ -287,13 +287,14 @@ bool chooseFormats(LoadState& state, const std::vector<TextFile*>& files, const 
         asked.enforced = true;
         // A W3C log's columns are its own: each file's first ones, where it has any.
         for (size_t i = 0; i < files.size(); ++i) {
-            if (asked.w3c && i > 0 && !detectFormat(state, *files[i], paths[i], formats[i], nullptr)) return false;
+            if (asked.w3c && i > 0 && !detectFormat(status, *files[i], paths[i], formats[i], nullptr)) return false;
+            if (i > 0) files[i]->park();
             if (!asked.w3c || !formats[i].w3c) formats[i] = asked;
         }
         return true;
     }
-    setMessage(state, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
-    reportRefusal(state);
+    setMessage(status, LoadError::BadFormat, "Log format \"%s\" cannot be used: %s.", in.formatSetting.c_str(), error.c_str());
+    reportRefusal(status);
     return false;
 }
 
@@ -309,15 +310,15 @@ std::string formatsName(const std::vector<LogFormat>& formats, const std::vector
 }
 
 // Several files or another line format: the lines come through a set.
-bool startSet(LoadState& state, const std::vector<LogFormat>& formats, std::vector<std::unique_ptr<TextFile>>& others,
+bool startSet(LoadStatus& status, InputState& in, SiteTable& sites, bool keepOrigins,
+              const std::vector<LogFormat>& formats, std::vector<std::unique_ptr<TextFile>>& others,
               const std::vector<std::string>& paths) {
-    InputState& in = state.input;
-    const bool sites = std::any_of(formats.begin(), formats.end(),
-                                   [](const LogFormat& f) { return hasField(f, FieldKind::Site); });
+    const bool siteFields = std::any_of(formats.begin(), formats.end(),
+                                        [](const LogFormat& f) { return hasField(f, FieldKind::Site); });
     // An export of several files names each record's file and line in it.
-    const bool origins = state.notes.keep && !others.empty();
-    clearSites(state.sites, sites, origins);
-    in.set = std::make_unique<LogSet>(sites || origins ? &state.sites : nullptr);
+    const bool origins = keepOrigins && !others.empty();
+    clearSites(sites, siteFields, origins);
+    in.set = std::make_unique<LogSet>(siteFields || origins ? &sites : nullptr);
     in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
@@ -325,7 +326,7 @@ bool startSet(LoadState& state, const std::vector<LogFormat>& formats, std::vect
     }
     in.formatName = formatsName(formats, paths);
     if (in.set->start()) return true;
-    readError(state);
+    readError(status, in);
     return false;
 }
 
@@ -368,7 +369,10 @@ std::string firstLine(TextFile& file) {
 // likely its copy (access.log.1 and access.log.1.gz): both are read, with a note.
 void noteCompressedCopies(InputState& in, const std::vector<TextFile*>& files, const std::vector<std::string>& paths) {
     std::vector<std::string> lines;
-    for (TextFile* file : files) lines.push_back(firstLine(*file));
+    for (TextFile* file : files) {
+        lines.push_back(firstLine(*file));
+        if (file != files.front()) file->park();
+    }
     for (size_t c = 0; c < files.size(); ++c) {
         if (!files[c]->compressed() || lines[c].empty()) continue;
         for (size_t p = 0; p < files.size(); ++p) {
@@ -382,71 +386,75 @@ void noteCompressedCopies(InputState& in, const std::vector<TextFile*>& files, c
 
 }  // namespace
 
-void openInput(LoadState& state, const char* path) {
-    InputState& in = state.input;
+void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool keepOrigins, const char* path) {
+    InputState& in = reading.input;
     in.fileName = path;
     in.formatName.clear();
     in.matchingPresets.clear();
     in.notes.clear();
     in.set.reset();
     in.defersFailure = in.failedRead = false;
+    in.savesLinesAsRead = true;
+    in.lineAsReadOffset = -1;
     in.delivered = 0;
-    clearSites(state.sites, false);
+    clearSites(sites, false);
     const std::vector<std::string> paths = distinctPaths(in, path);
     in.fileCount = static_cast<int32_t>(paths.size());
     in.identity = {};
     identityOf(path, in.identity);
-    if (!openLogFile(state, in.file, path, paths.size() == 1)) return;
-    state.fileSize = sizeEstimate(in.file);
+    if (!openLogFile(status, in, in.file, path, paths.size() == 1)) return;
+    reading.fileSize = sizeEstimate(in.file);
     std::vector<std::unique_ptr<TextFile>> others;
     std::vector<TextFile*> files{&in.file};
     const std::vector<std::string> otherPaths(paths.begin() + 1, paths.end());
     for (const std::string& more : otherPaths) {
         others.push_back(std::make_unique<TextFile>());
         files.push_back(others.back().get());
-        if (!openLogFile(state, *others.back(), more.c_str(), false)) {
+        if (!openLogFile(status, in, *others.back(), more.c_str(), false)) {
             in.file.close();
             return;
         }
-        state.fileSize += sizeEstimate(*others.back());
+        reading.fileSize += sizeEstimate(*others.back());
+        // Opened again when it is read: hundreds of files need not be open at once.
+        others.back()->park();
     }
     if (files.size() > 1) noteCompressedCopies(in, files, paths);
     std::vector<LogFormat> formats;
-    if (!chooseFormats(state, files, paths, formats) ||
-        ((!others.empty() || !formats[0].combinedShape) && !startSet(state, formats, others, paths))) {
+    if (!chooseFormats(status, in, files, paths, formats) ||
+        ((!others.empty() || !formats[0].combinedShape) &&
+         !startSet(status, in, sites, keepOrigins, formats, others, paths))) {
         in.file.close();
         in.set.reset();
         return;
     }
     // One plain file of today's format is read as it always was.
     const bool plain = !in.set && in.file.sized();
-    in.remaining = plain ? state.fileSize : INT64_MAX;
-    int64_t block = plain && state.fileSize < kBlockSize ? state.fileSize : kBlockSize;
+    in.remaining = plain ? reading.fileSize : INT64_MAX;
+    int64_t block = plain && reading.fileSize < kBlockSize ? reading.fileSize : kBlockSize;
     in.bufferSize = static_cast<int32_t>(block + kBufferSlack);
     in.storage = allocatePageBuffer(static_cast<size_t>(in.bufferSize) + kRunReadAhead);
     if (!in.storage) {
         in.file.close();
-        setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
-        addLine(state, state.message);
+        setMessage(status, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+        addLine(status, status.message);
         return;
     }
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = -1;  // buffer + 1 is offset 0 of the data
-    readBlock(state, block, 1);
+    readBlock(status, reading, block, 1);
     in.lineStart = in.buffer + 1;
 }
 
 namespace {
 
 // A buffer of one block; false when there is no memory for it (the load failed).
-bool holdBlockBuffer(LoadState& state) {
-    InputState& in = state.input;
+bool holdBlockBuffer(LoadStatus& status, InputState& in) {
     const int32_t bufferSize = kBlockSize + kBufferSlack;
     if (!in.storage || in.bufferSize != bufferSize) {
         in.storage = allocatePageBuffer(static_cast<size_t>(bufferSize) + kRunReadAhead);
         if (!in.storage) {
-            setMessage(state, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+            setMessage(status, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
             return false;
         }
         in.bufferSize = bufferSize;
@@ -455,92 +463,94 @@ bool holdBlockBuffer(LoadState& state) {
 }
 
 // The buffer holds the data from delivered offset `offset` on: its first block.
-void readFirstBlock(LoadState& state, int64_t offset) {
-    InputState& in = state.input;
+void readFirstBlock(LoadStatus& status, ReadingState& reading, int64_t offset) {
+    InputState& in = reading.input;
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = offset - 1;
     in.previousLineStart = in.openedAt = nullptr;
-    readBlock(state, kBlockSize, 1);
+    in.savesLinesAsRead = true;
+    in.lineAsReadOffset = -1;
+    readBlock(status, reading, kBlockSize, 1);
     in.lineStart = in.buffer + 1;
 }
 
 }  // namespace
 
-void openPart(LoadState& state, const unsigned char* data, int64_t size, int64_t offset) {
-    InputState& in = state.input;
-    if (!holdBlockBuffer(state)) return;
+void openPart(LoadStatus& status, ReadingState& reading, const unsigned char* data, int64_t size, int64_t offset) {
+    InputState& in = reading.input;
+    if (!holdBlockBuffer(status, in)) return;
     in.fromPart = true;
     in.partNext = data;
     in.partEnd = data + size;
     in.remaining = size;
-    readFirstBlock(state, offset);
+    readFirstBlock(status, reading, offset);
 }
 
 bool readsOnePlainFile(const InputState& in) { return !in.set && in.file.sized() && !in.file.stream(); }
 
-void readFrom(LoadState& state, const ReadingPlace& from, int64_t end) {
-    InputState& in = state.input;
+void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end) {
+    InputState& in = reading.input;
     const char* path = in.fileName.c_str();
     if (!in.file.openLog(path, false)) {
-        setOpenFailureMessage(state, in.file, path);
-        reportRefusal(state);
+        setOpenFailureMessage(status, in.file, path);
+        reportRefusal(status);
         return;
     }
     // A log rotated meanwhile is another file: the next load reads it.
     FileIdentity now;
     if (!identityOf(path, now) || !(now == in.identity)) {
-        setMessage(state, LoadError::ReadFailed, "File \"%s\" was replaced while it was read.", path);
-        reportRefusal(state);
+        setMessage(status, LoadError::ReadFailed, "File \"%s\" was replaced while it was read.", path);
+        reportRefusal(status);
         return;
     }
     if (!in.file.seekTo(from.fileOffset)) {
-        readError(state, in.file, in.fileName);
+        readError(status, in.file, in.fileName);
         return;
     }
-    if (end < 0) end = state.fileSize;
+    if (end < 0) end = reading.fileSize;
     in.file.endAt(end);
-    if (!holdBlockBuffer(state)) return;
+    if (!holdBlockBuffer(status, in)) return;
     in.fromPart = false;
     in.remaining = end - from.fileOffset;
     in.delivered = from.dataOffset;
-    readFirstBlock(state, from.dataOffset);
+    readFirstBlock(status, reading, from.dataOffset);
 }
 
-int64_t readLogData(LoadState& state, unsigned char* dst, int64_t n) {
-    const int64_t got = readData(state, dst, n);
+int64_t readLogData(LoadStatus& status, ReadingState& reading, unsigned char* dst, int64_t n) {
+    const int64_t got = readData(status, reading, dst, n);
     if (got < 0) return got;
-    if (!state.input.moreToRead) finishReading(state);
+    if (!reading.input.moreToRead) finishReading(reading);
     return got;
 }
 
-void sayReadFailure(LoadState& state) {
-    InputState& in = state.input;
+void sayReadFailure(LoadStatus& status, ReadingState& reading) {
+    InputState& in = reading.input;
     in.defersFailure = false;
-    if (in.failedRead && !failed(state)) readError(state);
+    if (in.failedRead && !failed(status)) readError(status, in);
 }
 
-void showProgress(LoadState& state, int position) {
-    InputState& in = state.input;
+void showProgress(LoadStatus& status, ReadingState& reading, int position) {
+    InputState& in = reading.input;
     // Posted when it moves on: a load read again from the start on one
     // thread shows no step back.
     if (position <= in.progress) return;
     in.progress = position;
-    state.sink->setProgress(position);
+    status.sink->setProgress(position);
 }
 
-void refillFrom(LoadState& state, unsigned char* keepFrom) {
-    InputState& in = state.input;
+void refillFrom(LoadStatus& status, ReadingState& reading, unsigned char* keepFrom) {
+    InputState& in = reading.input;
     int64_t keep = in.dataEnd - keepFrom;
     int64_t delta = keepFrom - in.buffer;
     std::memmove(in.buffer, keepFrom, static_cast<size_t>(keep));
     in.bufferBase += delta;
-    shiftRegisters(state, delta);
-    readBlock(state, kBlockSize - keep, keep);
+    shiftRegisters(reading, delta);
+    readBlock(status, reading, kBlockSize - keep, keep);
 }
 
-void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from) {
-    InputState& in = state.input;
+void dropLineFrom(LoadStatus& status, ReadingState& reading, unsigned char* cut, unsigned char* from) {
+    InputState& in = reading.input;
     for (;;) {
         auto* newline = static_cast<unsigned char*>(std::memchr(from, '\n', static_cast<size_t>(in.dataEnd - from)));
         if (newline || !in.moreToRead) {
@@ -558,24 +568,63 @@ void dropLineFrom(LoadState& state, unsigned char* cut, unsigned char* from) {
         in.bufferBase += in.dataEnd - cut;
         in.dataEnd = cut;
         from = cut;
-        readBlock(state, kBlockSize - (cut - in.buffer), cut - in.buffer);
-        if (failed(state)) return;
+        readBlock(status, reading, kBlockSize - (cut - in.buffer), cut - in.buffer);
+        if (failed(status)) return;
     }
 }
 
-int progressPercent(const LoadState& state) {
-    const InputState& in = state.input;
+int progressPercent(const ReadingState& reading) {
+    const InputState& in = reading.input;
     if (in.set) {
         const int64_t size = in.set->sourceSize();
         return size > 0 ? static_cast<int>(in.set->sourceBytes() * 101 / size) : 0;
     }
     // 64-bit products: a byte count times 101 stays far inside the range for any file.
-    if (in.file.sized()) return state.fileSize > 0 ? static_cast<int>((state.fileSize - in.remaining) * 101 / state.fileSize) : 0;
+    if (in.file.sized()) return reading.fileSize > 0 ? static_cast<int>((reading.fileSize - in.remaining) * 101 / reading.fileSize) : 0;
     return in.file.size() > 0 ? static_cast<int>(in.file.sourceBytes() * 101 / in.file.size()) : 0;
 }
 
-void releaseInput(LoadState& state) {
-    InputState& in = state.input;
+namespace {
+
+// The end of the line from `start` as far as it is shown: its line end, the
+// data's end or kBadLineShown bytes on.
+const unsigned char* shownLineEnd(const InputState& in, const unsigned char* start) {
+    const unsigned char* end = start;
+    while (end < in.dataEnd && *end != '\n' && end - start < kBadLineShown) ++end;
+    return end;
+}
+
+}  // namespace
+
+void saveLineAsRead(InputState& in, const unsigned char* at) {
+    if (!in.savesLinesAsRead || at < in.buffer || at >= in.dataEnd) return;
+    // The record's line: the current one, or the one before when the
+    // record's line end has been scanned already.
+    const unsigned char* start = in.lineStart <= at ? in.lineStart : in.previousLineStart;
+    if (!start) return;
+    if (*start == kUnreadLineMark) ++start;
+    const int64_t offset = inputOffset(in, start);
+    if (offset == in.lineAsReadOffset) return;
+    const unsigned char* end = shownLineEnd(in, start);
+    std::memcpy(in.lineAsRead, start, static_cast<size_t>(end - start));
+    in.lineAsReadLength = static_cast<int32_t>(end - start);
+    in.lineAsReadOffset = offset;
+}
+
+std::string lineAsRead(const InputState& in, const unsigned char* start) {
+    const bool saved = inputOffset(in, start) == in.lineAsReadOffset;
+    const unsigned char* from = saved ? in.lineAsRead : start;
+    const unsigned char* end = saved ? in.lineAsRead + in.lineAsReadLength : shownLineEnd(in, start);
+    std::string line(reinterpret_cast<const char*>(from), static_cast<size_t>(end - from));
+    // The "[" the client actions put in to open the user field: the byte it replaced.
+    const int64_t opened = in.openedAt ? in.openedAt - start : -1;
+    if (opened >= 0 && opened < static_cast<int64_t>(line.size()) && line[static_cast<size_t>(opened)] == '[')
+        line[static_cast<size_t>(opened)] = static_cast<char>(in.openedByte);
+    return line;
+}
+
+void releaseInput(ReadingState& reading) {
+    InputState& in = reading.input;
     in.set.reset();
     in.file.close();
     in.storage.reset();

@@ -12,6 +12,11 @@ namespace quarvex {
 struct LogSet::Member {
     TextFile* file = nullptr;
     LogFormat format;
+    // The format as the file starts: W3C directives change `format` as they come.
+    LogFormat startFormat;
+    // Closed, its chunks freed, until its first line is due: then it is read
+    // again from the start (a set of many files holds few of them open).
+    bool parked = false;
     std::unique_ptr<TextFile> owned;
     std::string path;
     std::unique_ptr<unsigned char[]> text;  // lines as read
@@ -116,11 +121,34 @@ void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::str
     m->file = file;
     m->owned = std::move(owned);
     m->path = path;
-    m->format = format;
-    m->text = std::make_unique<unsigned char[]>(kLineChunkSize);
-    if (!format.combinedShape) m->rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
+    m->format = m->startFormat = format;
+    allocateChunks(*m);
     rewrites_ = rewrites_ || !format.combinedShape;
     members_.push_back(std::move(m));
+}
+
+void LogSet::allocateChunks(Member& m) {
+    m.text = std::make_unique<unsigned char[]>(kLineChunkSize);
+    if (!m.format.combinedShape) m.rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
+}
+
+void LogSet::park(Member& m) {
+    if (members_.size() < 2 || m.file->stream()) return;
+    m.file->park();
+    m.text.reset();
+    m.rewritten.reset();
+    m.parked = true;
+}
+
+bool LogSet::wake(int index) {
+    Member& m = *members_[index];
+    m.parked = false;
+    m.format = m.startFormat;
+    allocateChunks(m);
+    m.pos = m.length = 0;
+    m.eof = m.skipping = false;
+    m.lines = 0;
+    return advance(index, nullptr, 0);
 }
 
 bool LogSet::readsStream() const {
@@ -148,6 +176,7 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     }
     if (!more) {
         if (failed) failed_ = m;
+        else park(member);
         return !failed;
     }
     member.lines += 1;
@@ -186,6 +215,7 @@ bool LogSet::start() {
         order[static_cast<size_t>(m)] = m;
         members_[m]->rank = m;
         if (!advance(m, nullptr, 0)) return false;
+        park(*members_[m]);
     }
     // The files in the time order of their first records: a rotated set given
     // in any order meets at equal times in its own order.
@@ -220,6 +250,11 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
         std::pop_heap(heap_.begin(), heap_.end(), Later{this});
         pendingMember_ = heap_.back();
         heap_.pop_back();
+        // Its first line is read again, in its place: the earliest still.
+        if (members_[pendingMember_]->parked) {
+            if (!wake(pendingMember_)) return -1;
+            continue;
+        }
         const Member& member = *members_[pendingMember_];
         if (sites_) originOfNextLine(*sites_, {member.site, member.lines, pendingMember_});
         pending_ = member.line;

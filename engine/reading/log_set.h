@@ -52,6 +52,12 @@ private:
     // `room` when it fits there.
     bool advance(int m, unsigned char* room, int64_t roomLength);
     bool before(int a, int b) const;
+    void allocateChunks(Member& m);
+    // Closes a file of a set of several while it is not read: after its
+    // first line has placed it, and at its end.
+    void park(Member& m);
+    // Opens a parked file again and takes its first line; false on a read failure.
+    bool wake(int m);
     // The heap order: its top is the earliest line.
     struct Later {
         const LogSet* set;

@@ -49,6 +49,7 @@ bool TextFile::refuse(OpenFailure failure, int error) {
 
 bool TextFile::open(const char* path) {
     close();
+    parked_ = false;
     failure_ = OpenFailure::None;
     error_ = 0;
     logRules_ = false;
@@ -104,6 +105,7 @@ bool TextFile::openLog(const char* path, bool streams) {
         return startStream(fd);
     }
     if (!open(path)) return false;
+    path_ = path;
     logRules_ = true;
     unsigned char head[kCompressionHeadBytes];
     const int64_t length = peek(head, kCompressionHeadBytes);
@@ -155,7 +157,23 @@ void TextFile::startDecompression(Compression kind, const unsigned char* head, i
     if (!unpack_->start(kind, fd_, head, headLength)) failed_ = true;
 }
 
+void TextFile::park() {
+    if (stream_ || fd_ < 0) return;
+    parkedCompressed_ = compressed();
+    parkedSourceBytes_ = sourceBytes();
+    close();
+    raw_.reset();
+    rawCapacity_ = 0;
+    parked_ = true;
+}
+
+bool TextFile::resume() {
+    const std::string path = path_;
+    return openLog(path.c_str(), false);
+}
+
 int64_t TextFile::peek(unsigned char* dst, int64_t n) {
+    if (parked_ && !resume()) return -1;
     if (fd_ < 0) return -1;
     if (sized_) return peekAt(dst, n, 0);
     // The raw chunk keeps what is read here for the reads that follow.
@@ -275,6 +293,7 @@ bool TextFile::onlyTailFollows() {
 int64_t TextFile::read(unsigned char* dst, int64_t n, int64_t* consumed) {
     int64_t delivered = 0;
     int64_t taken = 0;
+    if (parked_ && !resume()) return -1;
     if (fd_ < 0 || failed_) return -1;
     while (delivered < n && !endMarker_) {
         if (rawPos_ >= rawLen_) {

@@ -55,6 +55,12 @@ public:
     // waits for its writer.
     bool openLog(const char* path, bool streams);
     void close();
+    // Closes a log file that is to be read again from the start of its data
+    // and frees its chunk, keeping what it has told (its size and kind, the
+    // bytes read); the next peek or read opens it again. A set of many files
+    // holds open only those it reads. A stream cannot be read again: it
+    // stays open.
+    void park();
     OpenFailure openFailure() const { return failure_; }
     // The errno of the failed open.
     int openError() const { return error_; }
@@ -65,8 +71,10 @@ public:
     // Bytes of data taken from the file (after decompression) so far.
     int64_t bytesTaken() const { return rawTotal_; }
     // Bytes of the file itself read so far (compressed bytes of a compressed file).
-    int64_t sourceBytes() const { return unpack_ ? unpack_->compressedBytes() : rawTotal_; }
-    bool compressed() const { return unpack_ != nullptr; }
+    int64_t sourceBytes() const {
+        return parked_ ? parkedSourceBytes_ : unpack_ ? unpack_->compressedBytes() : rawTotal_;
+    }
+    bool compressed() const { return parked_ ? parkedCompressed_ : unpack_ != nullptr; }
     // True for the standard input or a named pipe: its data can be read once only.
     bool stream() const { return stream_; }
     // Why the last read failed when the compressed data is damaged; empty otherwise.
@@ -99,6 +107,8 @@ public:
 
 private:
     bool fill();
+    // Opens a parked file again; false, with the reason, when it cannot.
+    bool resume();
     bool onlyTailFollows();
     bool refuse(OpenFailure failure, int error);
     bool startStream(int fd);
@@ -125,6 +135,11 @@ private:
     int64_t readEnd_ = INT64_MAX;
     std::unique_ptr<Decompressor> unpack_;
     bool failed_ = false;
+    // The log's path, for a parked file's next open.
+    std::string path_;
+    bool parked_ = false;
+    bool parkedCompressed_ = false;
+    int64_t parkedSourceBytes_ = 0;
 };
 
 }  // namespace quarvex

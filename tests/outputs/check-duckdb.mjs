@@ -23,15 +23,6 @@ function report(log, name, extra = []) {
   return Object.fromEntries(items.filter((i) => i.count).map((i) => [i.name, i.count]));
 }
 
-const months = { Jan: 1, Feb: 2, Mar: 3, Apr: 4, May: 5, Jun: 6, Jul: 7, Aug: 8, Sep: 9, Oct: 10, Nov: 11, Dec: 12 };
-function isoDays(days) {
-  const pad = (n) => String(n).padStart(2, "0");
-  return Object.fromEntries(Object.entries(days).map(([d, v]) => {
-    const [day, month, year] = d.split("/");
-    return [`${year}-${pad(months[month])}-${pad(Number(day))}`, v];
-  }));
-}
-
 async function totals(connection, query) {
   const reader = await connection.runAndReadAll(query);
   return Object.fromEntries(reader.getRows().map(([k, v]) => [String(k), Number(v)]));
@@ -88,9 +79,9 @@ for (const source of logs) {
       for (const statement of statements(json)) await connection.run(statement);
       const parquet = "read_parquet('records.parquet')";
       const what = `${source} ${json ? "JSON Lines" : "CSV"}`;
-      expectSame(`${what} hits per day`, isoDays(report(log, "days")),
+      expectSame(`${what} hits per day`, report(log, "days"),
                  await totals(connection, `SELECT strftime(date, '%Y-%m-%d'), count(*) FROM ${parquet} GROUP BY 1`));
-      expectSame(`${what} bytes per day`, isoDays(report(log, "days", ["--bytes"])),
+      expectSame(`${what} bytes per day`, report(log, "days", ["--bytes"]),
                  await totals(connection, `SELECT strftime(date, '%Y-%m-%d'), sum(size) FROM ${parquet} GROUP BY 1 HAVING sum(size) > 0`));
       expectSame(`${what} hits per code`, report(log, "codes"),
                  await totals(connection, `SELECT status, count(*) FROM ${parquet} GROUP BY 1`));
