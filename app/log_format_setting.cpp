@@ -8,6 +8,7 @@
 
 #include "app/profile.h"
 #include "engine/load/load_verdict.h"
+#include "engine/reading/json_line.h"
 #include "engine/reading/log_format.h"
 
 namespace quarvex::app {
@@ -29,6 +30,7 @@ bool chooseLogFormat(QWidget* parent, std::string& setting) {
     QStringList choices{QLatin1String(kDetected)};
     for (const LogFormat& preset : presetFormats()) choices << QString::fromStdString(preset.name);
     choices << QLatin1String(kW3cName);
+    for (const LogFormat& preset : jsonPresets()) choices << QString::fromStdString(preset.name);
     const QString current = QString::fromStdString(setting);
     if (!current.isEmpty() && !choices.contains(current)) choices << current;
     bool chosen = false;

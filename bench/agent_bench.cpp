@@ -5,7 +5,8 @@
 //   build-bench/bench/quarvex_agent_bench
 // Counters: off_s and on_s are the mean load times, extra_s their difference
 // (classifying the distinct agents and entering their items), ratio on_s / off_s;
-// read_ms the reading and compiling of the rules.
+// read_ms the time until the rules are ready: compiled from the file (/0) or
+// from the compiled cache (/1).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,6 +62,17 @@ const std::string& agentsLog() {
 
 NullSink idleSink;
 
+// The compiled rules caches of the benchmarks go to a scratch folder.
+const std::string& scratchCache() {
+    static const std::string folder = [] {
+        const std::string path = "/tmp/quarvex-agent-bench-cache";
+        setenv("XDG_CACHE_HOME", path.c_str(), 1);
+        std::atexit([] { std::filesystem::remove_all("/tmp/quarvex-agent-bench-cache"); });
+        return path;
+    }();
+    return folder;
+}
+
 // Loads the log with the large tables on `threads` threads; its message when the load fails.
 double loadSeconds(EngineState& state, const std::string& rules, int threads, std::string* error = nullptr) {
     LoadOptions options;
@@ -78,6 +90,7 @@ double loadSeconds(EngineState& state, const std::string& rules, int threads, st
 void BM_LoadWithAndWithoutClassifying(benchmark::State& bs) {
     static EngineState state;
     state.sink = &idleSink;
+    scratchCache();
     const int threads = static_cast<int>(bs.range(0));
     std::string error;
     loadSeconds(state, kDefaultAgentRules, threads, &error);  // reads the rules and warms the page cache
@@ -100,8 +113,12 @@ void BM_LoadWithAndWithoutClassifying(benchmark::State& bs) {
 }
 BENCHMARK(BM_LoadWithAndWithoutClassifying)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Two copies of the rules, read in turn: the rules of the last file are kept.
+// Two copies of the rules, read in turn (the rules of the last file are
+// kept in memory): compiled from the file with no cache (Arg 0), or ready
+// from the compiled cache (Arg 1). The caches go to a scratch folder.
 void BM_ReadRules(benchmark::State& bs) {
+    const bool cached = bs.range(0) != 0;
+    const std::string& folder = scratchCache();
     const std::string second = "/tmp/quarvex-agent-bench-rules.yaml";
     std::filesystem::copy_file(kDefaultAgentRules, second, std::filesystem::copy_options::overwrite_existing);
     std::string why;
@@ -109,6 +126,7 @@ void BM_ReadRules(benchmark::State& bs) {
     int reads = 0;
     for (auto _ : bs) {
         for (const std::string& path : {std::string(kDefaultAgentRules), second}) {
+            if (!cached) std::filesystem::remove_all(folder);
             const auto started = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(agentRules(path, why));
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
@@ -119,7 +137,7 @@ void BM_ReadRules(benchmark::State& bs) {
     std::filesystem::remove(second);
     bs.counters["read_ms"] = total / reads;
 }
-BENCHMARK(BM_ReadRules)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadRules)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace quarvex::bench

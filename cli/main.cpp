@@ -371,6 +371,8 @@ int runCommand(const cli::Options& options, const PeriodBounds& bounds) {
     if (const char* notice = quarvex::filterFileNotice(state.filterFile)) std::fprintf(stderr, "quarvex-cli: %s\n", notice);
     if (!state.addressCountries.problem.empty())
         std::fprintf(stderr, "quarvex-cli: %s\n", state.addressCountries.problem.c_str());
+    if (const std::string note = quarvex::agentRulesCacheNote(); !note.empty())
+        std::fprintf(stderr, "quarvex-cli: %s\n", note.c_str());
     const bool noRecord = noRecordRead(state);
     if (options.resolve) resolveNames(state, progress);
     std::string unknownSite;

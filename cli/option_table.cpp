@@ -256,18 +256,30 @@ const OptionRow kOptionRows[] = {
                "format that names the site, or when a line is longer than 32,500 bytes.",
      .apply = setNumber<&Options::threads>},
     {.name = "log-format", .value = Required, .placeholder = "F",
-     .words = "common combined vhost_common vhost_combined nginx", .completion = Words,
+     .words = "common combined vhost_common vhost_combined nginx W3C caddy traefik nginx_json", .completion = Words,
      .help = "common, combined, vhost_common, vhost_combined, nginx,\n"
-             "W3C, or an Apache LogFormat or nginx log_format string\n(default: told from the first lines)",
+             "W3C, an Apache LogFormat or nginx log_format string,\n"
+             "or JSON lines: caddy, traefik, nginx_json or a mapping\n"
+             "json:FIELD=PATH,...\n(default: told from the first lines)",
      .manual = "The line format: *common*, *combined*, *vhost_common*, *vhost_combined*,\n"
                "*nginx* (the default *main* format with the forwarded-for field), or an\n"
                "Apache *LogFormat* or nginx *log_format* string, or *W3C* for a W3C\n"
                "extended log, whose *#Fields:* lines give the columns (they may change at\n"
                "each such line; the other *#* lines are skipped; its times are UTC; an\n"
-               "agent's *+* is a space). Names are read in any case. Without it a file\n"
-               "that begins with a *#* line and has a *#Fields:* line among its first\n"
-               "1,000 lines is a W3C log; otherwise the preset that reads most of the\n"
-               "first 1,000 lines is used, Common/combined on a tie.",
+               "agent's *+* is a space). JSON lines, one object a line: *caddy* (Caddy's\n"
+               "access log), *traefik* (Traefik's JSON access log), *nginx_json* (nginx\n"
+               "*escape=json* with the variables' names as keys), an nginx *log_format*\n"
+               "string of *escape=json* (an object of *\"key\":\"$variable\"* pairs), or a\n"
+               "mapping *json:FIELD=PATH|PATH,...* of the fields *client*, *user*, *time*,\n"
+               "*request*, *method*, *uri*, *query*, *protocol*, *status*, *size*,\n"
+               "*referrer*, *agent* and *host* to key paths (keys apart by dots; an array\n"
+               "stands for its first element; of several paths the first the line holds\n"
+               "counts; a time is seconds since 1970, ISO 8601 or a Common Log time); a\n"
+               "line that is no such object is a bad record. Names are read in any case.\n"
+               "Without it a file that begins with a *#* line and has a *#Fields:* line\n"
+               "among its first 1,000 lines is a W3C log, one that begins with a *{* is\n"
+               "read by the JSON preset that reads most of them; otherwise the preset\n"
+               "that reads most of the first 1,000 lines is used, Common/combined on a tie.",
      .apply = setLogFormat},
     {.name = "hide-robots", .value = Optional, .placeholder = "CLASS,...",
      .words = "search ai seo feeds tools scanners other", .completion = WordList,
@@ -479,6 +491,11 @@ const FileRow kFileRows[] = {
      "when *XDG_CACHE_HOME* is not set), one a log, readable by the user alone.\n"
      "Every load looks for the snapshot of its log there; removing the folder\n"
      "costs only the time of whole loads."},
+    {"$XDG_CACHE_HOME/quarvex/agent-rules-HASH",
+     "The compiled agent rules of each rules file (HASH: of its path), for this\n"
+     "user alone (mode 0600), used only for the very file and PCRE2 version\n"
+     "they were made of. A damaged or foreign one is not used, with a note on\n"
+     "standard error."},
     {kDefaultAgentRules, "The default rules of *--agent-rules*, from Debian's *uap-core*."},
     {kDefaultGeoIPv4, "The default database of *--geoip*, from Debian's *geoip-database*."},
 };

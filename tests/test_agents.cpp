@@ -8,6 +8,8 @@
 
 #include "engine/classifiers/agent_classifier.h"
 #include "engine/classifiers/rule_literals.h"
+#include "engine/base/limits.h"
+#include "engine/tables/agent_batches.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/symbol_table.h"
 #include "engine/tables/filter_mark.h"
@@ -647,6 +649,81 @@ TEST(ManyAgents, EveryRecordCountsUnderAnItemOfEachKind) {
         if (c.listed >= 0) EXPECT_EQ(engine.state.statAgents, c.listed) << c.agents;
         else EXPECT_GT(itemCount(engine.state, "Agents not listed", kAgent), 0);
         EXPECT_EQ(engine.state.statHits, c.agents);
+    }
+}
+
+// The agent items of a load by kind and name, with their records; and the robots' records.
+std::vector<std::string> agentItems(const EngineState& state) {
+    std::vector<std::string> items;
+    for (int32_t s = 0; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = state.symbols.entries[s];
+        if (symbol.kind >= kAgent && symbol.kind <= kRobot)
+            items.push_back(std::to_string(symbol.kind) + " " + std::to_string(s) + " " + symbol.name + " " +
+                            std::to_string(magnitude(symbol.count)));
+    }
+    items.push_back("robots " + std::to_string(state.agents.robotRecords));
+    return items;
+}
+
+// Agents classified in batches while the load goes on, in parts on several
+// threads or on one, make the items one thread makes, in its order.
+TEST(ManyAgents, ClassifiedWhileTheLoadGoesOnAsOnOneThread) {
+    const char* const kinds[] = {
+        "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.%d.0 Safari/537.36",
+        "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html) r%d",
+        "Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; GPTBot/1.2; +https://openai.com/gptbot) r%d",
+        "curl/8.%d", "Agent%d/1.0 (X11; Linux x86_64)"};
+    std::string log;
+    char agent[200];
+    const int distinct = 3 * kAgentBatch + 17;
+    for (int i = 0; i < distinct; ++i) {
+        std::snprintf(agent, sizeof agent, kinds[i % std::size(kinds)], i);
+        log += agentLine("h" + std::to_string(i % 13) + ".example.de", "13:55:36", "/a.html", agent);
+        if (i % 3 == 0) log += agentLine("h1.example.de", "13:55:37", "/b.html", agent);
+    }
+    test::ScratchDir dir;
+    const std::string path = dir.write("agents.log", log);
+    std::vector<std::string> oneThread;
+    for (int threads : {1, 2, 4}) {
+        test::Engine engine;
+        engine.options.threads = threads;
+        engine.options.partBytes = 4000;
+        ASSERT_EQ(engine.load(path), "") << threads;
+        EXPECT_EQ(engine.state.agents.note, "") << threads;
+        if (threads == 1) oneThread = agentItems(engine.state);
+        else EXPECT_EQ(agentItems(engine.state), oneThread) << threads;
+    }
+    EXPECT_GT(oneThread.size(), static_cast<size_t>(distinct));
+}
+
+// The classes of a batch are those of a matcher of one thread, whatever the
+// number of threads that took the batches; an empty text is none.
+TEST(ManyAgents, BatchesGiveTheClassesOfOneMatcher) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1234; ++i)
+        texts.push_back(i % 97 == 0 ? "" : (i % 2 ? kGooglebot : kChromeWindows) + std::string(" r") + std::to_string(i));
+    const AgentRules* rules = debianRules();
+    ASSERT_NE(rules, nullptr);
+    AgentMatcher matcher(*rules);
+    for (int workers : {0, 1, 3}) {
+        AgentBatches batches(kDefaultAgentRules, workers);
+        for (size_t first = 0; first < texts.size(); first += 100 + first % 7) {
+            const size_t end = std::min(texts.size(), first + 100 + first % 7);
+            std::vector<std::string_view> batch(texts.begin() + static_cast<std::ptrdiff_t>(first),
+                                                texts.begin() + static_cast<std::ptrdiff_t>(end));
+            ASSERT_TRUE(batches.hand(static_cast<int32_t>(first) + 1, std::move(batch)));
+        }
+        std::vector<AgentClass> classes(texts.size() + 1);
+        std::vector<char> missed(texts.size() + 1, 0);
+        batches.take(classes, missed);
+        for (size_t n = 0; n < texts.size(); ++n) {
+            AgentClass expected;
+            if (!texts[n].empty()) matcher.classify(texts[n], expected);
+            ASSERT_EQ(classes[n + 1].browser + "|" + classes[n + 1].system + "|" + classes[n + 1].robot,
+                      expected.browser + "|" + expected.system + "|" + expected.robot)
+                << workers << " " << n;
+            ASSERT_EQ(missed[n + 1], 0);
+        }
     }
 }
 

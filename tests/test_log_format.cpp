@@ -7,6 +7,7 @@
 
 #include "engine/reading/log_format.h"
 #include "engine/base/limits.h"
+#include "engine/reading/json_line.h"
 #include "engine/reading/log_set.h"
 
 namespace quarvex {
@@ -190,6 +191,137 @@ TEST(LogFormat, W3cLogsAreToldByTheirDirectives) {
             << c.text;
         if (c.w3c) {
             EXPECT_TRUE(format.w3c && format.enforced && format.name == "W3C") << c.text;
+        }
+    }
+}
+
+// The combined line a JSON format makes of `line`, "(bad)" when it reads no
+// record from it, "(not JSON)" when the format is of another kind.
+std::string jsonRewritten(const std::string& formatText, const std::string& line) {
+    LogFormat format;
+    std::string error;
+    EXPECT_TRUE(makeLogFormat(formatText, format, error)) << error;
+    if (!format.json) return "(not JSON)";
+    EXPECT_TRUE(format.enforced);
+    JsonLineReader reader;
+    EXPECT_TRUE(reader.ready());
+    FieldSpans spans;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    if (!reader.read(*format.json, p, static_cast<int64_t>(line.size()), spans)) return "(bad)";
+    std::vector<unsigned char> out(line.size() + kConvertSlack);
+    const unsigned char* end = writeCombined(format, spans, out.data());
+    EXPECT_LE(end, out.data() + out.size());
+    return std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(end - out.data()));
+}
+
+constexpr const char* kCaddyLine =
+    R"j({"level":"info","ts":1774951201.5241024,"logger":"http.log.access.log0","msg":"handled request",)j"
+    R"j("request":{"remote_ip":"192.0.2.9","remote_port":"41342","client_ip":"192.0.2.10","proto":"HTTP/2.0",)j"
+    R"j("method":"GET","host":"www.example.com","uri":"/index.html?a=1","headers":{"User-Agent":["Mozilla/5.0 (X11)"],)j"
+    R"j("Accept":["*/*"],"Referer":["https://search.example/?q=caddy"]},"tls":{"resumed":false,"version":772}},)j"
+    R"j("bytes_read":0,"user_id":"","duration":0.000929675,"size":10900,"status":200,"resp_headers":{"Server":["Caddy"]}})j";
+constexpr const char* kTraefikLine =
+    R"j({"ClientAddr":"192.0.2.20:54321","ClientHost":"192.0.2.20","ClientPort":"54321","ClientUsername":"-",)j"
+    R"j("DownstreamContentSize":1234,"DownstreamStatus":404,"Duration":1234567,"OriginContentSize":1234,)j"
+    R"j("OriginStatus":404,"RequestHost":"example.com","RequestMethod":"GET","RequestPath":"/foo?bar=1",)j"
+    R"j("RequestProtocol":"HTTP/1.1","RouterName":"web@docker","StartLocal":"2026-03-31T12:00:00.123456789+02:00",)j"
+    R"j("StartUTC":"2026-03-31T10:00:00.123456789Z","entryPointName":"websecure","level":"info","msg":"",)j"
+    R"j("request_User-Agent":"curl/8.5.0","time":"2026-03-31T12:00:00+02:00"})j";
+
+TEST(LogFormat, JsonLinesAreReadIntoTheCombinedShape) {
+    const std::string nginxHead = R"({"msec":1774951262,"remote_addr":"10.0.0.7",)";
+    const std::string nginxTime = "10.0.0.7 - - [31/Mar/2026:10:01:02 +0000] ";
+    const struct {
+        const char* name;
+        const char* format;
+        std::string line;
+        std::string combined;
+    } cases[] = {
+        // The client address of the first path listed that the line holds, wherever it stands.
+        {"caddy", "CADDY", kCaddyLine,
+         R"(192.0.2.10 - - [31/Mar/2026:10:00:01 +0000] "GET /index.html?a=1 HTTP/2.0" 200 10900 )"
+         R"j("https://search.example/?q=caddy" "Mozilla/5.0 (X11)")j"},
+        {"traefik", "traefik", kTraefikLine,
+         R"(192.0.2.20 - - [31/Mar/2026:10:00:00 +0000] "GET /foo?bar=1 HTTP/1.1" 404 1234 "-" "curl/8.5.0")"},
+        // Numbers as strings, a local time, a user; a missing referrer and agent are "-".
+        {"nginx_strings", "nginx_json",
+         R"({"time_local":"10/Oct/2026:13:55:36 +0200","remote_addr":"10.0.0.7","remote_user":"bob",)"
+         R"("request":"GET /a HTTP/1.1","status":"304","body_bytes_sent":"0","request_time":"0.004"})",
+         R"(10.0.0.7 - bob [10/Oct/2026:13:55:36 +0200] "GET /a HTTP/1.1" 304 0)"},
+        {"nginx_iso_zone_without_colon", "nginx_json",
+         R"({"time_iso8601":"2026-10-10T13:55:36.250+0100","remote_addr":"10.0.0.7","request":"GET / HTTP/1.1","status":200})",
+         R"(10.0.0.7 - - [10/Oct/2026:13:55:36 +0100] "GET / HTTP/1.1" 200 -)"},
+        {"nginx_msec", "nginx_json", R"({"msec":"1774951262.123","remote_addr":"10.0.0.7","request":"GET /","status":200})",
+         nginxTime + R"("GET /" 200 -)"},
+        // Quotes and backslashes as servers escape them; control bytes by their escapes.
+        {"escapes", "nginx_json",
+         nginxHead + R"("request":"GET /\"x\\y\/z HTTP/1.1","status":200,)"
+                     R"("http_user_agent":"() { :; }; echo \"shock\"\n\t\u0001\u007f","http_referer":"-"})",
+         nginxTime + R"("GET /\"x\\y/z HTTP/1.1" 200 - "-" "() { :; }; echo \"shock\"\n\t\x01)" + "\x7f\""},
+        // \u escapes in UTF-8; a lone low surrogate as the bytes it encodes; bytes that are no UTF-8 as they are.
+        {"unicode", "nginx_json",
+         nginxHead + R"("request":"GET /caf\u00e9\ud83d\ude00","status":200,"http_user_agent":"a\udc80b)" + "\xff\xfe\"}",
+         nginxTime + "\"GET /caf\xc3\xa9\xf0\x9f\x98\x80\" 200 - \"-\" \"a\xed\xb2\x80" "b\xff\xfe\""},
+        // A given mapping: nested keys, alternatives, an array's first element, null as none.
+        {"mapping", "json:client=peer.ip|ip,time=t,method=m,uri=u,status=s,size=n,agent=h.ua",
+         R"({"ip":"10.0.0.1","peer":{"ip":"10.0.0.2"},"t":"2026-10-10T13:55:36Z","m":"PUT","u":"/x","s":201,"n":null,)"
+         R"("h":{"ua":["first","second"]}})",
+         R"(10.0.0.2 - - [10/Oct/2026:13:55:36 +0000] "PUT /x" 201 - "-" "first")"},
+        // The first of two equal keys counts.
+        {"duplicate_key", "json:client=ip,time=t,request=r,status=s",
+         R"({"ip":"10.0.0.1","ip":"10.0.0.9","t":1774951262,"r":"GET / HTTP/1.0","s":200})",
+         R"(10.0.0.1 - - [31/Mar/2026:10:01:02 +0000] "GET / HTTP/1.0" 200 -)"},
+        // An nginx escape=json log_format string: its keys name the fields.
+        {"nginx_format_string",
+         R"({"ts":"$time_iso8601","addr":"$remote_addr","req":"$request","code": $status,"ua":"$http_user_agent"})",
+         R"({"ts":"2026-10-10T13:55:36+02:00","addr":"10.0.0.7","req":"GET / HTTP/1.1","code": 200,"ua":"curl"})",
+         R"(10.0.0.7 - - [10/Oct/2026:13:55:36 +0200] "GET / HTTP/1.1" 200 - "-" "curl")"},
+        // Lines that give no record.
+        {"no_status", "nginx_json", nginxHead + R"("request":"GET /"})", "(bad)"},
+        {"empty_client", "nginx_json", R"({"msec":1,"remote_addr":"","request":"GET /","status":200})", "(bad)"},
+        {"cut_line", "caddy", std::string(kCaddyLine).substr(0, 200), "(bad)"},
+        {"text_after_the_object", "nginx_json", nginxHead + R"("request":"GET /","status":200} x)", "(bad)"},
+        {"array_line", "nginx_json", "[" + nginxHead + R"("request":"GET /","status":200}])", "(bad)"},
+        {"zero_byte", "nginx_json", nginxHead + R"("request":"GET /)" + std::string(1, '\0') + R"(","status":200})", "(bad)"},
+        {"raw_control_byte", "nginx_json", nginxHead + R"("request":"GET /)" + "\x01" + R"(","status":200})", "(bad)"},
+        {"lone_high_surrogate", "nginx_json", nginxHead + R"("request":"GET /\ud800","status":200})", "(bad)"},
+        {"too_deep", "nginx_json",
+         nginxHead + R"("request":"GET /","status":200,"x":)" + std::string(kJsonNesting, '[') +
+             std::string(kJsonNesting, ']') + "}",
+         "(bad)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(jsonRewritten(c.format, c.line), c.combined) << c.name;
+}
+
+TEST(LogFormat, JsonFormatsAreNamedOrRefusedWithTheirReason) {
+    const struct {
+        const char* text;
+        const char* error;  // empty: the format is made
+    } cases[] = {
+        {"CADDY", ""},
+        {"Traefik", ""},
+        {"NGINX_JSON", ""},
+        {"json:client=a,time=b,uri=c,status=d", ""},
+        {"JSON:client=a,time=b,request=c,status=d", ""},
+        {"json:client=a,time=b,status=d", "the JSON mapping has no request or uri field"},
+        {"json:client=a,uri=c,status=d", "the JSON mapping has no time field"},
+        {"json:client=a,time=b,uri=c,status=d,colour=e", "\"colour=e\" is no FIELD=PATH of client, user, time, "
+                                                          "request, method, uri, query, protocol, status, size, "
+                                                          "referrer, agent, host"},
+        {"json:client=a..b,time=b,uri=c,status=d", "an empty key in \"a..b\""},
+        {"json:client=a|,time=b,uri=c,status=d", "an empty key in \"\""},
+        // Two variables in one value: the second has no key of its own.
+        {R"({"a":"$remote_addr $time_iso8601","request":"$request","status":$status})",
+         "the JSON mapping has no time field"},
+    };
+    for (const auto& c : cases) {
+        LogFormat format;
+        std::string error;
+        const bool made = makeLogFormat(c.text, format, error);
+        EXPECT_EQ(made, *c.error == 0) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        if (made) {
+            EXPECT_TRUE(format.json && hasField(format, FieldKind::Client) && !format.combinedShape) << c.text;
         }
     }
 }

@@ -546,6 +546,102 @@ TEST(TodaysLogs, LinesBeforeAnyW3cHeaderOrOfAnotherFormatAreBad) {
     }
 }
 
+// JSON access logs of three servers and the same records as combined
+// lines; a line that is no JSON object of the format is the same bad line.
+struct JsonLog {
+    const char* name;  // the format, as the "Log format:" line names it
+    std::vector<std::string> lines;
+    std::vector<std::string> combined;
+};
+
+std::vector<JsonLog> jsonLogs() {
+    return {
+        {"caddy",
+         {R"j({"level":"info","ts":1774951201.5241024,"logger":"http.log.access","msg":"handled request","request":{"remote_ip":"192.0.2.10","client_ip":"192.0.2.10","proto":"HTTP/2.0","method":"GET","host":"www.example.com","uri":"/index.html","headers":{"User-Agent":["Mozilla/5.0 (X11; Linux x86_64) Firefox/128.0"],"Referer":["https://search.example/?q=caddy+logs"]}},"user_id":"","duration":0.0009,"size":10900,"status":200})j",
+          R"j({"level":"info","ts":1774951262.25,"logger":"http.log.access","msg":"handled request","request":{"remote_ip":"2001:db8::1","proto":"HTTP/1.1","method":"GET","host":"www.example.com","uri":"/cgi-bin/test.cgi","headers":{"User-Agent":["() { :; }; echo \"pwned\""]}},"user_id":"","size":0,"status":404})j",
+          "not a JSON line",
+          R"j({"level":"info","ts":1774951323,"logger":"http.log.access","msg":"handled request","request":{"remote_ip":"192.0.2.11","proto":"HTTP/1.1","method":"POST","host":"www.example.com","uri":"/search?q=caf\u00e9","headers":{}},"user_id":"alice","size":512,"status":302})j"},
+         {R"(192.0.2.10 - - [31/Mar/2026:10:00:01 +0000] "GET /index.html HTTP/2.0" 200 10900 "https://search.example/?q=caddy+logs" "Mozilla/5.0 (X11; Linux x86_64) Firefox/128.0")",
+          R"(2001:db8::1 - - [31/Mar/2026:10:01:02 +0000] "GET /cgi-bin/test.cgi HTTP/1.1" 404 0 "-" "() { :; }; echo \"pwned\"")",
+          "not a JSON line",
+          "192.0.2.11 - alice [31/Mar/2026:10:02:03 +0000] \"POST /search?q=caf\xc3\xa9 HTTP/1.1\" 302 512"}},
+        {"traefik",
+         {R"j({"ClientHost":"192.0.2.20","ClientUsername":"-","DownstreamContentSize":1234,"DownstreamStatus":200,"RequestHost":"example.com","RequestMethod":"GET","RequestPath":"/app/?page=2","RequestProtocol":"HTTP/1.1","StartUTC":"2026-03-31T10:00:00.123456789Z","request_User-Agent":"curl/8.5.0","request_Referer":"https://example.com/app/"})j",
+          R"j({"ClientHost":"192.0.2.21","ClientUsername":"-","DownstreamContentSize":0,"DownstreamStatus":502,"RequestHost":"example.com","RequestMethod":"GET","RequestPath":"/api","RequestProtocol":"HTTP/2.0","StartUTC":"2026-03-31T10:00:05Z"})j",
+          R"j({"ClientHost":"192.0.2.21","DownstreamStatus":200)j"},
+         {R"(192.0.2.20 - - [31/Mar/2026:10:00:00 +0000] "GET /app/?page=2 HTTP/1.1" 200 1234 "https://example.com/app/" "curl/8.5.0")",
+          R"(192.0.2.21 - - [31/Mar/2026:10:00:05 +0000] "GET /api HTTP/2.0" 502 0)",
+          R"j({"ClientHost":"192.0.2.21","DownstreamStatus":200)j"}},
+        {"nginx_json",
+         {R"j({"time_local":"31/Mar/2026:12:00:00 +0200","remote_addr":"192.0.2.30","remote_user":"","request":"GET /a.html HTTP/1.1","status":"200","body_bytes_sent":"5120","http_referer":"","http_user_agent":"Wget/1.21","request_time":"0.001"})j",
+          R"j({"time_local":"31/Mar/2026:12:00:09 +0200","remote_addr":"192.0.2.31","remote_user":"","request":"","status":"400","body_bytes_sent":"0","http_referer":"","http_user_agent":""})j"},
+         {R"(192.0.2.30 - - [31/Mar/2026:12:00:00 +0200] "GET /a.html HTTP/1.1" 200 5120 "-" "Wget/1.21")",
+          R"(192.0.2.31 - - [31/Mar/2026:12:00:09 +0200] "-" 400 0)"}},
+    };
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST(TodaysLogs, JsonLogsGiveTheReportsOfTheSameCombinedLines) {
+    ScratchDir dir;
+    for (const JsonLog& log : jsonLogs()) {
+        const std::string combined = dir.write(std::string(log.name) + ".combined.log", joined(log.combined));
+        // The first load of the folder writes its filter list file: every load compared finds it there.
+        runCli(dir, {"--report", "general", combined});
+        const std::string expected = reportsOf(dir, {combined});
+        const std::string json = dir.write(std::string(log.name) + ".log", joined(log.lines));
+        const std::string formatLine = std::string(" Log format:   ") + log.name + " ";
+        std::string upper = log.name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{json}, {"--log-format", upper, json}}) {
+            const std::string given = reportsOf(dir, args);
+            EXPECT_NE(given.find(formatLine), std::string::npos) << log.name << " " << args.size();
+            EXPECT_EQ(firstDifference(withoutSymbolFigures(withoutFileSize(withoutLine(given, formatLine))),
+                                      withoutSymbolFigures(withoutFileSize(expected))),
+                      "")
+                << log.name << " " << args.size();
+        }
+        // The first bad line is reported as it is in the file.
+        const test::CliRun run = runCli(dir, {"--report", "general", json});
+        const test::CliRun same = runCli(dir, {"--report", "general", combined});
+        EXPECT_EQ(run.err, same.err) << log.name;
+    }
+}
+
+// The general report after its head (the names of the files and their
+// formats), without the figures of the history, which keeps the records in
+// the order they were read.
+std::string figuresAfterHead(const std::string& report) {
+    const size_t rule = report.find("\t ____");
+    std::istringstream in(rule == std::string::npos ? report : report.substr(rule));
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" History ") == std::string::npos) kept += line + "\n";
+    return withoutSymbolFigures(withoutFileSize(kept));
+}
+
+TEST(TodaysLogs, EachFileOfASetHasItsOwnFormatJsonAmongThem) {
+    ScratchDir dir;
+    const std::vector<JsonLog> logs = jsonLogs();
+    const std::string caddy = dir.write("caddy.log", joined(logs[0].lines));
+    const std::string traefik = dir.write("traefik.log", joined(logs[1].lines));
+    const std::string plain = dir.write("plain.log", joined(logs[2].combined));
+    const std::string all = dir.write("all.log", joined(logs[0].combined) + joined(logs[1].combined) + joined(logs[2].combined));
+    runCli(dir, {"--report", "general", all});
+    const std::string given = reportsOf(dir, {caddy, traefik, plain}, "", 1);
+    for (const std::string& named : {caddy + ": caddy, ", traefik + ": traefik, ", plain + ": combined "})
+        EXPECT_NE(given.find(named), std::string::npos) << named << "\n" << given;
+    EXPECT_EQ(firstDifference(figuresAfterHead(given), figuresAfterHead(reportsOf(dir, {all}, "", 1))), "");
+    // Named, the format holds for every file: the combined lines are bad.
+    const test::CliRun run = runCli(dir, {"--report", "general", "--log-format", "caddy", caddy, plain});
+    EXPECT_NE(run.out.find(" No. bad records:                    3 records"), std::string::npos) << run.out;
+}
+
 TEST(TodaysLogs, ACompressedCopyInTheSetIsNoted) {
     ScratchDir dir;
     const std::string plain = dir.write("access.log.1", sample());

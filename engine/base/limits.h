@@ -165,6 +165,11 @@ inline constexpr int32_t kDetectionBytes = 512 * 1024;
 // a line rewritten into the combined shape grows by at most this much.
 inline constexpr int32_t kLineChunkSize = 2 * kBlockSize;
 inline constexpr int32_t kConvertSlack = 64;
+// JSON lines: a line nesting objects and arrays deeper than this is a bad
+// record (real logs nest a few levels), and a mapping names at most this
+// many key paths (one bit each while a line is read).
+inline constexpr int kJsonNesting = 32;
+inline constexpr int kJsonPaths = 64;
 // A load keeps at most this many distinct sites (virtual hosts); the records
 // of any further site have none, so that a log of made-up hosts cannot make
 // the table grow without bound.
@@ -201,7 +206,14 @@ inline constexpr int kNameCacheDays = 30;
 // An address database older than this is named as old in the general report.
 inline constexpr int64_t kOldAddressDatabaseSeconds = int64_t{365} * 24 * 3600;
 
-// The fewest distinct agents worth a thread of their own when they are classified.
-inline constexpr int32_t kLeastAgentsAThread = 2000;
+// Distinct agents are handed to the threads that classify them in batches of this many.
+inline constexpr int32_t kAgentBatch = 500;
+
+// The compiled agent rules cache: no rules file holds more rules or makes a
+// larger cache (Debian's holds about 1,200 rules, 1.5 MB compiled); the
+// rules file is hashed in blocks of this many bytes.
+inline constexpr uint64_t kMostCachedRules = 100000;
+inline constexpr int64_t kMostRulesCacheBytes = int64_t{256} << 20;
+inline constexpr int kRulesHashBlock = 64 * 1024;
 
 }  // namespace quarvex

@@ -27,6 +27,20 @@ void sleepMilliseconds(int milliseconds) {
 
 }  // namespace
 
+bool makeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+std::string cacheFolder(const char* cacheHome, const char* home) {
+    if (cacheHome && *cacheHome == '/') return std::string(cacheHome) + "/quarvex";
+    if (home && *home) return std::string(home) + "/.cache/quarvex";
+    return {};
+}
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -81,14 +95,6 @@ void removeStaleTemporaries(int folderFd, const std::string& base) {
             ::unlinkat(folderFd, entry->d_name, 0);
     }
     ::closedir(dir);
-}
-
-bool makeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
 }
 
 ReplacementFile::~ReplacementFile() {

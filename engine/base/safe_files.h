@@ -13,8 +13,12 @@ namespace quarvex {
 std::string folderOf(const std::string& path);
 std::string baseNameOf(const std::string& path);
 
-// Creates every missing folder of `path` up to its last "/", for the
-// user alone (mode 0700); false (errno set) when one cannot be made.
+// The folder of this program's caches: $XDG_CACHE_HOME/quarvex, else
+// $HOME/.cache/quarvex; empty when the user has neither.
+std::string cacheFolder(const char* cacheHome, const char* home);
+
+// Creates every missing folder of `path` up to its last "/", for this user
+// alone (mode 0700); false (errno set) when one cannot be made.
 bool makeFolders(const std::string& path);
 
 // An exclusive advisory lock of a folder, held while the object lives. A

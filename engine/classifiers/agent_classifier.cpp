@@ -4,11 +4,17 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <iterator>
 #include <new>
 
 #include "engine/base/limits.h"
+#include "engine/classifiers/agent_rules_cache.h"
 #include "engine/classifiers/agent_rules_file.h"
 #include "engine/classifiers/rule_literals.h"
 
@@ -215,9 +221,39 @@ struct Rule {
     std::string name;
     std::string major;
     std::vector<int32_t> literals;
+    // Compiled to machine code when first tried: most rules never are.
+    std::unique_ptr<std::once_flag> jitted = std::make_unique<std::once_flag>();
+
+    int match(std::string_view text, pcre2_match_data* data) const {
+        std::call_once(*jitted, [this] { pcre2_jit_compile(code, PCRE2_JIT_COMPLETE); });
+        return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0, data, nullptr);
+    }
 };
 
-using RuleList = std::vector<Rule>;
+// The rules of one list in file order, and the prefilter's index of them:
+// the rules that hold each literal, and those that hold none (always tried).
+struct RuleList {
+    std::vector<Rule> rules;
+    std::vector<int32_t> alwaysTried;
+    std::vector<int32_t> literalStart;  // literal n's rules at [literalStart[n], literalStart[n + 1])
+    std::vector<int32_t> literalRules;
+
+    bool empty() const { return rules.empty(); }
+
+    void index(int32_t literals) {
+        literalStart.assign(static_cast<size_t>(literals) + 1, 0);
+        for (const Rule& rule : rules)
+            for (int32_t n : rule.literals) literalStart[static_cast<size_t>(n) + 1] += 1;
+        for (size_t n = 1; n < literalStart.size(); ++n) literalStart[n] += literalStart[n - 1];
+        literalRules.resize(static_cast<size_t>(literalStart.back()));
+        std::vector<int32_t> filled(literalStart.begin(), literalStart.end() - 1);
+        for (size_t r = 0; r < rules.size(); ++r) {
+            const auto number = static_cast<int32_t>(r);
+            if (rules[r].literals.empty()) alwaysTried.push_back(number);
+            for (int32_t n : rules[r].literals) literalRules[static_cast<size_t>(filled[static_cast<size_t>(n)]++)] = number;
+        }
+    }
+};
 
 }  // namespace
 
@@ -226,32 +262,23 @@ public:
     AgentRules() = default;
     ~AgentRules() {
         for (auto* list : {&browsers, &systems, &devices})
-            for (Rule& rule : *list) pcre2_code_free(rule.code);
+            for (Rule& rule : list->rules) pcre2_code_free(rule.code);
     }
     AgentRules(const AgentRules&) = delete;
     AgentRules& operator=(const AgentRules&) = delete;
 
-    // Compiles the rules of one list; a pattern this engine cannot compile is left out.
-    void addRules(const std::vector<RuleEntry>& list, RuleList& rules, const char* nameKey, const char* majorKey) {
-        for (const RuleEntry& entry : list) {
-            const std::string_view pattern = entry["regex"];
-            if (pattern.empty()) continue;
-            Rule rule{nullptr, std::string(entry[nameKey]), std::string(majorKey ? entry[majorKey] : ""), {}};
-            const uint32_t flags = entry["regex_flag"] == "i" ? PCRE2_CASELESS : 0;
-            int error = 0;
-            PCRE2_SIZE offset = 0;
-            rule.code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags,
-                                      &error, &offset, nullptr);
-            if (!rule.code) continue;
-            pcre2_jit_compile(rule.code, PCRE2_JIT_COMPLETE);
-            for (const std::string& literal : requiredLiterals(pattern)) rule.literals.push_back(scanner.add(literal));
-            rules.push_back(std::move(rule));
-        }
+    // Takes a compiled rule into its list.
+    void add(const CachedRule& text, pcre2_code* code) {
+        RuleList& to = text.list == 0 ? browsers : text.list == 1 ? systems : devices;
+        Rule rule{code, text.name, text.major, {}};
+        for (const std::string& literal : text.literals) rule.literals.push_back(scanner.add(literal));
+        to.rules.push_back(std::move(rule));
     }
 
     void addKnownRobots() {
         for (const KnownRobot& robot : kKnownRobots) knownRobotLiterals.push_back(scanner.add(robot.text));
         scanner.build();
+        for (auto* list : {&browsers, &systems, &devices}) list->index(scanner.size());
     }
 
     RuleList browsers, systems, devices;
@@ -263,6 +290,8 @@ struct AgentMatcher::Matching {
     const AgentRules& rules;
     pcre2_match_data* match;
     std::vector<uint64_t> hits;
+    std::vector<int32_t> hitList;     // the literals of `hits`
+    std::vector<int32_t> candidates;  // of the list at hand
     int groups = 0;  // groups set by the last match, the whole match included
 
     explicit Matching(const AgentRules& r)
@@ -270,18 +299,31 @@ struct AgentMatcher::Matching {
           hits(static_cast<size_t>(r.scanner.size() + 63) / 64) {}
     ~Matching() { pcre2_match_data_free(match); }
 
-    bool candidate(const Rule& rule) const {
-        return rule.literals.empty() ||
-               std::any_of(rule.literals.begin(), rule.literals.end(), [&](int32_t n) { return holdsHit(hits, n); });
+    // The literals the agent holds, from the scanner's hits.
+    void listHits() {
+        hitList.clear();
+        for (size_t w = 0; w < hits.size(); ++w)
+            for (uint64_t bits = hits[w]; bits != 0; bits &= bits - 1)
+                hitList.push_back(static_cast<int32_t>(64 * w + static_cast<size_t>(std::countr_zero(bits))));
     }
 
-    // The first rule of `rules` that the prefilter lets through and that
+    // The rules of `list` the prefilter lets through, in file order.
+    void gatherCandidates(const RuleList& list) {
+        candidates.assign(list.alwaysTried.begin(), list.alwaysTried.end());
+        for (int32_t n : hitList)
+            candidates.insert(candidates.end(), list.literalRules.begin() + list.literalStart[static_cast<size_t>(n)],
+                              list.literalRules.begin() + list.literalStart[static_cast<size_t>(n) + 1]);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+
+    // The first rule of `list` that the prefilter lets through and that
     // matches, its groups held until the next match.
     const Rule* firstMatch(const RuleList& list, std::string_view text) {
-        for (const Rule& rule : list) {
-            if (!candidate(rule)) continue;
-            const int rc = pcre2_match(rule.code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
-                                       match, nullptr);
+        gatherCandidates(list);
+        for (int32_t r : candidates) {
+            const Rule& rule = list.rules[static_cast<size_t>(r)];
+            const int rc = rule.match(text, match);
             // 0: a match with more groups than the pairs hold; the first ones are set.
             groups = rc == 0 ? kMatchPairs : rc;
             if (rc >= 0) return &rule;
@@ -347,11 +389,114 @@ struct AgentMatcher::Matching {
 
 namespace {
 
-struct CachedRules {
+// The rules of a file as they were kept, and what the compiled cache said.
+struct KeptRules {
     std::string path;
     std::string why;
+    std::string cacheNote;
     std::unique_ptr<AgentRules> rules;
 };
+
+// The texts of the rules of a file, in the order they are tried.
+std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
+    struct Fields {
+        const std::vector<RuleEntry>& entries;
+        const char* name;
+        const char* major;
+    };
+    const Fields kinds[] = {{lists.userAgents, "family_replacement", "v1_replacement"},
+                             {lists.systems, "os_replacement", "os_v1_replacement"},
+                             {lists.devices, "device_replacement", nullptr}};
+    std::vector<CachedRule> texts;
+    for (uint8_t list = 0; list < std::size(kinds); ++list) {
+        for (const RuleEntry& entry : kinds[list].entries) {
+            if (entry["regex"].empty()) continue;
+            const Fields& f = kinds[list];
+            texts.push_back({list, entry["regex_flag"] == "i", std::string(entry["regex"]), std::string(entry[f.name]),
+                             std::string(f.major ? entry[f.major] : "")});
+        }
+    }
+    return texts;
+}
+
+std::string engineVersion() {
+    return "PCRE2 " + patternLibrary().version + " " + std::to_string(sizeof(void*) * 8) + " literals " +
+           std::to_string(kRuleLiteralsVersion);
+}
+
+// The compiled patterns in the engine's own serialized form; empty when it cannot make it.
+std::string serialized(std::vector<const pcre2_code*>& codes) {
+    uint8_t* bytes = nullptr;
+    PCRE2_SIZE size = 0;
+    if (codes.empty() || pcre2_serialize_encode(codes.data(), static_cast<int32_t>(codes.size()), &bytes, &size, nullptr) < 0)
+        return {};
+    std::string out(reinterpret_cast<const char*>(bytes), size);
+    pcre2_serialize_free(bytes);
+    return out;
+}
+
+// Compiles the rules of the file into `rules`, and what a cache keeps of
+// them into `made`; a pattern this engine cannot compile is left out.
+bool compileRules(const std::string& path, AgentRules& rules, RulesCacheContent& made) {
+    RuleLists lists;
+    if (!readRuleLists(path, lists)) return false;
+    std::vector<const pcre2_code*> codes;
+    for (CachedRule& text : ruleTexts(lists)) {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.pattern.data()), text.pattern.size(),
+                                         text.caseless ? PCRE2_CASELESS : 0, &error, &offset, nullptr);
+        if (!code) continue;
+        text.literals = requiredLiterals(text.pattern);
+        rules.add(text, code);
+        codes.push_back(code);
+        made.rules.push_back(std::move(text));
+    }
+    made.codes = serialized(codes);
+    return true;
+}
+
+// The rules of a cache into `rules`; false when its patterns cannot be decoded as its rules.
+bool decodeRules(const RulesCacheContent& content, AgentRules& rules) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(content.codes.data());
+    const int32_t count = pcre2_serialize_get_number_of_codes(bytes);
+    if (count <= 0 || static_cast<size_t>(count) != content.rules.size()) return false;
+    std::vector<pcre2_code*> codes(static_cast<size_t>(count));
+    if (pcre2_serialize_decode(codes.data(), count, bytes, nullptr) != count) return false;
+    for (size_t n = 0; n < codes.size(); ++n) rules.add(content.rules[n], codes[n]);
+    return true;
+}
+
+// The rules of the file at `path`, from the compiled cache when it holds
+// them for this very file, else compiled anew (and the cache renewed).
+KeptRules readRules(const std::string& path) {
+    KeptRules kept{path, {}, {}, std::make_unique<AgentRules>()};
+    AgentRules& rules = *kept.rules;
+    RulesFileKey key;
+    const bool keyed = rulesFileKey(path, engineVersion(), key);
+    const std::string cache = keyed ? rulesCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), path) : "";
+    RulesCacheContent content;
+    RulesCacheRead read = cache.empty() ? RulesCacheRead::Missing : readRulesCache(cache, key, content, kept.cacheNote);
+    if (read == RulesCacheRead::Used && !decodeRules(content, rules)) {
+        kept.cacheNote = "The compiled agent rules in " + cache + " are not used: they cannot be decoded.";
+        kept.rules = std::make_unique<AgentRules>();
+        read = RulesCacheRead::Refused;
+    }
+    if (read != RulesCacheRead::Used) {
+        content = RulesCacheContent{};
+        if (!compileRules(path, *kept.rules, content)) kept.why = "The agent rules file " + path + " cannot be read.";
+        std::string note;
+        if (!cache.empty() && kept.why.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, note);
+        if (kept.cacheNote.empty()) kept.cacheNote = note;
+    }
+    if (kept.why.empty() && kept.rules->browsers.empty()) kept.why = "The agent rules file " + path + " holds no agent rules.";
+    if (!kept.why.empty()) {
+        kept.rules.reset();
+        return kept;
+    }
+    kept.rules->addKnownRobots();
+    return kept;
+}
 
 // A device that places an agent: uap's generic phones are guesses from a
 // few letters ("fetc", "http"), which leave the generic rule its say.
@@ -385,6 +530,7 @@ bool AgentMatcher::usable() const { return m_ && m_->match; }
 void AgentMatcher::classify(std::string_view agent, AgentClass& out) {
     Matching& m = *m_;
     m.rules.scanner.scan(agent, m.hits);
+    m.listHits();
     std::string device;
     size_t foundAt = 0;
     const bool placed = places(m.device(agent, device, foundAt), device);
@@ -398,30 +544,79 @@ void AgentMatcher::classify(std::string_view agent, AgentClass& out) {
     out.system = robot ? std::string() : m.familyAndMajor(m.rules.systems, agent, "Other system");
 }
 
-const AgentRules* agentRules(const std::string& path, std::string& why) {
-    // Compiled rules are kept; a file that could not be used is tried again at the next load.
-    static CachedRules cache;
-    if (cache.path == path && cache.rules) {
-        why.clear();
-        return cache.rules.get();
+namespace {
+
+// The rules kept for the process (those of the last file asked for), and
+// their reading on a thread of its own while a load parses its log. Any
+// thread may ask; a reading under way is waited for.
+class RulesKeeper {
+public:
+    ~RulesKeeper() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finishReading();
     }
-    cache = CachedRules{path, {}, nullptr};
-    auto rules = std::make_unique<AgentRules>();
-    RuleLists lists;
-    if (readRuleLists(path, lists)) {
-        rules->addRules(lists.userAgents, rules->browsers, "family_replacement", "v1_replacement");
-        rules->addRules(lists.systems, rules->systems, "os_replacement", "os_v1_replacement");
-        rules->addRules(lists.devices, rules->devices, "device_replacement", nullptr);
-        rules->addKnownRobots();
-    } else {
-        cache.why = "The agent rules file " + path + " cannot be read.";
+
+    void prepare(const std::string& path) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (reading_.joinable() && readingPath_ == path) return;
+        finishReading();
+        if (kept_.path == path && kept_.rules) return;
+        try {
+            readingPath_ = path;
+            reading_ = std::thread([this, path] {
+                try {
+                    read_ = readRules(path);
+                } catch (const std::bad_alloc&) {
+                    read_ = KeptRules{};  // read again when asked for, where a failure is the load's
+                }
+            });
+        } catch (const std::system_error&) {
+            // Read when they are asked for.
+        }
     }
-    if (cache.why.empty() && rules->browsers.empty())
-        cache.why = "The agent rules file " + path + " holds no agent rules.";
-    if (cache.why.empty()) cache.rules = std::move(rules);
-    why = cache.why;
-    return cache.rules.get();
+
+    const AgentRules* rules(const std::string& path, std::string& why) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        finishReading();
+        // A file that could not be used is tried again at the next load.
+        if (kept_.path != path || !kept_.rules) kept_ = readRules(path);
+        why = kept_.why;
+        return kept_.rules.get();
+    }
+
+    std::string cacheNote() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return kept_.cacheNote;
+    }
+
+private:
+    // Under the lock: the reading's rules become the kept ones.
+    void finishReading() {
+        if (!reading_.joinable()) return;
+        reading_.join();
+        kept_ = std::move(read_);
+        read_ = KeptRules{};
+    }
+
+    std::mutex mutex_;
+    KeptRules kept_;
+    std::thread reading_;
+    std::string readingPath_;
+    KeptRules read_;  // the reading's own until it is joined
+};
+
+RulesKeeper& keeper() {
+    static RulesKeeper keeper;
+    return keeper;
 }
+
+}  // namespace
+
+void prepareAgentRules(const std::string& path) { keeper().prepare(path); }
+
+const AgentRules* agentRules(const std::string& path, std::string& why) { return keeper().rules(path, why); }
+
+std::string agentRulesCacheNote() { return keeper().cacheNote(); }
 
 LibraryVersion patternLibrary() {
     char text[kLibraryVersionSize] = "";

@@ -55,9 +55,15 @@ struct AgentClass {
 class AgentRules;
 
 // The compiled rules of the file at `path`, kept for the rest of the process
-// (the last file asked for). Null, with the reason in `why`, when the file
-// cannot be read or holds no rules.
+// (the last file asked for); from the compiled cache when it holds them.
+// Null, with the reason in `why`, when the file cannot be read or holds no rules.
 const AgentRules* agentRules(const std::string& path, std::string& why);
+// Starts reading the rules of `path` on a thread of its own, so that
+// agentRules finds them ready (it reads them itself when no thread starts).
+void prepareAgentRules(const std::string& path);
+// Why the compiled cache was not used or not renewed when the rules were
+// last read; empty when it was fine (or there is none).
+std::string agentRulesCacheNote();
 
 // Classifies agents by the rules; one a thread, since it keeps the match's groups.
 class AgentMatcher {

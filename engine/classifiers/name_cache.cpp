@@ -20,9 +20,8 @@ constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
 }  // namespace
 
 std::string nameCachePath(const char* cacheHome, const char* home) {
-    if (cacheHome && *cacheHome == '/') return std::string(cacheHome) + "/quarvex/names";
-    if (home && *home) return std::string(home) + "/.cache/quarvex/names";
-    return {};
+    const std::string folder = cacheFolder(cacheHome, home);
+    return folder.empty() ? folder : folder + "/names";
 }
 
 void readNameCache(const std::string& path, NameCache& cache) {

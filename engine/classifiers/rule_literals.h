@@ -10,6 +10,10 @@
 
 namespace quarvex {
 
+// Raised whenever requiredLiterals gives other texts for a pattern: the
+// compiled rules cache keeps them.
+inline constexpr int kRuleLiteralsVersion = 1;
+
 // Texts one of which every match of `pattern` holds, in lower case (matches
 // are sought in the lowered agent, so case-blind rules are covered too);
 // empty when the pattern names none (a rule then is always tried).

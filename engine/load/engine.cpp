@@ -68,6 +68,8 @@ void start(LoadState& state, const LoadOptions& options) {
         return;
     }
     takeOptions(state, options);
+    // Compiled while the log is parsed; a log without agents never waits for them.
+    prepareAgentRules(state.agents.rulesPath);
     state.logFileName = options.logPath;
     state.fileSize = 0;
     state.lineCount = state.badRecords = 0;
@@ -87,6 +89,7 @@ void start(LoadState& state, const LoadOptions& options) {
     state.recordLast = state.last;
     startNotes(state.notes);
     startAgents(state);
+    classifyAgentsEarly(state.agents, loadThreadCount(state));
     // As the agents of the records: room for what the history holds at first.
     startSiteRecords(state.sites, state.history.capacity);
     startAddressCountries(state.addressCountries);

@@ -6,6 +6,7 @@
 #include "engine/classifiers/agent_rules_file.h"
 #include "engine/classifiers/geo_locator.h"
 #include "engine/reading/compressed_input.h"
+#include "engine/reading/json_line.h"
 
 namespace quarvex {
 
@@ -16,6 +17,7 @@ LibraryVersions engineLibraries() {
         {"GNU C++ Library", std::to_string(_GLIBCXX_RELEASE) + " (" + std::to_string(__GLIBCXX__) + ")"},
         patternLibrary(),
         rulesFileLibrary(),
+        jsonLibrary(),
     };
     for (const LibraryVersions& more : {decompressionLibraries(), geoLibraries()})
         libraries.insert(libraries.end(), more.begin(), more.end());

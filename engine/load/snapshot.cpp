@@ -578,9 +578,8 @@ bool restoreTables(LoadState& state, const Contents& c) {
 }  // namespace
 
 std::string snapshotFolderPath(const char* cacheHome, const char* home) {
-    if (cacheHome && *cacheHome == '/') return std::string(cacheHome) + "/quarvex/snapshots";
-    if (home && *home) return std::string(home) + "/.cache/quarvex/snapshots";
-    return {};
+    const std::string folder = cacheFolder(cacheHome, home);
+    return folder.empty() ? folder : folder + "/snapshots";
 }
 
 SnapshotPlan planSnapshots(LoadState& state, const LoadOptions& options, bool keeping) {

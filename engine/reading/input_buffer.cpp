@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/base/load_status.h"
+#include "engine/reading/json_line.h"
 #include "engine/reading/text_file.h"
 #include "output/report_sink.h"
 
@@ -235,6 +236,22 @@ bool openLogFile(LoadStatus& status, const InputState& in, TextFile& file, const
     return true;
 }
 
+// JSON lines told from the first lines: the JSON preset that reads most of
+// them, when one reads any.
+bool jsonLinesFormat(const unsigned char* sample, int64_t length, bool whole, LogFormat& format) {
+    if (!startsLikeJson(sample, length)) return false;
+    const LogFormat* best = nullptr;
+    int most = 0;
+    for (const LogFormat& preset : jsonPresets()) {
+        const int read = linesRead(preset, sample, length, whole);
+        if (read <= most) continue;
+        most = read;
+        best = &preset;
+    }
+    if (best) format = *best;
+    return best != nullptr;
+}
+
 // The line format of one file told from its first lines: the preset that
 // reads most of them, or combined or Common with fields of its own after
 // it when that reads more. `matching` gets the formats that read some of
@@ -257,7 +274,7 @@ bool detectFormat(LoadStatus& status, TextFile& file, const std::string& path, L
     };
     for (size_t i = 0; i < presets.size(); ++i)
         if (matches[i] > 0) noteMatching(presets[i].name);
-    if (w3cFormat(sample.get(), length, format)) {
+    if (w3cFormat(sample.get(), length, format) || jsonLinesFormat(sample.get(), length, whole, format)) {
         noteMatching(format.name);
         return true;
     }
@@ -319,10 +336,15 @@ bool startSet(LoadStatus& status, InputState& in, SiteTable& sites, bool keepOri
     const bool origins = keepOrigins && !others.empty();
     clearSites(sites, siteFields, origins);
     in.set = std::make_unique<LogSet>(siteFields || origins ? &sites : nullptr);
-    in.set->add(&in.file, nullptr, in.fileName, formats[0]);
+    bool added = in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();
-        in.set->add(file, std::move(others[i]), paths[i + 1], formats[i + 1]);
+        added = in.set->add(file, std::move(others[i]), paths[i + 1], formats[i + 1]) && added;
+    }
+    if (!added) {
+        setMessage(status, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+        addLine(status, status.message);
+        return false;
     }
     in.formatName = formatsName(formats, paths);
     if (in.set->start()) return true;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/limits.h"
+#include "engine/reading/json_line.h"
 #include "engine/reading/log_time.h"
 
 namespace quarvex {
@@ -361,17 +363,23 @@ unsigned char* putDateAndClock(unsigned char* out, const unsigned char* date, in
     return out;
 }
 
-// "2026-10-10T13:55:36+01:00" as "[10/Oct/2026:13:55:36 +0100]"; other text in brackets as it is.
+// "2026-10-10T13:55:36+01:00" as "[10/Oct/2026:13:55:36 +0100]", also with
+// parts of a second (left off), "Z" for UTC or a zone without its colon;
+// other text in brackets as it is.
 unsigned char* putIsoTime(unsigned char* out, const unsigned char* p, const unsigned char* end) {
-    const int64_t n = end - p;
-    const bool zulu = n == 20 && p[19] == 'Z';
-    const bool shaped = (n == 25 || zulu) && p[4] == '-' && p[7] == '-' && p[10] == 'T' && p[13] == ':' && p[16] == ':';
-    const int month = shaped ? monthAt(p + 5) : 0;
+    const bool shaped = end - p >= 20 && p[4] == '-' && p[7] == '-' && p[10] == 'T' && p[13] == ':' && p[16] == ':';
+    const unsigned char* zone = p + 19;
+    if (shaped && *zone == '.')
+        while (++zone < end && *zone >= '0' && *zone <= '9') {}
+    const int64_t rest = end - zone;
+    const bool zulu = rest == 1 && *zone == 'Z';
+    const bool zoned = rest == 5 || (rest == 6 && zone[3] == ':');
+    const int month = shaped && (zulu || zoned) ? monthAt(p + 5) : 0;
     if (month == 0) return put(put(put(out, "["), p, end), "]");
     out = putDateAndClock(out, p, month, p + 11);
     if (zulu) return put(out, "+0000]");
-    out = put(out, p + 19, p + 22);
-    out = put(out, p + 23, p + 25);
+    out = put(out, zone, zone + 3);
+    out = put(out, end - 2, end);
     *out++ = ']';
     return out;
 }
@@ -431,7 +439,11 @@ bool makeLogFormat(const std::string& text, LogFormat& format, std::string& erro
         format = preset;
         return true;
     }
+    const JsonFormatName json = jsonFormatNamed(text, format, error);
+    if (json != JsonFormatName::None) return json == JsonFormatName::Made;
     if (!buildFormat(text, text, format, error)) return false;
+    // An nginx log_format of escape=json: its keys name the variables' fields.
+    if (text.starts_with("{")) return jsonFormatOfObject(LogFormat(format), format, error);
     // A string that spells Common or combined reads as today.
     for (const LogFormat& preset : presetFormats()) {
         if (!preset.combinedShape || !sameItems(preset.items, format.items)) continue;
@@ -601,8 +613,11 @@ std::vector<int> presetMatches(const unsigned char* text, int64_t length, bool w
 int linesRead(const LogFormat& format, const unsigned char* text, int64_t length, bool whole) {
     int read = 0;
     FieldSpans spans;
+    std::optional<JsonLineReader> json;
+    if (format.json) json.emplace();
     forFirstLines(text, length, whole, [&](const unsigned char* p, const unsigned char* lineEnd) {
-        read += matchLine(format, p, lineEnd, spans) && hyphenIdent(spans);
+        read += json ? json->read(*format.json, p, lineEnd - p, spans)
+                            : matchLine(format, p, lineEnd, spans) && hyphenIdent(spans);
     });
     return read;
 }

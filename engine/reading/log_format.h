@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,8 @@ struct FormatItem {
     size_t at = 0;  // where the field starts in the format string
 };
 
+struct JsonMapping;
+
 struct LogFormat {
     std::string name;  // a preset's name, or the format string itself
     std::vector<FormatItem> items;
@@ -67,6 +70,9 @@ struct LogFormat {
     // change at each of them; every other "#" line is skipped. A line of
     // another shape is a bad record.
     bool w3c = false;
+    // JSON lines: the key paths of the fields (the items then only list the
+    // fields the mapping gives). A line that is no such object is a bad record.
+    std::shared_ptr<const JsonMapping> json;
 };
 
 // The presets: combined (the default), common, vhost_common, vhost_combined,

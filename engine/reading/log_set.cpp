@@ -5,6 +5,7 @@
 
 #include "engine/base/civil_date.h"
 #include "engine/base/limits.h"
+#include "engine/reading/json_line.h"
 
 namespace quarvex {
 
@@ -25,6 +26,7 @@ struct LogSet::Member {
     bool eof = false;
     bool skipping = false;                     // the rest of a cut line is dropped
     std::unique_ptr<unsigned char[]> rewritten;  // the current line in the combined shape
+    std::unique_ptr<JsonLineReader> json;        // of a file of JSON lines
     const unsigned char* line = nullptr;
     int64_t lineLength = 0;
     int64_t time = INT64_MIN;
@@ -116,7 +118,7 @@ int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fa
 LogSet::LogSet(SiteTable* sites) : sites_(sites) {}
 LogSet::~LogSet() = default;
 
-void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format) {
+bool LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format) {
     auto m = std::make_unique<Member>();
     m->file = file;
     m->owned = std::move(owned);
@@ -125,18 +127,23 @@ void LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::str
     allocateChunks(*m);
     rewrites_ = rewrites_ || !format.combinedShape;
     members_.push_back(std::move(m));
+    return readerReady(*members_.back());
 }
 
 void LogSet::allocateChunks(Member& m) {
     m.text = std::make_unique<unsigned char[]>(kLineChunkSize);
     if (!m.format.combinedShape) m.rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
+    if (m.format.json) m.json = std::make_unique<JsonLineReader>();
 }
+
+bool LogSet::readerReady(const Member& m) { return !m.json || m.json->ready(); }
 
 void LogSet::park(Member& m) {
     if (members_.size() < 2 || m.file->stream()) return;
     m.file->park();
     m.text.reset();
     m.rewritten.reset();
+    m.json.reset();
     m.parked = true;
 }
 
@@ -148,7 +155,7 @@ bool LogSet::wake(int index) {
     m.pos = m.length = 0;
     m.eof = m.skipping = false;
     m.lines = 0;
-    return advance(index, nullptr, 0);
+    return readerReady(m) && advance(index, nullptr, 0);
 }
 
 bool LogSet::readsStream() const {
@@ -185,7 +192,8 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     const LogFormat& format = member.format;
     const bool rewrites = !format.combinedShape;
     const bool matches = rewrites && !format.items.empty() &&
-                         matchLine(format, member.line, member.line + member.lineLength, spans);
+                         (member.json ? member.json->read(*format.json, member.line, member.lineLength, spans)
+                                      : matchLine(format, member.line, member.line + member.lineLength, spans));
     // The line of a lone file goes straight where it is read from when it fits.
     const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
     unsigned char* target = inPlace ? room : member.rewritten.get();

@@ -26,8 +26,9 @@ public:
     LogSet& operator=(const LogSet&) = delete;
 
     // Adds an open file of the line format `format`; `owned` is closed with
-    // the set, `file` must outlive it.
-    void add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format);
+    // the set, `file` must outlive it. False when the memory to read its
+    // lines could not be had.
+    bool add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format);
     // Reads the first line of every file; false on a read failure.
     bool start();
     // Up to n bytes of the lines into dst; 0 at the end, -1 on a read failure.
@@ -53,6 +54,8 @@ private:
     bool advance(int m, unsigned char* room, int64_t roomLength);
     bool before(int a, int b) const;
     void allocateChunks(Member& m);
+    // False when a file of JSON lines could not have the memory of its reader.
+    static bool readerReady(const Member& m);
     // Closes a file of a set of several while it is not read: after its
     // first line has placed it, and at its end.
     void park(Member& m);

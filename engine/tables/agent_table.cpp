@@ -4,10 +4,9 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "engine/base/limits.h"
+#include "engine/tables/agent_batches.h"
 #include "engine/tables/filter_mark.h"
 #include "engine/tables/load_tables.h"
 #include "engine/tables/symbol_table.h"
@@ -117,50 +116,51 @@ void enterEntry(LoadTables& state, ItemEntry& items, AgentEntry& entry, std::str
     entry.robot = enterText(state, items, classes.robot, kRobot, entry.records);
 }
 
-// Classifies the agents of entries [begin, end) that records used; false
-// when the matcher's memory could not be had.
-bool classifyRange(const AgentTable& agents, const AgentRules& rules, size_t begin, size_t end,
-                   std::vector<AgentClass>& classes) {
+// Hands the agents met since the last batch to the classifying.
+void handBatch(AgentTable& agents) {
+    const auto count = static_cast<int32_t>(agents.texts.size());
+    std::vector<std::string_view> texts;
     try {
-        AgentMatcher matcher(rules);
-        if (!matcher.usable()) return false;
-        for (size_t n = begin; n < end; ++n)
-            if (agents.entries[n].records > 0 && static_cast<int32_t>(n) != agents.unlisted)
-                matcher.classify(agents.texts[n - 1], classes[n]);
-        return true;
+        texts.reserve(static_cast<size_t>(count - agents.handed));
+        for (int32_t n = agents.handed + 1; n <= count; ++n) texts.emplace_back(agents.texts[static_cast<size_t>(n) - 1]);
     } catch (const std::bad_alloc&) {
-        return false;
+        return;  // left for the end
     }
+    if (agents.batches->hand(agents.handed + 1, std::move(texts))) agents.handed = count;
 }
 
-// Classifies every distinct agent once, in shares on `threads` threads (the
-// calling one among them); a share whose thread cannot start is done here.
-bool classifyAll(const AgentTable& agents, const AgentRules& rules, int threads, std::vector<AgentClass>& classes) {
-    const size_t count = agents.entries.size();
-    const size_t shares = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
-                                             std::max<size_t>(1, count / kLeastAgentsAThread));
-    const size_t share = (count + shares - 1) / shares;
-    std::vector<std::thread> started;
-    std::vector<char> done;
+// Classifies every distinct agent once: those handed while the load went on
+// and the rest in batches now, on the calling thread and the classifying's.
+// False when some could not be classified for want of memory.
+bool classifyAll(AgentTable& agents, int threads, std::vector<AgentClass>& classes) {
+    std::vector<char> missed;
     try {
-        classes.assign(count, AgentClass{});
-        started.reserve(shares);
-        done.assign(shares, 1);
+        if (!agents.batches) agents.batches = std::make_shared<AgentBatches>(agents.rulesPath, threads - 1);
+        classes.assign(agents.entries.size(), AgentClass{});
+        missed.assign(agents.entries.size(), 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (size_t k = 1; k < shares; ++k) {
+    while (agents.handed < static_cast<int32_t>(agents.texts.size())) {
+        const int32_t handed = agents.handed;
+        const auto upTo = std::min<size_t>(agents.texts.size(), static_cast<size_t>(handed) + kAgentBatch);
+        std::vector<std::string_view> texts;
         try {
-            started.emplace_back([&, k] {
-                done[k] = classifyRange(agents, rules, 1 + k * share, std::min(count, 1 + (k + 1) * share), classes);
-            });
-        } catch (const std::system_error&) {
-            done[k] = classifyRange(agents, rules, 1 + k * share, std::min(count, 1 + (k + 1) * share), classes);
+            for (size_t n = static_cast<size_t>(handed) + 1; n <= upTo; ++n) texts.emplace_back(agents.texts[n - 1]);
+        } catch (const std::bad_alloc&) {
+            return false;
         }
+        if (!agents.batches->hand(handed + 1, std::move(texts))) return false;
+        agents.handed = static_cast<int32_t>(upTo);
     }
-    done[0] = classifyRange(agents, rules, 1, std::min(count, 1 + share), classes);
-    for (std::thread& thread : started) thread.join();
-    return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
+    agents.batches->take(classes, missed);
+    return std::none_of(missed.begin(), missed.end(), [](char m) { return m != 0; });
+}
+
+// The classifying goes first: its batches look at the texts.
+void stopClassifying(AgentTable& agents) {
+    agents.batches.reset();
+    agents.handed = 0;
 }
 
 }  // namespace
@@ -189,6 +189,7 @@ int32_t unlistedAgent(AgentTable& agents) {
 
 void startAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
+    stopClassifying(agents);
     agents.texts.clear();
     agents.numbers.clear();
     agents.entries.assign(1, AgentEntry{});
@@ -208,6 +209,7 @@ void startAgents(LoadTables& state) {
 
 void releaseAgents(LoadTables& state) {
     AgentTable& agents = state.agents;
+    stopClassifying(agents);
     agents.numbers = {};
     agents.texts = {};
     agents.recordAgents = {};
@@ -241,7 +243,7 @@ void enterAgents(LoadTables& state, int threads) {
         return;
     }
     std::vector<AgentClass> classes;
-    if (!classifyAll(agents, *rules, threads, classes)) {
+    if (!classifyAll(agents, threads, classes)) {
         agents.note = kNoMemoryNote;
         return;
     }
@@ -269,7 +271,12 @@ int32_t enterAgentText(AgentTable& agents, std::string_view text) {
     const auto number = static_cast<int32_t>(agents.texts.size());
     agents.numbers.emplace(agents.texts.back(), number);
     agents.entries.emplace_back();
+    if (agents.batches && number - agents.handed >= kAgentBatch) handBatch(agents);
     return number;
+}
+
+void classifyAgentsEarly(AgentTable& agents, int threads) {
+    if (threads > 1) agents.batches = std::make_shared<AgentBatches>(agents.rulesPath, threads - 1);
 }
 
 int32_t logSymbolCount(const LoadTables& state) {

@@ -23,6 +23,7 @@
 namespace quarvex {
 
 struct LoadTables;
+class AgentBatches;
 
 // One distinct agent: its symbols once entered (0 for none) and its records.
 struct AgentEntry {
@@ -56,6 +57,11 @@ struct AgentTable {
     int64_t robotRecords = 0;
     int64_t classRecords[kRobotClasses] = {};  // the robots' records by class
     std::string note;
+
+    // The classifying of the agents met so far, while the load goes on
+    // (null on one thread), and the agents handed to it.
+    std::shared_ptr<AgentBatches> batches;
+    int32_t handed = 0;
 };
 
 // Sizes the records' agents for the history of the load.
@@ -78,8 +84,13 @@ int32_t unlistedAgent(AgentTable& agents);
 // False when the load has met as many distinct agents as its symbol table can hold.
 bool roomForAgent(const LoadTables& state);
 
-// Classifies every distinct agent once, on `threads` threads, and enters its
-// texts into the symbol table; never fails the load (the note says what is missing).
+// From here on the load's new agents are classified as they come, on
+// `threads` - 1 threads of their own besides the load's (none for one).
+void classifyAgentsEarly(AgentTable& agents, int threads);
+
+// Classifies every distinct agent not classified yet, on `threads` threads
+// (the calling one among them), and enters the agents' texts into the
+// symbol table; never fails the load (the note says what is missing).
 void enterAgents(LoadTables& state, int threads);
 
 // The symbols of the log as the load made them, without the agents' texts.

@@ -45,18 +45,37 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace quarvex {
 namespace {
 
-std::string makeLog(int lines) {
+// A log of `lines` lines, line i as `write(i, buffer, size)` puts it.
+template <typename Write>
+std::string linesOf(int lines, Write write) {
     std::string log;
-    log.reserve(static_cast<size_t>(lines) * 160);
+    char line[512];
     for (int i = 0; i < lines; ++i) {
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "host%d.example.de - - [%02d/Oct/2026:%02d:%02d:%02d +0100] \"GET /page%d.html HTTP/1.0\" 200 %d "
-                      "\"http://www.example.com/\" \"Agent\"\n",
-                      i % 500, 1 + i / 20000, (i / 3600) % 24, (i / 60) % 60, i % 60, i % 300, 100 + i % 50);
+        write(i, line, sizeof line);
         log += line;
     }
     return log;
+}
+
+std::string makeLog(int lines) {
+    return linesOf(lines, [](int i, char* line, size_t size) {
+        std::snprintf(line, size,
+                      "host%d.example.de - - [%02d/Oct/2026:%02d:%02d:%02d +0100] \"GET /page%d.html HTTP/1.0\" 200 %d "
+                      "\"http://www.example.com/\" \"Agent\"\n",
+                      i % 500, 1 + i / 20000, (i / 3600) % 24, (i / 60) % 60, i % 60, i % 300, 100 + i % 50);
+    });
+}
+
+// The same kind of records as Caddy's JSON lines, which are read through a set.
+std::string makeJsonLog(int lines) {
+    return linesOf(lines, [](int i, char* line, size_t size) {
+        std::snprintf(line, size,
+                      "{\"level\":\"info\",\"ts\":%d.25,\"logger\":\"http.log.access\",\"request\":{\"remote_ip\":"
+                      "\"192.0.2.%d\",\"proto\":\"HTTP/1.1\",\"method\":\"GET\",\"host\":\"www.example.com\",\"uri\":"
+                      "\"/page%d.html\",\"headers\":{\"User-Agent\":[\"Agent \\\"%d\\\"\"],\"Referer\":"
+                      "[\"http://www.example.com/\"]}},\"user_id\":\"\",\"size\":%d,\"status\":200}\n",
+                      1774951201 + i, i % 250, i % 300, i % 7, 100 + i % 50);
+    });
 }
 
 long allocationsOfLoad(const std::string& path, int threads) {
@@ -75,14 +94,21 @@ long allocationsOfLoad(const std::string& path, int threads) {
 }
 
 TEST(Allocation, LoadAllocatesTheSameForTenThousandAndAHundredThousandLines) {
-    test::ScratchDir dir;
-    const std::string small = dir.write("small.log", makeLog(10000));
-    const std::string large = dir.write("large.log", makeLog(100000));
-    allocationsOfLoad(small, 1);  // the first load also sets up buffers kept for the next ones
-    const long smallCount = allocationsOfLoad(small, 1);
-    const long largeCount = allocationsOfLoad(large, 1);
-    EXPECT_EQ(largeCount, smallCount);
-    EXPECT_LT(largeCount, 40) << "a handful of tables per load";
+    const struct {
+        const char* name;
+        std::string (*make)(int);
+        long most;  // a handful of tables per load; a set adds its files' buffers and formats
+    } cases[] = {{"combined", makeLog, 40}, {"JSON", makeJsonLog, 64}};
+    for (const auto& c : cases) {
+        test::ScratchDir dir;
+        const std::string small = dir.write("small.log", c.make(10000));
+        const std::string large = dir.write("large.log", c.make(100000));
+        allocationsOfLoad(small, 1);  // the first load also sets up buffers kept for the next ones
+        const long smallCount = allocationsOfLoad(small, 1);
+        const long largeCount = allocationsOfLoad(large, 1);
+        EXPECT_EQ(largeCount, smallCount) << c.name;
+        EXPECT_LT(largeCount, c.most) << c.name;
+    }
 }
 
 // A load in parts allocates a part's buffer and tables per part of a
