@@ -25,26 +25,34 @@ QSize dialogUnits(const QFont& font, int x, int y) {
     return QSize(x * baseX / 4, y * metrics.height() / 8);
 }
 
+// The lines of the list, each translated on its own; an empty text is a blank line.
+const char* const kAboutLines[] = {
+    "",
+    QT_TRANSLATE_NOOP("About", "   Quarvex is a log analyzer and data mine for your web site.        "),
+    QT_TRANSLATE_NOOP("About", "   It shows statistics for each day, hour, visitor, web file, search "),
+    QT_TRANSLATE_NOOP("About", "   engine and keywords, etc.  It allows tracking the activity of an  "),
+    QT_TRANSLATE_NOOP("About", "   item over a period of time.  It allows items to be sorted by      "),
+    QT_TRANSLATE_NOOP("About", "   name or ranked by number of hits.  It allows filtering of items.  "),
+    "",
+    QT_TRANSLATE_NOOP("About", "   Quarvex reads Apache and nginx access logs in any line format,    "),
+    QT_TRANSLATE_NOOP("About", "   rotated sets and compressed files (gzip, bzip2, xz, zstd) as they "),
+    QT_TRANSLATE_NOOP("About", "   are.  Choose File > Open, or drop the files on the window, then   "),
+    QT_TRANSLATE_NOOP("About", "   click on the report you want to view.  Double-click a line, or    "),
+    QT_TRANSLATE_NOOP("About", "   use the Item menu or the right mouse button, to show the history  "),
+    QT_TRANSLATE_NOOP("About", "   or tracking of its item.  Help > Quarvex Handbook tells more.     "),
+    "",
+};
+
+// The width of every line, blanks filling the shorter ones.
+constexpr int kAboutLineWidth = 69;
+
 }  // namespace
 
 QStringList CAboutBox::entries() {
-    const QString separator(69, QLatin1Char(' '));
-    return {
-        separator,
-        QStringLiteral("   Quarvex is a log analyzer and data mine for your web site.        "),
-        QStringLiteral("   It shows statistics for each day, hour, visitor, web file, search "),
-        QStringLiteral("   engine and keywords, etc.  It allows tracking the activity of an  "),
-        QStringLiteral("   item over a period of time.  It allows items to be sorted by      "),
-        QStringLiteral("   name or ranked by number of hits.  It allows filtering of items.  "),
-        separator,
-        QStringLiteral("   Quarvex reads Apache and nginx access logs in any line format,    "),
-        QStringLiteral("   rotated sets and compressed files (gzip, bzip2, xz, zstd) as they "),
-        QStringLiteral("   are.  Choose File > Open, or drop the files on the window, then   "),
-        QStringLiteral("   click on the report you want to view.  Double-click a line, or    "),
-        QStringLiteral("   use the Item menu or the right mouse button, to show the history  "),
-        QStringLiteral("   or tracking of its item.  Help > Quarvex Handbook tells more.     "),
-        separator,
-    };
+    QStringList entries;
+    for (const char* line : kAboutLines)
+        entries << (*line ? QCoreApplication::translate("About", line) : QString()).leftJustified(kAboutLineWidth);
+    return entries;
 }
 
 QString CAboutBox::versionText() {

@@ -55,29 +55,21 @@ void CQuarvexView::toggleAddressCountries() {
     LoadOptions& load = m_loadOptions;
     load.addressCountries = !load.addressCountries;
     profile().setValue(settingKey(kAddressCountriesValue), load.addressCountries ? 1 : 0);
-    reloadForAddresses();
+    reloadLog();
 }
 
 void CQuarvexView::chooseAddressDatabase() {
     LoadOptions& load = m_loadOptions;
     const QString chosen = QFileDialog::getOpenFileName(
         this, QCoreApplication::translate("Message", "Country Database"), QFileInfo(QFile::decodeName(load.addressDatabase.c_str())).path(),
-        QStringLiteral("Geolocation databases (*.mmdb *.dat);;All files (*)"));
+        QCoreApplication::translate("Message", "Geolocation databases (*.mmdb *.dat);;All files (*)"));
     if (chosen.isEmpty()) return;
     load.addressDatabase = QFile::encodeName(chosen).toStdString();
     load.addressCountries = true;
     QSettings settings = profile();
     settings.setValue(settingKey(kAddressDatabaseValue), chosen);
     settings.setValue(settingKey(kAddressCountriesValue), 1);
-    reloadForAddresses();
-}
-
-void CQuarvexView::reloadForAddresses() {
-    if (!m_logPath.isEmpty()) {
-        loadLog();
-        showCurrentReport();
-    }
-    emit stateChanged();
+    reloadLog();
 }
 
 void CQuarvexView::toggleLookUpNames() {

@@ -16,18 +16,26 @@ QString key(const char* value) {
     return QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(value));
 }
 
+// The kept classes: their words; "1" from the runs that hid every robot or none.
+int16_t hiddenRobotClassesOf(const QString& kept) {
+    if (kept == QLatin1String("1")) return kAllRobotClasses;
+    int16_t classes = 0;
+    if (kept.isEmpty() || kept == QLatin1String("0") || !robotClassesNamed(kept.toStdString(), classes)) return 0;
+    return classes;
+}
+
 }  // namespace
 
 void readAgentSettings(EngineState& state, LoadOptions& load) {
     const QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
-    state.hideRobots = settings.value(key(kHideRobotsValue), 0).toInt() != 0 ? kAllRobotClasses : 0;
+    state.hideRobots = hiddenRobotClassesOf(settings.value(key(kHideRobotsValue)).toString());
     const QString rules = settings.value(key(kAgentRulesValue)).toString();
     if (!rules.isEmpty()) load.agentRules = rules.toStdString();
 }
 
-void keepHideRobots(bool hide) {
+void keepHiddenRobotClasses(int16_t classes) {
     QSettings settings{QLatin1String(kProfileOrganisation), QLatin1String(kProfileApplication)};
-    settings.setValue(key(kHideRobotsValue), hide ? 1 : 0);
+    settings.setValue(key(kHideRobotsValue), QString::fromStdString(robotClassWords(classes)));
 }
 
 void keepAgentRules(const QString& path) {
@@ -35,10 +43,11 @@ void keepAgentRules(const QString& path) {
     settings.setValue(key(kAgentRulesValue), path);
 }
 
-void CQuarvexView::setHideRobots(bool hide) {
+void CQuarvexView::setHiddenRobotClasses(int16_t classes) {
     EngineState& s = m_state;
-    s.hideRobots = hide ? kAllRobotClasses : 0;
-    keepHideRobots(hide);
+    if (s.hideRobots == classes) return;
+    s.hideRobots = classes;
+    keepHiddenRobotClasses(classes);
     s.countsStale = 1;
     if (!m_logPath.isEmpty()) showAgainRecounted();
 }
@@ -47,7 +56,7 @@ void CQuarvexView::setHideRobots(bool hide) {
 void CQuarvexView::chooseAgentRules() {
     const QString current = QString::fromStdString(m_loadOptions.agentRules);
     const QString path = QFileDialog::getOpenFileName(this, QCoreApplication::translate("Message", "Agent Rules"), current,
-                                                      QStringLiteral("Agent rules (*.yaml *.yml);;All Files (*)"));
+                                                      QCoreApplication::translate("Message", "Agent rules (*.yaml *.yml);;All Files (*)"));
     if (path.isEmpty()) return;
     m_loadOptions.agentRules = path.toStdString();
     keepAgentRules(path);

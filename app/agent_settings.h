@@ -1,8 +1,10 @@
-// The agent settings of the program: whether robots are hidden and which
+// The agent settings of the program: which classes of robots are hidden and which
 // agent rules file the loads classify agents by, kept between runs.
 #pragma once
 
 #include <QString>
+
+#include <cstdint>
 
 namespace quarvex {
 struct EngineState;
@@ -13,7 +15,8 @@ namespace quarvex::app {
 
 // The kept settings, into the state and the options of the loads (before the first load).
 void readAgentSettings(EngineState& state, LoadOptions& load);
-void keepHideRobots(bool hide);
+// The hidden robot classes, kept as their words ("search,ai").
+void keepHiddenRobotClasses(int16_t classes);
 void keepAgentRules(const QString& path);
 
 }  // namespace quarvex::app

@@ -181,6 +181,19 @@ void CaptionedList::setCaptionHeight(int pixels) {
 
 int CaptionedList::captionHeight() const { return m_captionHeight; }
 
+void CaptionedList::setHeader(QWidget* header) {
+    m_header = header;
+    header->setParent(this);
+    header->hide();
+    placeChildren();
+}
+
+void CaptionedList::showHeader(bool shown) {
+    if (!m_header || m_header->isVisibleTo(this) == shown) return;
+    m_header->setVisible(shown);
+    placeChildren();
+}
+
 void CaptionedList::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     placeChildren();
@@ -189,8 +202,13 @@ void CaptionedList::resizeEvent(QResizeEvent* event) {
 void CaptionedList::placeChildren() {
     const QRect inner = contentsRect();
     m_caption->setGeometry(inner.left(), inner.top(), inner.width(), m_captionHeight);
-    m_list->setGeometry(inner.left(), inner.top() + m_captionHeight, inner.width(),
-                        qMax(0, inner.height() - m_captionHeight));
+    int top = inner.top() + m_captionHeight;
+    if (m_header && m_header->isVisibleTo(this)) {
+        const int height = m_header->sizeHint().height();
+        m_header->setGeometry(inner.left(), top, inner.width(), height);
+        top += height;
+    }
+    m_list->setGeometry(inner.left(), top, inner.width(), qMax(0, inner.bottom() + 1 - top));
 }
 
 }  // namespace quarvex::app

@@ -71,6 +71,10 @@ public:
     // Height of the caption bar.
     void setCaptionHeight(int pixels);
     int captionHeight() const;
+    // A header between the caption bar and the list, shown while `shown`.
+    void setHeader(QWidget* header);
+    void showHeader(bool shown);
+    QWidget* header() const { return m_header; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -80,6 +84,7 @@ private:
 
     QLabel* m_caption;
     SelectList* m_list;
+    QWidget* m_header = nullptr;
     int m_captionHeight = 18;
 };
 

@@ -88,7 +88,10 @@ CommandState sortRule(const Target& t, const Row& row) {
 CommandState filterRule(const Target& t, const Row& row) {
     return enabledIf(t.view.logOpen(), (engineOf(t).filterOn != 0) == (row.value != 0));
 }
-CommandState hideRobotsRule(const Target& t, const Row&) { return enabledIf(true, engineOf(t).hideRobots != 0); }
+CommandState hideRobotsRule(const Target& t, const Row&) { return enabledIf(true, engineOf(t).hideRobots == kAllRobotClasses); }
+CommandState robotClassRule(const Target& t, const Row& row) {
+    return enabledIf(true, holdsClass(engineOf(t).hideRobots, static_cast<RobotClass>(row.value)));
+}
 CommandState largeLogsRule(const Target& t, const Row&) { return enabledIf(true, t.view.loadOptions().largeCapacity); }
 CommandState countriesRule(const Target& t, const Row&) { return enabledIf(true, t.view.loadOptions().addressCountries); }
 CommandState lookUpRule(const Target& t, const Row&) { return enabledIf(true, t.view.looksUpNames()); }
@@ -129,8 +132,15 @@ void top(const Target& t, const Row& row) { t.view.setTop(row.value); }
 void count(const Target& t, const Row& row) { t.view.setCountBytes(row.value != 0); }
 void sort(const Target& t, const Row& row) { t.view.setSortMode(row.value); }
 void filter(const Target& t, const Row& row) { t.view.setFilter(row.value != 0); }
-void hideRobots(const Target& t, const Row&) { t.view.setHideRobots(!engineOf(t).hideRobots); }
+// Every class, or none when every class was hidden.
+void hideRobots(const Target& t, const Row&) {
+    t.view.setHiddenRobotClasses(engineOf(t).hideRobots == kAllRobotClasses ? 0 : kAllRobotClasses);
+}
+void hideRobotClass(const Target& t, const Row& row) {
+    t.view.setHiddenRobotClasses(static_cast<int16_t>(engineOf(t).hideRobots ^ (1 << row.value)));
+}
 void agentRules(const Target& t, const Row&) { t.view.chooseAgentRules(); }
+void filterListFile(const Target& t, const Row&) { t.view.chooseFilterListFile(); }
 
 using M = MenuPlace;
 using E = Effect;
@@ -253,14 +263,37 @@ const Command kCommands[] = {
      removeFromFilterRule, removeFromFilter},
     {kHideRobots, QT_TRANSLATE_NOOP("Command", "Hide &Robots"), QT_TRANSLATE_NOOP("Command", "Leave the records of robots and crawlers out of every report."), M::Filter,
      E::Toggles, hideRobotsRule, hideRobots, 0, nullptr, true},
+    {kHideRobotClassFirst, QT_TRANSLATE_NOOP("Command", "&Search crawlers"), QT_TRANSLATE_NOOP("Command", "Leave the records of search crawlers out of every report."),
+     M::RobotClasses, E::Toggles, robotClassRule, hideRobotClass, int(RobotClass::Search)},
+    {kHideRobotClassFirst + 1, QT_TRANSLATE_NOOP("Command", "&AI crawlers and fetchers"),
+     QT_TRANSLATE_NOOP("Command", "Leave the records of AI crawlers and fetchers out of every report."), M::RobotClasses, E::Toggles, robotClassRule,
+     hideRobotClass, int(RobotClass::AI)},
+    {kHideRobotClassFirst + 2, QT_TRANSLATE_NOOP("Command", "S&EO and monitoring"),
+     QT_TRANSLATE_NOOP("Command", "Leave the records of SEO and monitoring robots out of every report."), M::RobotClasses, E::Toggles, robotClassRule,
+     hideRobotClass, int(RobotClass::Seo)},
+    {kHideRobotClassFirst + 3, QT_TRANSLATE_NOOP("Command", "&Feed readers"), QT_TRANSLATE_NOOP("Command", "Leave the records of feed readers out of every report."),
+     M::RobotClasses, E::Toggles, robotClassRule, hideRobotClass, int(RobotClass::Feeds)},
+    {kHideRobotClassFirst + 4, QT_TRANSLATE_NOOP("Command", "&Tools and libraries"),
+     QT_TRANSLATE_NOOP("Command", "Leave the records of tools and libraries out of every report."), M::RobotClasses, E::Toggles, robotClassRule,
+     hideRobotClass, int(RobotClass::Tools)},
+    {kHideRobotClassFirst + 5, QT_TRANSLATE_NOOP("Command", "Security s&canners"),
+     QT_TRANSLATE_NOOP("Command", "Leave the records of security scanners out of every report."), M::RobotClasses, E::Toggles, robotClassRule,
+     hideRobotClass, int(RobotClass::Scanners)},
+    {kHideRobotClassLast, QT_TRANSLATE_NOOP("Command", "&Other robots"), QT_TRANSLATE_NOOP("Command", "Leave the records of the other robots out of every report."),
+     M::RobotClasses, E::Toggles, robotClassRule, hideRobotClass, int(RobotClass::Other)},
     {kAgentRules, QT_TRANSLATE_NOOP("Command", "&Agent Rules..."), QT_TRANSLATE_NOOP("Command", "Choose the agent rules file that the next load classifies agents by."),
      M::Filter, E::OpensDialog, always, agentRules},
+    {kFilterListFile, QT_TRANSLATE_NOOP("Command", "Filter List &File..."),
+     QT_TRANSLATE_NOOP("Command", "Choose where the filter list is kept: beside each log, or in one file for every log."), M::Filter,
+     E::OpensDialog, always, filterListFile},
 
     {kHelpHandbook, QT_TRANSLATE_NOOP("Command", "Quarvex &Handbook"), QT_TRANSLATE_NOOP("Command", "Open the handbook of the program."), M::Help, E::OpensDialog, always,
      handbook, 0, "F1"},
     {kAppAbout, QT_TRANSLATE_NOOP("Command", "&About Quarvex"), QT_TRANSLATE_NOOP("Command", "Display program information, version number and copyright"), M::Help,
      E::OpensDialog, always, appAbout, 0, nullptr, true},
 };
+
+static_assert(kHideRobotClassLast - kHideRobotClassFirst + 1 == kRobotClasses, "one command per robot class");
 
 constexpr int kPopupItems[] = {kHistory, kSubset, kTracking, 0, kAddToFilter, kRemoveFromFilter, 0, kRefresh};
 constexpr int kToolbarItems[] = {kFileOpen, kBack, kRefresh, kFilterOff, kFilterOn, kEditFind};
@@ -281,5 +314,11 @@ const Command* findCommand(int id) {
 std::span<const Command> allCommands() { return kCommands; }
 std::span<const int> popupMenuItems() { return kPopupItems; }
 std::span<const int> toolbarItems() { return kToolbarItems; }
+
+int headerSortCommand(const CommandTarget& target, bool itemColumn) {
+    if (!itemColumn) return kSortOff;
+    const bool reverseOffered = findCommand(kSortReverse)->stateIn(target).enabled;
+    return engineOf(target).sortMode == 1 && reverseOffered ? kSortReverse : kSortOn;
+}
 
 }  // namespace quarvex::app

@@ -85,12 +85,16 @@ enum CommandId : int {
     kFilterOn = 32807,
     kHideRobots = 32853,
     kAgentRules = 32854,
+    kFilterListFile = 32867,
+    // One per robot class, in class order.
+    kHideRobotClassFirst = 32860,
+    kHideRobotClassLast = 32866,
 };
 
 inline constexpr int kRecentFileCount = kFileMruLast - kFileMruFirst + 1;
 
 // The menu a command sits in. Keys only: reached by its keys, in no menu.
-enum class MenuPlace { File, Recent, FileEnd, Edit, View, Item, Font, Width, Length, Top, Count, Sort, Filter, Help, KeysOnly };
+enum class MenuPlace { File, Recent, FileEnd, Edit, View, Item, Font, Width, Length, Top, Count, Sort, Filter, RobotClasses, Help, KeysOnly };
 
 // What a command does, as a user would see it; the command-table test checks it.
 enum class Effect {
@@ -152,5 +156,9 @@ std::span<const Command> allCommands();
 std::span<const int> popupMenuItems();
 // The main toolbar, in order.
 std::span<const int> toolbarItems();
+// The Sort command a click on a summary report's header runs: a count column
+// ranks by count; the item column sorts by name, and where Reverse is offered
+// a click on an item column sorted by name sorts by reversed name and back.
+int headerSortCommand(const CommandTarget& target, bool itemColumn);
 
 }  // namespace quarvex::app

@@ -14,15 +14,21 @@ namespace quarvex::app {
 
 namespace {
 
-constexpr char kHandbookName[] = "handbook.html";
+// The catalogue of a language names its handbook (handbook_de.html), so the
+// page follows the language the program speaks.
+constexpr char kHandbookName[] = QT_TRANSLATE_NOOP("Handbook", "handbook.html");
 constexpr QSize kHandbookSize{760, 640};
 
 }  // namespace
 
 QString handbookPath() {
-    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHandbookName);
-    if (QFile::exists(beside)) return beside;
-    return QStringLiteral(QUARVEX_HANDBOOK_DIR "/") + QLatin1String(kHandbookName);
+    const QString names[] = {QCoreApplication::translate("Handbook", kHandbookName), QLatin1String(kHandbookName)};
+    const QString folders[] = {QCoreApplication::applicationDirPath(), QStringLiteral(QUARVEX_HANDBOOK_DIR)};
+    // The page in the program's language before the English one; beside the program (the build tree) first.
+    for (const QString& name : names)
+        for (const QString& folder : folders)
+            if (QFile::exists(folder + QLatin1Char('/') + name)) return folder + QLatin1Char('/') + name;
+    return folders[1] + QLatin1Char('/') + QLatin1String(kHandbookName);
 }
 
 void showHandbook(QWidget* parent) {

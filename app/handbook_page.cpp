@@ -1,6 +1,8 @@
-// Makes the handbook page at build time: the named sections of the README,
-// in their order there, turned from Markdown into HTML by Qt's reader.
+// Makes a handbook page at build time: the named sections of the README, in
+// their order there, or a translated handbook whole, turned from Markdown into
+// HTML by Qt's reader.
 //   quarvex-handbook-page README.md OUT.html "Section title"...
+//   quarvex-handbook-page handbook_de.md OUT.html
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
@@ -27,8 +29,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() < 4) {
-        std::fprintf(stderr, "usage: quarvex-handbook-page README OUT SECTION...\n");
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: quarvex-handbook-page README OUT SECTION... | HANDBOOK OUT\n");
         return 2;
     }
     QFile readme(arguments[1]);
@@ -37,8 +39,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QTextDocument document;
-    document.setMarkdown(QStringLiteral("# Quarvex Handbook\n\n") +
-                         sections(QString::fromUtf8(readme.readAll()), arguments.mid(3)));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const QStringList wanted = arguments.mid(3);
+    document.setMarkdown(wanted.isEmpty() ? text : QStringLiteral("# Quarvex Handbook\n\n") + sections(text, wanted));
     QFile out(arguments[2]);
     const QByteArray html = document.toHtml().toUtf8();
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(html) != html.size() || !out.flush()) {

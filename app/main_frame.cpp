@@ -54,6 +54,8 @@ CMainFrame::CMainFrame(CQuarvexApp& app) : m_app(app) {
     m_view = new CQuarvexView(app.engine(), this);
     setCentralWidget(m_view);
     connect(m_view, &CQuarvexView::stateChanged, this, &CMainFrame::updateCommands);
+    connect(m_view, &CQuarvexView::sortColumnClicked, this,
+            [this](bool itemColumn) { dispatch(headerSortCommand(commandTarget(), itemColumn)); });
     updateCommands();
 }
 
@@ -181,7 +183,14 @@ void CMainFrame::createMenus() {
     addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Top")), MenuPlace::Top);
     addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Count")), MenuPlace::Count);
     addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Sort")), MenuPlace::Sort);
-    addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "F&ilter")), MenuPlace::Filter);
+    QMenu* filter = addMenu(QT_TRANSLATE_NOOP("Menu", "F&ilter"));
+    addCommands(filter, MenuPlace::Filter);
+    // The robots of chosen classes are hidden from a menu beside Hide Robots.
+    auto* robotClasses = new QMenu(QCoreApplication::translate("Menu", "Hide Robots of C&lass"), filter);
+    robotClasses->setObjectName(QStringLiteral("Hide Robots of Class"));
+    addCommands(robotClasses, MenuPlace::RobotClasses);
+    filter->insertMenu(m_actions.value(kAgentRules), robotClasses);
+    watchMenu(robotClasses);
     addCommands(addMenu(QT_TRANSLATE_NOOP("Menu", "&Help")), MenuPlace::Help);
     // Commands that only keys reach: New (Ctrl+N) and printing (Ctrl+P, never enabled).
     for (const Command& command : allCommands())

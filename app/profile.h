@@ -16,7 +16,8 @@ inline constexpr int kDefaultFontSize = 80;
 inline constexpr char kLargeLogsValue[] = "LARGE";
 // The line format of File > Log Format...; empty: told from the first lines.
 inline constexpr char kLogFormatValue[] = "LogFormat";
-// Whether robots are hidden (0 or 1), and the agent rules file of the loads.
+// The hidden robot classes (their words, "search,ai"; "1" from older runs:
+// all), and the agent rules file of the loads.
 inline constexpr char kHideRobotsValue[] = "HIDEROBOTS";
 inline constexpr char kAgentRulesValue[] = "AGENTRULES";
 // Countries of numeric visitors (0 or 1), their database ("" = Debian's
@@ -24,6 +25,8 @@ inline constexpr char kAgentRulesValue[] = "AGENTRULES";
 inline constexpr char kAddressCountriesValue[] = "ADDRESSCOUNTRIES";
 inline constexpr char kAddressDatabaseValue[] = "ADDRESSDATABASE";
 inline constexpr char kLookUpNamesValue[] = "LOOKUPNAMES";
+// The filter list file of every log; empty: beside each log.
+inline constexpr char kFilterFileValue[] = "FILTERFILE";
 // Whether the main toolbar shows (0 or 1).
 inline constexpr char kToolbarValue[] = "TOOLBAR";
 

@@ -24,7 +24,7 @@ namespace {
 
 // Rotated (access.log.1), Apache-named (access_log) and compressed logs are logs too.
 constexpr char kFileFilter[] =
-    "Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)";
+    QT_TRANSLATE_NOOP("Message", "Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)");
 
 // The files named on the command line, the arguments that are not options:
 // several are one log, as when File Open picks them together.
@@ -125,7 +125,7 @@ void CQuarvexApp::onFileOpen() {
     const QString start = m_document->pathName().isEmpty() ? QString() : QFileInfo(m_document->pathName()).absolutePath();
     // Several files chosen together are one log.
     const QStringList paths =
-        QFileDialog::getOpenFileNames(m_frame.get(), QCoreApplication::translate("Message", "Open"), start, QLatin1String(kFileFilter));
+        QFileDialog::getOpenFileNames(m_frame.get(), QCoreApplication::translate("Message", "Open"), start, QCoreApplication::translate("Message", kFileFilter));
     if (!paths.isEmpty()) openDocumentFiles(paths);
 }
 

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
@@ -26,6 +27,7 @@
 
 #include "app/agent_settings.h"
 #include "app/captioned_list.h"
+#include "app/filter_file_setting.h"
 #include "app/filter_save_notice.h"
 #include "app/find_bar.h"
 #include "app/kinds_list_model.h"
@@ -37,6 +39,7 @@
 #include "app/report_list_model.h"
 #include "app/profile.h"
 #include "app/report_font.h"
+#include "app/report_header.h"
 #include "engine/tables/capacity.h"
 #include "engine/load/engine.h"
 #include "engine/load/load_verdict.h"
@@ -89,6 +92,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
       m_kindsModel(new KindsListModel(false, this)),
       m_subKindsModel(new KindsListModel(true, this)),
       m_reportModel(new ReportListModel(this)),
+      m_header(new ReportHeader),
       m_findBar(new FindBar(this)) {
     setObjectName(QStringLiteral("reportView"));
     // The user may move the border between the left lists and the report.
@@ -103,6 +107,7 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
         settings.value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsGroup), QLatin1String(kLargeLogsValue)), 0)
             .toInt() != 0;
     m_loadOptions.lineFormat = readLogFormatSetting();
+    m_loadOptions.filterFile = readFilterFileSetting();
     readAgentSettings(m_state, m_loadOptions);
     readAddressSettings();
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
@@ -111,6 +116,13 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_kindsPane->list()->setModel(m_kindsModel);
     m_subKindsPane->list()->setModel(m_subKindsModel);
     m_reportPane->list()->setModel(m_reportModel);
+    m_reportPane->setHeader(m_header);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) {
+        emit sortColumnClicked(column == ReportHeader::ItemColumn);
+        // The header turned its indicator itself; it shows the sort there is.
+        syncHeader();
+    });
+    connect(m_reportPane->list()->horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &QHeaderView::setOffset);
     // Several lines may be selected for copying; the current one is the line the commands take.
     m_reportPane->list()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_findBar->hide();
@@ -223,6 +235,7 @@ void CQuarvexView::createLists() {
     m_kindsPane->setCaption(QCoreApplication::translate("Message", "Report"));
     m_subKindsPane->setCaption(QCoreApplication::translate("Message", "Types"));
     m_reportPane->setCaption(QString());
+    m_reportPane->showHeader(false);
     m_reportPane->list()->setFont(m_reportFont);
     // New lists show nothing: the next report fills its sub-kinds list.
     m_modes.lastReportShown = -1;
@@ -240,6 +253,23 @@ void CQuarvexView::destroyLists() {
     m_subKindsModel->clear();
     m_reportModel->clear();
     m_listsCreated = false;
+}
+
+void CQuarvexView::syncHeader() {
+    const ReportRow& row = reportRow(m_reportNumber);
+    const bool bytes = m_state.countBytes != 0;
+    SummaryColumns columns;
+    const bool summary = canNavigate() && !m_modes.historyShown && !m_modes.trackingShown &&
+                         row.shape == ReportShape::Ranked &&
+                         summaryColumnsOf(*m_reportModel, bytes ? kGroupedWidth : kHitsWidth, columns);
+    if (summary) {
+        m_header->placeColumns(columns, m_reportModel->text(columns.line), m_reportFont, ListBoxDelegate::kMargin);
+        m_header->setOffset(reportList()->horizontalScrollBar()->value());
+        // Only visitors and domains sort by reversed name; the others take it as by name.
+        const int sort = m_state.sortMode == 2 && !row.reversible ? 1 : m_state.sortMode;
+        m_header->showSort(sort, bytes);
+    }
+    m_reportPane->showHeader(summary);
 }
 
 void CQuarvexView::setReportCaption(const QString& caption) {
@@ -311,6 +341,7 @@ void CQuarvexView::runNavigation(const QString& title, const ListPosition& saved
         showPosition(reportList(), m_modes.restorePosition ? saved : ListPosition());
     }
     endProgress();
+    syncHeader();
 }
 
 void CQuarvexView::showPosition(SelectList* list, const ListPosition& position) {
@@ -402,6 +433,14 @@ void CQuarvexView::loadLog() {
     tellFailedFilterSave(this, m_state);
     showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
+}
+
+void CQuarvexView::reloadLog() {
+    if (!m_logPath.isEmpty()) {
+        loadLog();
+        showCurrentReport();
+    }
+    emit stateChanged();
 }
 
 int64_t CQuarvexView::logBytes() const {
@@ -511,6 +550,7 @@ void CQuarvexView::showCurrentReport() {
     m_positions.historyPosition = m_positions.trackingPosition = ListPosition();
     m_resized = false;
     m_replay = false;
+    syncHeader();
 }
 
 void CQuarvexView::savePosition() {
@@ -669,6 +709,7 @@ void CQuarvexView::applyFont() {
     reportList()->setFont(m_reportFont);
     reportList()->doItemsLayout();
     reportList()->viewport()->repaint();
+    syncHeader();
     m_frame->setFontSize(m_fontSize);
 }
 

@@ -34,6 +34,7 @@ class CQuarvexDoc;
 class CaptionedList;
 class FindBar;
 class KindsListModel;
+class ReportHeader;
 class ReportListModel;
 class SelectList;
 
@@ -99,8 +100,10 @@ public:
     void setCountBytes(bool bytes);
     void setSortMode(int mode);
     void setFilter(bool on);
-    void setHideRobots(bool hide);
+    // The classes of robots whose records every report leaves out (bit n: class n).
+    void setHiddenRobotClasses(int16_t classes);
     void chooseAgentRules();
+    void chooseFilterListFile();
     // The settings of the next load, kept for the next run.
     void toggleLargeLogs();
     void chooseLineFormat();
@@ -125,6 +128,7 @@ public:
     CaptionedList* reportKindsPane() const { return m_kindsPane; }
     CaptionedList* subKindsPane() const { return m_subKindsPane; }
     CaptionedList* reportPane() const { return m_reportPane; }
+    ReportHeader* reportHeader() const { return m_header; }
     SelectList* reportKindsList() const;
     SelectList* subKindsList() const;
     SelectList* reportList() const;
@@ -145,6 +149,8 @@ signals:
     void stateChanged();
     // A load has ended, completed, failed or cancelled.
     void loadEnded();
+    // A click on the summary report's header: on its item column, or on a count column.
+    void sortColumnClicked(bool itemColumn);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -167,8 +173,8 @@ private:
     void narrowLines(int from, int to);
 
     void readAddressSettings();
-    // The countries come with the load: the open log is loaded again.
-    void reloadForAddresses();
+    // A setting of the load changed (the countries, the filter list file): the open log is loaded again.
+    void reloadLog();
     // After a good load: the hint about numeric visitors, and the look-ups.
     void showInputNotes();
     void afterAddressLoad();
@@ -191,6 +197,9 @@ private:
     void placeLists();
     void placeLeftColumn();
     void setReportCaption(const QString& caption);
+    // Shows the column header over a summary report, lined up with its lines
+    // and showing its sort; hides it over any other report.
+    void syncHeader();
     void setListsEnabled(bool enabled);
     // The bytes of the log's files together.
     int64_t logBytes() const;
@@ -227,6 +236,7 @@ private:
     KindsListModel* m_kindsModel;
     KindsListModel* m_subKindsModel;
     ReportListModel* m_reportModel;
+    ReportHeader* m_header;
     FindBar* m_findBar;
     ListSink m_sink;
     QPointer<QProgressBar> m_progress;

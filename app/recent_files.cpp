@@ -1,5 +1,6 @@
 #include "app/recent_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -62,7 +63,7 @@ void RecentFileList::remove(int index) {
 QString RecentFileList::menuText(int index) const {
     const QStringList paths = pathsOf(m_paths[index]);
     QString shown = abbreviated(paths.first());
-    if (paths.size() > 1) shown += QStringLiteral(" (+%1 files)").arg(paths.size() - 1);
+    if (paths.size() > 1) shown += QCoreApplication::translate("Message", " (+%1 files)").arg(paths.size() - 1);
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     return QStringLiteral("&%1 %2").arg(index + 1).arg(shown);
 }

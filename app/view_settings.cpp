@@ -1,6 +1,7 @@
 // The settings menus of the report browser: font, width, length, top, count,
 // sort and filter, with their check marks, enable rules and what each re-runs.
 #include "app/captioned_list.h"
+#include "app/filter_file_setting.h"
 #include "app/kinds_list_model.h"
 #include "app/log_format_setting.h"
 #include "app/main_frame.h"
@@ -44,6 +45,11 @@ void CQuarvexView::setSortMode(int mode) {
 
 // Applies to the next load; kept for the next run.
 void CQuarvexView::chooseLineFormat() { chooseLogFormat(this, m_loadOptions.lineFormat); }
+
+// Kept for the next run; the open log is loaded again with the list of the file chosen.
+void CQuarvexView::chooseFilterListFile() {
+    if (chooseFilterFile(this, m_loadOptions.filterFile)) reloadLog();
+}
 
 // Applies to the next load; kept for the next run.
 void CQuarvexView::toggleLargeLogs() {

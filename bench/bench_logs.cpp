@@ -45,22 +45,27 @@ std::string logName(int lines, int visitors) {
     return (visitors != 0 ? "many-" : "log-") + std::to_string(lines) + ".log";
 }
 
-std::string makeLog(int lines, int visitors) {
+std::string makeLog(const std::string& name, const std::string& tool, const std::string& arguments, int lines) {
     TempLogs& logs = tempLogs();
     if (logs.dir.empty()) {
         std::string pattern = (fs::temp_directory_path() / "quarvex-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) giveUp("cannot make a temporary folder");
         logs.dir = pattern;
     }
-    const std::string path = (logs.dir / logName(lines, visitors)).string();
-    const std::string command = std::string("python3 '") + QUARVEX_SOURCE_DIR + "/tools/make-log' --lines " +
-                                std::to_string(lines) + " --seed " + std::to_string(kLogSeed) +
-                                (visitors != 0 ? " --visitors " + std::to_string(visitors) : "") + " --out '" +
-                                path + "'";
+    const std::string path = (logs.dir / name).string();
+    const std::string command = std::string("python3 '") + QUARVEX_SOURCE_DIR + "/" + tool + "' --lines " +
+                                std::to_string(lines) + arguments + " --out '" + path + "'";
     std::fprintf(stderr, "quarvex bench: writing a %d-line log: %s\n", lines, command.c_str());
     const int status = std::system(command.c_str());
-    if (status != 0 || !exists(path)) giveUp("tools/make-log failed: " + command);
+    if (status != 0 || !exists(path)) giveUp(tool + " failed: " + command);
     return path;
+}
+
+// The kept log of this name in $QUARVEX_BENCH_LOG_DIR, or an empty path.
+std::string keptLog(const std::string& name) {
+    const char* dir = std::getenv("QUARVEX_BENCH_LOG_DIR");
+    const std::string kept = dir && *dir ? std::string(dir) + "/" + name : std::string();
+    return !kept.empty() && exists(kept) ? kept : std::string();
 }
 
 }  // namespace
@@ -69,19 +74,28 @@ const std::string& benchLog(int lines, int visitors) {
     static std::map<std::pair<int, int>, std::string> chosen;
     auto found = chosen.find({lines, visitors});
     if (found != chosen.end()) return found->second;
+    const std::string name = logName(lines, visitors);
     std::string path;
-    const char* dir = std::getenv("QUARVEX_BENCH_LOG_DIR");
-    const std::string kept = dir && *dir ? std::string(dir) + "/" + logName(lines, visitors) : std::string();
     if (const char* log = std::getenv("QUARVEX_BENCH_LOG");
         log && *log && lines == kStandardLines && visitors == 0) {
         if (!exists(log)) giveUp(std::string("QUARVEX_BENCH_LOG names no file: ") + log);
         path = log;
-    } else if (!kept.empty() && exists(kept)) {
-        path = kept;
-    } else {
-        path = makeLog(lines, visitors);
+    } else if (path = keptLog(name); path.empty()) {
+        const std::string arguments = " --seed " + std::to_string(kLogSeed) +
+                                      (visitors != 0 ? " --visitors " + std::to_string(visitors) : "");
+        path = makeLog(name, "tools/make-log", arguments, lines);
     }
     return chosen.emplace(std::make_pair(lines, visitors), path).first->second;
+}
+
+const std::string& realDerivedLog(int lines) {
+    static std::map<int, std::string> chosen;
+    auto found = chosen.find(lines);
+    if (found != chosen.end()) return found->second;
+    const std::string name = "real-" + std::to_string(lines) + ".log";
+    std::string path = keptLog(name);
+    if (path.empty()) path = makeLog(name, "bench/make-bench-logs", "", lines);
+    return chosen.emplace(lines, path).first->second;
 }
 
 int64_t fileSizeOf(const std::string& path) {

@@ -27,6 +27,11 @@ inline constexpr int kManyVisitors = 1500000;
 // Aborts with a message when the log cannot be made.
 const std::string& benchLog(int lines, int visitors = 0);
 
+// The path of a log of `lines` lines made from a real site's log by
+// bench/make-bench-logs: $QUARVEX_BENCH_LOG_DIR/real-<lines>.log when that
+// file exists, otherwise written once into the temporary folder.
+const std::string& realDerivedLog(int lines);
+
 // File size of a log in bytes.
 int64_t fileSizeOf(const std::string& path);
 

@@ -1,6 +1,6 @@
 // Micro-benchmarks of the engine and the reports on the 150,000-line log:
 // the scanner alone, interning, a whole load, a recount, history walks and
-// every report; and every click on the two 2,000,000-line logs (LargeLoaded).
+// every report; and every click on the three 2,000,000-line logs (LargeLoaded).
 // Run by bench/compare --micro, or alone:
 //   build-bench/bench/quarvex_bench [--benchmark_filter=Load]
 // with QUARVEX_BENCH_LOG=/path/to/log or QUARVEX_BENCH_LOG_DIR=/folder to
@@ -340,16 +340,27 @@ BENCHMARK_DEFINE_F(Loaded, Report)(benchmark::State& bs) {
 BENCHMARK_REGISTER_F(Loaded, Report)->DenseRange(0, kReportCount - 1)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
-// The clicks on 2,000,000 lines: the generator's log (0) and one of many
-// names (1), each loaded once with the large tables and kept loaded for every
+// The clicks on 2,000,000 lines: the generator's log (0), one of many
+// names (1) and the real-derived one (2), each loaded once with the large tables and kept loaded for every
 // benchmark of it. Target: every click under 100 ms with the default threads
 // (the machine's cores; $QUARVEX_BENCH_THREADS=N sets N).
 
 struct LargeLog {
     int visitors;
+    bool realDerived;
     const char* label;
 };
-constexpr LargeLog kLargeLogs[] = {{0, "2M"}, {kManyVisitors, "2M many names"}};
+constexpr LargeLog kLargeLogs[] = {
+    {0, false, "2M"}, {kManyVisitors, false, "2M many names"}, {0, true, "2M real-derived"}};
+
+constexpr int kLastLargeLog = static_cast<int>(std::size(kLargeLogs)) - 1;
+
+// The first argument of the benchmarks of every large log.
+std::vector<int64_t> largeLogArgs() { return benchmark::CreateDenseRange(0, kLastLargeLog, 1); }
+
+const std::string& largeLog(const LargeLog& log) {
+    return log.realDerived ? realDerivedLog(kLargeLines) : benchLog(kLargeLines, log.visitors);
+}
 
 // The loaded state of large log `which`; nullptr with the message in `error` when it does not load.
 EngineState* largeState(int which, std::string& error) {
@@ -358,7 +369,7 @@ EngineState* largeState(int which, std::string& error) {
     EngineState& state = states[which];
     if (!loaded[which]) {
         state.sink = &idleSink;
-        loaded[which] = loadLikeCommandLine(state, benchLog(kLargeLines, kLargeLogs[which].visitors), error, true);
+        loaded[which] = loadLikeCommandLine(state, largeLog(kLargeLogs[which]), error, true);
     }
     return loaded[which] ? &state : nullptr;
 }
@@ -413,27 +424,27 @@ BENCHMARK_DEFINE_F(LargeLoaded, FilterChange)(benchmark::State& bs) {
     countItems(bs, *state);
     bs.SetLabel(logLabel(bs));
 }
-BENCHMARK_REGISTER_F(LargeLoaded, FilterChange)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeLoaded, FilterChange)->DenseRange(0, kLastLargeLog)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_DEFINE_F(LargeLoaded, Tracking)(benchmark::State& bs) {
     if (!state) return;
     trackTopPage(bs, *state, sink);
     bs.SetLabel(logLabel(bs));
 }
-BENCHMARK_REGISTER_F(LargeLoaded, Tracking)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeLoaded, Tracking)->DenseRange(0, kLastLargeLog)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_DEFINE_F(LargeLoaded, HistoryWalk)(benchmark::State& bs) {
     if (state) walkHistoryCase(bs, *state, sink, kHistoryCases[bs.range(1)]);
 }
 BENCHMARK_REGISTER_F(LargeLoaded, HistoryWalk)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, std::size(kHistoryCases) - 1, 1)})
+    ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(0, std::size(kHistoryCases) - 1, 1)})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_DEFINE_F(LargeLoaded, Report)(benchmark::State& bs) {
     if (state) writeReport(bs, *state, sink, static_cast<int>(bs.range(1)));
 }
 BENCHMARK_REGISTER_F(LargeLoaded, Report)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kReportCount - 1, 1)})
+    ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(0, kReportCount - 1, 1)})
     ->Unit(benchmark::kMillisecond);
 
 // The recount alone, the measure the reports of visits are compared with.
@@ -442,7 +453,7 @@ BENCHMARK_DEFINE_F(LargeLoaded, Recount)(benchmark::State& bs) {
     for (auto _ : bs) recount(*state);
     bs.SetLabel(logLabel(bs));
 }
-BENCHMARK_REGISTER_F(LargeLoaded, Recount)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_REGISTER_F(LargeLoaded, Recount)->DenseRange(0, kLastLargeLog)->Unit(benchmark::kMillisecond);
 
 // The first click on a report of visits after a recount (a filter or period
 // change): the visits are made again on the walk's threads, then the report
@@ -458,7 +469,7 @@ BENCHMARK_DEFINE_F(LargeLoaded, FreshVisitReport)(benchmark::State& bs) {
     bs.SetLabel(std::string(logLabel(bs)) + " " + kReports[report].name);
 }
 BENCHMARK_REGISTER_F(LargeLoaded, FreshVisitReport)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})
+    ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})
     ->Unit(benchmark::kMillisecond);
 
 // The largest reports sorted by name or by reversed name, and cut to the top 20 by count.
@@ -482,7 +493,7 @@ BENCHMARK_DEFINE_F(LargeLoaded, Sorted)(benchmark::State& bs) {
     state->topSetting = 0;
 }
 BENCHMARK_REGISTER_F(LargeLoaded, Sorted)
-    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, std::size(kSortCases) - 1, 1)})
+    ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(0, std::size(kSortCases) - 1, 1)})
     ->Unit(benchmark::kMillisecond);
 
 // The whole of quarvex-cli --report general, in process: load, the first

@@ -444,7 +444,7 @@ const OptionRow kOptionRows[] = {
      .help = "print the versions of quarvex-cli and its libraries",
      .manual = "Print the version of *quarvex-cli* and, one a line, the name and version\n"
                "of each library it runs with (the C and C++ libraries, PCRE2, libyaml,\n"
-               "zlib, bzip2, liblzma, zstd, lz4, libmaxminddb and libGeoIP), and exit.",
+               "ISA-L, bzip2, liblzma, zstd, lz4, libmaxminddb and libGeoIP), and exit.",
      .apply = setFlag<&Options::version>},
 };
 

@@ -237,8 +237,9 @@ struct HistoryMatch {
 
 // The records of each part that the history shows, in order. A part keeps at
 // most a length limit's worth of them, `full` when it had more: records
-// enough to reach the limit, unless visits too long for a header line hold them.
-struct PartMatches {
+// enough to reach the limit, unless visits too long for a header line hold
+// them. Each part's on cache lines of its own: a part writes it at every match.
+struct alignas(kPartResultAlignment) PartMatches {
     std::vector<HistoryMatch> matches;
     bool full = false;
 };

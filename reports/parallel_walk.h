@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/limits.h"
 #include "reports/engine_state.h"
 #include "reports/history_walk.h"
 #include "reports/walk_table.h"
@@ -32,6 +33,13 @@ int walkThreads(const EngineState& state);
 // parts, at most one per thread and none of fewer than the state's
 // walkPartItems items or `leastItems` (one part at least).
 std::vector<WalkPart> partsOfHistory(EngineState& state, int64_t leastItems = 0);
+
+// A value a part writes as it walks, alone on its cache lines (a vector of
+// these holds one a part).
+template <class T>
+struct alignas(kPartResultAlignment) PartSlot {
+    T value{};
+};
 
 // Runs work(k) for every part k, each on a thread of its own (the first on this one).
 void runParts(size_t parts, const std::function<void(size_t)>& work);

@@ -42,11 +42,11 @@ void resetCounts(EngineState& state, int32_t begin, int32_t end) {
 // Adds the parts' own counts to the symbols' (none when a single part
 // counted into those), and turns the loading marks into plain ones.
 template <class Sum>
-void finishCounts(EngineState& state, const std::vector<std::vector<Sum>>& sums, int32_t begin, int32_t end) {
+void finishCounts(EngineState& state, const std::vector<PartSlot<std::vector<Sum>>>& sums, int32_t begin, int32_t end) {
     for (int32_t n = begin; n < end; ++n) {
         Symbol& symbol = symbolAt(state, n);
-        for (const std::vector<Sum>& sum : sums)
-            if (sum[n] != 0) addToCount(symbol.count, sum[n]);
+        for (const PartSlot<std::vector<Sum>>& sum : sums)
+            if (sum.value[n] != 0) addToCount(symbol.count, sum.value[n]);
         if (n >= kGrammarSymbols && !keepsLoadCount(symbol.kind)) symbol.count = finalisedMark(symbol.count);
     }
 }
@@ -81,10 +81,10 @@ void countInParts(EngineState& state, bool bytes) {
     const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
     const int32_t symbols = state.symbols.symbolCount;
     const bool direct = parts.size() < 2;
-    std::vector<std::vector<Sum>> sums(direct ? 0 : parts.size());
-    std::vector<int64_t> periodBytes(parts.size(), 0);
+    std::vector<PartSlot<std::vector<Sum>>> sums(direct ? 0 : parts.size());
+    std::vector<PartSlot<int64_t>> periodBytes(parts.size());
     runParts(parts.size(), [&](size_t k) {
-        int64_t& partBytes = periodBytes[k];
+        int64_t& partBytes = periodBytes[k].value;
         const auto count = [&](auto&& add) {
             walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint&) {
                 partBytes = saturatedSum(partBytes, sizeOf(state, record.size));
@@ -95,13 +95,14 @@ void countInParts(EngineState& state, bool bytes) {
             count([&](int32_t symbol, int64_t amount) { addToCount(symbolAt(state, symbol).count, amount); });
             return;
         }
-        std::vector<Sum>& sum = sums[k];
+        std::vector<Sum>& sum = sums[k].value;
         sum.assign(static_cast<size_t>(symbols), 0);
         count([&](int32_t symbol, int64_t amount) {
             sum[symbol] = static_cast<Sum>(saturatedSum(sum[symbol], amount));
         });
     });
-    for (int64_t partBytes : periodBytes) state.period.bytes = saturatedSum(state.period.bytes, partBytes);
+    for (const PartSlot<int64_t>& partBytes : periodBytes)
+        state.period.bytes = saturatedSum(state.period.bytes, partBytes.value);
     runOverRange(state, symbols, [&](int32_t begin, int32_t end) { finishCounts(state, sums, begin, end); });
 }
 

@@ -122,10 +122,10 @@ struct DayRun {
 // whether or not the record is an access of the item).
 void walkTracking(EngineState& state) {
     const std::vector<WalkPart> parts = partsOfHistory(state);
-    std::vector<std::vector<DayRun>> runs(parts.size());
+    std::vector<PartSlot<std::vector<DayRun>>> runs(parts.size());
     const HistoryCriteria& criteria = state.walk.criteria;
     runParts(parts.size(), [&](size_t k) {
-        std::vector<DayRun>& list = runs[k];
+        std::vector<DayRun>& list = runs[k].value;
         walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint&) {
             if (list.empty() || list.back().date != record.date) list.push_back(DayRun{record.date, 0});
             if (hidden == 0 && recordMatches(criteria, record))
@@ -133,8 +133,8 @@ void walkTracking(EngineState& state) {
         });
     });
     HistoryWalk& walk = state.walk;
-    for (const std::vector<DayRun>& list : runs) {
-        for (const DayRun& run : list) {
+    for (const PartSlot<std::vector<DayRun>>& list : runs) {
+        for (const DayRun& run : list.value) {
             walk.current.date = run.date;
             flushDay(state);
             walk.dayTotal = saturatedSum(walk.dayTotal, run.count);

@@ -109,8 +109,9 @@ void joinVisit(Visit& into, const Visit& later) {
 }
 
 // The visits a part of the walk makes on its own. The first visit of each
-// visitor in the part may go on from a visit of an earlier part: the join decides.
-struct PartVisits {
+// visitor in the part may go on from a visit of an earlier part: the join
+// decides. Each part's on cache lines of its own: a part writes it at every record.
+struct alignas(kPartResultAlignment) PartVisits {
     std::vector<Visit> visits;
     std::vector<uint8_t> first;           // by visit: the first of its visitor in the part
     std::vector<int32_t> visitOfRecord;   // by record number from the part's first record

@@ -7,7 +7,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The name --version uses, and the file name of the shared library.
-libraries=("PCRE2 libpcre2-8.so" "libyaml libyaml-0.so" "zlib libz.so" "bzip2 libbz2.so" "liblzma liblzma.so"
+libraries=("PCRE2 libpcre2-8.so" "libyaml libyaml-0.so" "ISA-L libisal.so" "bzip2 libbz2.so" "liblzma liblzma.so"
            "zstd libzstd.so" "lz4 liblz4.so" "libmaxminddb libmaxminddb.so" "libGeoIP libGeoIP.so")
 
 # The upstream part of the version of the package holding a file: no epoch,

@@ -18,6 +18,7 @@
 #include "app/quarvex_view.h"
 #include "app/report_list_model.h"
 #include "app/report_font.h"
+#include "app/report_header.h"
 #include "gui_harness.h"
 #include "reports/filter_operations.h"
 #include "reports/history_report.h"
@@ -80,6 +81,19 @@ struct Session {
         return line;
     }
 };
+
+// A click in the middle of a section of the summary report's header.
+void clickHeader(Program& program, int column) {
+    ReportHeader* header = program.view()->reportHeader();
+    const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+}
+
+QString headerText(const Program& program, int column) {
+    return program.view()->reportHeader()->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+bool headerShown(const Program& program) { return program.view()->reportHeader()->isVisibleTo(program.frame()); }
 
 }  // namespace
 
@@ -824,6 +838,86 @@ private slots:
         COMPARE_LINES(s.program.reportLines(), s.reference.report(3));
         QVERIFY(s.program.checked(kTop20));
         QVERIFY(!s.program.checked(kTopAll));
+    }
+
+    // A click on a summary report's column header sorts it as the Sort menu
+    // does, and the menu and the header show the same sort whichever was used.
+    void aClickOnAColumnHeaderSortsTheSummary() {
+        Session s;
+        QVERIFY(s.open(QStringLiteral("fixture.log")));
+        s.program.selectReport(quarvex::kFilesReport);
+        ReportHeader* header = s.program.view()->reportHeader();
+        QVERIFY(headerShown(s.program));
+        QCOMPARE(headerText(s.program, ReportHeader::ItemColumn), QStringLiteral("Item"));
+        QCOMPARE(headerText(s.program, ReportHeader::CountColumn), QStringLiteral("Hits"));
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::CountColumn));
+        // The count column lies over every line's number.
+        const QFontMetrics metrics(s.program.view()->reportFont());
+        const int countLeft = header->sectionPosition(ReportHeader::CountColumn);
+        const int countRight = countLeft + header->sectionSize(ReportHeader::CountColumn);
+        for (const Line& line : s.program.reportLines()) {
+            const size_t bar = line.text.rfind("  |");
+            if (bar == std::string::npos) continue;
+            const size_t number = line.text.rfind(' ', bar - 1) + 1;
+            auto x = [&](size_t characters) {
+                return ListBoxDelegate::kMargin + metrics.horizontalAdvance(QString::fromStdString(line.text.substr(0, characters)));
+            };
+            QVERIFY2(x(number) >= countLeft && x(bar) <= countRight, line.text.c_str());
+        }
+
+        clickHeader(s.program, ReportHeader::ItemColumn);
+        QCOMPARE(s.program.engine().sortMode, int16_t(1));
+        QVERIFY(s.program.checked(kSortOn));
+        QVERIFY(!s.program.checked(kSortOff));
+        s.reference.state().sortMode = 1;
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(quarvex::kFilesReport));
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::ItemColumn));
+        // Web files have no reversed names: a second click keeps the name order.
+        clickHeader(s.program, ReportHeader::ItemColumn);
+        QCOMPARE(s.program.engine().sortMode, int16_t(1));
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::ItemColumn));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+        clickHeader(s.program, ReportHeader::CountColumn);
+        QCOMPARE(s.program.engine().sortMode, int16_t(0));
+        QVERIFY(s.program.checked(kSortOff));
+        s.reference.state().sortMode = 0;
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(quarvex::kFilesReport));
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::CountColumn));
+        // The menu's choice shows in the header.
+        QVERIFY(s.program.command(kSortOn));
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::ItemColumn));
+
+        // Visitors sort by reversed name on a click on their item column sorted by name, and back.
+        s.program.selectReport(quarvex::kVisitorsReport);
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::ItemColumn));
+        clickHeader(s.program, ReportHeader::ItemColumn);
+        QVERIFY(s.program.checked(kSortReverse));
+        QVERIFY(!s.program.checked(kSortOn));
+        s.reference.state().sortMode = 2;
+        COMPARE_LINES(s.program.reportLines(), s.reference.report(quarvex::kVisitorsReport));
+        QCOMPARE(headerText(s.program, ReportHeader::ItemColumn), QStringLiteral("Item (reversed)"));
+        clickHeader(s.program, ReportHeader::ItemColumn);
+        QVERIFY(s.program.checked(kSortOn));
+        QCOMPARE(headerText(s.program, ReportHeader::ItemColumn), QStringLiteral("Item"));
+        // The bar column ranks by count too.
+        clickHeader(s.program, ReportHeader::BarColumn);
+        QVERIFY(s.program.checked(kSortOff));
+
+        QVERIFY(s.program.command(kCountBytes));
+        QCOMPARE(headerText(s.program, ReportHeader::CountColumn), QStringLiteral("Bytes"));
+        // Histories, trackings and the reports without ranked items have no header.
+        const int line = s.program.lineOf("gw.example.com");
+        s.program.clickLine(line);
+        s.program.doubleClickLine(line);
+        QVERIFY(s.program.view()->modes().historyShown);
+        QVERIFY(!headerShown(s.program));
+        QVERIFY(s.program.command(kBack));
+        QVERIFY(headerShown(s.program));
+        for (int report : {quarvex::kGeneralReport, quarvex::kDaysReport, quarvex::kFilterReport}) {
+            s.program.selectReport(report);
+            QVERIFY2(!headerShown(s.program), qPrintable(QString::number(report)));
+        }
     }
 
     void fontSettingChangesTheReportFontWithoutReRunning() {

@@ -194,7 +194,10 @@ private slots:
         QCOMPARE(menuTexts(program.frame()->menu("Sort")), (QStringList{"Off", "On", "Reverse"}));
         QCOMPARE(menuTexts(program.frame()->menu("Filter")),
                  (QStringList{"&Off", "O&n", "-", "Add Item to Filter", "Remove from Filter", "-", "Hide &Robots",
-                              "&Agent Rules..."}));
+                              "Hide Robots of C&lass", "&Agent Rules...", "Filter List &File..."}));
+        QCOMPARE(menuTexts(program.frame()->menu("Filter")->findChild<QMenu*>(QStringLiteral("Hide Robots of Class"))),
+                 (QStringList{"&Search crawlers", "&AI crawlers and fetchers", "S&EO and monitoring", "&Feed readers",
+                              "&Tools and libraries", "Security s&canners", "&Other robots"}));
         QCOMPARE(menuTexts(program.frame()->menu("Help")), (QStringList{"Quarvex &Handbook", "-", "&About Quarvex"}));
         QCOMPARE(menuTexts(program.frame()->popupMenu()),
                  (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking", "-", "Add Item to Filter",

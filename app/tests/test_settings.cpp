@@ -2,10 +2,13 @@
 // each run in the temporary settings folder of the test program.
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QThread>
@@ -17,6 +20,7 @@
 #include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/quarvex_view.h"
+#include "engine/base/limits.h"
 #include "reports/report_table.h"
 #include "gui_harness.h"
 
@@ -108,6 +112,38 @@ private slots:
         QCOMPARE(profile()->value("Settings/LARGE").toInt(), 1);
     }
 
+    // A log over kLargeLogsByDefaultBytes, its files together, loads with the large
+    // tables whatever the setting says; the setting stays the user's. The logs are
+    // the fixture's records followed by a sparse run of zero bytes up to their size.
+    void largeLogsByDefault_data() {
+        QTest::addColumn<QList<qint64>>("fileBytes");
+        QTest::addColumn<bool>("large");
+        const qint64 threshold = quarvex::kLargeLogsByDefaultBytes;
+        QTest::newRow("the fixture") << QList<qint64>{0} << false;
+        QTest::newRow("at the size") << QList<qint64>{threshold} << false;
+        QTest::newRow("a byte over it") << QList<qint64>{threshold + 1} << true;
+        QTest::newRow("two files over it together") << QList<qint64>{threshold / 2, threshold / 2 + 1} << true;
+    }
+    void largeLogsByDefault() {
+        QFETCH(QList<qint64>, fileBytes);
+        QFETCH(bool, large);
+        LogFolder folder;
+        QStringList logs;
+        for (qint64 bytes : fileBytes) {
+            QFile log(folder.copyFixture(QStringLiteral("fixture.log")));
+            const QString name = folder.path(QStringLiteral("part%1.log").arg(logs.size()));
+            QVERIFY(log.rename(name));
+            if (bytes > 0) QVERIFY(log.resize(bytes));
+            logs << name;
+        }
+        Program program;
+        QVERIFY(program.start(logs));
+        QVERIFY(program.engine().loaded);
+        QCOMPARE(program.engine().tablesLarge != 0, large);
+        QVERIFY(!program.checked(kFileLargeLogs));
+        QVERIFY(!profile()->contains("Settings/LARGE"));
+    }
+
     void theLogFormatOfTheProfileIsUsedByTheNextLoad() {
         LogFolder folder;
         QByteArray timed;
@@ -149,11 +185,138 @@ private slots:
             QCOMPARE(first.engine().statHits, 1);
             first.stop();
         }
-        QCOMPARE(profile()->value("Settings/HIDEROBOTS").toInt(), 1);
+        QCOMPARE(profile()->value("Settings/HIDEROBOTS").toString(), QStringLiteral("search,ai,seo,feeds,tools,scanners,other"));
         Program second;
         QVERIFY(second.start({log}));
         QVERIFY(second.checked(kHideRobots));
         QVERIFY(hasLine(second, hidden));
+        second.stop();
+        // A profile of the runs that hid every robot or none says 1 for every class.
+        profile()->setValue("Settings/HIDEROBOTS", 1);
+        profile()->sync();
+        Program third;
+        QVERIFY(third.start({log}));
+        QVERIFY(third.checked(kHideRobots));
+        QCOMPARE(third.engine().hideRobots, quarvex::kAllRobotClasses);
+    }
+
+    // Filter > Hide Robots of Class hides the classes chosen, one by one, as
+    // --hide-robots=CLASS,... does; the counts follow each choice and the
+    // choice is kept for the next run.
+    void hiddenRobotClassesChangeTheCountsAsChosen() {
+        LogFolder folder;
+        auto record = [](const char* host, const char* agent) {
+            return QByteArray(host) + " - - [10/Oct/2026:13:00:00 +0100] \"GET /a.html HTTP/1.0\" 200 1 \"-\" \"" + agent + "\"\n";
+        };
+        const QString log = folder.write(
+            QStringLiteral("robots.log"),
+            record("a.example.de", "Lynx/2.8") +
+                record("crawl.example.com", "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)") +
+                record("b.example.de", "curl/8.5.0") + record("b.example.de", "curl/8.5.0"));
+        const int search = kHideRobotClassFirst + int(quarvex::RobotClass::Search);
+        const int tools = kHideRobotClassFirst + int(quarvex::RobotClass::Tools);
+        struct Step {
+            int command;
+            int hits;       // counted after the command
+            int leftOut;    // robot records the general report says it left out; -1: no such line
+            bool allHidden; // Hide Robots is checked
+        };
+        const Step steps[] = {
+            {search, 3, 1, false}, {tools, 1, 3, false}, {search, 2, 2, false},
+            {kHideRobots, 1, 3, true}, {kHideRobots, 4, -1, false}, {tools, 2, 2, false},
+        };
+        auto leftOutLine = [](const Program& program) {
+            for (const auto& line : program.reportLines())
+                if (line.text.rfind(" * With robots hidden: ", 0) == 0) return std::stoi(line.text.substr(23));
+            return -1;
+        };
+        {
+            Program first;
+            QVERIFY(first.start({log}));
+            QCOMPARE(first.engine().statHits, 4);
+            for (const Step& step : steps) {
+                const QString name = QStringLiteral("after command %1").arg(step.command);
+                QVERIFY2(first.command(step.command), qPrintable(name));
+                QVERIFY2(first.engine().statHits == step.hits, qPrintable(name));
+                QVERIFY2(leftOutLine(first) == step.leftOut, qPrintable(name));
+                QVERIFY2(first.checked(kHideRobots) == step.allHidden, qPrintable(name));
+                for (int id = kHideRobotClassFirst; id <= kHideRobotClassLast; ++id)
+                    QVERIFY2(first.checked(id) == quarvex::holdsClass(first.engine().hideRobots,
+                                                                    static_cast<quarvex::RobotClass>(id - kHideRobotClassFirst)),
+                             qPrintable(name));
+            }
+            QVERIFY(first.checked(tools));
+            QVERIFY(!first.checked(search));
+            first.stop();
+        }
+        QCOMPARE(profile()->value("Settings/HIDEROBOTS").toString(), QStringLiteral("tools"));
+        Program second;
+        QVERIFY(second.start({log}));
+        QVERIFY(second.checked(tools));
+        QCOMPARE(second.engine().statHits, 2);
+        QCOMPARE(leftOutLine(second), 2);
+    }
+
+    // Filter > Filter List File...: one list for every log instead of Quarvex.dat
+    // beside each, as --filter-file does; kept in the profile, read and written by the loads.
+    void aFilterListFileOfTheProfileIsWhatTheLoadsUse() {
+        LogFolder logs;
+        LogFolder lists;
+        const QString log = logs.copyFixture(QStringLiteral("fixture.log"));
+        const QString list = lists.write(QStringLiteral("shared.dat"), "/docs/guide.html\n");
+        auto listed = [](Program& program, const char* name) {
+            program.selectReport(quarvex::kFilesReport);
+            return program.lineOf(name) > 0;
+        };
+        // Chooses beside each log (an empty path) or one file in the dialog; what it showed first.
+        auto choose = [](Program& program, const QString& path) {
+            QString shown;
+            ModalWatcher watcher([&](QWidget* widget) {
+                auto* dialog = qobject_cast<QDialog*>(widget);
+                if (!dialog || dialog->objectName() != QStringLiteral("filterFileDialog")) return;
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("filterFilePath"));
+                auto* oneFile = dialog->findChild<QRadioButton*>(QStringLiteral("inOneFile"));
+                shown = oneFile->isChecked() ? edit->text() : QString();
+                edit->setText(path);
+                dialog->findChild<QRadioButton*>(path.isEmpty() ? QStringLiteral("besideTheLog") : QStringLiteral("inOneFile"))
+                    ->setChecked(true);
+                dialog->accept();
+            });
+            const bool ran = program.command(kFilterListFile);
+            return ran && watcher.seen() == 1 ? shown : QStringLiteral("(no dialog)");
+        };
+        profile()->setValue("Settings/FILTERFILE", list);
+        profile()->sync();
+        {
+            Program first;
+            QVERIFY(first.start({log}));
+            QVERIFY(!listed(first, "/docs/guide.html"));
+            QVERIFY(listed(first, "/index.html"));
+            first.clickLine(first.lineOf("/index.html"));
+            QVERIFY(first.command(kAddToFilter));
+            QVERIFY(!listed(first, "/index.html"));
+            first.stop();
+        }
+        QFile shared(list);
+        QVERIFY(shared.open(QIODevice::ReadOnly));
+        QList<QByteArray> names;
+        for (const QByteArray& line : shared.readAll().split('\n')) names << line.trimmed();
+        QVERIFY(names.contains("/index.html"));
+        QVERIFY(names.contains("/docs/guide.html"));
+        QVERIFY(!QFile::exists(logs.path(QStringLiteral("Quarvex.dat"))));
+
+        Program second;
+        QVERIFY(second.start({log}));
+        QVERIFY(!listed(second, "/index.html"));
+        QCOMPARE(choose(second, QString()), list);
+        QCOMPARE(profile()->value("Settings/FILTERFILE").toString(), QString());
+        // The open log was loaded again, with no list beside it.
+        QVERIFY(listed(second, "/index.html"));
+        QVERIFY(listed(second, "/docs/guide.html"));
+        QCOMPARE(choose(second, list), QString());
+        QCOMPARE(profile()->value("Settings/FILTERFILE").toString(), list);
+        QVERIFY(!listed(second, "/index.html"));
+        QVERIFY(!listed(second, "/docs/guide.html"));
     }
 
     void aFirstStartUsesThePrimaryScreen() {

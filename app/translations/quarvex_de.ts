@@ -7,6 +7,50 @@
         <source>About Quarvex</source>
         <translation>Über Quarvex</translation>
     </message>
+    <message>
+        <source>   Quarvex is a log analyzer and data mine for your web site.        </source>
+        <translation>   Quarvex ist ein Log-Analysator und eine Datenmine für Ihre Website.</translation>
+    </message>
+    <message>
+        <source>   It shows statistics for each day, hour, visitor, web file, search </source>
+        <translation>   Es zeigt Statistiken für jeden Tag, jede Stunde, jeden Besucher, jede</translation>
+    </message>
+    <message>
+        <source>   engine and keywords, etc.  It allows tracking the activity of an  </source>
+        <translation>   Webdatei, Suchmaschinen und Suchwörter usw. Es verfolgt die Aktivität</translation>
+    </message>
+    <message>
+        <source>   item over a period of time.  It allows items to be sorted by      </source>
+        <translation>   eines Eintrags über einen Zeitraum. Einträge lassen sich nach Namen</translation>
+    </message>
+    <message>
+        <source>   name or ranked by number of hits.  It allows filtering of items.  </source>
+        <translation>   sortieren oder nach der Zahl der Zugriffe ordnen und filtern.</translation>
+    </message>
+    <message>
+        <source>   Quarvex reads Apache and nginx access logs in any line format,    </source>
+        <translation>   Quarvex liest Zugriffslogs von Apache und nginx in jedem Zeilenformat,</translation>
+    </message>
+    <message>
+        <source>   rotated sets and compressed files (gzip, bzip2, xz, zstd) as they </source>
+        <translation>   rotierte Folgen und komprimierte Dateien (gzip, bzip2, xz, zstd), wie sie</translation>
+    </message>
+    <message>
+        <source>   are.  Choose File &gt; Open, or drop the files on the window, then   </source>
+        <translation>   sind. Wählen Sie Datei &gt; Öffnen oder ziehen Sie die Dateien auf das Fenster</translation>
+    </message>
+    <message>
+        <source>   click on the report you want to view.  Double-click a line, or    </source>
+        <translation>   und klicken Sie dann auf den gewünschten Bericht. Ein Doppelklick auf eine</translation>
+    </message>
+    <message>
+        <source>   use the Item menu or the right mouse button, to show the history  </source>
+        <translation>   Zeile, das Menü Eintrag oder die rechte Maustaste zeigt den Verlauf oder</translation>
+    </message>
+    <message>
+        <source>   or tracking of its item.  Help &gt; Quarvex Handbook tells more.     </source>
+        <translation>   die Verfolgung ihres Eintrags. Hilfe &gt; Quarvex-Handbuch sagt mehr.</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -514,6 +558,70 @@
         <source>Display program information, version number and copyright</source>
         <translation>Programminformationen, Versionsnummer und Copyright anzeigen</translation>
     </message>
+    <message>
+        <source>&amp;Search crawlers</source>
+        <translation>&amp;Suchmaschinen-Crawler</translation>
+    </message>
+    <message>
+        <source>Leave the records of search crawlers out of every report.</source>
+        <translation>Die Datensätze von Suchmaschinen-Crawlern aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>&amp;AI crawlers and fetchers</source>
+        <translation>&amp;KI-Crawler und -Abrufer</translation>
+    </message>
+    <message>
+        <source>Leave the records of AI crawlers and fetchers out of every report.</source>
+        <translation>Die Datensätze von KI-Crawlern und -Abrufern aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>S&amp;EO and monitoring</source>
+        <translation>S&amp;EO und Überwachung</translation>
+    </message>
+    <message>
+        <source>Leave the records of SEO and monitoring robots out of every report.</source>
+        <translation>Die Datensätze von SEO- und Überwachungs-Robots aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>&amp;Feed readers</source>
+        <translation>&amp;Feedreader</translation>
+    </message>
+    <message>
+        <source>Leave the records of feed readers out of every report.</source>
+        <translation>Die Datensätze von Feedreadern aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>&amp;Tools and libraries</source>
+        <translation>&amp;Werkzeuge und Bibliotheken</translation>
+    </message>
+    <message>
+        <source>Leave the records of tools and libraries out of every report.</source>
+        <translation>Die Datensätze von Werkzeugen und Bibliotheken aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>Security s&amp;canners</source>
+        <translation>Sicherheits-S&amp;canner</translation>
+    </message>
+    <message>
+        <source>Leave the records of security scanners out of every report.</source>
+        <translation>Die Datensätze von Sicherheits-Scannern aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>&amp;Other robots</source>
+        <translation>&amp;Andere Robots</translation>
+    </message>
+    <message>
+        <source>Leave the records of the other robots out of every report.</source>
+        <translation>Die Datensätze der anderen Robots aus jedem Bericht weglassen.</translation>
+    </message>
+    <message>
+        <source>Filter List &amp;File...</source>
+        <translation>Filterlisten-&amp;Datei...</translation>
+    </message>
+    <message>
+        <source>Choose where the filter list is kept: beside each log, or in one file for every log.</source>
+        <translation>Wählen, wo die Filterliste liegt: neben jedem Log oder in einer Datei für alle Logs.</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>
@@ -551,6 +659,29 @@
     <message>
         <source>Quarvex Handbook</source>
         <translation>Quarvex-Handbuch</translation>
+    </message>
+    <message>
+        <source>handbook.html</source>
+        <translation>handbook_de.html</translation>
+    </message>
+</context>
+<context>
+    <name>Header</name>
+    <message>
+        <source>Item (reversed)</source>
+        <translation>Eintrag (umgekehrt)</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Eintrag</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation>Zugriffe</translation>
     </message>
 </context>
 <context>
@@ -606,6 +737,10 @@
     <message>
         <source>Main toolbar</source>
         <translation>Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Hide Robots of C&amp;lass</source>
+        <translation>Robots nach K&amp;lasse ausblenden</translation>
     </message>
 </context>
 <context>
@@ -726,6 +861,38 @@ Die Filteränderungen bleiben erhalten, solange das Programm läuft: Laden Sie e
         <source>Report written to %1.</source>
         <translation>Bericht nach %1 geschrieben.</translation>
     </message>
+    <message>
+        <source>Geolocation databases (*.mmdb *.dat);;All files (*)</source>
+        <translation>Geolokalisierungsdatenbanken (*.mmdb *.dat);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Agent rules (*.yaml *.yml);;All Files (*)</source>
+        <translation>Agentenregeln (*.yaml *.yml);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Filter List File</source>
+        <translation>Filterlisten-Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Beside each log (Quarvex.dat in its folder)</source>
+        <translation>&amp;Neben jedem Log (Quarvex.dat in seinem Ordner)</translation>
+    </message>
+    <message>
+        <source>In &amp;one file for every log:</source>
+        <translation>In &amp;einer Datei für alle Logs:</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>&amp;Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)</source>
+        <translation>Logdateien (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source> (+%1 files)</source>
+        <translation> (+%1 Dateien)</translation>
+    </message>
 </context>
 <context>
     <name>Period</name>
@@ -808,6 +975,37 @@ Die Filteränderungen bleiben erhalten, solange das Programm läuft: Laden Sie e
     <message>
         <source>Period %1 to %2</source>
         <translation>Zeitraum %1 bis %2</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Dieser Monat</translation>
+    </message>
+    <message>
+        <source>Last month</source>
+        <translation>Letzter Monat</translation>
+    </message>
+</context>
+<context>
+    <name>Sites</name>
+    <message>
+        <source>S&amp;ites</source>
+        <translation>&amp;Websites</translation>
+    </message>
+    <message>
+        <source>&amp;All Sites</source>
+        <translation>&amp;Alle Websites</translation>
+    </message>
+    <message>
+        <source>Show the records of every site again</source>
+        <translation>Die Datensätze aller Websites wieder zeigen</translation>
+    </message>
+    <message>
+        <source>Show the records of this site too, or no more</source>
+        <translation>Die Datensätze dieser Website auch zeigen, oder nicht mehr</translation>
+    </message>
+    <message>
+        <source>Sites %1</source>
+        <translation>Websites %1</translation>
     </message>
 </context>
 <context>

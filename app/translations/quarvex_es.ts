@@ -7,6 +7,50 @@
         <source>About Quarvex</source>
         <translation>Acerca de Quarvex</translation>
     </message>
+    <message>
+        <source>   Quarvex is a log analyzer and data mine for your web site.        </source>
+        <translation>   Quarvex es un analizador de registros y una mina de datos para</translation>
+    </message>
+    <message>
+        <source>   It shows statistics for each day, hour, visitor, web file, search </source>
+        <translation>   su sitio web. Muestra estadísticas de cada día, hora, visitante,</translation>
+    </message>
+    <message>
+        <source>   engine and keywords, etc.  It allows tracking the activity of an  </source>
+        <translation>   archivo web, buscador, palabra clave, etc. Sigue la actividad de</translation>
+    </message>
+    <message>
+        <source>   item over a period of time.  It allows items to be sorted by      </source>
+        <translation>   un elemento durante un periodo. Los elementos se ordenan por</translation>
+    </message>
+    <message>
+        <source>   name or ranked by number of hits.  It allows filtering of items.  </source>
+        <translation>   nombre o se clasifican por número de accesos, y se filtran.</translation>
+    </message>
+    <message>
+        <source>   Quarvex reads Apache and nginx access logs in any line format,    </source>
+        <translation>   Quarvex lee tal cual los registros de acceso de Apache y nginx en</translation>
+    </message>
+    <message>
+        <source>   rotated sets and compressed files (gzip, bzip2, xz, zstd) as they </source>
+        <translation>   cualquier formato de línea, las series rotadas y los archivos comprimidos</translation>
+    </message>
+    <message>
+        <source>   are.  Choose File &gt; Open, or drop the files on the window, then   </source>
+        <translation>   (gzip, bzip2, xz, zstd). Elija Archivo &gt; Abrir, o suelte los archivos en</translation>
+    </message>
+    <message>
+        <source>   click on the report you want to view.  Double-click a line, or    </source>
+        <translation>   la ventana, y haga clic en el informe que quiera ver. Un doble clic en</translation>
+    </message>
+    <message>
+        <source>   use the Item menu or the right mouse button, to show the history  </source>
+        <translation>   una línea, el menú Elemento o el botón derecho muestra el historial o el</translation>
+    </message>
+    <message>
+        <source>   or tracking of its item.  Help &gt; Quarvex Handbook tells more.     </source>
+        <translation>   seguimiento de su elemento. Ayuda &gt; Manual de Quarvex dice más.</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -514,6 +558,70 @@
         <source>Display program information, version number and copyright</source>
         <translation>Mostrar la información del programa, el número de versión y el copyright</translation>
     </message>
+    <message>
+        <source>&amp;Search crawlers</source>
+        <translation>Rastreadores de &amp;buscadores</translation>
+    </message>
+    <message>
+        <source>Leave the records of search crawlers out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de los rastreadores de buscadores.</translation>
+    </message>
+    <message>
+        <source>&amp;AI crawlers and fetchers</source>
+        <translation>Rastreadores de &amp;IA</translation>
+    </message>
+    <message>
+        <source>Leave the records of AI crawlers and fetchers out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de los rastreadores y recolectores de IA.</translation>
+    </message>
+    <message>
+        <source>S&amp;EO and monitoring</source>
+        <translation>S&amp;EO y monitorización</translation>
+    </message>
+    <message>
+        <source>Leave the records of SEO and monitoring robots out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de los robots de SEO y monitorización.</translation>
+    </message>
+    <message>
+        <source>&amp;Feed readers</source>
+        <translation>&amp;Lectores de feeds</translation>
+    </message>
+    <message>
+        <source>Leave the records of feed readers out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de los lectores de feeds.</translation>
+    </message>
+    <message>
+        <source>&amp;Tools and libraries</source>
+        <translation>&amp;Herramientas y bibliotecas</translation>
+    </message>
+    <message>
+        <source>Leave the records of tools and libraries out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de herramientas y bibliotecas.</translation>
+    </message>
+    <message>
+        <source>Security s&amp;canners</source>
+        <translation>Es&amp;cáneres de seguridad</translation>
+    </message>
+    <message>
+        <source>Leave the records of security scanners out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de los escáneres de seguridad.</translation>
+    </message>
+    <message>
+        <source>&amp;Other robots</source>
+        <translation>&amp;Otros robots</translation>
+    </message>
+    <message>
+        <source>Leave the records of the other robots out of every report.</source>
+        <translation>Dejar fuera de cada informe los registros de los demás robots.</translation>
+    </message>
+    <message>
+        <source>Filter List &amp;File...</source>
+        <translation>&amp;Archivo de la lista de filtros...</translation>
+    </message>
+    <message>
+        <source>Choose where the filter list is kept: beside each log, or in one file for every log.</source>
+        <translation>Elegir dónde se guarda la lista de filtros: junto a cada registro, o en un archivo para todos.</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>
@@ -551,6 +659,29 @@
     <message>
         <source>Quarvex Handbook</source>
         <translation>Manual de Quarvex</translation>
+    </message>
+    <message>
+        <source>handbook.html</source>
+        <translation>handbook_es.html</translation>
+    </message>
+</context>
+<context>
+    <name>Header</name>
+    <message>
+        <source>Item (reversed)</source>
+        <translation>Elemento (invertido)</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Elemento</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation>Accesos</translation>
     </message>
 </context>
 <context>
@@ -606,6 +737,10 @@
     <message>
         <source>Main toolbar</source>
         <translation>Barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Hide Robots of C&amp;lass</source>
+        <translation>Ocultar robots por c&amp;lase</translation>
     </message>
 </context>
 <context>
@@ -726,6 +861,38 @@ Los cambios del filtro se conservan mientras el programa funciona: vuelva a carg
         <source>Report written to %1.</source>
         <translation>Informe escrito en %1.</translation>
     </message>
+    <message>
+        <source>Geolocation databases (*.mmdb *.dat);;All files (*)</source>
+        <translation>Bases de geolocalización (*.mmdb *.dat);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Agent rules (*.yaml *.yml);;All Files (*)</source>
+        <translation>Reglas de agentes (*.yaml *.yml);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source>Filter List File</source>
+        <translation>Archivo de la lista de filtros</translation>
+    </message>
+    <message>
+        <source>&amp;Beside each log (Quarvex.dat in its folder)</source>
+        <translation>&amp;Junto a cada registro (Quarvex.dat en su carpeta)</translation>
+    </message>
+    <message>
+        <source>In &amp;one file for every log:</source>
+        <translation>En &amp;un archivo para todos los registros:</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>&amp;Examinar...</translation>
+    </message>
+    <message>
+        <source>Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)</source>
+        <translation>Registros (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;Todos los archivos (*)</translation>
+    </message>
+    <message>
+        <source> (+%1 files)</source>
+        <translation> (+%1 archivos)</translation>
+    </message>
 </context>
 <context>
     <name>Period</name>
@@ -808,6 +975,37 @@ Los cambios del filtro se conservan mientras el programa funciona: vuelva a carg
     <message>
         <source>Period %1 to %2</source>
         <translation>Periodo del %1 al %2</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Este mes</translation>
+    </message>
+    <message>
+        <source>Last month</source>
+        <translation>El mes pasado</translation>
+    </message>
+</context>
+<context>
+    <name>Sites</name>
+    <message>
+        <source>S&amp;ites</source>
+        <translation>&amp;Sitios</translation>
+    </message>
+    <message>
+        <source>&amp;All Sites</source>
+        <translation>&amp;Todos los sitios</translation>
+    </message>
+    <message>
+        <source>Show the records of every site again</source>
+        <translation>Mostrar de nuevo los registros de todos los sitios</translation>
+    </message>
+    <message>
+        <source>Show the records of this site too, or no more</source>
+        <translation>Mostrar también los registros de este sitio, o dejar de mostrarlos</translation>
+    </message>
+    <message>
+        <source>Sites %1</source>
+        <translation>Sitios %1</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,50 @@
         <source>About Quarvex</source>
         <translation>À propos de Quarvex</translation>
     </message>
+    <message>
+        <source>   Quarvex is a log analyzer and data mine for your web site.        </source>
+        <translation>   Quarvex est un analyseur de journaux et une mine de données pour</translation>
+    </message>
+    <message>
+        <source>   It shows statistics for each day, hour, visitor, web file, search </source>
+        <translation>   votre site web. Il donne des statistiques pour chaque jour,</translation>
+    </message>
+    <message>
+        <source>   engine and keywords, etc.  It allows tracking the activity of an  </source>
+        <translation>   heure, visiteur, fichier web, moteur de recherche, mot-clé, etc.</translation>
+    </message>
+    <message>
+        <source>   item over a period of time.  It allows items to be sorted by      </source>
+        <translation>   Il suit l&apos;activité d&apos;un élément sur une période. Les éléments se</translation>
+    </message>
+    <message>
+        <source>   name or ranked by number of hits.  It allows filtering of items.  </source>
+        <translation>   trient par nom ou se classent par nombre d&apos;accès, et se filtrent.</translation>
+    </message>
+    <message>
+        <source>   Quarvex reads Apache and nginx access logs in any line format,    </source>
+        <translation>   Quarvex lit tels quels les journaux d&apos;accès d&apos;Apache et de nginx dans tout</translation>
+    </message>
+    <message>
+        <source>   rotated sets and compressed files (gzip, bzip2, xz, zstd) as they </source>
+        <translation>   format de ligne, les séries en rotation et les fichiers compressés (gzip,</translation>
+    </message>
+    <message>
+        <source>   are.  Choose File &gt; Open, or drop the files on the window, then   </source>
+        <translation>   bzip2, xz, zstd). Choisissez Fichier &gt; Ouvrir, ou déposez les fichiers sur</translation>
+    </message>
+    <message>
+        <source>   click on the report you want to view.  Double-click a line, or    </source>
+        <translation>   la fenêtre, puis cliquez sur le rapport voulu. Un double clic sur une</translation>
+    </message>
+    <message>
+        <source>   use the Item menu or the right mouse button, to show the history  </source>
+        <translation>   ligne, le menu Élément ou le bouton droit montre l&apos;historique ou le suivi</translation>
+    </message>
+    <message>
+        <source>   or tracking of its item.  Help &gt; Quarvex Handbook tells more.     </source>
+        <translation>   de son élément. Aide &gt; Manuel de Quarvex en dit plus.</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -514,6 +558,70 @@
         <source>Display program information, version number and copyright</source>
         <translation>Afficher les informations du programme, le numéro de version et le copyright</translation>
     </message>
+    <message>
+        <source>&amp;Search crawlers</source>
+        <translation>Robots des &amp;moteurs de recherche</translation>
+    </message>
+    <message>
+        <source>Leave the records of search crawlers out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des robots des moteurs de recherche.</translation>
+    </message>
+    <message>
+        <source>&amp;AI crawlers and fetchers</source>
+        <translation>Robots d&apos;&amp;IA</translation>
+    </message>
+    <message>
+        <source>Leave the records of AI crawlers and fetchers out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des robots et collecteurs d&apos;IA.</translation>
+    </message>
+    <message>
+        <source>S&amp;EO and monitoring</source>
+        <translation>S&amp;EO et surveillance</translation>
+    </message>
+    <message>
+        <source>Leave the records of SEO and monitoring robots out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des robots de SEO et de surveillance.</translation>
+    </message>
+    <message>
+        <source>&amp;Feed readers</source>
+        <translation>&amp;Lecteurs de flux</translation>
+    </message>
+    <message>
+        <source>Leave the records of feed readers out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des lecteurs de flux.</translation>
+    </message>
+    <message>
+        <source>&amp;Tools and libraries</source>
+        <translation>&amp;Outils et bibliothèques</translation>
+    </message>
+    <message>
+        <source>Leave the records of tools and libraries out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des outils et bibliothèques.</translation>
+    </message>
+    <message>
+        <source>Security s&amp;canners</source>
+        <translation>S&amp;canners de sécurité</translation>
+    </message>
+    <message>
+        <source>Leave the records of security scanners out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des scanners de sécurité.</translation>
+    </message>
+    <message>
+        <source>&amp;Other robots</source>
+        <translation>A&amp;utres robots</translation>
+    </message>
+    <message>
+        <source>Leave the records of the other robots out of every report.</source>
+        <translation>Exclure de chaque rapport les enregistrements des autres robots.</translation>
+    </message>
+    <message>
+        <source>Filter List &amp;File...</source>
+        <translation>&amp;Fichier de la liste de filtres...</translation>
+    </message>
+    <message>
+        <source>Choose where the filter list is kept: beside each log, or in one file for every log.</source>
+        <translation>Choisir où la liste de filtres est gardée : à côté de chaque journal, ou dans un seul fichier pour tous.</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>
@@ -551,6 +659,29 @@
     <message>
         <source>Quarvex Handbook</source>
         <translation>Manuel de Quarvex</translation>
+    </message>
+    <message>
+        <source>handbook.html</source>
+        <translation>handbook_fr.html</translation>
+    </message>
+</context>
+<context>
+    <name>Header</name>
+    <message>
+        <source>Item (reversed)</source>
+        <translation>Élément (inversé)</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Élément</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>Octets</translation>
+    </message>
+    <message>
+        <source>Hits</source>
+        <translation>Accès</translation>
     </message>
 </context>
 <context>
@@ -606,6 +737,10 @@
     <message>
         <source>Main toolbar</source>
         <translation>Barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Hide Robots of C&amp;lass</source>
+        <translation>Masquer les robots par c&amp;lasse</translation>
     </message>
 </context>
 <context>
@@ -726,6 +861,38 @@ Les modifications du filtre sont gardées tant que le programme tourne : recharg
         <source>Report written to %1.</source>
         <translation>Rapport écrit dans %1.</translation>
     </message>
+    <message>
+        <source>Geolocation databases (*.mmdb *.dat);;All files (*)</source>
+        <translation>Bases de géolocalisation (*.mmdb *.dat);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Agent rules (*.yaml *.yml);;All Files (*)</source>
+        <translation>Règles d&apos;agents (*.yaml *.yml);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Filter List File</source>
+        <translation>Fichier de la liste de filtres</translation>
+    </message>
+    <message>
+        <source>&amp;Beside each log (Quarvex.dat in its folder)</source>
+        <translation>À &amp;côté de chaque journal (Quarvex.dat dans son dossier)</translation>
+    </message>
+    <message>
+        <source>In &amp;one file for every log:</source>
+        <translation>Dans &amp;un seul fichier pour tous les journaux :</translation>
+    </message>
+    <message>
+        <source>Bro&amp;wse...</source>
+        <translation>&amp;Parcourir...</translation>
+    </message>
+    <message>
+        <source>Log files (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;All Files (*)</source>
+        <translation>Journaux (*.log *.log.* *_log *_log.* *.gz *.bz2 *.xz *.zst);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source> (+%1 files)</source>
+        <translation> (+%1 fichiers)</translation>
+    </message>
 </context>
 <context>
     <name>Period</name>
@@ -808,6 +975,37 @@ Les modifications du filtre sont gardées tant que le programme tourne : recharg
     <message>
         <source>Period %1 to %2</source>
         <translation>Période du %1 au %2</translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation>Ce mois-ci</translation>
+    </message>
+    <message>
+        <source>Last month</source>
+        <translation>Le mois dernier</translation>
+    </message>
+</context>
+<context>
+    <name>Sites</name>
+    <message>
+        <source>S&amp;ites</source>
+        <translation>&amp;Sites</translation>
+    </message>
+    <message>
+        <source>&amp;All Sites</source>
+        <translation>&amp;Tous les sites</translation>
+    </message>
+    <message>
+        <source>Show the records of every site again</source>
+        <translation>Montrer de nouveau les enregistrements de tous les sites</translation>
+    </message>
+    <message>
+        <source>Show the records of this site too, or no more</source>
+        <translation>Montrer aussi les enregistrements de ce site, ou ne plus les montrer</translation>
+    </message>
+    <message>
+        <source>Sites %1</source>
+        <translation>Sites %1</translation>
     </message>
 </context>
 <context>

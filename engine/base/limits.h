@@ -137,6 +137,10 @@ inline constexpr int kRecentNameBits = 14;
 inline constexpr int kRecentNameBytes = 54;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
+// What the parts of a walk write as they go lies this far apart: a cache line
+// and the one the processor fetches with it, so that no two parts' writes
+// take a line from each other.
+inline constexpr size_t kPartResultAlignment = 128;
 // The records a part of a history's walk keeps for the history at most,
 // whatever the length limit.
 inline constexpr int64_t kMostHistoryMatches = 1 << 16;

@@ -624,4 +624,28 @@ LibraryVersion patternLibrary() {
     return {"PCRE2", versionWord(text)};
 }
 
+bool robotClassesNamed(std::string_view words, int16_t& classes) {
+    classes = 0;
+    for (size_t start = 0; start <= words.size();) {
+        const size_t end = std::min(words.find(',', start), words.size());
+        const std::string_view word = words.substr(start, end - start);
+        int c = 0;
+        while (c < kRobotClasses && word != kRobotClassNames[c].word) ++c;
+        if (c == kRobotClasses) return false;
+        classes = static_cast<int16_t>(classes | (1 << c));
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string robotClassWords(int16_t classes) {
+    std::string words;
+    for (int c = 0; c < kRobotClasses; ++c) {
+        if (!holdsClass(classes, static_cast<RobotClass>(c))) continue;
+        if (!words.empty()) words += ',';
+        words += kRobotClassNames[c].word;
+    }
+    return words;
+}
+
 }  // namespace quarvex

@@ -43,6 +43,11 @@ inline constexpr RobotClassName kRobotClassNames[kRobotClasses] = {
     {"other", "Other robots"},
 };
 
+// A list of class words, "search,ai", as a set; false for a word of no class.
+bool robotClassesNamed(std::string_view words, int16_t& classes);
+// The words of a set of classes, in class order, joined by commas.
+std::string robotClassWords(int16_t classes);
+
 // The classes of one agent; an empty text is none. A robot has no browser
 // and no system: its records belong to the robots alone.
 struct AgentClass {

@@ -8,7 +8,7 @@
 
 namespace quarvex {
 
-// The C and C++ libraries and the engine's: PCRE2, libyaml, zlib, bzip2,
+// The C and C++ libraries and the engine's: PCRE2, libyaml, ISA-L, bzip2,
 // liblzma, zstd, lz4, libmaxminddb and libGeoIP.
 LibraryVersions engineLibraries();
 

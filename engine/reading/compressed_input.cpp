@@ -4,12 +4,13 @@
 #include <bzlib.h>
 #include <cerrno>
 #include <cstring>
+#include <isa-l.h>
 #include <lz4.h>
 #include <lz4frame.h>
 #include <lzma.h>
 #include <new>
+#include <string>
 #include <unistd.h>
-#include <zlib.h>
 #include <zstd.h>
 
 #include "engine/base/limits.h"
@@ -60,7 +61,9 @@ struct Step {
 // The five libraries behind one step function.
 struct Decompressor::Codec {
     Compression kind;
-    z_stream gzip{};
+    // ISA-L's inflate: several times zlib's speed on the reading thread,
+    // which bounds a load of a gzip log on many threads.
+    inflate_state gzip{};
     bz_stream bzip2{};
     lzma_stream xz = LZMA_STREAM_INIT;
     ZSTD_DStream* zstd = nullptr;
@@ -69,7 +72,7 @@ struct Decompressor::Codec {
     explicit Codec(Compression k) : kind(k) {}
     ~Codec() {
         switch (kind) {
-            case Compression::Gzip: inflateEnd(&gzip); break;
+            case Compression::Gzip: break;
             case Compression::Bzip2: BZ2_bzDecompressEnd(&bzip2); break;
             case Compression::Xz: lzma_end(&xz); break;
             case Compression::Zstd: ZSTD_freeDStream(zstd); break;
@@ -80,8 +83,7 @@ struct Decompressor::Codec {
 
     bool begin() {
         switch (kind) {
-            // 16 + window bits: a gzip header and trailer, the CRC checked.
-            case Compression::Gzip: return inflateInit2(&gzip, 16 + MAX_WBITS) == Z_OK;
+            case Compression::Gzip: startGzipMember(); return true;
             case Compression::Bzip2: return BZ2_bzDecompressInit(&bzip2, 0, 0) == BZ_OK;
             case Compression::Xz: return lzma_stream_decoder(&xz, UINT64_MAX, LZMA_CONCATENATED) == LZMA_OK;
             case Compression::Zstd: return (zstd = ZSTD_createDStream()) != nullptr && !ZSTD_isError(ZSTD_initDStream(zstd));
@@ -103,16 +105,35 @@ struct Decompressor::Codec {
         return Step{0, 0, false, "no compression"};
     }
 
+    // A gzip header and trailer, the CRC and the length checked.
+    void startGzipMember() {
+        isal_inflate_init(&gzip);
+        gzip.crc_flag = ISAL_GZIP;
+    }
+
     Step runGzip(const unsigned char* in, int64_t inLength, unsigned char* out, int64_t outLength) {
-        gzip.next_in = const_cast<Bytef*>(in);
-        gzip.avail_in = static_cast<uInt>(inLength);
+        gzip.next_in = const_cast<uint8_t*>(in);
+        gzip.avail_in = static_cast<uint32_t>(inLength);
         gzip.next_out = out;
-        gzip.avail_out = static_cast<uInt>(outLength);
-        const int r = inflate(&gzip, Z_NO_FLUSH);
-        Step step{inLength - gzip.avail_in, outLength - gzip.avail_out, r == Z_STREAM_END, nullptr};
-        if (r == Z_STREAM_END) inflateReset(&gzip);  // another member may follow
-        else if (r != Z_OK && r != Z_BUF_ERROR) step.error = gzip.msg ? gzip.msg : "gzip data error";
+        gzip.avail_out = static_cast<uint32_t>(outLength);
+        const int r = isal_inflate(&gzip);
+        Step step{inLength - gzip.avail_in, outLength - gzip.avail_out, false, nullptr};
+        if (r != ISAL_DECOMP_OK) {
+            step.error = gzipError(r);
+        } else if (gzip.block_state == ISAL_BLOCK_FINISH) {
+            step.streamEnd = true;
+            startGzipMember();  // another member may follow
+        }
         return step;
+    }
+
+    static const char* gzipError(int code) {
+        switch (code) {
+            case ISAL_INCORRECT_CHECKSUM: return "incorrect data check";
+            case ISAL_INVALID_WRAPPER: return "incorrect gzip header";
+            case ISAL_UNSUPPORTED_METHOD: return "unknown compression method";
+            default: return "invalid compressed data";
+        }
     }
 
     Step runBzip2(const unsigned char* in, int64_t inLength, unsigned char* out, int64_t outLength) {
@@ -225,7 +246,8 @@ int64_t Decompressor::read(unsigned char* dst, int64_t n) {
 }
 
 LibraryVersions decompressionLibraries() {
-    return {{"zlib", zlibVersion()},
+    return {{"ISA-L", std::to_string(ISAL_MAJOR_VERSION) + "." + std::to_string(ISAL_MINOR_VERSION) + "." +
+                          std::to_string(ISAL_PATCH_VERSION)},
             {"bzip2", versionWord(BZ2_bzlibVersion())},
             {"liblzma", lzma_version_string()},
             {"zstd", ZSTD_versionString()},

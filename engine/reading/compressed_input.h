@@ -55,7 +55,7 @@ private:
     std::string damage_;
 };
 
-// The decompression libraries the program runs with: zlib, bzip2, liblzma, zstd, lz4.
+// The decompression libraries the program runs with: ISA-L, bzip2, liblzma, zstd, lz4.
 LibraryVersions decompressionLibraries();
 
 }  // namespace quarvex

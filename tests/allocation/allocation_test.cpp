@@ -97,8 +97,10 @@ TEST(Allocation, LoadAllocatesTheSameForTenThousandAndAHundredThousandLines) {
     const struct {
         const char* name;
         std::string (*make)(int);
-        long most;  // a handful of tables per load; a set adds its files' buffers and formats
-    } cases[] = {{"combined", makeLog, 40}, {"JSON", makeJsonLog, 64}};
+        // A handful of tables per load, the agent rules' thread and its batches;
+        // a set adds its files' buffers and formats.
+        long most;
+    } cases[] = {{"combined", makeLog, 48}, {"JSON", makeJsonLog, 80}};
     for (const auto& c : cases) {
         test::ScratchDir dir;
         const std::string small = dir.write("small.log", c.make(10000));
