@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/limits.h"
+
 namespace quarvex::cli {
 
 // Exit statuses of quarvex-cli; the help text and the manual list them all.
@@ -80,6 +82,11 @@ struct Options {
     int threads = 0;
     // --filter-file: the filter list file instead of the one in the log's folder.
     std::string filterFile;
+    // --keep: keep a snapshot of the log after the report.
+    bool keepSnapshot = false;
+    // --follow: the report again whenever the log changed, every `interval` seconds at most.
+    bool follow = false;
+    int interval = kDefaultFollowSeconds;
 };
 
 // Report number of a name or number text, -1 when it is neither.

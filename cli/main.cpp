@@ -10,6 +10,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/config_file.h"
+#include "cli/log_watcher.h"
 #include "cli/output_file.h"
 #include "cli/report_output.h"
 #include "engine/actions/address_country.h"
@@ -18,6 +19,7 @@
 #include "engine/tables/capacity.h"
 #include "engine/load/engine.h"
 #include "engine/load/linked_libraries.h"
+#include "engine/load/snapshot.h"
 #include "engine/filter_list/filter_file.h"
 #include "engine/load/load_verdict.h"
 #include "engine/tables/symbol_table.h"
@@ -275,6 +277,14 @@ bool outputsAreTheirOwn(const cli::Options& options, std::string& error) {
     return error.empty();
 }
 
+// --follow reads a log again and again: a file, not the standard input.
+bool followsAFile(const cli::Options& options, std::string& error) {
+    if (options.follow && (options.logPath == "-" || std::find(options.morePaths.begin(), options.morePaths.end(), "-") !=
+                                                         options.morePaths.end()))
+        error = "--follow needs a log file, not the standard input";
+    return error.empty();
+}
+
 // A rules file named on the command line must hold rules.
 bool agentRulesReadable(const cli::Options& options, std::string& error) {
     if (options.agentRules.empty()) return true;
@@ -297,6 +307,7 @@ quarvex::LoadOptions loadOptionsOf(const cli::Options& options) {
     load.addressDatabase = options.geoipDatabase;
     load.recordNotes = !options.exportPath.empty();
     load.filterFile = options.filterFile;
+    load.snapshotFolder = quarvex::snapshotFolderPath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
     return load;
 }
 
@@ -324,6 +335,16 @@ bool parseWithConfiguration(int argc, char** argv, cli::Options& options, std::s
          cli::configPaths(system ? system : cli::kSystemConfigPath, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")))
         if (!cli::readConfigFile(path, options, error)) return false;
     return cli::parseOptions(argc, argv, options, error);
+}
+
+// Keeps the snapshot of the log when --keep or --follow asks for one; a
+// log that has none says so once, with --keep.
+int keepSnapshotOf(const cli::Options& options) {
+    using Outcome = quarvex::KeptSnapshot::Outcome;
+    const quarvex::KeptSnapshot kept = quarvex::keepSnapshot(loadOptionsOf(options));
+    if (kept.outcome == Outcome::Kept || (kept.outcome == Outcome::NoneForThisLog && !options.keepSnapshot)) return 0;
+    std::fprintf(stderr, "quarvex-cli: %s\n", kept.message.c_str());
+    return kept.outcome == Outcome::Failed ? kExitLoadFailed : 0;
 }
 
 // Loads the log and prints what the options ask for; the exit status.
@@ -385,7 +406,37 @@ int runCommand(const cli::Options& options, const PeriodBounds& bounds) {
     quarvex::unload(state);
     // The report is printed all the same: it shows what the load found.
     if (status == 0 && noRecord) status = kExitNoRecord;
-    return status != 0 ? status : saved;
+    // Kept after the filter list file is saved: the next load starts from it.
+    const int kept = options.keepSnapshot || options.follow ? keepSnapshotOf(options) : 0;
+    return status != 0 ? status : saved != 0 ? saved : kept;
+}
+
+volatile std::sig_atomic_t stopFollowing = 0;
+void onStopSignal(int) { stopFollowing = 1; }
+
+// The report, and again whenever the log changed, until SIGINT or SIGTERM,
+// which end it with status 0. The signals are taken only while it waits:
+// an update runs whole, and its output is never cut.
+int runFollowing(const cli::Options& options, const PeriodBounds& bounds) {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigset_t stopping, waking;
+    sigemptyset(&stopping);
+    for (int signal : {SIGINT, SIGTERM}) {
+        sigaddset(&stopping, signal);
+        sigaction(signal, &action, nullptr);
+    }
+    sigprocmask(SIG_BLOCK, &stopping, &waking);
+    cli::LogWatcher watcher(options.logPath);
+    int status = runCommand(options, bounds);
+    std::fflush(stdout);
+    while (watcher.waitForChange(int64_t{options.interval} * 1000, stopFollowing, waking)) {
+        watcher.noteUpdate();
+        status = runCommand(options, bounds);
+        std::fflush(stdout);
+    }
+    return stopFollowing ? 0 : status;
 }
 
 }  // namespace
@@ -395,7 +446,7 @@ int main(int argc, char** argv) {
     std::string error;
     PeriodBounds bounds;
     if (!parseWithConfiguration(argc, argv, options, error) || !parsePeriod(options, bounds, error) ||
-        !outputsAreTheirOwn(options, error) || !agentRulesReadable(options, error)) {
+        !outputsAreTheirOwn(options, error) || !followsAFile(options, error) || !agentRulesReadable(options, error)) {
         std::fprintf(stderr, "quarvex-cli: %s\n%s", error.c_str(), cli::kUsageHint);
         return kExitUsage;
     }
@@ -412,7 +463,7 @@ int main(int argc, char** argv) {
     // The load says what it ran short of itself; this is for the reports,
     // the recount and the look-ups after it.
     try {
-        return runCommand(options, bounds);
+        return options.follow ? runFollowing(options, bounds) : runCommand(options, bounds);
     } catch (const std::bad_alloc&) {
         std::fputs("quarvex-cli: not enough memory available for the reports\n", stderr);
     } catch (const std::system_error& error) {

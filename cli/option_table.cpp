@@ -402,6 +402,36 @@ const OptionRow kOptionRows[] = {
      .help = "CSV cells as they are (by default a text cell that\nwould start a spreadsheet formula gets a leading ')",
      .manual = "CSV cells exactly as the log gives them, without the apostrophe, for\nprograms rather than spreadsheets.",
      .apply = setFlag<&Options::csvRaw>},
+    {.name = "keep",
+     .help = "keep a snapshot of the log after the report, from\nwhich the next load reads only what was added",
+     .manual = "After the report, keep a snapshot of the log in the snapshot folder (see\n"
+               "*FILES*): its tables as a load of the log up to its last line end leaves\n"
+               "them, with the filter list file as it is then. A later load of the same\n"
+               "log restores them and reads only the lines that follow; a log changed or\n"
+               "rotated before the snapshot's end, another line format, capacity, rules\n"
+               "file, address database or filter list is read whole. The reports are those\n"
+               "of a load of the whole log. A log of several files, a compressed file, a\n"
+               "line format other than Common or combined, a stream and *--export-records*\n"
+               "have no snapshot; neither has a line format told otherwise once the log\n"
+               "grew. A damaged snapshot, or one of another version or byte order, is\n"
+               "ignored with a note on standard error.",
+     .apply = setFlag<&Options::keepSnapshot>},
+    {.name = "follow", .commandLineOnly = true,
+     .help = "keep reading the growing log: rewrite --output, or\nprint the report again, whenever it changed",
+     .manual = "Keep reading the log as it grows: whenever it changed, at most every\n"
+               "*--interval* seconds, load it again (from its snapshot, which each update\n"
+               "keeps, so that only the new lines are read) and rewrite the *--output* file\n"
+               "(replaced whole: an HTML report with a refresh header is a live page) or\n"
+               "print the report again. A log renamed away is followed in the new file of\n"
+               "its name from its start; a truncated one is read again from its start.\n"
+               "SIGINT and SIGTERM end it with exit status 0, the filter list file saved.\n"
+               "The log's folder is watched with inotify, else the log is looked at every\n"
+               "interval. The log must be a file.",
+     .apply = setFlag<&Options::follow>},
+    {.name = "interval", .value = Required, .placeholder = "S", .low = kLeastFollowSeconds, .high = kMostFollowSeconds,
+     .help = "seconds between the updates of --follow at least,\n@RANGE@ (default 2)",
+     .manual = "The seconds between two updates of *--follow* at least, @RANGE@ (default 2).",
+     .apply = setNumber<&Options::interval>},
     {.name = "no-config", .commandLineOnly = true,
      .help = "read no configuration file",
      .manual = "Read no configuration file: only the command line sets the options.",
@@ -456,6 +486,11 @@ const FileRow kFileRows[] = {
      "The name cache of *--resolve* (_~/.cache/quarvex/names_ when\n"
      "*XDG_CACHE_HOME* is not set): each looked-up address with its name and\n"
      "the time of the look-up."},
+    {"$XDG_CACHE_HOME/quarvex/snapshots",
+     "The snapshots of *--keep* and *--follow* (_~/.cache/quarvex/snapshots_\n"
+     "when *XDG_CACHE_HOME* is not set), one a log, readable by the user alone.\n"
+     "Every load looks for the snapshot of its log there; removing the folder\n"
+     "costs only the time of whole loads."},
     {"$XDG_CACHE_HOME/quarvex/agent-rules-HASH",
      "The compiled agent rules of each rules file (HASH: of its path), for this\n"
      "user alone (mode 0600), used only for the very file and PCRE2 version\n"

@@ -58,7 +58,9 @@ bool ReportOutput::finish() {
     std::string out;
     if (isText()) out = std::move(text_);
     else if (format_ == "html")
-        writeHtml(documents_, {options_.logPath, options_.top < 0 ? kHtmlDefaultRows : options_.top}, out);
+        writeHtml(documents_,
+                  {options_.logPath, options_.top < 0 ? kHtmlDefaultRows : options_.top, options_.follow ? options_.interval : 0},
+                  out);
     else
         for (const ReportDocument& document : documents_) {
             if (format_ == "csv") writeCsv(document, out, options_.csvRaw ? CsvCells::Raw : CsvCells::ForSpreadsheets);

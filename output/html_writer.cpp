@@ -527,7 +527,10 @@ void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage
 void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<meta name=\"generator\" content=\"Quarvex\">\n<title>";
+           "<meta name=\"generator\" content=\"Quarvex\">\n";
+    if (page.refreshSeconds > 0)
+        out += "<meta http-equiv=\"refresh\" content=\"" + std::to_string(page.refreshSeconds) + "\">\n";
+    out += "<title>";
     appendPageName(documents, page, out);
     out += "</title>\n<style>";
     out += kStyle;

@@ -17,6 +17,9 @@ struct HtmlPage {
     std::string logName;
     // The most rows a table shows; the rest are summed in one row. 0 for all.
     int rowCap = 0;
+    // A page rewritten as the log grows asks the browser to load it again
+    // after this many seconds; 0 for a page written once.
+    int refreshSeconds = 0;
 };
 void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out);
 // Appends `text` with the characters HTML gives a meaning escaped.

@@ -75,18 +75,10 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
     return a.size() == b.size() ? "" : "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
-std::vector<std::string> testLogs() {
-    const std::string source = QUARVEX_SOURCE_DIR;
-    std::vector<std::string> logs = {source + "/samples/sample.log", source + "/app/tests/fixture.log"};
-    for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/fuzz/corpus/log"))
-        logs.push_back(entry.path().string());
-    return logs;
-}
-
 // Parts of a few lines each put every kind of record at a part's start.
 TEST(ParallelLoad, EveryLogGivesTheTablesOfOnePass) {
     const LoadSettings inParts[] = {{2, 1}, {3, 200}, {4, 777}, {8, 5000}};
-    for (const std::string& log : testLogs()) {
+    for (const std::string& log : test::fixtureLogs()) {
         const auto onePass = loadTables(log, {});
         for (const LoadSettings& settings : inParts)
             EXPECT_EQ(firstDifference(onePass, loadTables(log, settings)), "")
@@ -99,7 +91,7 @@ TEST(ParallelLoad, EveryLogGivesTheTablesOfOnePass) {
 TEST(ParallelLoad, FilterListNamesGiveTheTablesOfOnePass) {
     const std::string filter = "http://www.korvane-example.com\nMail.Net-Example.DE\n/images/logo.gif\n203.0.113.6\n"
                                "/EN/index.html\nexample.uk\n";
-    for (const std::string& log : testLogs()) {
+    for (const std::string& log : test::fixtureLogs()) {
         const auto onePass = loadTables(log, {1, kLoadPartBytes, false, filter});
         EXPECT_EQ(firstDifference(onePass, loadTables(log, {3, 250, false, filter})), "") << log;
     }
@@ -222,7 +214,7 @@ TEST(ParallelLoad, ACancelledLoadStopsItsThreadsAndTheNextLoadIsWhole) {
 
 // Growing tables start small in every part and are joined in the same order.
 TEST(ParallelLoad, LargeTablesGiveTheTablesOfOnePass) {
-    for (const std::string& log : testLogs()) {
+    for (const std::string& log : test::fixtureLogs()) {
         const auto onePass = loadTables(log, {1, kLoadPartBytes, true});
         EXPECT_EQ(firstDifference(onePass, loadTables(log, {4, 300, true})), "") << log;
     }

@@ -178,6 +178,7 @@ TEST(SharedFolders, StandardInputHasNoFilterListFileUnlessOneIsNamed) {
     fs::remove(dir.file("substitution.err"));
     fs::remove(dir.file("stdout.txt"));
     fs::remove(dir.file("stderr.txt"));
+    fs::remove_all(dir.file(test::kScratchCacheHome));
     EXPECT_EQ(namesIn(dir.path()), before) << "no Quarvex.dat in the current folder";
 
     const CliRun named = runCli(dir, {"--filter-file", elsewhere, "--add-filter", "/about.html", "-"}, log);

@@ -37,6 +37,19 @@ inline constexpr int32_t kRawChunkSize = 65536;
 // First bytes of a log that tell whether it is compressed.
 inline constexpr int32_t kCompressionHeadBytes = 16;
 
+// Snapshots of a load: the bytes at each end of the log read whose
+// checksums tell a changed log, and the buffer they are written through.
+inline constexpr int64_t kSnapshotEdgeBytes = 64 * 1024;
+inline constexpr size_t kSnapshotWriteBuffer = 1 << 20;
+
+// quarvex-cli --follow: the seconds between two updates at least (the
+// default, the least and the most --interval takes), and the buffer of the
+// events of the log's folder.
+inline constexpr int kDefaultFollowSeconds = 2;
+inline constexpr int kLeastFollowSeconds = 1;
+inline constexpr int kMostFollowSeconds = 3600;
+inline constexpr size_t kWatchEventBytes = 4096;
+
 // Parser stack entries.
 inline constexpr int kParseStackSize = 50;
 

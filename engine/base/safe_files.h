@@ -18,7 +18,7 @@ std::string baseNameOf(const std::string& path);
 std::string cacheFolder(const char* cacheHome, const char* home);
 
 // Creates every missing folder of `path` up to its last "/", for this user
-// alone; false when one cannot be made.
+// alone (mode 0700); false (errno set) when one cannot be made.
 bool makeFolders(const std::string& path);
 
 // An exclusive advisory lock of a folder, held while the object lives. A

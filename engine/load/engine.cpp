@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 
 #include "engine/actions/address_country.h"
+#include "engine/actions/record_bounds.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/capacity.h"
 #include "engine/filter_list/filter_file.h"
@@ -14,12 +16,14 @@
 #include "engine/reading/input_buffer.h"
 #include "engine/load/load_state.h"
 #include "engine/load/parallel_load.h"
+#include "engine/load/snapshot.h"
 #include "engine/parsing/parser.h"
 #include "engine/actions/query_splitter.h"
 #include "engine/tables/record_notes.h"
 #include "engine/tables/site_items.h"
 #include "engine/parsing/scanner.h"
 #include "engine/tables/symbol_table.h"
+#include "output/report_sink.h"
 
 namespace quarvex {
 
@@ -108,6 +112,40 @@ bool run(LoadState& state, bool inParts) {
     return true;
 }
 
+namespace {
+
+// Parses the opened plain file from `from` up to byte `end` (-1: its end);
+// with `holdsEnd` the load's end waits. False as `run` is.
+bool readPiece(LoadState& state, const ReadingPlace& from, int64_t end, bool inParts, bool holdsEnd) {
+    // Nothing after the snapshot: no line to parse, only the load's end.
+    if (from.fileOffset == (end < 0 ? state.fileSize : end)) {
+        releaseInput(state);
+        if (!holdsEnd) loadEndAction(state);
+        return true;
+    }
+    readFrom(state, state, from, end);
+    if (failed(state)) return true;
+    placeScanner(state);
+    startParser(state.parser);
+    state.parser.holdsEnd = holdsEnd;
+    const bool done = run(state, inParts);
+    state.parser.holdsEnd = false;
+    return done;
+}
+
+// Parses the opened log, from the end of its snapshot when one fits. False as `run` is.
+bool readLog(LoadState& state, const LoadOptions& options, bool inParts) {
+    const SnapshotPlan plan = planSnapshots(state, options, false);
+    if (!plan.usable) return run(state, inParts);
+    const ReadingPlace from = restoreSnapshot(state, options, plan);
+    if (failed(state)) return true;
+    // The parts of a load start from every symbol the load holds: after a
+    // restore, what was added is read on one thread.
+    return readPiece(state, from, -1, inParts && from.fileOffset == 0, false);
+}
+
+}  // namespace
+
 void releaseTables(LoadState& state) {
     releaseSymbols(state);
     releaseHistory(state);
@@ -138,11 +176,11 @@ void loadLog(LoadState& state, const LoadOptions& options) {
     state.input.progress = -1;
     start(state, options);
     if (failed(state)) return;
-    if (!run(state, true)) {
+    if (!readLog(state, options, true)) {
         releaseTables(state);
         start(state, options);
         if (failed(state)) return;
-        run(state, false);
+        readLog(state, options, false);
     }
     if (failed(state)) return;
     enterSiteItems(state);
@@ -193,6 +231,61 @@ void setLoadTime(LoadState& state, int64_t elapsedMilliseconds) {
     const int64_t hundredths = elapsedMilliseconds * 100 / 1000;
     state.loadSeconds = static_cast<int32_t>(hundredths / 100);
     state.loadHundredths = static_cast<int32_t>(hundredths - 100 * state.loadSeconds);
+}
+
+namespace {
+
+// Reads the log up to its last line end, from its snapshot when one fits,
+// and keeps the snapshot of that; the tables are released after it. A log
+// whose last line end is where the snapshot ends keeps that one.
+void keepSnapshotOf(LoadState& state, const LoadOptions& options) {
+    start(state, options);
+    if (failed(state)) return;
+    SnapshotPlan plan = planSnapshots(state, options, true);
+    if (!plan.usable) return;
+    ReadingPlace from = restoreSnapshot(state, options, plan);
+    if (failed(state)) return;
+    if (plan.lineEnd == from.fileOffset) {
+        state.snapshot.keptAt = from.fileOffset;
+        return;
+    }
+    if (!readPiece(state, from, plan.lineEnd, from.fileOffset == 0, true)) {
+        releaseTables(state);
+        start(state, options);
+        if (failed(state)) return;
+        plan = planSnapshots(state, options, true);
+        from = restoreSnapshot(state, options, plan);
+        if (failed(state)) return;
+        readPiece(state, from, plan.lineEnd, false, true);
+    }
+    // Data that ended at a 0x1A goes on when the log grows: no snapshot holds it.
+    if (failed(state) || state.input.file.endMarkerSeen()) return;
+    writeSnapshot(state, options, plan, {plan.lineEnd, state.input.delivered});
+    state.snapshot.keptAt = plan.lineEnd;
+}
+
+}  // namespace
+
+KeptSnapshot keepSnapshot(const LoadOptions& options) {
+    const auto state = std::make_unique<LoadState>();
+    NullSink sink;
+    state->sink = &sink;
+    try {
+        keepSnapshotOf(*state, options);
+    } catch (const std::bad_alloc&) {
+        setMessage(*state, LoadError::NoMemory, "Not enough memory available to keep the snapshot.");
+    } catch (const std::system_error& error) {
+        setMessage(*state, LoadError::NoThread, "A thread of the load could not be started: %s.", error.what());
+    }
+    // The filter list file is the load's to write, not the snapshot's.
+    state->filterFile.read = false;
+    releaseTables(*state);
+    using Outcome = KeptSnapshot::Outcome;
+    if (failed(*state)) return {Outcome::Failed, state->message};
+    if (!state->snapshot.problem.empty()) return {Outcome::Failed, state->snapshot.problem};
+    if (state->snapshot.keptAt == 0)
+        return {Outcome::NoneForThisLog, "\"" + options.logPath + "\" has no snapshot: only one plain file of Common or combined lines up to a line end has one."};
+    return {Outcome::Kept, ""};
 }
 
 void unload(LoadState& state) {

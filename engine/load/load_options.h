@@ -37,6 +37,9 @@ struct LoadOptions {
     bool recordNotes = false;
     // The filter list file instead of the one in the log's folder (empty).
     std::string filterFile;
+    // The folder of the snapshots a load goes on from and keepSnapshot
+    // writes (empty: none is read or written).
+    std::string snapshotFolder;
 };
 
 }  // namespace quarvex

@@ -7,6 +7,7 @@
 
 #include "engine/base/limits.h"
 #include "engine/filter_list/filter_file.h"
+#include "engine/load/snapshot.h"
 #include "engine/parsing/parser.h"
 
 namespace quarvex {
@@ -33,6 +34,9 @@ struct LoadState : ParsingState {
     // and the bytes of a part.
     int16_t loadThreads = 0;
     int32_t loadPartBytes = kLoadPartBytes;
+
+    // Whether the load went on from a snapshot, and whether it kept one.
+    SnapshotState snapshot;
 
     LoadState() = default;
     LoadState(const LoadState&) = delete;

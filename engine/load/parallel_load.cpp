@@ -275,6 +275,7 @@ public:
         const InputState& in = load.input;
         pending_.assign(in.buffer + 1, in.dataEnd);
         ended_ = !in.moreToRead;
+        offset_ = in.bufferBase + 1;
     }
     bool ended() const { return ended_ && pending_.empty(); }
 
@@ -324,13 +325,6 @@ private:
     int64_t offset_ = 0;
     bool ended_ = false;
 };
-
-// Kinds whose link names another symbol: the domain of a visitor, the top
-// level of a domain, the country of an address, the type of a file, the
-// news group of a referrer.
-bool linksSymbol(int kind) {
-    return kind == kClient || kind == kDomain || kind == kAddress || kind == kFile || kind == kSource;
-}
 
 // Names the join found or entered lately with their numbers in the load's
 // table. Most of a part's names are in the parts before it; one found here
@@ -814,7 +808,7 @@ PartedLoad joinParts(LoadState& load) {
     if (outcome == PartedLoad::OneThread) return outcome;
     sayReadFailure(load, load);
     load.parser.part = false;
-    if (!failed(load)) loadEndAction(load);
+    if (!failed(load) && !load.parser.holdsEnd) loadEndAction(load);
     return outcome;
 }
 

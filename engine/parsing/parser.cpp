@@ -95,7 +95,7 @@ int recover(ParsingState& state, int token) {
 }
 
 void finish(ParsingState& state) {
-    if (!state.parser.part) runRecordAction(state, state, grammar::kLoadEndAction, 1);
+    if (!state.parser.part && !state.parser.holdsEnd) runRecordAction(state, state, grammar::kLoadEndAction, 1);
 }
 
 }  // namespace

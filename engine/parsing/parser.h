@@ -15,6 +15,9 @@ struct ParserState {
     int16_t stack[kParseStackSize] = {};
     // Parsing one part of a log loaded in parts: the load ends after the last part.
     bool part = false;
+    // The data ends at a line end before the log does: the load's end comes
+    // after its snapshot is kept and the rest is read.
+    bool holdsEnd = false;
 };
 
 // The parsing phase's record: what the parser drives (the reading of the

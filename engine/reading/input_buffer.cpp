@@ -83,13 +83,15 @@ int64_t readData(LoadStatus& status, ReadingState& reading, unsigned char* dst, 
         got = n <= 0 ? 0 : in.set ? in.set->read(dst, n) : in.file.read(dst, n, &consumed);
         ended = in.set ? in.set->ended() : in.file.endMarkerSeen() || in.file.streamEnded();
     }
-    if (got < 0 || (got == 0 && !ended)) {
+    // Nothing asked of a file read to its end (one read on from its last byte) is no failure.
+    if (got < 0 || (got == 0 && !ended && n > 0)) {
         in.moreToRead = false;
         in.failedRead = true;
         if (!in.defersFailure) readError(status, in);
         return -1;
     }
     in.remaining -= consumed;
+    if (!in.fromPart && got > 0) in.delivered += got;
     if (ended || in.remaining < 0) in.remaining = 0;
     in.moreToRead = in.remaining > 0;
     return got;
@@ -416,9 +418,12 @@ void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool
     in.defersFailure = in.failedRead = false;
     in.savesLinesAsRead = true;
     in.lineAsReadOffset = -1;
+    in.delivered = 0;
     clearSites(sites, false);
     const std::vector<std::string> paths = distinctPaths(in, path);
     in.fileCount = static_cast<int32_t>(paths.size());
+    in.identity = {};
+    identityOf(path, in.identity);
     if (!openLogFile(status, in, in.file, path, paths.size() == 1)) return;
     reading.fileSize = sizeEstimate(in.file);
     std::vector<std::unique_ptr<TextFile>> others;
@@ -463,21 +468,25 @@ void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool
     in.lineStart = in.buffer + 1;
 }
 
-void openPart(LoadStatus& status, ReadingState& reading, const unsigned char* data, int64_t size, int64_t offset) {
-    InputState& in = reading.input;
+namespace {
+
+// A buffer of one block; false when there is no memory for it (the load failed).
+bool holdBlockBuffer(LoadStatus& status, InputState& in) {
     const int32_t bufferSize = kBlockSize + kBufferSlack;
     if (!in.storage || in.bufferSize != bufferSize) {
         in.storage = allocatePageBuffer(static_cast<size_t>(bufferSize) + kRunReadAhead);
         if (!in.storage) {
             setMessage(status, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
-            return;
+            return false;
         }
         in.bufferSize = bufferSize;
     }
-    in.fromPart = true;
-    in.partNext = data;
-    in.partEnd = data + size;
-    in.remaining = size;
+    return true;
+}
+
+// The buffer holds the data from delivered offset `offset` on: its first block.
+void readFirstBlock(LoadStatus& status, ReadingState& reading, int64_t offset) {
+    InputState& in = reading.input;
     in.buffer = in.storage.get();
     in.buffer[0] = '\n';
     in.bufferBase = offset - 1;
@@ -486,6 +495,48 @@ void openPart(LoadStatus& status, ReadingState& reading, const unsigned char* da
     in.lineAsReadOffset = -1;
     readBlock(status, reading, kBlockSize, 1);
     in.lineStart = in.buffer + 1;
+}
+
+}  // namespace
+
+void openPart(LoadStatus& status, ReadingState& reading, const unsigned char* data, int64_t size, int64_t offset) {
+    InputState& in = reading.input;
+    if (!holdBlockBuffer(status, in)) return;
+    in.fromPart = true;
+    in.partNext = data;
+    in.partEnd = data + size;
+    in.remaining = size;
+    readFirstBlock(status, reading, offset);
+}
+
+bool readsOnePlainFile(const InputState& in) { return !in.set && in.file.sized() && !in.file.stream(); }
+
+void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end) {
+    InputState& in = reading.input;
+    const char* path = in.fileName.c_str();
+    if (!in.file.openLog(path, false)) {
+        setOpenFailureMessage(status, in.file, path);
+        reportRefusal(status);
+        return;
+    }
+    // A log rotated meanwhile is another file: the next load reads it.
+    FileIdentity now;
+    if (!identityOf(path, now) || !(now == in.identity)) {
+        setMessage(status, LoadError::ReadFailed, "File \"%s\" was replaced while it was read.", path);
+        reportRefusal(status);
+        return;
+    }
+    if (!in.file.seekTo(from.fileOffset)) {
+        readError(status, in.file, in.fileName);
+        return;
+    }
+    if (end < 0) end = reading.fileSize;
+    in.file.endAt(end);
+    if (!holdBlockBuffer(status, in)) return;
+    in.fromPart = false;
+    in.remaining = end - from.fileOffset;
+    in.delivered = from.dataOffset;
+    readFirstBlock(status, reading, from.dataOffset);
 }
 
 int64_t readLogData(LoadStatus& status, ReadingState& reading, unsigned char* dst, int64_t n) {

@@ -69,6 +69,18 @@ struct InputState {
     // thread (sayReadFailure), which says it when the reading has stopped.
     bool defersFailure = false;
     bool failedRead = false;
+    // Bytes of data delivered from the log's files so far (parts aside).
+    int64_t delivered = 0;
+    // The file the log's path named when it was opened.
+    FileIdentity identity;
+};
+
+// A place in one plain file just after a line end: its byte offset in the
+// file and the offset of the data delivered before it (carriage returns
+// before line feeds are not delivered).
+struct ReadingPlace {
+    int64_t fileOffset = 0;
+    int64_t dataOffset = 0;
 };
 
 // The scanner's registers: the token scanned last and the one before it.
@@ -110,6 +122,12 @@ std::string lineAsRead(const InputState& in, const unsigned char* start);
 // several files, or of a format with a site field, are told apart in
 // `sites`; `keepOrigins` asks for each record's file and line there too.
 void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool keepOrigins, const char* path);
+// True when the opened log is one plain file read as it is on disk: it can
+// be read again from any line end.
+bool readsOnePlainFile(const InputState& in);
+// Reads the opened plain file again from `from`, up to byte `end` of the
+// file (-1: the length it was opened with), and reads the first block.
+void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end);
 void releaseInput(ReadingState& reading);
 
 // Moves the bytes from `keepFrom` to the data end to the start of the buffer

@@ -81,6 +81,7 @@ bool TextFile::startReading(int fd, int64_t size) {
     rawCapacity_ = raw_ ? kRawChunkSize : 0;
     rawPos_ = rawLen_ = 0;
     rawTotal_ = 0;
+    readEnd_ = INT64_MAX;
     rawEof_ = endMarker_ = failed_ = false;
     if (raw_) return true;
     close();
@@ -174,19 +175,22 @@ bool TextFile::resume() {
 int64_t TextFile::peek(unsigned char* dst, int64_t n) {
     if (parked_ && !resume()) return -1;
     if (fd_ < 0) return -1;
-    if (!sized_) {
-        // The raw chunk keeps what is read here for the reads that follow.
-        if (failed_) return -1;
-        while (rawLen_ - rawPos_ < n && !rawEof_ && rawLen_ < rawCapacity_) {
-            if (!fill()) return -1;
-        }
-        const int64_t got = std::min<int64_t>(n, rawLen_ - rawPos_);
-        std::memcpy(dst, raw_.get() + rawPos_, static_cast<size_t>(got));
-        return got;
+    if (sized_) return peekAt(dst, n, 0);
+    // The raw chunk keeps what is read here for the reads that follow.
+    if (failed_) return -1;
+    while (rawLen_ - rawPos_ < n && !rawEof_ && rawLen_ < rawCapacity_) {
+        if (!fill()) return -1;
     }
+    const int64_t got = std::min<int64_t>(n, rawLen_ - rawPos_);
+    std::memcpy(dst, raw_.get() + rawPos_, static_cast<size_t>(got));
+    return got;
+}
+
+int64_t TextFile::peekAt(unsigned char* dst, int64_t n, int64_t offset) {
+    if (fd_ < 0 || !sized_) return -1;
     int64_t got = 0;
     while (got < n) {
-        ssize_t r = ::pread(fd_, dst + got, static_cast<size_t>(n - got), got);
+        ssize_t r = ::pread(fd_, dst + got, static_cast<size_t>(n - got), offset + got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) return -1;
         if (r == 0) break;
@@ -194,6 +198,16 @@ int64_t TextFile::peek(unsigned char* dst, int64_t n) {
     }
     return got;
 }
+
+bool TextFile::seekTo(int64_t offset) {
+    if (fd_ < 0 || !sized_ || ::lseek(fd_, offset, SEEK_SET) != offset) return false;
+    rawPos_ = rawLen_ = 0;
+    rawTotal_ = offset;
+    rawEof_ = endMarker_ = false;
+    return true;
+}
+
+void TextFile::endAt(int64_t end) { readEnd_ = end; }
 
 bool TextFile::onlyZeroBytes() const {
     if (fd_ < 0 || !sized_) return false;
@@ -235,7 +249,11 @@ bool TextFile::fill() {
     rawPos_ = 0;
     rawLen_ = keep;
     while (!rawEof_ && rawLen_ < rawCapacity_) {
-        const int64_t room = rawCapacity_ - rawLen_;
+        const int64_t room = std::min<int64_t>(rawCapacity_ - rawLen_, readEnd_ - rawTotal_);
+        if (room <= 0) {
+            rawEof_ = true;
+            break;
+        }
         int64_t got = unpack_ ? unpack_->read(raw_.get() + rawLen_, room) : ::read(fd_, raw_.get() + rawLen_, room);
         if (got < 0) {
             if (!unpack_ && errno == EINTR) continue;
@@ -264,7 +282,8 @@ bool TextFile::onlyTailFollows() {
     for (;;) {
         for (; checked < rawLen_; ++checked)
             if (!isTailByte(raw_[checked])) return false;
-        if (rawEof_) return true;
+        // A reading that ends before the file does has more data after it.
+        if (rawEof_) return rawTotal_ < readEnd_ || readEnd_ >= size_;
         if (rawPos_ == 0 && rawLen_ == rawCapacity_) return false;
         checked -= rawPos_;
         if (!fill()) return false;

@@ -94,6 +94,16 @@ public:
     // True when every byte of a plain file on disk is 0 (holes of a sparse
     // file are skipped, not read); false for any other source.
     bool onlyZeroBytes() const;
+    // Up to n bytes of a plain file from byte `offset` on, as they are on
+    // disk, without moving the read position; -1 on a read failure.
+    int64_t peekAt(unsigned char* dst, int64_t n, int64_t offset);
+
+    // A plain file read from byte `offset` on (just after a line end, where
+    // no carriage return is held back); false when it cannot seek there.
+    bool seekTo(int64_t offset);
+    // A plain file read as if it ended at byte `end`: the rest is read by a
+    // later reading, so a 0x1A before `end` does not end its data.
+    void endAt(int64_t end);
 
 private:
     bool fill();
@@ -121,6 +131,8 @@ private:
     bool sized_ = true;
     bool stream_ = false;
     int64_t rawTotal_ = 0;
+    // Where the reading ends (the file's length unless endAt moved it).
+    int64_t readEnd_ = INT64_MAX;
     std::unique_ptr<Decompressor> unpack_;
     bool failed_ = false;
     // The log's path, for a parked file's next open.

@@ -76,6 +76,13 @@ struct SymbolTable {
     } filterFile;
 };
 
+// Kinds whose link names another symbol: the domain of a visitor, the top
+// level of a domain, the country of an address, the type of a file, the
+// news group of a referrer.
+inline bool linksSymbol(int kind) {
+    return kind == kClient || kind == kDomain || kind == kAddress || kind == kFile || kind == kSource;
+}
+
 // Sizes of the tables of one load: fixed, or the first sizes of tables
 // that grow with the log's content (entries and buckets by doubling, the
 // name space up to `largestNameSpace`).

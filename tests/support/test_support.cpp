@@ -50,6 +50,14 @@ void ScratchDir::writeTo(const std::string& path, const std::string& content) {
     out << content;
 }
 
+std::vector<std::string> fixtureLogs() {
+    const std::string source = QUARVEX_SOURCE_DIR;
+    std::vector<std::string> logs = {source + "/samples/sample.log", source + "/app/tests/fixture.log"};
+    for (const auto& entry : std::filesystem::directory_iterator(source + "/tests/fuzz/corpus/log"))
+        logs.push_back(entry.path().string());
+    return logs;
+}
+
 std::string quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -62,7 +70,7 @@ CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const
     std::string command = "cd " + quote(dir.path()) + " && ";
     // The configuration files are the scratch folder's, never the machine's or the user's.
     command += "QUARVEX_SYSTEM_CONFIG=" + quote(dir.file(kScratchSystemConfig)) + " XDG_CONFIG_HOME=" +
-               quote(dir.file(kScratchConfigHome)) + " ";
+               quote(dir.file(kScratchConfigHome)) + " XDG_CACHE_HOME=" + quote(dir.file(kScratchCacheHome)) + " ";
     command += piped ? "cat " + source + " | " + quote(QUARVEX_CLI_PATH) : quote(QUARVEX_CLI_PATH);
     for (const auto& arg : args) command += " " + quote(arg);
     const std::string out = dir.file("stdout.txt");

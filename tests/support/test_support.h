@@ -32,6 +32,9 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// The logs every whole-output comparison runs on: the sample, the program's
+// fixture and the fuzz corpus's logs.
+std::vector<std::string> fixtureLogs();
 
 // Permission checks apply to this process for the lifetime of the object, also
 // when it runs as root: the capabilities that override them are dropped from
@@ -97,6 +100,8 @@ std::string quote(const std::string& text);
 // scratch folder (its system file, and the folder of the user's).
 inline constexpr const char* kScratchSystemConfig = "system-quarvex-cli.conf";
 inline constexpr const char* kScratchConfigHome = "config";
+// The cache folder of the runs (name cache, snapshots), below the scratch folder.
+inline constexpr const char* kScratchCacheHome = "cache";
 
 // Runs quarvex-cli with `args`, its outputs kept in `dir`, its standard input
 // read from `input` (nothing when empty), through a pipe when `piped`.

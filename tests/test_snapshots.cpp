@@ -1,0 +1,285 @@
+// A load that goes on from a snapshot makes what a load of the whole log
+// makes: the same tables and every report the same, byte for byte, whether
+// the log grew after the snapshot, was changed or rotated before its end, or
+// the snapshot itself is damaged, cut short or not one at all.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/base/checksum.h"
+#include "engine/load/engine.h"
+#include "engine/load/snapshot.h"
+#include "reports/recount.h"
+#include "reports/report_commands.h"
+#include "reports/report_table.h"
+#include "support/test_support.h"
+
+namespace quarvex {
+namespace {
+
+using test::Engine;
+using test::ScratchDir;
+
+
+// Every symbol, item and agent of a load, its figures, and the text of every report.
+std::vector<std::string> outcome(Engine& engine) {
+    EngineState& state = engine.state;
+    std::vector<std::string> facts = {"message " + std::string(state.message)};
+    if (state.error != LoadError::None) return facts;
+    const SymbolTable& table = state.symbols;
+    for (int32_t n = 0; n < table.symbolCount; ++n) {
+        const Symbol& s = table.entries[n];
+        facts.push_back("symbol " + std::to_string(n) + " " + s.name + " kind " + std::to_string(s.kind) + " link " +
+                        std::to_string(s.link) + " count " + std::to_string(s.count));
+    }
+    for (int32_t i = 1; i < state.history.itemCount; ++i) facts.push_back("item " + std::to_string(state.history.items[i]));
+    for (int32_t agent : state.agents.recordAgents) facts.push_back("record agent " + std::to_string(agent));
+    facts.push_back("lines " + std::to_string(state.lineCount) + " bad " + std::to_string(state.badRecords) + " size " +
+                    std::to_string(state.fileSize) + " own site " + std::to_string(state.ownSiteSource) +
+                    " first bad line " + state.input.firstBadLine);
+    // The time a load took is the one figure of its own.
+    state.loadSeconds = state.loadHundredths = 0;
+    recount(state);
+    for (int n = 0; n < kReportCount; ++n) {
+        engine.sink.clearReport();
+        runReportCommand(state, n, "*", "*");
+        for (const std::string& line : engine.lineTexts()) facts.push_back(std::to_string(n) + ": " + line);
+    }
+    return facts;
+}
+
+std::string firstDifference(const std::vector<std::string>& whole, const std::vector<std::string>& resumed) {
+    for (size_t i = 0; i < std::min(whole.size(), resumed.size()); ++i)
+        if (whole[i] != resumed[i]) return "whole: " + whole[i] + "\nresumed: " + resumed[i];
+    return whole.size() == resumed.size() ? "" : "lengths " + std::to_string(whole.size()) + " and " +
+                                                     std::to_string(resumed.size());
+}
+
+// A log in a scratch folder with a snapshot folder of its own.
+struct Scene {
+    ScratchDir dir;
+    std::string log = dir.file("access.log");
+    std::string snapshots = dir.file("cache/quarvex/snapshots");
+
+    LoadOptions options(int threads) const {
+        LoadOptions o;
+        o.logPath = log;
+        o.snapshotFolder = snapshots;
+        o.threads = threads;
+        o.partBytes = 500;
+        return o;
+    }
+    // A load with snapshots; its outcome.
+    std::vector<std::string> load(int threads = 1, SnapshotState* snapshot = nullptr) {
+        Engine engine;
+        engine.options = options(threads);
+        engine.load(log);
+        if (snapshot) *snapshot = engine.state.snapshot;
+        return outcome(engine);
+    }
+    // Loads the log (which saves the filter list file) and keeps its
+    // snapshot; false for a log that has none.
+    bool keep(int threads = 1) {
+        load(threads);
+        const KeptSnapshot kept = keepSnapshot(options(threads));
+        EXPECT_NE(kept.outcome, KeptSnapshot::Outcome::Failed) << kept.message;
+        return kept.outcome == KeptSnapshot::Outcome::Kept;
+    }
+    // A load without snapshots.
+    std::vector<std::string> whole() {
+        Engine engine;
+        engine.options.threads = 1;
+        engine.load(log);
+        return outcome(engine);
+    }
+    // The first difference of a load with snapshots from a whole load with
+    // the filter list file it started from (each load saves its own site there).
+    std::string resumedDifference(int threads = 1, SnapshotState* snapshot = nullptr) {
+        const std::string filter = dir.file("Quarvex.dat");
+        const bool hadFilter = std::filesystem::exists(filter);
+        const std::string before = hadFilter ? test::readFile(filter) : "";
+        const std::vector<std::string> resumed = load(threads, snapshot);
+        if (hadFilter) ScratchDir::writeTo(filter, before);
+        else std::filesystem::remove(filter);
+        return firstDifference(whole(), resumed);
+    }
+    void append(const std::string& text) const {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        ::close(fd);
+    }
+    std::string snapshotFile() const {
+        for (const auto& entry : std::filesystem::directory_iterator(snapshots)) return entry.path().string();
+        return "";
+    }
+};
+
+// Cuts of a log: just after a line end at a quarter, a half and all but the
+// last line, and in the middle of a line.
+std::vector<size_t> cutsOf(const std::string& text) {
+    std::vector<size_t> cuts;
+    for (size_t at : {text.size() / 4, text.size() / 2, text.size() - 2}) {
+        const size_t end = text.rfind('\n', at);
+        if (end != std::string::npos) cuts.push_back(end + 1);
+    }
+    const size_t lineStart = text.rfind('\n', text.size() / 3);
+    const size_t nextEnd = text.find('\n', lineStart == std::string::npos ? 0 : lineStart + 1);
+    if (nextEnd != std::string::npos && nextEnd > lineStart + 2) cuts.push_back((lineStart + 1 + nextEnd) / 2);
+    return cuts;
+}
+
+TEST(Snapshots, EveryLogCutAnywhereAndResumedGivesTheWholeLoad) {
+    int kept = 0, resumed = 0;
+    for (const std::string& path : test::fixtureLogs()) {
+        const std::string text = test::readFile(path);
+        for (size_t cut : cutsOf(text)) {
+            for (int threads : {1, 4}) {
+                Scene scene;
+                ScratchDir::writeTo(scene.log, text.substr(0, cut));
+                if (!scene.keep(threads)) continue;
+                ++kept;
+                EXPECT_EQ(scene.resumedDifference(threads), "") << path << " cut at " << cut << ", unchanged";
+                scene.append(text.substr(cut));
+                SnapshotState snapshot;
+                EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << path << " cut at " << cut << ", grown";
+                // A format told from a few lines may read otherwise once the log grew: then it is read whole.
+                if (snapshot.resumedAt == 0) continue;
+                ++resumed;
+                EXPECT_LE(snapshot.resumedAt, static_cast<int64_t>(cut)) << path;
+                EXPECT_EQ(text[static_cast<size_t>(snapshot.resumedAt) - 1], '\n') << path << " resumed at a line end";
+            }
+        }
+    }
+    EXPECT_GT(kept, 0) << "the logs of one plain file keep snapshots";
+    EXPECT_GT(resumed, kept / 2) << "most grown logs go on from their snapshots";
+}
+
+TEST(Snapshots, UnchangedLogResumesAtItsEndAndKeepsAgain) {
+    Scene scene;
+    const std::string text = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/app/tests/fixture.log");
+    const auto lastLineEnd = static_cast<int64_t>(text.rfind('\n') + 1);
+    ScratchDir::writeTo(scene.log, text);
+    scene.keep();
+    SnapshotState snapshot;
+    EXPECT_EQ(scene.resumedDifference(1, &snapshot), "");
+    EXPECT_EQ(snapshot.resumedAt, lastLineEnd);
+    EXPECT_GT(snapshot.resumedLines, 0);
+    EXPECT_EQ(std::filesystem::status(scene.snapshotFile()).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Keeping again goes on from the snapshot and replaces it with one at the new end.
+    scene.append(text);
+    scene.keep();
+    EXPECT_EQ(scene.resumedDifference(1, &snapshot), "");
+    EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(text.size()) + lastLineEnd);
+}
+
+// A log changed before the snapshot's end or put in another file's place
+// is read whole, and a kept snapshot replaced.
+TEST(Snapshots, ChangedOrRotatedLogIsReadWhole) {
+    const std::string text = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+    const size_t half = text.rfind('\n', text.size() / 2) + 1;
+    struct Case {
+        const char* name;
+        void (*change)(const Scene&, const std::string&, size_t);
+    };
+    const Case cases[] = {
+        {"first line changed",
+         [](const Scene& s, const std::string& t, size_t) { ScratchDir::writeTo(s.log, "x" + t.substr(1)); }},
+        {"line before the end changed",
+         [](const Scene& s, const std::string& t, size_t h) {
+             std::string changed = t;
+             changed[h - 3] = changed[h - 3] == '1' ? '2' : '1';
+             ScratchDir::writeTo(s.log, changed);
+         }},
+        {"truncated and written again shorter",
+         [](const Scene& s, const std::string& t, size_t h) { ScratchDir::writeTo(s.log, t.substr(0, h / 2)); }},
+        {"rotated by rename",
+         [](const Scene& s, const std::string& t, size_t) {
+             std::filesystem::rename(s.log, s.log + ".1");
+             ScratchDir::writeTo(s.log, t);
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        ScratchDir::writeTo(scene.log, text.substr(0, half));
+        scene.keep();
+        c.change(scene, text, half);
+        SnapshotState snapshot;
+        EXPECT_EQ(scene.resumedDifference(1, &snapshot), "") << c.name;
+        EXPECT_EQ(snapshot.resumedAt, 0) << c.name;
+        scene.keep();
+        scene.load(1, &snapshot);
+        EXPECT_GT(snapshot.resumedAt, 0) << c.name << ": the snapshot is replaced";
+    }
+}
+
+// A snapshot that is not what it must be is ignored with a note; the load is the whole one.
+TEST(Snapshots, DamagedCutOrForeignSnapshotIsIgnoredWithANote) {
+    const std::string text = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/app/tests/fixture.log");
+    struct Case {
+        const char* name;
+        void (*spoil)(std::string&);
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a byte changed", [](std::string& s) { s[s.size() / 2] ^= 0x20; }, "is damaged"},
+        {"cut short", [](std::string& s) { s.resize(s.size() - 9); }, "is damaged"},
+        {"cut in its header", [](std::string& s) { s.resize(12); }, "is cut short"},
+        {"no snapshot", [](std::string& s) { s.replace(0, 4, "GIF8"); }, "is no snapshot of Quarvex"},
+        {"another byte order", [](std::string& s) { std::swap(s[8], s[11]), std::swap(s[9], s[10]); },
+         "was written on a machine of another byte order"},
+        {"another version", [](std::string& s) { s[12] = static_cast<char>(s[12] + 1); }, "is of another version"},
+        {"an agent beyond its table, with a right checksum", [](std::string& s) {
+             // The body ends with the number of the unlisted agent; the checksum follows the header's lengths.
+             constexpr size_t kHeaderBytes = 32, kChecksumAt = 24;
+             const int32_t beyond = 1 << 30;
+             std::memcpy(s.data() + s.size() - sizeof beyond, &beyond, sizeof beyond);
+             const uint64_t sum = checksumOf(s.data() + kHeaderBytes, s.size() - kHeaderBytes);
+             std::memcpy(s.data() + kChecksumAt, &sum, sizeof sum);
+         }, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        ScratchDir::writeTo(scene.log, text);
+        scene.keep();
+        std::string snapshot = test::readFile(scene.snapshotFile());
+        c.spoil(snapshot);
+        ScratchDir::writeTo(scene.snapshotFile(), snapshot);
+        Engine engine;
+        engine.options = scene.options(1);
+        engine.load(scene.log);
+        EXPECT_EQ(engine.state.snapshot.resumedAt, 0) << c.name;
+        ASSERT_EQ(engine.state.input.notes.size(), 1u) << c.name;
+        EXPECT_EQ(engine.state.input.notes[0],
+                  "The snapshot of \"" + scene.log + "\" " + c.note + ": it is ignored and the log read whole.")
+            << c.name;
+        EXPECT_EQ(firstDifference(scene.whole(), outcome(engine)), "") << c.name;
+    }
+}
+
+// The filter list file's names enter before the first record: a snapshot
+// made under another filter list does not fit.
+TEST(Snapshots, AnotherFilterListOrSettingReadsWhole) {
+    const std::string text = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+    Scene scene;
+    ScratchDir::writeTo(scene.log, text);
+    scene.keep();
+    scene.dir.write("Quarvex.dat", test::readFile(scene.dir.file("Quarvex.dat")) + "/index.html\nnew-name.example\n");
+    SnapshotState snapshot;
+    EXPECT_EQ(scene.resumedDifference(1, &snapshot), "");
+    EXPECT_EQ(snapshot.resumedAt, 0) << "another filter list";
+    Engine large;
+    large.options = scene.options(1);
+    large.options.largeCapacity = true;
+    large.load(scene.log);
+    EXPECT_EQ(large.state.snapshot.resumedAt, 0) << "another capacity";
+}
+
+}  // namespace
+}  // namespace quarvex
