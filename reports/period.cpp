@@ -121,8 +121,10 @@ bool parsePeriodBound(std::string_view text, bool end, int64_t& seconds) {
 
 void formatPeriodBound(int64_t seconds, char* out, size_t size) {
     // The civil date of a day number (the inverse of dayNumber).
-    const int64_t days = seconds >= 0 ? seconds / kSecondsPerDay : (seconds - kSecondsPerDay + 1) / kSecondsPerDay;
-    const int64_t rest = seconds - days * kSecondsPerDay;
+    // Floor division without going past the ends of int64_t: an open bound is one of them.
+    const int64_t remainder = seconds % kSecondsPerDay;
+    const int64_t days = seconds / kSecondsPerDay - (remainder < 0 ? 1 : 0);
+    const int64_t rest = remainder < 0 ? remainder + kSecondsPerDay : remainder;
     const int64_t z = days + 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t dayOfEra = z - era * 146097;

@@ -50,6 +50,15 @@ TEST(Period, BoundsParseInEveryFormAndStateTheirTime) {
     }
 }
 
+// An open period's bounds are the ends of int64_t: their text is made without overflow.
+TEST(Period, BoundTextsOfEverySecondIncludingTheOpenEnds) {
+    EXPECT_EQ(periodBoundText(-1), "1969-12-31T23:59:59");
+    EXPECT_EQ(periodBoundText(-kSecondsPerDay), "1969-12-31T00:00:00");
+    EXPECT_EQ(periodBoundText(0), "1970-01-01T00:00:00");
+    const Period open;
+    for (const int64_t bound : {open.from, open.to}) EXPECT_FALSE(periodBoundText(bound).empty()) << bound;
+}
+
 TEST(Period, DayNumbersCountFromTheEpoch) {
     EXPECT_EQ(dayNumber(1970, 1, 1), 0);
     EXPECT_EQ(dayNumber(2000, 3, 1), 11017);
