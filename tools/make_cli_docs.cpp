@@ -138,14 +138,14 @@ std::string zshArguments() {
                              : row.repeatable ? "*"
                              : row.letter     ? std::string("(-") + row.letter + " --" + row.name + ")"
                                               : "";
-        std::string spec;
+        std::string names;
         if (row.letter) {
-            if (!prefix.empty()) spec = "'" + prefix + "'";
-            spec += std::string("{-") + row.letter + (row.value == OptionValue::None ? "" : "+") + "," + longName + "}'";
+            if (!prefix.empty()) names = "'" + prefix + "'";
+            names += std::string("{-") + row.letter + (row.value == OptionValue::None ? "" : "+") + "," + longName + "}'";
         } else {
-            spec = "'" + prefix + longName;
+            names = "'" + prefix + longName;
         }
-        out += "  " + spec + "[" + zshDescription(row) + "]" + zshValue(row) + "' \\\n";
+        out += "  " + names + "[" + zshDescription(row) + "]" + zshValue(row) + "' \\\n";
     }
     return out;
 }
