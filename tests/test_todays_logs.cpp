@@ -682,8 +682,9 @@ TEST(TodaysLogs, AnOverlongCompressedLineIsSkippedWithoutBeingHeldWhole) {
     const test::CliRun run = runCli(dir, {"--threads", "4", "long.gz"});
     unsetenv("QUARVEX_LOAD_PART_BYTES");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find(" No. of records:                     3 records"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find(" No. bad records:                    1 records"), std::string::npos) << run.out;
+    // The figures' column is as wide as its widest figure, the load rate's among them.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(" No\\. of records: +3 records"))) << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(" No\\. bad records: +1 records"))) << run.out;
     rusage usage{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes at most, of the largest command run";
