@@ -16,10 +16,9 @@ namespace quarvex {
 namespace {
 
 using test::ScratchDir;
+using test::kChromeWindows;
+using test::kGooglebot;
 
-const char* const kChromeWindows =
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36";
-const char* const kGooglebot = "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)";
 
 // A rules file of one rule, read between two readings of the same file so
 // that the second is not the rules kept in memory.

@@ -110,6 +110,11 @@ CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const
 
 // Users other than the one running the tests, for the cases of shared
 // folders: the runs of quarvex-cli as them go through setpriv.
+// Agents of today that the agent tests share: a browser and a search robot.
+inline constexpr const char* kChromeWindows =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36";
+inline constexpr const char* kGooglebot = "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)";
+
 inline constexpr unsigned kOtherUser = 65534;    // nobody
 inline constexpr unsigned kThirdUser = 65533;    // owns what kOtherUser must not write through
 // Empty when quarvex-cli can be run as another user here, else why not.
