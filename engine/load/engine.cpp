@@ -209,9 +209,24 @@ void loadGuarded(LoadState& state, const LoadOptions& options) {
     state.filterFile.read = false;
 }
 
+// The unwinder binds its own symbols on its first use; run out of memory on
+// two threads at once, that first use crashes inside the dynamic linker. One
+// exception thrown and caught before any thread starts binds them in time.
+void prepareUnwinder() {
+    static const bool prepared = [] {
+        try {
+            throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+        }
+        return true;
+    }();
+    (void)prepared;
+}
+
 }  // namespace
 
 LoadResult load(LoadState& state, const LoadOptions& options) {
+    prepareUnwinder();
     loadGuarded(state, options);
     return {state.error, state.message};
 }
