@@ -47,8 +47,10 @@ table.calendar td { overflow-wrap: normal; white-space: nowrap; }
   body { padding: 1rem .75rem; }
   .tiles { grid-template-columns: repeat(2, 1fr); gap: .5rem; }
   .tiles b { font-size: 1.15rem; }
+  th, td { padding: .2rem .3rem; }
 }
 div.chart { overflow-x: auto; margin: .5rem 0 1rem; }
+div.table { overflow-x: auto; }
 svg.chart { width: 100%; min-width: 40rem; height: auto; display: block; }
 svg.chart rect { fill: var(--bar); }
 svg.chart text { fill: var(--muted); font-size: 13px; }
@@ -521,7 +523,9 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
                 std::string& out) {
     const std::vector<TableColumn> columns = tableColumns(document);
     const int64_t largest = largestOf(document);
-    out += isCalendar(document) ? "<table class=\"calendar\">\n<thead><tr>" : "<table>\n<thead><tr>";
+    // A table wider than a phone's screen scrolls in its box, not the page.
+    out += isCalendar(document) ? "<div class=\"table\"><table class=\"calendar\">\n<thead><tr>"
+                                : "<div class=\"table\"><table>\n<thead><tr>";
     for (const TableColumn& column : columns) {
         out += column.number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
         appendHtmlText(out, column.heading);
@@ -549,7 +553,7 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         out += "</tr>\n";
     }
     if (rest > 0) writeRestRow(columns, rest, restSums, out);
-    out += "</tbody>\n</table>\n";
+    out += "</tbody>\n</table></div>\n";
 }
 
 void writeTotal(const ReportDocument& document, std::string& out) {
@@ -700,6 +704,22 @@ void writeTiles(const std::vector<ReportDocument>& documents, std::string& out) 
     out += "</ul>\n";
 }
 
+// The order of the page's sections: that of the documents, but the general
+// figures, whose tiles head the page, come in full after the reports, so
+// that the first screen shows the first chart; an item's history or
+// tracking still ends the page.
+std::vector<size_t> sectionOrder(const std::vector<ReportDocument>& documents) {
+    std::vector<size_t> order(documents.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Reports first, then the general figures, then the history or tracking asked for.
+    const auto place = [&](size_t i) {
+        const std::string& report = documents[i].report;
+        return report == "general" ? 1 : report == "history" || report == "tracking" ? 2 : 0;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return place(a) < place(b); });
+    return order;
+}
+
 }  // namespace
 
 // The page's name: its one report's heading or "Quarvex report", then the log's name.
@@ -732,14 +752,15 @@ void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& pag
         out += "</p>\n";
     }
     writeTiles(documents, out);
+    const std::vector<size_t> order = sectionOrder(documents);
     out += "<nav>";
-    for (size_t i = 0; i < documents.size(); ++i) {
+    for (const size_t i : order) {
         out += "<a href=\"#" + sectionId(documents[i], i) + "\">";
         appendHtmlText(out, headingOf(documents[i]));
         out += "</a> ";
     }
     out += "</nav>\n</header>\n<main>\n";
-    for (size_t i = 0; i < documents.size(); ++i) writeSection(documents, i, page.rowCap, out);
+    for (const size_t i : order) writeSection(documents, i, page.rowCap, out);
     out += "</main>\n<script>";
     out += kScript;
     out += "</script>\n</body>\n</html>\n";

@@ -250,6 +250,25 @@ TEST(OutputWriters, HtmlTilesAddVisitsPagesAndThePeriod) {
         << out;
 }
 
+// Under the tiles the first report comes first; the general figures follow the reports, and a history still ends the page.
+TEST(OutputWriters, HtmlPutsTheGeneralFiguresAfterTheReports) {
+    ItemSink sink;
+    const ItemField records[] = {textField("name", "records"), numberField("value", 3000)};
+    sink.addItem({"figure", records, 2, false});
+    ReportDocument history;
+    history.report = "history";
+    std::string out;
+    writeHtml({documentOf("general", sink), sampleDocument(), history}, {}, out);
+    for (const char* page : {"<nav>", "<main>"}) {
+        const size_t start = out.find(page);
+        const size_t files = out.find("files-1", start), general = out.find("general-0", start),
+                     item = out.find("history-2", start);
+        EXPECT_LT(files, general) << page;
+        EXPECT_LT(general, item) << page;
+        EXPECT_NE(item, std::string::npos) << page;
+    }
+}
+
 // Bytes read in the largest unit that keeps them at least 1: the exact count stays on hover and for sorting.
 TEST(OutputWriters, HtmlShowsBytesInAUnit) {
     const std::pair<int64_t, const char*> cases[] = {
