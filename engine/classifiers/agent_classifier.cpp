@@ -479,7 +479,7 @@ std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
             if (entry["regex"].empty()) continue;
             const Fields& f = kinds[list];
             texts.push_back({list, entry["regex_flag"] == "i", std::string(entry["regex"]), std::string(entry[f.name]),
-                             std::string(f.major ? entry[f.major] : "")});
+                             std::string(f.major ? entry[f.major] : ""), {}});
         }
     }
     return texts;
