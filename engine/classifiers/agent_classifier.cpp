@@ -572,9 +572,8 @@ KeptRules readRules(const std::string& path) {
     }
     if (read != RulesCacheRead::Used) {
         kept.rules->addKnownRobots(nullptr);
-        content.scanner = kept.rules->scanner.tables();
         std::string note;
-        if (!cache.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, note);
+        if (!cache.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, kept.rules->scanner.view(), note);
         if (kept.cacheNote.empty()) kept.cacheNote = note;
     }
     return kept;

@@ -51,7 +51,7 @@ public:
         bytes.append(t);
     }
     template <class Number>
-    void numbers(const std::vector<Number>& all) {
+    void numbers(std::span<const Number> all) {
         number(static_cast<uint64_t>(all.size()));
         bytes.append(reinterpret_cast<const char*>(all.data()), all.size() * sizeof(Number));
     }
@@ -102,6 +102,18 @@ void writeKey(Writer& out, const RulesFileKey& key) {
     out.number(kByteOrderMark);
     out.text(key.engineVersion);
     for (uint64_t n : {key.device, key.inode, key.size, key.modified, key.contentHash}) out.number(n);
+}
+
+// About the bytes keepRulesCache writes: the key's and the lengths' room, and the contents.
+size_t writtenSize(const RulesCacheContent& content, const ScannerTablesView& scanner) {
+    constexpr size_t kRoomOfKeyAndTotals = 1024;
+    size_t size = kRoomOfKeyAndTotals + content.codes.size() + scanner.classOf.size() +
+                  (scanner.next.size() + scanner.outputStart.size() + scanner.outputs.size()) * sizeof(int32_t);
+    for (const CachedRule& rule : content.rules) {
+        size += 5 * sizeof(uint64_t) + rule.pattern.size() + rule.name.size() + rule.major.size();
+        for (const std::string& literal : rule.literals) size += sizeof(uint64_t) + literal.size();
+    }
+    return size;
 }
 
 bool readKey(Reader& in, RulesFileKey& key, uint32_t& format, uint32_t& order) {
@@ -236,7 +248,7 @@ RulesCacheRead readRulesCache(const std::string& cachePath, const RulesFileKey& 
 }
 
 void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const RulesCacheContent& content,
-                    std::string& note) {
+                    const ScannerTablesView& scanner, std::string& note) {
     const std::string folder = folderOf(cachePath);
     // Another user's folder, or another user's file under the name, is left as it is.
     if (!makeFolders(cachePath)) {
@@ -247,6 +259,9 @@ void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const
     if (::stat(folder.c_str(), &st) != 0 || st.st_uid != geteuid()) return;
     if (::lstat(cachePath.c_str(), &st) == 0 && st.st_uid != geteuid()) return;
     Writer out;
+    // One buffer of the whole size, not the doublings towards it: the cache is
+    // written while a load runs, in whatever memory it leaves.
+    out.bytes.reserve(writtenSize(content, scanner));
     out.bytes.append(kMagic, sizeof kMagic);
     writeKey(out, key);
     out.number(static_cast<uint64_t>(content.rules.size()));
@@ -258,12 +273,12 @@ void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const
         for (const std::string& literal : rule.literals) out.text(literal);
     }
     out.text(content.codes);
-    out.number(content.scanner.literals);
-    out.number(content.scanner.classes);
-    out.numbers(content.scanner.classOf);
-    out.numbers(content.scanner.next);
-    out.numbers(content.scanner.outputStart);
-    out.numbers(content.scanner.outputs);
+    out.number(scanner.literals);
+    out.number(scanner.classes);
+    out.numbers(scanner.classOf);
+    out.numbers(scanner.next);
+    out.numbers(scanner.outputStart);
+    out.numbers(scanner.outputs);
     out.number(fnv1a(out.bytes));
     ReplacementFile file;
     int failure = file.open(cachePath);

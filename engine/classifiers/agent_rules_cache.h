@@ -59,7 +59,8 @@ RulesCacheRead readRulesCache(const std::string& cachePath, const RulesFileKey& 
 
 // Replaces the cache through a temporary file (mode 0600), the reason in
 // `note` when it cannot. Another user's folder or file is left alone.
+// The prefilter is written from where it is: its tables are the largest part.
 void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const RulesCacheContent& content,
-                    std::string& note);
+                    const ScannerTablesView& scanner, std::string& note);
 
 }  // namespace quarvex

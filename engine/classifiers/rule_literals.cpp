@@ -260,6 +260,8 @@ ScannerTables LiteralScanner::tables() const {
     return {size(), classes_, std::vector<uint8_t>(std::begin(classOf_), std::end(classOf_)), next_, outputStart_, outputs_};
 }
 
+ScannerTablesView LiteralScanner::view() const { return {size(), classes_, classOf_, next_, outputStart_, outputs_}; }
+
 namespace {
 
 bool allWithin(const std::vector<int32_t>& numbers, int32_t end) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ struct ScannerTables {
     std::vector<int32_t> next, outputStart, outputs;
 };
 
+// The same numbers where the scanner holds them, to write them without a copy.
+struct ScannerTablesView {
+    int32_t literals = 0;
+    int32_t classes = 0;
+    std::span<const uint8_t> classOf;
+    std::span<const int32_t> next, outputStart, outputs;
+};
+
 // Finds every one of a set of lower-case texts in a text at once (Aho and
 // Corasick's automaton over the bytes the texts hold).
 class LiteralScanner {
@@ -39,6 +48,7 @@ public:
     // added: false, and nothing taken, when `tables` cannot be such an
     // automaton (a damaged cache is never trusted).
     ScannerTables tables() const;
+    ScannerTablesView view() const;
     bool adopt(ScannerTables tables);
     int32_t size() const { return static_cast<int32_t>(literals_.size()); }
     // Sets bit n of `hits` for every text n that the lowered `text` holds;
