@@ -454,7 +454,7 @@ std::string headerRow() {
 
 // The export proper; a failed allocation on this thread is thrown to the caller.
 bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
-    if (!ensureVisits(state)) {
+    if (!ensureRecordVisits(state)) {
         errno = ENOMEM;
         return false;
     }
