@@ -291,9 +291,8 @@ private:
         if (joined.activity == kNoVisit) {
             joined.activity = static_cast<int32_t>(model_.activity.size());
             model_.activity.push_back({run.client, first.first.date, first.first.seconds, 0, 0, 0, 0, 0, 0});
-            open_.emplace_back();
             first.previousDate = 0;
-            open_.back() = first;
+            open_.push_back(first);
         } else {
             Visit& open = open_[static_cast<size_t>(joined.activity)];
             run.joinsEarlier = !opensVisit(state_, open.last, first.first);
