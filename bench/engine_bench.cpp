@@ -455,17 +455,22 @@ BENCHMARK_DEFINE_F(LargeLoaded, Recount)(benchmark::State& bs) {
 }
 BENCHMARK_REGISTER_F(LargeLoaded, Recount)->DenseRange(0, kLastLargeLog)->Unit(benchmark::kMillisecond);
 
+// Report of visits bs.range(1) written after `before`, at every iteration.
+template <class Before>
+void visitReportAfter(benchmark::State& bs, EngineState& state, TextSink& sink, const char* label, Before&& before) {
+    const int report = static_cast<int>(bs.range(1));
+    for (auto _ : bs) {
+        before();
+        sink.clearReport();
+        runReportCommand(state, report, "*", "*");
+    }
+    bs.SetLabel(std::string(label) + " " + kReports[report].name);
+}
+
 // The first click on a report of visits after a recount (a filter or period
 // change): the recount cuts the visits in its walk, then the report is written.
 BENCHMARK_DEFINE_F(LargeLoaded, RecountAndVisitReport)(benchmark::State& bs) {
-    if (!state) return;
-    const int report = static_cast<int>(bs.range(1));
-    for (auto _ : bs) {
-        recount(*state);
-        sink.clearReport();
-        runReportCommand(*state, report, "*", "*");
-    }
-    bs.SetLabel(std::string(logLabel(bs)) + " " + kReports[report].name);
+    if (state) visitReportAfter(bs, *state, sink, logLabel(bs), [&] { recount(*state); });
 }
 BENCHMARK_REGISTER_F(LargeLoaded, RecountAndVisitReport)
     ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})
@@ -475,14 +480,7 @@ BENCHMARK_REGISTER_F(LargeLoaded, RecountAndVisitReport)
 // are made in a walk of their own on the walk's threads, then the report
 // written. The Report benchmarks above measure the clicks after it.
 BENCHMARK_DEFINE_F(LargeLoaded, FreshVisitReport)(benchmark::State& bs) {
-    if (!state) return;
-    const int report = static_cast<int>(bs.range(1));
-    for (auto _ : bs) {
-        forgetVisits(*state);
-        sink.clearReport();
-        runReportCommand(*state, report, "*", "*");
-    }
-    bs.SetLabel(std::string(logLabel(bs)) + " " + kReports[report].name);
+    if (state) visitReportAfter(bs, *state, sink, logLabel(bs), [&] { forgetVisits(*state); });
 }
 BENCHMARK_REGISTER_F(LargeLoaded, FreshVisitReport)
     ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})

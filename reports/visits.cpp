@@ -484,7 +484,7 @@ bool VisitWalk::finish() {
 
 namespace {
 
-bool makeVisits(EngineState& state, bool ofRecords) {
+bool cutVisits(EngineState& state, bool ofRecords) {
     const std::vector<WalkPart> walkParts = partsOfHistory(state);
     VisitWalk visits(state, walkParts, ofRecords);
     runParts(walkParts.size(), [&](size_t k) {
@@ -496,27 +496,22 @@ bool makeVisits(EngineState& state, bool ofRecords) {
     return visits.finish();
 }
 
+// A walk of their own, unless `made`; a failed allocation on this thread leaves none.
+bool makeVisits(EngineState& state, bool made, bool ofRecords) {
+    if (made || !walkable(state)) return true;
+    try {
+        return cutVisits(state, ofRecords);
+    } catch (const std::bad_alloc&) {
+        state.visits = VisitModel{};
+        return false;
+    }
+}
+
 }  // namespace
 
-bool ensureVisits(EngineState& state) {
-    if (state.visits.ready || !walkable(state)) return true;
-    try {
-        return makeVisits(state, false);
-    } catch (const std::bad_alloc&) {
-        state.visits = VisitModel{};
-        return false;
-    }
-}
+bool ensureVisits(EngineState& state) { return makeVisits(state, state.visits.ready, false); }
 
-bool ensureRecordVisits(EngineState& state) {
-    if (state.visits.recordsReady || !walkable(state)) return true;
-    try {
-        return makeVisits(state, true);
-    } catch (const std::bad_alloc&) {
-        state.visits = VisitModel{};
-        return false;
-    }
-}
+bool ensureRecordVisits(EngineState& state) { return makeVisits(state, state.visits.recordsReady, true); }
 
 void forgetVisits(EngineState& state) { state.visits = VisitModel{}; }
 
