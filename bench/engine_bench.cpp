@@ -455,18 +455,32 @@ BENCHMARK_DEFINE_F(LargeLoaded, Recount)(benchmark::State& bs) {
 }
 BENCHMARK_REGISTER_F(LargeLoaded, Recount)->DenseRange(0, kLastLargeLog)->Unit(benchmark::kMillisecond);
 
-// The first click on a report of visits after a recount (a filter or period
-// change): the visits are made again on the walk's threads, then the report
-// written. The Report benchmarks above measure the clicks after it.
-BENCHMARK_DEFINE_F(LargeLoaded, FreshVisitReport)(benchmark::State& bs) {
-    if (!state) return;
+// Report of visits bs.range(1) written after `before`, at every iteration.
+template <class Before>
+void visitReportAfter(benchmark::State& bs, EngineState& state, TextSink& sink, const char* label, Before&& before) {
     const int report = static_cast<int>(bs.range(1));
     for (auto _ : bs) {
-        forgetVisits(*state);
+        before();
         sink.clearReport();
-        runReportCommand(*state, report, "*", "*");
+        runReportCommand(state, report, "*", "*");
     }
-    bs.SetLabel(std::string(logLabel(bs)) + " " + kReports[report].name);
+    bs.SetLabel(std::string(label) + " " + kReports[report].name);
+}
+
+// The first click on a report of visits after a recount (a filter or period
+// change): the recount cuts the visits in its walk, then the report is written.
+BENCHMARK_DEFINE_F(LargeLoaded, RecountAndVisitReport)(benchmark::State& bs) {
+    if (state) visitReportAfter(bs, *state, sink, logLabel(bs), [&] { recount(*state); });
+}
+BENCHMARK_REGISTER_F(LargeLoaded, RecountAndVisitReport)
+    ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})
+    ->Unit(benchmark::kMillisecond);
+
+// A report of visits when the visits were forgotten without a recount: they
+// are made in a walk of their own on the walk's threads, then the report
+// written. The Report benchmarks above measure the clicks after it.
+BENCHMARK_DEFINE_F(LargeLoaded, FreshVisitReport)(benchmark::State& bs) {
+    if (state) visitReportAfter(bs, *state, sink, logLabel(bs), [&] { forgetVisits(*state); });
 }
 BENCHMARK_REGISTER_F(LargeLoaded, FreshVisitReport)
     ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})

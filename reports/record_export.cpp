@@ -454,7 +454,7 @@ std::string headerRow() {
 
 // The export proper; a failed allocation on this thread is thrown to the caller.
 bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
-    if (!ensureVisits(state)) {
+    if (!ensureRecordVisits(state)) {
         errno = ENOMEM;
         return false;
     }
@@ -485,13 +485,18 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
 
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     if (!walkable(state)) return false;
+    bool written = false;
     try {
-        return exportAll(state, format, out);
+        written = exportAll(state, format, out);
     } catch (const std::bad_alloc&) {
         state.walk.userContext = nullptr;
         errno = ENOMEM;
-        return false;
     }
+    // The visit of each record is made for the export alone.
+    const int error = errno;
+    forgetRecordVisits(state);
+    errno = error;
+    return written;
 }
 
 }  // namespace quarvex

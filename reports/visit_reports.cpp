@@ -1,6 +1,7 @@
 #include "reports/visit_reports.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -26,12 +27,14 @@ struct Tally {
     int64_t days = 0, visits = 0, visitors = 0, pages = 0, hits = 0, bytes = 0;
 };
 
-void addVisit(Tally& tally, const Visit& visit, bool newVisitor) {
-    tally.visits += 1;
-    if (newVisitor) tally.visitors += 1;
-    tally.pages += visit.pages;
-    tally.hits += visit.hits;
-    tally.bytes = saturatedSum(tally.bytes, visit.bytes);
+// Adds a date's visits; `visitors` are those of the date or of its month.
+void addDate(Tally& tally, const DateVisits* date, int64_t DateVisits::*visitors) {
+    if (date == nullptr) return;
+    tally.visits += date->visits;
+    tally.visitors += date->*visitors;
+    tally.pages += date->pages;
+    tally.hits += date->hits;
+    tally.bytes = saturatedSum(tally.bytes, date->bytes);
 }
 
 // The line so far, then a count right-aligned in `width`.
@@ -96,17 +99,10 @@ int64_t largestVisits(const std::vector<Tally>& tallies) {
 
 // Visits per day, in the order and with the days of the days report.
 void showVisitDays(EngineState& state) {
-    const std::vector<Visit>& visits = state.visits.visits;
-    std::vector<Tally> byDate(static_cast<size_t>(state.symbols.symbolCount));
-    std::vector<int32_t> lastDate(static_cast<size_t>(state.symbols.symbolCount), 0);
-    for (const Visit& visit : visits) {
-        int32_t& seen = lastDate[static_cast<size_t>(visit.client)];
-        addVisit(byDate[static_cast<size_t>(visit.date)], visit, seen != visit.date);
-        seen = visit.date;
-    }
     const int32_t n = collectAll(state, kDate);
     std::vector<Tally> rows(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) rows[i] = byDate[static_cast<size_t>(state.itemList.symbols[i])];
+    for (int32_t i = 0; i < n; ++i)
+        addDate(rows[i], visitsOfDate(state.visits, state.itemList.symbols[i]), &DateVisits::visitors);
     const int64_t largest = largestVisits(rows);
     constexpr int kDayWidth = 14;  // dd/Mon/yyyy and the weekday letter
     addLine(state, " ");
@@ -129,22 +125,14 @@ void showVisitDays(EngineState& state) {
 // Days, visits, visitors, pages, hits and bytes per calendar month, in calendar order.
 void showMonths(EngineState& state) {
     std::map<int32_t, Tally> byMonth;
-    std::vector<int32_t> monthOfDate(static_cast<size_t>(state.symbols.symbolCount), kNoDay);
     const int32_t days = collectAll(state, kDate);
     for (int32_t i = 0; i < days; ++i) {
         const int32_t date = state.itemList.symbols[i];
         const int32_t month = logDateMonth(symbolAt(state, date).name);
         if (month == kNoDay) continue;
-        monthOfDate[static_cast<size_t>(date)] = month;
-        byMonth[month].days += 1;
-    }
-    std::vector<int32_t> lastMonth(static_cast<size_t>(state.symbols.symbolCount), kNoDay);
-    for (const Visit& visit : state.visits.visits) {
-        const int32_t month = monthOfDate[static_cast<size_t>(visit.date)];
-        if (month == kNoDay) continue;
-        int32_t& seen = lastMonth[static_cast<size_t>(visit.client)];
-        addVisit(byMonth[month], visit, seen != month);
-        seen = month;
+        Tally& tally = byMonth[month];
+        tally.days += 1;
+        addDate(tally, visitsOfDate(state.visits, date), &DateVisits::monthVisitors);
     }
     std::vector<Tally> rows;
     for (const auto& [month, tally] : byMonth) rows.push_back(tally);
@@ -175,44 +163,19 @@ void showMonths(EngineState& state) {
 
 // The visits that began (or ended) at each page, ranked as the web files are.
 void showPages(EngineState& state, bool entries, SortMode sortMode) {
+    const std::vector<int32_t>& visits = entries ? state.visits.counts.entries : state.visits.counts.exits;
     std::vector<int64_t> bySymbol(static_cast<size_t>(state.symbols.symbolCount), 0);
-    for (const Visit& visit : state.visits.visits) {
-        const int32_t page = entries ? visit.entry : visit.exit;
-        if (page != 0) bySymbol[static_cast<size_t>(page)] += 1;
-    }
+    std::copy_n(visits.begin(), std::min(visits.size(), bySymbol.size()), bySymbol.begin());
     const SummaryCounts counts{bySymbol, "visits"};
     showSummary(state, kFile, true, kLabelsLeft, sortMode == kSortByReversedName ? kSortByName : sortMode, "*",
                 &counts);
 }
 
-struct VisitClass {
-    const char* label;
-    int64_t below;  // the class holds values below this and at least the class before's
-};
-
-inline constexpr int64_t kNoBound = INT64_MAX;
-
-constexpr VisitClass kLengthClasses[] = {
-    {"under 30 s", 30},    {"30 s - 2 min", 120}, {"2 - 5 min", 300},     {"5 - 15 min", 900},
-    {"15 - 30 min", 1800}, {"30 - 60 min", 3600}, {"over 1 h", kNoBound},
-};
-
-// A visit of only assets has no page: a class of its own, before one page.
-constexpr VisitClass kPageClasses[] = {
-    {"no page", 1}, {"1", 2}, {"2", 3}, {"3 - 5", 6}, {"6 - 10", 11}, {"11 - 20", 21}, {"over 20", kNoBound},
-};
-
 template <size_t N>
-void showClasses(EngineState& state, const VisitClass (&classes)[N], bool lengths) {
-    int64_t counts[N] = {};
-    for (const Visit& visit : state.visits.visits) {
-        const int64_t value = lengths ? visit.length : visit.pages;
-        size_t c = 0;
-        while (value >= classes[c].below) ++c;
-        counts[c] += 1;
-    }
-    const int64_t total = static_cast<int64_t>(state.visits.visits.size());
-    const int64_t largest = *std::max_element(counts, counts + N);
+void showClasses(EngineState& state, const VisitClass (&classes)[N], const std::array<int64_t, N>& counts,
+                 bool lengths) {
+    const int64_t total = state.visits.counts.visits;
+    const int64_t largest = *std::max_element(counts.begin(), counts.end());
     addLine(state, " ");
     for (size_t c = 0; c < N; ++c) {
         const int64_t tenths = total == 0 ? 0 : counts[c] * 1000 / total;
@@ -233,31 +196,12 @@ void showClasses(EngineState& state, const VisitClass (&classes)[N], bool length
     writeTotal(state, static_cast<int32_t>(N), static_cast<int32_t>(N), "classes", total);
 }
 
-// One visitor's visits added up.
-struct Activity {
-    int32_t client = 0;
-    int32_t firstDate = 0, firstSeconds = 0, lastDate = 0, lastSeconds = 0;
-    int64_t visits = 0, pages = 0, hits = 0, bytes = 0;
-};
-
-std::vector<Activity> activities(const EngineState& state, std::vector<int32_t>& ofClient) {
-    std::vector<Activity> found;
-    ofClient.assign(static_cast<size_t>(state.symbols.symbolCount), -1);
-    for (const Visit& visit : state.visits.visits) {
-        int32_t& at = ofClient[static_cast<size_t>(visit.client)];
-        if (at < 0) {
-            at = static_cast<int32_t>(found.size());
-            found.push_back({visit.client, visit.date, visit.first.seconds, 0, 0, 0, 0, 0, 0});
-        }
-        Activity& activity = found[static_cast<size_t>(at)];
-        activity.lastDate = visit.date;
-        activity.lastSeconds = visit.last.seconds;
-        activity.visits += 1;
-        activity.pages += visit.pages;
-        activity.hits += visit.hits;
-        activity.bytes = saturatedSum(activity.bytes, visit.bytes);
-    }
-    return found;
+// By client, its index in the visitors' activity.
+std::vector<int32_t> activityIndex(const EngineState& state) {
+    std::vector<int32_t> ofClient(static_cast<size_t>(state.symbols.symbolCount), -1);
+    const std::vector<Activity>& found = state.visits.activity;
+    for (size_t a = 0; a < found.size(); ++a) ofClient[static_cast<size_t>(found[a].client)] = static_cast<int32_t>(a);
+    return ofClient;
 }
 
 int64_t momentOf(const EngineState& state, int32_t date, int32_t seconds) {
@@ -390,8 +334,8 @@ void writeActivity(EngineState& state, const Activity& activity, int width, int6
 }
 
 void showActivity(EngineState& state, SortMode sortMode) {
-    std::vector<int32_t> ofClient;
-    const std::vector<Activity> found = activities(state, ofClient);
+    const std::vector<int32_t> ofClient = activityIndex(state);
+    const std::vector<Activity>& found = state.visits.activity;
     fitItemList(state);
     int32_t n = 0;
     for (const Activity& activity : found) {
@@ -435,12 +379,11 @@ void showActivity(EngineState& state, SortMode sortMode) {
 VisitTotals visitTotals(EngineState& state) {
     VisitTotals totals;
     totals.made = ensureVisits(state);
-    for (const Visit& visit : state.visits.visits) {
-        totals.visits += 1;
-        totals.pages += visit.pages;
-        totals.seconds += visit.length;
-        if (visit.pages <= 1) totals.onePage += 1;
-    }
+    const VisitCounts& counts = state.visits.counts;
+    totals.visits = counts.visits;
+    totals.pages = counts.pages;
+    totals.seconds = counts.seconds;
+    totals.onePage = counts.onePage;
     return totals;
 }
 
@@ -453,8 +396,10 @@ void showVisitReport(EngineState& state, VisitReport report, SortMode sortMode) 
         case VisitReport::Days: showVisitDays(state); return;
         case VisitReport::EntryPages: showPages(state, true, sortMode); return;
         case VisitReport::ExitPages: showPages(state, false, sortMode); return;
-        case VisitReport::Lengths: showClasses(state, kLengthClasses, true); return;
-        case VisitReport::PageCounts: showClasses(state, kPageClasses, false); return;
+        case VisitReport::Lengths: showClasses(state, kLengthClasses, state.visits.counts.lengths, true); return;
+        case VisitReport::PageCounts:
+            showClasses(state, kPageClasses, state.visits.counts.pageCounts, false);
+            return;
         case VisitReport::Activity: showActivity(state, sortMode); return;
         case VisitReport::Months: showMonths(state); return;
         case VisitReport::None: return;

@@ -10,6 +10,7 @@
 #include "engine/tables/filter_mark.h"
 #include "reports/engine_state.h"
 #include "reports/parallel_walk.h"
+#include "reports/period.h"
 
 namespace quarvex {
 
@@ -40,6 +41,43 @@ bool opensVisit(const EngineState& state, const VisitStep& last, const VisitStep
            backFromNewSite(state, last, next);
 }
 
+// What the cut looks up, made before the walk and read by every part.
+struct VisitTables {
+    std::vector<uint8_t> pageType;   // by symbol: 1 for a file type that is a page's
+    std::vector<int32_t> dateIndex;  // by date symbol: its index in the model's dates
+    std::vector<int32_t> monthOf;    // by date index: its calendar month (logDateMonth)
+};
+
+// One visitor's accesses in one part of the walk: the part's first visit,
+// which an earlier part's last visit of the visitor may go on into, and the
+// visit still open; the visits between them are counted as they end.
+struct ClientRun {
+    int32_t client = 0;
+    bool firstEnded = false;  // `first` holds the part's first visit, `open` a later one
+    bool joinsEarlier = false;  // the join found `first` going on from an earlier part's visit
+    Visit first;
+    Visit open;
+    int32_t firstNumber = 0;  // the part's numbers of those visits, with the visits of records
+    int32_t openNumber = 0;
+    // The visits counted in the part (neither `first` nor `open`) added up.
+    int64_t visits = 0, pages = 0, hits = 0, bytes = 0;
+};
+
+// Each part's on cache lines of its own: a part writes it at every record.
+struct alignas(kPartResultAlignment) VisitPart {
+    const EngineState* state = nullptr;
+    const VisitTables* tables = nullptr;
+    bool failed = false;
+    bool ofRecords = false;
+    int32_t firstRecord = 0;
+    std::vector<int32_t> runOf;  // by client: its run's index, kNoVisit before the first
+    std::vector<ClientRun> runs;
+    VisitCounts counts;
+    // With the visits of records: by the part's visit number, its pages.
+    std::vector<VisitPages> pages;
+    int32_t* visitOfRecord = nullptr;  // the part's records' entries in the model's
+};
+
 namespace {
 
 // Entries of the page-types list, with or without their leading dot.
@@ -63,8 +101,7 @@ bool sameType(std::string_view entry, const char* name) {
     return true;
 }
 
-void markPageTypes(EngineState& state) {
-    std::vector<uint8_t>& pageType = state.visits.pageType;
+void markPageTypes(const EngineState& state, std::vector<uint8_t>& pageType) {
     pageType.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
     for (int32_t s = kGrammarSymbols; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
@@ -75,23 +112,83 @@ void markPageTypes(EngineState& state) {
     }
 }
 
+// The model's dates in symbol order, each date symbol's index among them and its month.
+void indexDates(const EngineState& state, std::vector<int32_t>& dates, VisitTables& tables) {
+    dates.clear();
+    tables.dateIndex.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
+    for (int32_t s = kGrammarSymbols; s < state.symbols.symbolCount; ++s) {
+        const Symbol& symbol = symbolAt(state, s);
+        if (symbol.kind != kDate) continue;
+        tables.dateIndex[s] = static_cast<int32_t>(dates.size());
+        dates.push_back(s);
+        tables.monthOf.push_back(logDateMonth(symbol.name));
+    }
+}
+
+void startCounts(const EngineState& state, VisitCounts& counts, size_t dates) {
+    counts = VisitCounts{};
+    counts.dates.assign(dates, DateVisits{});
+    counts.entries.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
+    counts.exits.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
+}
+
+template <size_t N>
+size_t classOf(const VisitClass (&classes)[N], int64_t value) {
+    size_t c = 0;
+    while (value >= classes[c].below) ++c;
+    return c;
+}
+
+// Counts an ended visit.
+void countVisit(const VisitTables& tables, VisitCounts& counts, const Visit& visit) {
+    counts.visits += 1;
+    counts.pages += visit.pages;
+    counts.seconds += visit.length;
+    if (visit.pages <= 1) counts.onePage += 1;
+    const int32_t date = visit.first.date;
+    const int32_t index = tables.dateIndex[static_cast<size_t>(date)];
+    DateVisits& day = counts.dates[static_cast<size_t>(index)];
+    day.visits += 1;
+    if (visit.previousDate != date) {
+        day.visitors += 1;
+        const int32_t previous = visit.previousDate;
+        if (previous == 0 || tables.monthOf[static_cast<size_t>(tables.dateIndex[static_cast<size_t>(previous)])] !=
+                                 tables.monthOf[static_cast<size_t>(index)])
+            day.monthVisitors += 1;
+    }
+    day.pages += visit.pages;
+    day.hits += visit.hits;
+    day.bytes = saturatedSum(day.bytes, visit.bytes);
+    if (visit.entry != 0) counts.entries[static_cast<size_t>(visit.entry)] += 1;
+    if (visit.exit != 0) counts.exits[static_cast<size_t>(visit.exit)] += 1;
+    counts.lengths[classOf(kLengthClasses, visit.length)] += 1;
+    counts.pageCounts[classOf(kPageClasses, visit.pages)] += 1;
+}
+
+template <class Sums>
+void addUp(Sums& sums, const Visit& visit) {
+    sums.visits += 1;
+    sums.pages += visit.pages;
+    sums.hits += visit.hits;
+    sums.bytes = saturatedSum(sums.bytes, visit.bytes);
+}
+
 // The record that ends at time item `index`: a part's walk leaves its time to that item.
 VisitStep stepOf(const EngineState& state, const WalkRecord& record, int32_t index) {
     return {record.date, secondsOfDay(state, record.hour, state.history.items[index]), record.source, record.search};
 }
 
-Visit openVisit(const WalkRecord& record, const VisitStep& step) {
+Visit openVisit(const VisitStep& step, int32_t previousDate) {
     Visit visit;
-    visit.client = record.client;
-    visit.date = record.date;
     visit.first = visit.last = step;
+    visit.previousDate = previousDate;
     return visit;
 }
 
-void addAccess(const EngineState& state, Visit& visit, const WalkRecord& record) {
+void addAccess(const EngineState& state, const uint8_t* pageType, Visit& visit, const WalkRecord& record) {
     visit.hits += 1;
     visit.bytes = saturatedSum(visit.bytes, sizeOf(state, record.size));
-    if (!state.visits.pageType[record.fileType]) return;
+    if (!pageType[record.fileType]) return;
     visit.pages += 1;
     if (visit.entry == 0) visit.entry = record.file;
     visit.exit = record.file;
@@ -108,118 +205,322 @@ void joinVisit(Visit& into, const Visit& later) {
     into.last = later.last;
 }
 
-// The visits a part of the walk makes on its own. The first visit of each
-// visitor in the part may go on from a visit of an earlier part: the join
-// decides. Each part's on cache lines of its own: a part writes it at every record.
-struct alignas(kPartResultAlignment) PartVisits {
-    std::vector<Visit> visits;
-    std::vector<uint8_t> first;           // by visit: the first of its visitor in the part
-    std::vector<int32_t> visitOfRecord;   // by record number from the part's first record
-    std::vector<int32_t> joined;          // by visit: its number among all visits
-    bool outOfMemory = false;
-};
-
-void visitPart(const EngineState& state, const WalkPart& part, PartVisits& out) {
-    std::vector<int32_t> open(static_cast<size_t>(state.symbols.symbolCount), kNoVisit);
-    walkPart(state, part, [&](const WalkRecord& record, uint8_t hidden, const WalkPoint& point) {
-        if (hidden != 0) return;
-        const VisitStep step = stepOf(state, record, point.index);
-        int32_t& visit = open[record.client];
-        if (visit == kNoVisit || opensVisit(state, out.visits[visit].last, step)) {
-            out.first.push_back(visit == kNoVisit ? 1 : 0);
-            visit = static_cast<int32_t>(out.visits.size());
-            out.visits.push_back(openVisit(record, step));
-        } else {
-            Visit& going = out.visits[visit];
-            going.length += staySeconds(going.last.seconds, step.seconds);
-            going.last = step;
-        }
-        addAccess(state, out.visits[visit], record);
-        const size_t offset = static_cast<size_t>(point.number - part.record);
-        if (offset >= out.visitOfRecord.size()) out.visitOfRecord.resize(offset + 1, kNoVisit);
-        out.visitOfRecord[offset] = visit;
-    });
+// A visit of the part's records ends or its pages are known: they are kept by its number.
+void keepPages(VisitPart& part, int32_t number, const Visit& visit) {
+    if (part.ofRecords) part.pages[static_cast<size_t>(number)] = {visit.entry, visit.exit};
 }
 
-// Joins the parts' visits in walk order: a visitor's first visit of a part
-// goes on from the visitor's last visit so far when the rule says so.
-void joinParts(EngineState& state, std::vector<PartVisits>& parts) {
-    std::vector<Visit>& visits = state.visits.visits;
-    std::vector<int32_t> last(static_cast<size_t>(state.symbols.symbolCount), kNoVisit);
-    for (PartVisits& part : parts) {
-        part.joined.resize(part.visits.size());
-        for (size_t v = 0; v < part.visits.size(); ++v) {
-            const Visit& visit = part.visits[v];
-            int32_t& before = last[visit.client];
-            if (part.first[v] && before != kNoVisit && !opensVisit(state, visits[before].last, visit.first)) {
-                joinVisit(visits[before], visit);
-            } else {
-                before = static_cast<int32_t>(visits.size());
-                visits.push_back(visit);
-            }
-            part.joined[v] = before;
+// The run's open visit ended with the access `step`, which opens the next one.
+void nextVisit(VisitPart& part, ClientRun& run, const VisitStep& step) {
+    keepPages(part, run.openNumber, run.open);
+    if (run.firstEnded) {
+        countVisit(*part.tables, part.counts, run.open);
+        addUp(run, run.open);
+    } else {
+        run.first = run.open;
+        run.firstEnded = true;
+    }
+    run.open = openVisit(step, run.open.first.date);
+    run.openNumber = static_cast<int32_t>(part.pages.size());
+    if (part.ofRecords) part.pages.emplace_back();
+}
+
+void addRecord(VisitPart& part, const WalkRecord& record, const WalkPoint& point) {
+    const EngineState& state = *part.state;
+    const VisitStep step = stepOf(state, record, point.index);
+    int32_t& slot = part.runOf[static_cast<size_t>(record.client)];
+    if (slot == kNoVisit) {
+        slot = static_cast<int32_t>(part.runs.size());
+        ClientRun& run = part.runs.emplace_back();
+        run.client = record.client;
+        // Whose visit came before is the join's to say.
+        run.open = openVisit(step, kNoVisit);
+        run.openNumber = run.firstNumber = static_cast<int32_t>(part.pages.size());
+        if (part.ofRecords) part.pages.emplace_back();
+    } else {
+        ClientRun& run = part.runs[static_cast<size_t>(slot)];
+        if (opensVisit(state, run.open.last, step)) {
+            nextVisit(part, run, step);
+        } else {
+            run.open.length += staySeconds(run.open.last.seconds, step.seconds);
+            run.open.last = step;
         }
     }
+    ClientRun& run = part.runs[static_cast<size_t>(slot)];
+    addAccess(state, part.tables->pageType.data(), run.open, record);
+    if (part.visitOfRecord != nullptr) part.visitOfRecord[point.number - part.firstRecord] = run.openNumber;
 }
 
-void numberRecords(EngineState& state, const std::vector<WalkPart>& walkParts, const std::vector<PartVisits>& parts) {
-    std::vector<int32_t>& visitOf = state.visits.visitOfRecord;
-    // Up to the last record a visit holds, however the parts fall.
-    size_t records = 0;
-    for (size_t k = 0; k < parts.size(); ++k)
-        if (!parts[k].visitOfRecord.empty())
-            records = static_cast<size_t>(walkParts[k].record) + parts[k].visitOfRecord.size();
-    visitOf.assign(records, kNoVisit);
-    runParts(parts.size(), [&](size_t k) {
-        const PartVisits& part = parts[k];
-        int32_t* out = visitOf.data() + walkParts[k].record;
-        for (size_t r = 0; r < part.visitOfRecord.size(); ++r) {
-            const int32_t local = part.visitOfRecord[r];
-            if (local != kNoVisit) out[r] = part.joined[static_cast<size_t>(local)];
-        }
-    });
-}
+// Per visitor while the parts are joined: the visitor's activity and the
+// visit still open, which a later part may go on.
+struct Joined {
+    int32_t activity = kNoVisit;  // index in the model's activity
+    int32_t number = kNoVisit;    // of the open visit, with the visits of records
+};
 
-// A failed allocation on this thread is thrown to the caller; one on a
-// part's thread is told to it and thrown here, never past the thread.
-void makeVisits(EngineState& state) {
-    VisitModel& model = state.visits;
-    model.visits.clear();
-    markPageTypes(state);
-    const std::vector<WalkPart> walkParts = partsOfHistory(state);
-    std::vector<PartVisits> parts(walkParts.size());
-    runParts(walkParts.size(), [&](size_t k) {
-        try {
-            visitPart(state, walkParts[k], parts[k]);
-        } catch (const std::bad_alloc&) {
-            parts[k] = PartVisits{};
-            parts[k].outOfMemory = true;
+class PartJoin {
+public:
+    PartJoin(EngineState& state, const VisitTables& tables, bool ofRecords)
+        : state_(state), model_(state.visits), tables_(tables), ofRecords_(ofRecords),
+          joined_(static_cast<size_t>(state.symbols.symbolCount)) {}
+
+    void add(VisitPart& part) {
+        for (ClientRun& run : part.runs) addRun(run);
+        addCounts(part.counts);
+        if (ofRecords_) numberVisits(part);
+    }
+
+    // Counts the visits still open: each visitor's last.
+    void end() {
+        for (size_t a = 0; a < model_.activity.size(); ++a) {
+            const Visit& open = open_[a];
+            Activity& activity = model_.activity[a];
+            countVisit(tables_, model_.counts, open);
+            addUp(activity, open);
+            activity.lastDate = open.last.date;
+            activity.lastSeconds = open.last.seconds;
         }
-    });
-    if (std::any_of(parts.begin(), parts.end(), [](const PartVisits& part) { return part.outOfMemory; }))
-        throw std::bad_alloc();
-    joinParts(state, parts);
-    numberRecords(state, walkParts, parts);
-    model.ready = true;
+        open_ = {};
+    }
+
+private:
+    // The run's first visit goes on from the visitor's open one, or that ends.
+    void addRun(ClientRun& run) {
+        Joined& joined = joined_[static_cast<size_t>(run.client)];
+        Visit& first = run.firstEnded ? run.first : run.open;
+        if (joined.activity == kNoVisit) {
+            joined.activity = static_cast<int32_t>(model_.activity.size());
+            model_.activity.push_back({run.client, first.first.date, first.first.seconds, 0, 0, 0, 0, 0, 0});
+            first.previousDate = 0;
+            open_.push_back(first);
+        } else {
+            Visit& open = open_[static_cast<size_t>(joined.activity)];
+            run.joinsEarlier = !opensVisit(state_, open.last, first.first);
+            if (run.joinsEarlier) {
+                joinVisit(open, first);
+            } else {
+                first.previousDate = open.first.date;
+                endVisit(joined, open);
+                open = first;
+            }
+        }
+        Activity& activity = model_.activity[static_cast<size_t>(joined.activity)];
+        activity.visits += run.visits;
+        activity.pages += run.pages;
+        activity.hits += run.hits;
+        activity.bytes = saturatedSum(activity.bytes, run.bytes);
+        if (run.firstEnded) {
+            Visit& open = open_[static_cast<size_t>(joined.activity)];
+            endVisit(joined, open);
+            open = run.open;
+        }
+    }
+
+    void endVisit(const Joined& joined, const Visit& visit) {
+        countVisit(tables_, model_.counts, visit);
+        addUp(model_.activity[static_cast<size_t>(joined.activity)], visit);
+    }
+
+    void addCounts(const VisitCounts& part) {
+        VisitCounts& all = model_.counts;
+        all.visits += part.visits;
+        all.pages += part.pages;
+        all.seconds += part.seconds;
+        all.onePage += part.onePage;
+        for (size_t d = 0; d < all.dates.size(); ++d) {
+            DateVisits& to = all.dates[d];
+            const DateVisits& from = part.dates[d];
+            to.visits += from.visits;
+            to.visitors += from.visitors;
+            to.monthVisitors += from.monthVisitors;
+            to.pages += from.pages;
+            to.hits += from.hits;
+            to.bytes = saturatedSum(to.bytes, from.bytes);
+        }
+        for (size_t s = 0; s < all.entries.size(); ++s) {
+            all.entries[s] += part.entries[s];
+            all.exits[s] += part.exits[s];
+        }
+        for (size_t c = 0; c < kLengthClassCount; ++c) all.lengths[c] += part.lengths[c];
+        for (size_t c = 0; c < kPageClassCount; ++c) all.pageCounts[c] += part.pageCounts[c];
+    }
+
+    // The part's visits numbered among all in the order of their first
+    // accesses; a first visit that goes on from an earlier part's takes its
+    // number. Then the part's records get those numbers.
+    void numberVisits(VisitPart& part) {
+        for (const ClientRun& run : part.runs) keepPages(part, run.openNumber, run.open);
+        std::vector<int32_t> number(part.pages.size(), kNoVisit);
+        std::vector<VisitPages>& all = model_.pagesOfVisit;
+        for (const ClientRun& run : part.runs) {
+            if (!run.joinsEarlier) continue;
+            const int32_t earlier = joined_[static_cast<size_t>(run.client)].number;
+            number[static_cast<size_t>(run.firstNumber)] = earlier;
+            VisitPages& pages = all[static_cast<size_t>(earlier)];
+            const VisitPages& later = part.pages[static_cast<size_t>(run.firstNumber)];
+            if (pages.entry == 0) pages.entry = later.entry;
+            if (later.exit != 0) pages.exit = later.exit;
+        }
+        for (size_t v = 0; v < number.size(); ++v) {
+            if (number[v] != kNoVisit) continue;
+            number[v] = static_cast<int32_t>(all.size());
+            all.push_back(part.pages[v]);
+        }
+        for (const ClientRun& run : part.runs)
+            joined_[static_cast<size_t>(run.client)].number = number[static_cast<size_t>(run.openNumber)];
+        renumbered_.push_back(std::move(number));
+    }
+
+public:
+    // The numbers among all of part k's visits, by the part's numbers.
+    const std::vector<int32_t>& numbers(size_t k) const { return renumbered_[k]; }
+
+private:
+    std::vector<std::vector<int32_t>> renumbered_;
+    EngineState& state_;
+    VisitModel& model_;
+    const VisitTables& tables_;
+    bool ofRecords_;
+    std::vector<Joined> joined_;
+    std::vector<Visit> open_;  // by activity index: the visitor's open visit
+};
+
+// The number of records that end in a part.
+int32_t recordsOf(const EngineState& state, const WalkPart& part) {
+    int32_t records = 0;
+    const uint8_t* codes = state.walkTable.codes.data();
+    for (int32_t i = part.begin; i < part.end; ++i)
+        if (actionOfCode(codes[state.history.items[i]]) == kActTime) ++records;
+    return records;
 }
 
 }  // namespace
 
-bool ensureVisits(EngineState& state) {
-    VisitModel& model = state.visits;
-    if (model.ready || !walkable(state)) return true;
+void addToVisits(VisitPart* part, const WalkRecord& record, uint8_t hidden, const WalkPoint& point) {
+    if (hidden != 0 || part == nullptr || part->failed) return;
     try {
-        makeVisits(state);
-        return true;
+        addRecord(*part, record, point);
     } catch (const std::bad_alloc&) {
-        // What was made is given back, so that the reports without visits go on.
-        model.visits = {};
-        model.visitOfRecord = {};
+        part->failed = true;
+        part->runs = {};
+    }
+}
+
+VisitWalk::VisitWalk(EngineState& state, const std::vector<WalkPart>& parts, bool ofRecords)
+    : state_(state), walkParts_(parts), ofRecords_(ofRecords) {
+    VisitModel& model = state.visits;
+    model = VisitModel{};
+    try {
+        tables_ = std::make_unique<VisitTables>();
+        markPageTypes(state, tables_->pageType);
+        indexDates(state, model.dates, *tables_);
+        parts_.resize(parts.size());
+        if (ofRecords && !parts.empty())
+            model.visitOfRecord.assign(static_cast<size_t>(parts.back().record + recordsOf(state, parts.back())),
+                                       kNoVisit);
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+        model = VisitModel{};
+    }
+}
+
+VisitWalk::~VisitWalk() = default;
+
+VisitPart* VisitWalk::startPart(size_t k) {
+    if (failed_) return nullptr;
+    VisitPart& part = parts_[k];
+    part.state = &state_;
+    part.tables = tables_.get();
+    part.ofRecords = ofRecords_;
+    part.firstRecord = walkParts_[k].record;
+    try {
+        part.runOf.assign(static_cast<size_t>(state_.symbols.symbolCount), kNoVisit);
+        startCounts(state_, part.counts, state_.visits.dates.size());
+        if (ofRecords_) part.visitOfRecord = state_.visits.visitOfRecord.data() + part.firstRecord;
+    } catch (const std::bad_alloc&) {
+        part.failed = true;
+    }
+    return &part;
+}
+
+bool VisitWalk::finish() {
+    VisitModel& model = state_.visits;
+    const bool made = !failed_ && std::none_of(parts_.begin(), parts_.end(), [](const VisitPart& p) { return p.failed; });
+    try {
+        if (made) {
+            startCounts(state_, model.counts, model.dates.size());
+            PartJoin join(state_, *tables_, ofRecords_);
+            for (VisitPart& part : parts_) {
+                join.add(part);
+                part.runs = {};
+                part.counts = {};
+                part.runOf = {};
+            }
+            join.end();
+            if (ofRecords_) {
+                runParts(parts_.size(), [&](size_t k) {
+                    const std::vector<int32_t>& number = join.numbers(k);
+                    const int32_t first = walkParts_[k].record;
+                    const int32_t last = k + 1 < parts_.size() ? walkParts_[k + 1].record
+                                                               : static_cast<int32_t>(model.visitOfRecord.size());
+                    for (int32_t r = first; r < last; ++r) {
+                        int32_t& visit = model.visitOfRecord[static_cast<size_t>(r)];
+                        if (visit != kNoVisit) visit = number[static_cast<size_t>(visit)];
+                    }
+                });
+            }
+            model.ready = true;
+            model.recordsReady = ofRecords_;
+            parts_.clear();
+            return true;
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    // What was made is given back, so that the reports without visits go on.
+    parts_.clear();
+    model = VisitModel{};
+    return false;
+}
+
+namespace {
+
+bool cutVisits(EngineState& state, bool ofRecords) {
+    const std::vector<WalkPart> walkParts = partsOfHistory(state);
+    VisitWalk visits(state, walkParts, ofRecords);
+    runParts(walkParts.size(), [&](size_t k) {
+        VisitPart* part = visits.startPart(k);
+        walkPart(state, walkParts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint& point) {
+            addToVisits(part, record, hidden, point);
+        });
+    });
+    return visits.finish();
+}
+
+// A walk of their own, unless `made`; a failed allocation on this thread leaves none.
+bool makeVisits(EngineState& state, bool made, bool ofRecords) {
+    if (made || !walkable(state)) return true;
+    try {
+        return cutVisits(state, ofRecords);
+    } catch (const std::bad_alloc&) {
+        state.visits = VisitModel{};
         return false;
     }
 }
 
-void forgetVisits(EngineState& state) { state.visits.ready = false; }
+}  // namespace
+
+bool ensureVisits(EngineState& state) { return makeVisits(state, state.visits.ready, false); }
+
+bool ensureRecordVisits(EngineState& state) { return makeVisits(state, state.visits.recordsReady, true); }
+
+void forgetVisits(EngineState& state) { state.visits = VisitModel{}; }
+
+void forgetRecordVisits(EngineState& state) {
+    VisitModel& model = state.visits;
+    model.recordsReady = false;
+    model.visitOfRecord = {};
+    model.pagesOfVisit = {};
+}
 
 bool validPageTypes(const std::string& list) {
     bool valid = !list.empty();
@@ -228,23 +529,31 @@ bool validPageTypes(const std::string& list) {
 }
 
 bool ensureVisitsOfCriteria(EngineState& state) {
-    return (state.walk.criteria.entry == 0 && state.walk.criteria.exit == 0) || ensureVisits(state);
+    if (state.walk.criteria.entry != 0 || state.walk.criteria.exit != 0) return ensureRecordVisits(state);
+    forgetRecordVisits(state);
+    return true;
 }
 
 int32_t visitOfRecord(const EngineState& state, int32_t number) {
     const VisitModel& model = state.visits;
-    if (!model.ready || number < 0 || static_cast<size_t>(number) >= model.visitOfRecord.size()) return kNoVisit;
+    if (!model.recordsReady || number < 0 || static_cast<size_t>(number) >= model.visitOfRecord.size()) return kNoVisit;
     return model.visitOfRecord[static_cast<size_t>(number)];
 }
 
 int32_t entryOfRecord(const EngineState& state, int32_t number) {
     const int32_t visit = visitOfRecord(state, number);
-    return visit == kNoVisit ? 0 : state.visits.visits[static_cast<size_t>(visit)].entry;
+    return visit == kNoVisit ? 0 : state.visits.pagesOfVisit[static_cast<size_t>(visit)].entry;
 }
 
 int32_t exitOfRecord(const EngineState& state, int32_t number) {
     const int32_t visit = visitOfRecord(state, number);
-    return visit == kNoVisit ? 0 : state.visits.visits[static_cast<size_t>(visit)].exit;
+    return visit == kNoVisit ? 0 : state.visits.pagesOfVisit[static_cast<size_t>(visit)].exit;
+}
+
+const DateVisits* visitsOfDate(const VisitModel& model, int32_t date) {
+    const auto at = std::lower_bound(model.dates.begin(), model.dates.end(), date);
+    if (at == model.dates.end() || *at != date) return nullptr;
+    return &model.counts.dates[static_cast<size_t>(at - model.dates.begin())];
 }
 
 }  // namespace quarvex

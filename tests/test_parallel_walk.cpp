@@ -116,21 +116,33 @@ constexpr WalkSetting kSettings[] = {
     {"hits, filtered, robots hidden, period", true, 0, 1, true},
 };
 
-// Every visit and the visit of every record, and every report of visits.
-std::vector<std::string> visitResult(Engine& engine) {
-    EngineState& state = engine.state;
-    forgetVisits(state);
-    ensureVisits(state);
-    std::vector<std::string> result;
-    for (const Visit& v : state.visits.visits)
-        result.push_back(std::to_string(v.client) + " " + std::to_string(v.date) + " " + std::to_string(v.entry) + " " +
-                         std::to_string(v.exit) + " " + std::to_string(v.length) + " " + std::to_string(v.pages) + " " +
-                         std::to_string(v.hits) + " " + std::to_string(v.bytes));
-    for (int32_t visit : state.visits.visitOfRecord) result.push_back(std::to_string(visit));
+std::vector<std::string> visitReports(Engine& engine) {
     engine.sink.lines.clear();
     for (int n = 0; n < kReportCount; ++n)
-        if (kReports[n].shape == ReportShape::Visits) runReportCommand(state, n, "*", "*");
-    const std::vector<std::string> lines = engine.lineTexts();
+        if (kReports[n].shape == ReportShape::Visits) runReportCommand(engine.state, n, "*", "*");
+    return engine.lineTexts();
+}
+
+// The pages of every visit, the visit of every record, every visitor's
+// activity and every report of visits; those the recount's walk made are
+// those a walk of their own makes.
+std::vector<std::string> visitResult(Engine& engine) {
+    EngineState& state = engine.state;
+    recount(state);
+    const std::vector<std::string> ofRecount = visitReports(engine);
+    forgetVisits(state);
+    EXPECT_TRUE(ensureRecordVisits(state));
+    std::vector<std::string> result;
+    for (const VisitPages& pages : state.visits.pagesOfVisit)
+        result.push_back(std::to_string(pages.entry) + " " + std::to_string(pages.exit));
+    for (int32_t visit : state.visits.visitOfRecord) result.push_back(std::to_string(visit));
+    for (const Activity& a : state.visits.activity)
+        result.push_back(std::to_string(a.client) + " " + std::to_string(a.firstDate) + " " +
+                         std::to_string(a.firstSeconds) + " " + std::to_string(a.lastDate) + " " +
+                         std::to_string(a.lastSeconds) + " " + std::to_string(a.visits) + " " +
+                         std::to_string(a.pages) + " " + std::to_string(a.hits) + " " + std::to_string(a.bytes));
+    const std::vector<std::string> lines = visitReports(engine);
+    EXPECT_EQ(lines, ofRecount);
     result.insert(result.end(), lines.begin(), lines.end());
     return result;
 }

@@ -12,6 +12,7 @@
 #include "reports/period.h"
 #include "reports/record_export.h"
 #include "reports/recount.h"
+#include "reports/visits.h"
 #include "support/test_support.h"
 
 namespace quarvex {
@@ -41,6 +42,9 @@ std::vector<std::string> exportLines(EngineState& state, const std::string& path
     if (!out) return {};
     EXPECT_TRUE(exportRecords(state, format, out));
     std::fclose(out);
+    // The visit of each record was made for the export alone and is given back.
+    EXPECT_FALSE(state.visits.recordsReady);
+    EXPECT_TRUE(state.visits.visitOfRecord.empty());
     std::vector<std::string> lines;
     const std::string text = test::readFile(path);
     const std::string end = format == RecordFormat::Csv ? "\r\n" : "\n";

@@ -70,7 +70,7 @@ struct BoundaryCase {
     const char* filter;
     int16_t filterOn;
     int64_t visits;       // besides the own site's visitor's one
-    int32_t firstLength;  // seconds of the first visit
+    int32_t seconds;      // the lengths of those visits added up
 };
 
 TEST_F(Visits, BoundariesAreThoseOfTheHistorysVisitHeaders) {
@@ -105,6 +105,7 @@ TEST_F(Visits, BoundariesAreThoseOfTheHistorysVisitHeaders) {
     };
     // The referrer most often met is the site's own: another visitor's visit of three accesses from it.
     const std::string own = "http://www.mysite.com/index.html";
+    constexpr int64_t kOwnVisitSeconds = 20;
     const std::string ownVisit = access(kDay, "12:00:00", "/a.html", own, "z.example.com") +
                                  access(kDay, "12:00:10", "/b.html", own, "z.example.com") +
                                  access(kDay, "12:00:20", "/c.html", own, "z.example.com");
@@ -121,9 +122,9 @@ TEST_F(Visits, BoundariesAreThoseOfTheHistorysVisitHeaders) {
             s.walkThreads = static_cast<int16_t>(threads);
             s.walkPartItems = 1;
             forgetVisits(s);
-            EXPECT_EQ(visitTotals(s).visits, c.visits + 1) << threads << " threads";
-            ASSERT_FALSE(s.visits.visits.empty());
-            EXPECT_EQ(s.visits.visits[0].length, c.firstLength) << threads << " threads";
+            const VisitTotals totals = visitTotals(s);
+            EXPECT_EQ(totals.visits, c.visits + 1) << threads << " threads";
+            EXPECT_EQ(totals.seconds, c.seconds + kOwnVisitSeconds) << threads << " threads";
         }
         // The visit headers of every visitor's history.
         int64_t headers = 0;

@@ -145,6 +145,8 @@ TEST(Allocation, VisitsWithoutMemoryAreAMessage) {
     };
     constexpr std::size_t kVisitVectorBytes = 64 * 1024;
     for (const int report : {kVisitDaysReport, kActivityReport, kGeneralReport}) {
+        // The recount made them in its walk.
+        forgetVisits(state);
         refusedFrom = kVisitVectorBytes;
         const std::vector<std::string> refused = linesOf(report);
         refusedFrom = SIZE_MAX;
@@ -152,7 +154,6 @@ TEST(Allocation, VisitsWithoutMemoryAreAMessage) {
         const std::vector<std::string> made = linesOf(report);
         EXPECT_EQ(std::find(made.begin(), made.end(), kNoVisitMemory), made.end()) << report;
         EXPECT_GT(made.size(), 5u) << report;
-        forgetVisits(state);
     }
     refusedFrom = kVisitVectorBytes;
     const std::vector<std::string> days = linesOf(kDaysReport);
