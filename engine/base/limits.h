@@ -169,6 +169,17 @@ inline constexpr int32_t kDetectionBytes = 512 * 1024;
 // a line rewritten into the combined shape grows by at most this much.
 inline constexpr int32_t kLineChunkSize = 2 * kBlockSize;
 inline constexpr int32_t kConvertSlack = 64;
+// A load on several threads reads ahead of the parsing: a compressed file
+// of more than kInflateAheadAfter bytes of data is decompressed on a thread
+// of its own, kInflateAheadBlocks blocks of kInflateAheadBlockBytes ahead,
+// and the lines of a lone file of another format are rewritten on threads
+// of their own, in batches of about kRewriteBatchBytes, one a thread and
+// kRewriteSpareBatches more (one being read, one being taken from the file).
+inline constexpr int64_t kInflateAheadAfter = int64_t{1} << 20;
+inline constexpr int kInflateAheadBlocks = 4;
+inline constexpr int32_t kInflateAheadBlockBytes = 256 * 1024;
+inline constexpr int32_t kRewriteBatchBytes = 512 * 1024;
+inline constexpr int kRewriteSpareBatches = 2;
 // JSON lines: a line nesting objects and arrays deeper than this is a bad
 // record (real logs nest a few levels), and a mapping names at most this
 // many key paths (one bit each while a line is read).

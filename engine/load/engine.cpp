@@ -44,6 +44,7 @@ void takeOptions(LoadState& state, const LoadOptions& options) {
     state.tablesLarge = options.largeCapacity ? 1 : 0;
     state.loadThreads = static_cast<int16_t>(options.threads);
     state.loadPartBytes = std::max(1, options.partBytes);
+    state.input.readThreads = loadThreadCount(state);
     state.input.streamsAllowed = options.streamsAllowed;
     state.input.morePaths = options.morePaths;
     state.input.formatSetting = options.lineFormat;

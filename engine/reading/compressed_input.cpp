@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <bzlib.h>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <isa-l.h>
 #include <lz4.h>
 #include <lz4frame.h>
 #include <lzma.h>
+#include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <zstd.h>
 
@@ -188,8 +192,136 @@ struct Decompressor::Codec {
     }
 };
 
+// The decompression on a thread of its own: it fills a ring of blocks in
+// order, each with what the reads would have met after it (the end of the
+// data or the failure, and how far the compressed data was decoded), and
+// the reads take the blocks in turn.
+class Decompressor::Ahead {
+public:
+    explicit Ahead(Decompressor& owner) : owner_(owner) {}
+    ~Ahead() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        freed_.notify_one();
+        thread_.join();
+    }
+    Ahead(const Ahead&) = delete;
+    Ahead& operator=(const Ahead&) = delete;
+
+    // False when the blocks or the thread cannot be had.
+    bool start() {
+        compressedBytes_ = owner_.decodedCompressedBytes();
+        for (Block& block : blocks_) {
+            block.data.reset(new (std::nothrow) unsigned char[kInflateAheadBlockBytes]);
+            if (!block.data) return false;
+        }
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+
+    int64_t read(unsigned char* dst, int64_t n) {
+        Block& block = blocks_[taken_ % kInflateAheadBlocks];
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            filled_.wait(lock, [&] { return made_ > taken_; });
+        }
+        compressedBytes_ = block.compressedBytes;
+        if (block.pos == block.length) {
+            // Only the last block is taken empty: the end or the failure.
+            if (block.outcome < 0) owner_.damage_ = block.damage;
+            return block.outcome;
+        }
+        const int64_t got = std::min<int64_t>(n, block.length - block.pos);
+        std::memcpy(dst, block.data.get() + block.pos, static_cast<size_t>(got));
+        block.pos += got;
+        if (block.pos == block.length && block.outcome > 0) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++taken_;
+            }
+            freed_.notify_one();
+        }
+        return got;
+    }
+
+    // Of the block the reads are in: how far its decoding went.
+    int64_t compressedBytes() const { return compressedBytes_; }
+
+private:
+    struct Block {
+        std::unique_ptr<unsigned char[]> data;
+        int64_t length = 0;
+        int64_t pos = 0;
+        // 1 while more follows, else what the read after the block returns.
+        int64_t outcome = 1;
+        std::string damage;
+        int64_t compressedBytes = 0;
+    };
+
+    void run() {
+        for (size_t k = 0;; ++k) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                freed_.wait(lock, [&] { return stopping_ || k - taken_ < kInflateAheadBlocks; });
+                if (stopping_) return;
+            }
+            Block& block = blocks_[k % kInflateAheadBlocks];
+            fill(block);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                made_ = k + 1;
+            }
+            filled_.notify_one();
+            if (block.outcome <= 0) return;
+        }
+    }
+
+    void fill(Block& block) {
+        block.length = block.pos = 0;
+        block.outcome = 1;
+        while (block.length < kInflateAheadBlockBytes) {
+            const int64_t got = owner_.decode(block.data.get() + block.length, kInflateAheadBlockBytes - block.length);
+            if (got <= 0) {
+                block.outcome = got;
+                block.damage = owner_.damage_;
+                break;
+            }
+            block.length += got;
+        }
+        block.compressedBytes = owner_.decodedCompressedBytes();
+    }
+
+    Decompressor& owner_;
+    Block blocks_[kInflateAheadBlocks];
+    std::mutex mutex_;
+    std::condition_variable filled_, freed_;
+    size_t made_ = 0, taken_ = 0;
+    bool stopping_ = false;
+    // Read by the reads alone.
+    int64_t compressedBytes_ = 0;
+    std::thread thread_;
+};
+
 Decompressor::Decompressor() = default;
 Decompressor::~Decompressor() = default;
+
+void Decompressor::goAhead() {
+    if (ahead_ || !codec_ || !damage_.empty()) return;
+    std::unique_ptr<Ahead> ahead(new (std::nothrow) Ahead(*this));
+    // Until the thread runs, everything is the reading thread's as before.
+    if (ahead && ahead->start()) ahead_ = std::move(ahead);
+}
+
+int64_t Decompressor::compressedBytes() const { return ahead_ ? ahead_->compressedBytes() : decodedCompressedBytes(); }
+
+int64_t Decompressor::read(unsigned char* dst, int64_t n) { return ahead_ ? ahead_->read(dst, n) : decode(dst, n); }
 
 bool Decompressor::start(Compression kind, int fd, const unsigned char* head, int32_t headLength) {
     fd_ = fd;
@@ -229,14 +361,15 @@ int64_t Decompressor::fail(const std::string& why) {
     return -1;
 }
 
-int64_t Decompressor::read(unsigned char* dst, int64_t n) {
+int64_t Decompressor::decode(unsigned char* dst, int64_t n) {
     if (!damage_.empty()) return -1;
     for (;;) {
         if (inPos_ == inLength_ && !inEnded_ && !refill()) return fail(std::strerror(errno));
         if (inPos_ == inLength_ && inEnded_ && atStreamEnd_) return 0;
         const Step step = codec_->run(in_.get() + inPos_, inLength_ - inPos_, dst, n, inEnded_);
-        if (step.error) return fail(step.error);
+        // At a failure too: the damage lies where the decoding stopped, however the reads fell.
         inPos_ += step.used;
+        if (step.error) return fail(step.error);
         if (step.streamEnd) atStreamEnd_ = true;
         else if (step.used > 0 || step.made > 0) atStreamEnd_ = false;
         if (step.made > 0) return step.made;

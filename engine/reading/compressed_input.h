@@ -31,16 +31,25 @@ public:
     // Up to n decompressed bytes; 0 at the end of the data, -1 when the
     // compressed data is damaged or cut short (see damage()).
     int64_t read(unsigned char* dst, int64_t n);
+    // From here on the data is decompressed on a thread of its own, a few
+    // blocks ahead of the reads, which then only copy it; the reads and
+    // their failures stay as they were. Stays on the reading thread when
+    // that thread or its blocks cannot be had.
+    void goAhead();
     // Compressed bytes decoded so far: at a failure, where the damage is.
-    int64_t compressedBytes() const { return taken_ - (inLength_ - inPos_); }
+    int64_t compressedBytes() const;
     // What is wrong with the data, after a failed read.
     const std::string& damage() const { return damage_; }
 
     struct Codec;
+    class Ahead;
 
 private:
     bool refill();
     int64_t fail(const std::string& why);
+    // The decompression itself, as read() gives it.
+    int64_t decode(unsigned char* dst, int64_t n);
+    int64_t decodedCompressedBytes() const { return taken_ - (inLength_ - inPos_); }
 
     std::unique_ptr<Codec> codec_;
     int fd_ = -1;
@@ -53,6 +62,8 @@ private:
     bool atStreamEnd_ = true;
     int64_t taken_ = 0;
     std::string damage_;
+    // The last member: its thread stops before the rest goes.
+    std::unique_ptr<Ahead> ahead_;
 };
 
 // The decompression libraries the program runs with: ISA-L, bzip2, liblzma, zstd, lz4.

@@ -201,6 +201,7 @@ namespace {
 // Opens one file of the log and refuses what is no log; true when it may be
 // read. An empty file is refused only when it is the whole log.
 bool openLogFile(LoadStatus& status, const InputState& in, TextFile& file, const char* path, bool alone) {
+    file.inflateAhead(in.readThreads > 1);
     if (!file.openLog(path, in.streamsAllowed)) {
         setOpenFailureMessage(status, file, path);
         reportRefusal(status);
@@ -335,7 +336,7 @@ bool startSet(LoadStatus& status, InputState& in, SiteTable& sites, bool keepOri
     // An export of several files names each record's file and line in it.
     const bool origins = keepOrigins && !others.empty();
     clearSites(sites, siteFields, origins);
-    in.set = std::make_unique<LogSet>(siteFields || origins ? &sites : nullptr);
+    in.set = std::make_unique<LogSet>(siteFields || origins ? &sites : nullptr, in.readThreads);
     bool added = in.set->add(&in.file, nullptr, in.fileName, formats[0]);
     for (size_t i = 0; i < others.size(); ++i) {
         TextFile* file = others[i].get();

@@ -29,6 +29,9 @@ struct InputState {
     int progress = -1;                   // the position last posted
     // A front end that cannot wait sets this false: pipes and "-" are refused.
     bool streamsAllowed = false;
+    // The load's threads: from two on, the reading decompresses and rewrites
+    // lines ahead of the parsing on threads of its own.
+    int32_t readThreads = 1;
     // The files of the log after the first one, read with it as one log.
     std::vector<std::string> morePaths;
     // A preset name or a format string; empty: told from the first lines.

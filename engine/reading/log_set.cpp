@@ -95,6 +95,22 @@ bool nextLine(LogSet::Member& m, bool& failed) {
     }
 }
 
+// A member's lines, for the threads that rewrite them.
+class MemberLines final : public LineSource {
+public:
+    explicit MemberLines(LogSet::Member& member) : member_(member) {}
+    bool nextLine(const unsigned char*& line, int64_t& length, bool& failed) override {
+        if (!quarvex::nextLine(member_, failed)) return false;
+        line = member_.line;
+        length = member_.lineLength;
+        return true;
+    }
+    int64_t sourceBytes() const override { return member_.file->sourceBytes(); }
+
+private:
+    LogSet::Member& member_;
+};
+
 }  // namespace
 
 int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fallback) {
@@ -115,7 +131,7 @@ int64_t lineTime(const unsigned char* line, const unsigned char* end, int64_t fa
     return fallback;
 }
 
-LogSet::LogSet(SiteTable* sites) : sites_(sites) {}
+LogSet::LogSet(SiteTable* sites, int threads) : sites_(sites), threads_(threads) {}
 LogSet::~LogSet() = default;
 
 bool LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format) {
@@ -187,26 +203,16 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
         return !failed;
     }
     member.lines += 1;
-    FieldSpans spans;
     member.site = 0;
-    const LogFormat& format = member.format;
-    const bool rewrites = !format.combinedShape;
-    const bool matches = rewrites && !format.items.empty() &&
-                         (member.json ? member.json->read(*format.json, member.line, member.lineLength, spans)
-                                      : matchLine(format, member.line, member.line + member.lineLength, spans));
-    // The line of a lone file goes straight where it is read from when it fits.
-    const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
-    unsigned char* target = inPlace ? room : member.rewritten.get();
-    if (matches) {
-        if (sites_ && sites_->kept) member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
-        member.lineLength = writeCombined(format, spans, target) - target;
-        member.line = target;
-    } else if (rewrites && format.enforced) {
-        // Not of the format named: a bad record, not a line of the combined grammar.
-        std::memmove(target + 1, member.line, static_cast<size_t>(member.lineLength));
-        target[0] = kUnreadLineMark;
-        member.line = target;
-        member.lineLength += 1;
+    if (!member.format.combinedShape) {
+        // The line of a lone file goes straight where it is read from when it fits.
+        const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
+        unsigned char* target = inPlace ? room : member.rewritten.get();
+        FieldSpans spans;
+        const Rewrite rewrite = rewriteLine(member.format, member.json.get(), member.line, member.lineLength, target, spans);
+        if (rewrite == Rewrite::Rewritten && sites_ && sites_->kept)
+            member.site = siteNumber(*sites_, fieldText(spans, FieldKind::Site));
+        if (rewrite != Rewrite::AsRead) member.line = target;
     }
     // A line without a date keeps the place of the line before it.
     if (members_.size() > 1) member.time = lineTime(member.line, member.line + member.lineLength, member.time);
@@ -216,7 +222,36 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
 }
 
 
+bool LogSet::startRewritingAhead() {
+    Member& lone = *members_.front();
+    const LogFormat& format = lone.format;
+    // A pipe is read on the load's thread: a thread waiting on it could not be stopped.
+    if (members_.size() != 1 || threads_ < 2 || sites_ || format.combinedShape || format.w3c || format.json ||
+        lone.file->stream())
+        return false;
+    aheadSource_ = std::make_unique<MemberLines>(lone);
+    ahead_ = std::make_unique<RewriteAhead>(format, *aheadSource_);
+    if (ahead_->start(threads_)) return true;
+    ahead_.reset();
+    aheadSource_.reset();
+    return false;
+}
+
+int64_t LogSet::readAhead(unsigned char* dst, int64_t n) {
+    const int64_t got = ahead_->read(dst, n);
+    if (got > 0) {
+        delivered_ += got;
+        return got;
+    }
+    // The threads are done: the set's figures come from the file again.
+    ahead_.reset();
+    if (got == 0) ended_ = true;
+    else failed_ = 0;
+    return got;
+}
+
 bool LogSet::start() {
+    if (startRewritingAhead()) return true;
     const int count = static_cast<int>(members_.size());
     std::vector<int> order(static_cast<size_t>(count));
     for (int m = 0; m < count; ++m) {
@@ -235,6 +270,7 @@ bool LogSet::start() {
 
 int64_t LogSet::read(unsigned char* dst, int64_t n) {
     if (failed_ >= 0) return -1;
+    if (ahead_) return readAhead(dst, n);
     int64_t written = 0;
     while (written < n) {
         if (pendingLength_ > 0) {
@@ -281,6 +317,7 @@ int64_t LogSet::dataBytes() const {
 }
 
 int64_t LogSet::sourceBytes() const {
+    if (ahead_) return ahead_->sourceBytes();
     int64_t total = 0;
     for (const auto& m : members_) total += m->file->sourceBytes();
     return total;

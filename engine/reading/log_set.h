@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reading/line_rewriting.h"
 #include "engine/reading/log_format.h"
 #include "engine/reading/site_table.h"
 #include "engine/reading/text_file.h"
@@ -19,8 +20,9 @@ namespace quarvex {
 class LogSet {
 public:
     // `sites`: where the origins of the lines go (their sites, when a
-    // format names one), when they are kept.
-    explicit LogSet(SiteTable* sites);
+    // format names one), when they are kept. From two `threads` on, the
+    // lines of a lone file of another format are rewritten on threads of their own.
+    LogSet(SiteTable* sites, int threads);
     ~LogSet();
     LogSet(const LogSet&) = delete;
     LogSet& operator=(const LogSet&) = delete;
@@ -61,6 +63,9 @@ private:
     void park(Member& m);
     // Opens a parked file again and takes its first line; false on a read failure.
     bool wake(int m);
+    // The lines of a lone file rewritten ahead when they can be; false when the set reads them itself.
+    bool startRewritingAhead();
+    int64_t readAhead(unsigned char* dst, int64_t n);
     // The heap order: its top is the earliest line.
     struct Later {
         const LogSet* set;
@@ -80,6 +85,11 @@ private:
     int64_t pendingLength_ = 0;
     bool pendingLineEnd_ = false;
     int pendingMember_ = -1;
+    int threads_ = 1;
+    // The lone file's lines when they are rewritten ahead; the last members,
+    // so that their threads stop before the files go.
+    std::unique_ptr<LineSource> aheadSource_;
+    std::unique_ptr<RewriteAhead> ahead_;
 };
 
 // Seconds since 1970 of a combined line's "[dd/Mon/yyyy:hh:mm:ss +zzzz]" date,

@@ -248,6 +248,8 @@ bool TextFile::fill() {
     for (int32_t i = 0; i < keep; ++i) raw_[i] = raw_[rawPos_ + i];
     rawPos_ = 0;
     rawLen_ = keep;
+    // A stream stays on the reading thread: a thread blocked on a silent pipe could not be stopped.
+    if (unpack_ && inflatesAhead_ && !stream_ && rawTotal_ >= kInflateAheadAfter) unpack_->goAhead();
     while (!rawEof_ && rawLen_ < rawCapacity_) {
         const int64_t room = std::min<int64_t>(rawCapacity_ - rawLen_, readEnd_ - rawTotal_);
         if (room <= 0) {

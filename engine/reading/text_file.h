@@ -101,6 +101,10 @@ public:
     // A plain file read from byte `offset` on (just after a line end, where
     // no carriage return is held back); false when it cannot seek there.
     bool seekTo(int64_t offset);
+    // A compressed regular file may be decompressed on a thread of its own,
+    // ahead of the reads, once it has delivered kInflateAheadAfter bytes.
+    void inflateAhead(bool allowed) { inflatesAhead_ = allowed; }
+
     // A plain file read as if it ended at byte `end`: the rest is read by a
     // later reading, so a 0x1A before `end` does not end its data.
     void endAt(int64_t end);
@@ -138,6 +142,7 @@ private:
     // The log's path, for a parked file's next open.
     std::string path_;
     bool parked_ = false;
+    bool inflatesAhead_ = false;
     bool parkedCompressed_ = false;
     int64_t parkedSourceBytes_ = 0;
 };
