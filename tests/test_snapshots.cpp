@@ -4,6 +4,7 @@
 // the snapshot itself is damaged, cut short or not one at all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/checksum.h"
+#include "engine/base/limits.h"
 #include "engine/load/engine.h"
 #include "engine/load/snapshot.h"
 #include "reports/recount.h"
@@ -65,10 +67,12 @@ struct Scene {
     ScratchDir dir;
     std::string log = dir.file("access.log");
     std::string snapshots = dir.file("cache/quarvex/snapshots");
+    bool largeCapacity = false;
 
     LoadOptions options(int threads) const {
         LoadOptions o;
         o.logPath = log;
+        o.largeCapacity = largeCapacity;
         o.snapshotFolder = snapshots;
         o.threads = threads;
         o.partBytes = 500;
@@ -94,6 +98,7 @@ struct Scene {
     std::vector<std::string> whole() {
         Engine engine;
         engine.options.threads = 1;
+        engine.options.largeCapacity = largeCapacity;
         engine.load(log);
         return outcome(engine);
     }
@@ -177,6 +182,29 @@ TEST(Snapshots, UnchangedLogResumesAtItsEndAndKeepsAgain) {
     scene.keep();
     EXPECT_EQ(scene.resumedDifference(1, &snapshot), "");
     EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(text.size()) + lastLineEnd);
+}
+
+// A table that grows doubles its buckets as it fills: a snapshot taken after
+// some doublings restores them, and the resumed load doubles them again.
+TEST(Snapshots, GrowingTableResumesWithItsDoubledBuckets) {
+    std::string text;
+    char line[128];
+    for (int n = 0; n < 3 * kLargeFirstSymbols; ++n) {
+        std::snprintf(line, sizeof line, "10.0.%d.%d - - [01/Jan/2024:10:%02d:00 +0000] \"GET /page-%d HTTP/1.0\" 200 %d\n",
+                      n / 256 % 256, n % 256, n / 1000 % 60, n, n % 900);
+        text += line;
+    }
+    const size_t cut = text.rfind('\n', text.size() * 2 / 3) + 1;
+    for (int threads : {1, 4}) {
+        Scene scene;
+        scene.largeCapacity = true;
+        ScratchDir::writeTo(scene.log, text.substr(0, cut));
+        ASSERT_TRUE(scene.keep(threads));
+        scene.append(text.substr(cut));
+        SnapshotState snapshot;
+        EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << threads << " threads";
+        EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(cut)) << threads << " threads";
+    }
 }
 
 // A log changed before the snapshot's end or put in another file's place
