@@ -24,6 +24,7 @@
 namespace quarvex {
 namespace {
 
+using test::compressed;
 using test::Engine;
 using test::ScratchDir;
 
@@ -68,10 +69,12 @@ struct Scene {
     std::string log = dir.file("access.log");
     std::string snapshots = dir.file("cache/quarvex/snapshots");
     bool largeCapacity = false;
+    std::vector<std::string> morePaths;
 
     LoadOptions options(int threads) const {
         LoadOptions o;
         o.logPath = log;
+        o.morePaths = morePaths;
         o.largeCapacity = largeCapacity;
         o.snapshotFolder = snapshots;
         o.threads = threads;
@@ -99,6 +102,7 @@ struct Scene {
         Engine engine;
         engine.options.threads = 1;
         engine.options.largeCapacity = largeCapacity;
+        engine.options.morePaths = morePaths;
         engine.load(log);
         return outcome(engine);
     }
@@ -113,8 +117,9 @@ struct Scene {
         else std::filesystem::remove(filter);
         return firstDifference(whole(), resumed);
     }
-    void append(const std::string& text) const {
-        const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    void append(const std::string& text) const { appendTo(log, text); }
+    static void appendTo(const std::string& path, const std::string& text) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         ::close(fd);
@@ -204,6 +209,70 @@ TEST(Snapshots, GrowingTableResumesWithItsDoubledBuckets) {
         SnapshotState snapshot;
         EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << threads << " threads";
         EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(cut)) << threads << " threads";
+    }
+}
+
+// A log that is not one plain file has a snapshot that covers it whole:
+// restored while none of its files changed, without reading any; once the
+// file that grows has grown, read whole, and a snapshot kept again covers it.
+TEST(Snapshots, LogNotOfOnePlainFileIsCoveredWholeUntilAFileChanges) {
+    const std::string source = QUARVEX_SOURCE_DIR;
+    const std::string sample = test::readFile(source + "/samples/sample.log");
+    const size_t half = sample.rfind('\n', sample.size() / 2) + 1;
+    struct Case {
+        const char* name;
+        // Writes the log's files; the one that grows.
+        std::string (*write)(Scene&, const std::string&, size_t);
+    };
+    const Case cases[] = {
+        {"rotated set, the newest file growing",
+         [](Scene& s, const std::string& t, size_t h) {
+             const size_t quarter = t.rfind('\n', h / 2) + 1;
+             ScratchDir::writeTo(s.log, t.substr(h));
+             const std::string older = s.dir.write("access.log.1", t.substr(quarter, h - quarter));
+             s.morePaths = {compressed(s.dir.write("access.log.2", t.substr(0, quarter)), "gzip", ".gz"), older};
+             return s.log;
+         }},
+        {"compressed file",
+         [](Scene& s, const std::string& t, size_t) {
+             ScratchDir::writeTo(s.dir.file("plain.log"), t);
+             s.log = compressed(s.dir.file("plain.log"), "gzip", ".gz");
+             return std::string();
+         }},
+        {"W3C extended log",
+         [](Scene& s, const std::string&, size_t) {
+             ScratchDir::writeTo(s.log, test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/iis_w3c.log"));
+             return s.log;
+         }},
+        {"JSON lines",
+         [](Scene& s, const std::string&, size_t) {
+             ScratchDir::writeTo(s.log, test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/caddy_json.log"));
+             return s.log;
+         }},
+        {"virtual hosts",
+         [](Scene& s, const std::string&, size_t) {
+             ScratchDir::writeTo(s.log, test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/vhosts.log"));
+             return s.log;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            Scene scene;
+            const std::string grows = c.write(scene, sample, half);
+            ASSERT_TRUE(scene.keep(threads)) << c.name;
+            SnapshotState snapshot;
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", unchanged";
+            EXPECT_TRUE(snapshot.coveredWhole) << c.name;
+            EXPECT_GT(snapshot.resumedLines, 0) << c.name;
+            if (grows.empty()) continue;
+            const std::string text = test::readFile(grows);
+            Scene::appendTo(grows, text.substr(text.rfind('\n', text.size() - 2) + 1));
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", grown";
+            EXPECT_FALSE(snapshot.coveredWhole) << c.name << ", grown";
+            ASSERT_TRUE(scene.keep(threads)) << c.name;
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", kept again";
+            EXPECT_TRUE(snapshot.coveredWhole) << c.name << ", kept again";
+        }
     }
 }
 

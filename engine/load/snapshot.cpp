@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/checksum.h"
@@ -18,6 +19,7 @@
 #include "engine/load/load_options.h"
 #include "engine/load/load_state.h"
 #include "engine/load/parallel_load.h"
+#include "engine/reading/site_table.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/tables/symbol_table.h"
@@ -62,6 +64,9 @@ struct Key {
     uint64_t device = 0, inode = 0;
     std::string formats;
     int32_t large = 0;
+    // Of a snapshot that covers the log whole: what tells each file's
+    // content (see coveredFiles); empty for one plain file.
+    std::string files;
     std::string rules;
     std::string database;
     int32_t seedCount = 0;
@@ -90,6 +95,54 @@ std::string absolutePath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// The files of the log in the order named.
+std::vector<std::string> logFiles(const InputState& in) {
+    std::vector<std::string> paths = {in.fileName};
+    paths.insert(paths.end(), in.morePaths.begin(), in.morePaths.end());
+    return paths;
+}
+
+// The absolute paths of the log's files, one a line.
+std::string logPaths(const InputState& in) {
+    std::string paths;
+    for (const std::string& path : logFiles(in)) paths += (paths.empty() ? "" : "\n") + absolutePath(path);
+    return paths;
+}
+
+// The checksums of the first and last kSnapshotEdgeBytes of a file as it
+// lies on disk (compressed, when it is); "unreadable" when it cannot be read.
+std::string rawEdgeSums(const std::string& path, int64_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "unreadable";
+    std::vector<unsigned char> bytes(static_cast<size_t>(kSnapshotEdgeBytes));
+    std::string sums;
+    for (const int64_t start : {int64_t{0}, std::max<int64_t>(0, size - kSnapshotEdgeBytes)}) {
+        const int64_t length = std::min<int64_t>(size, kSnapshotEdgeBytes);
+        if (::pread(fd, bytes.data(), static_cast<size_t>(length), start) != length) {
+            sums = "unreadable";
+            break;
+        }
+        sums += " " + std::to_string(checksumOf(bytes.data(), static_cast<size_t>(length)));
+    }
+    ::close(fd);
+    return sums;
+}
+
+// What tells whether the files of a log covered whole are as they were:
+// for each its place, length, time of change and the checksums of its edges.
+std::string coveredFiles(const InputState& in) {
+    std::string files;
+    for (const std::string& path : logFiles(in)) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return "unreadable " + path;
+        files += absolutePath(path) + " " + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+                 fileIdentity(path) + rawEdgeSums(path, info.st_size) + "\n";
+    }
+    return files;
+}
+
+bool readsStream(const InputState& in) { return in.set ? in.set->readsStream() : in.file.stream(); }
+
 uint64_t seedChecksum(const LoadState& state) {
     const SymbolTable& table = state.symbols;
     Checksum sum;
@@ -114,6 +167,7 @@ Key snapshotKey(const LoadState& state, const LoadOptions& options, const Snapsh
     }
     key.formats = in.formatSetting + "\n" + in.formatName + "\n" + in.matchingPresets;
     key.large = state.tablesLarge;
+    if (plan.covers) key.files = coveredFiles(in);
     key.rules = fileIdentity(options.agentRules);
     key.database = options.addressCountries ? "countries " + fileIdentity(options.addressDatabase) : "no countries";
     key.seedCount = plan.seedCount;
@@ -217,6 +271,7 @@ void writeKey(Writer& out, const Key& key) {
     out.value(key.inode);
     out.text(key.formats);
     out.value(key.large);
+    out.text(key.files);
     out.text(key.rules);
     out.text(key.database);
     out.value(key.seedCount);
@@ -276,6 +331,14 @@ void writeAgents(Writer& out, const AgentTable& agents, const std::vector<AgentC
     out.value(agents.unlisted);
 }
 
+// The sites of the records, of a line format that names them.
+void writeSites(Writer& out, const SiteTable& sites) {
+    out.value<uint64_t>(sites.texts.size());
+    for (const std::string& text : sites.texts) out.text(text);
+    out.value<uint64_t>(sites.recordSites.size());
+    out.bytes(sites.recordSites.data(), sites.recordSites.size() * sizeof(int32_t));
+}
+
 void writeBody(Writer& out, const LoadState& state, const Key& key, const Place& place, int32_t seedCount,
                const std::vector<AgentClass>& classes) {
     writeKey(out, key);
@@ -283,6 +346,7 @@ void writeBody(Writer& out, const LoadState& state, const Key& key, const Place&
     out.value(place.reading.dataOffset);
     out.value(place.headSum);
     out.value(place.tailSum);
+    out.value(state.fileSize);
     out.value(state.lineCount);
     out.value(state.badRecords);
     out.value(state.bytesScanned);
@@ -291,6 +355,7 @@ void writeBody(Writer& out, const LoadState& state, const Key& key, const Place&
     writeSymbols(out, state.symbols, seedCount);
     out.value(state.history.itemCount);
     out.bytes(state.history.items + 1, static_cast<size_t>(state.history.itemCount - 1) * sizeof(int32_t));
+    writeSites(out, state.sites);
     writeAgents(out, state.agents, classes);
 }
 
@@ -407,6 +472,7 @@ struct AgentClassView {
 struct Contents {
     Key key;
     Place place;
+    int64_t fileSize = 0;
     int32_t lineCount = 0, badRecords = 0;
     int64_t bytesScanned = 0;
     std::string_view firstBadLine;
@@ -418,6 +484,9 @@ struct Contents {
     const unsigned char* wideSizes = nullptr;
     int32_t itemCount = 0;
     const unsigned char* items = nullptr;
+    std::vector<std::string_view> siteTexts;
+    uint64_t recordSiteCount = 0;
+    const unsigned char* recordSites = nullptr;
     std::vector<std::string_view> agentTexts;
     std::vector<AgentClassView> agentClasses;  // empty when not classified
     const unsigned char* agentRecords = nullptr;
@@ -441,6 +510,7 @@ Key readKey(Reader& in) {
     key.inode = in.value<uint64_t>();
     key.formats = in.text();
     key.large = in.value<int32_t>();
+    key.files = in.text();
     key.rules = in.text();
     key.database = in.text();
     key.seedCount = in.value<int32_t>();
@@ -456,6 +526,7 @@ LastValues readRegisters(Reader& in) {
 }
 
 void readTables(Reader& in, Contents& c) {
+    c.fileSize = in.value<int64_t>();
     c.lineCount = in.value<int32_t>();
     c.badRecords = in.value<int32_t>();
     c.bytesScanned = in.value<int64_t>();
@@ -478,6 +549,10 @@ void readTables(Reader& in, Contents& c) {
     c.wideSizes = reinterpret_cast<const unsigned char*>(in.array<WideSizeFacts>(c.wideCount));
     c.itemCount = in.value<int32_t>();
     c.items = reinterpret_cast<const unsigned char*>(in.array<int32_t>(static_cast<uint64_t>(std::max(1, c.itemCount) - 1)));
+    const auto sites = in.value<uint64_t>();
+    for (uint64_t t = 0; t < sites && !in.bad; ++t) c.siteTexts.push_back(in.text());
+    c.recordSiteCount = in.value<uint64_t>();
+    c.recordSites = reinterpret_cast<const unsigned char*>(in.array<int32_t>(c.recordSiteCount));
     const auto texts = in.value<uint64_t>();
     for (uint64_t t = 0; t < texts && !in.bad; ++t) c.agentTexts.push_back(in.text());
     if (in.value<uint8_t>() != 0) {
@@ -499,6 +574,18 @@ void readTables(Reader& in, Contents& c) {
 
 bool inRange(int64_t value, int64_t end) { return value >= 0 && value < end; }
 
+// Sites that a load numbers as the snapshot did, and records naming them.
+bool sitesConsistent(const Contents& c) {
+    if (c.siteTexts.size() > static_cast<size_t>(kSiteLimit)) return false;
+    std::unordered_set<std::string_view> seen;
+    for (std::string_view text : c.siteTexts)
+        if (text.empty() || text == "-" || !seen.insert(text).second) return false;
+    const auto sites = static_cast<int64_t>(c.siteTexts.size()) + 1;
+    for (uint64_t r = 0; r < c.recordSiteCount; ++r)
+        if (!inRange(at<int32_t>(c.recordSites, r), sites)) return false;
+    return true;
+}
+
 // What a damaged or crafted snapshot could hold that the reports would
 // read out of bounds: every number that names a symbol, an item or an agent.
 bool consistent(const Contents& c) {
@@ -518,6 +605,7 @@ bool consistent(const Contents& c) {
         if (!inRange(at<int32_t>(c.items, static_cast<uint64_t>(i)), symbols)) return false;
     for (const AgentClassView& view : c.agentClasses)
         if (view.robotClass != RobotClass::None && !inRange(static_cast<int>(view.robotClass), kRobotClasses)) return false;
+    if (!sitesConsistent(c)) return false;
     const auto agents = static_cast<int64_t>(c.agentTexts.size()) + 1;
     for (uint64_t r = 0; r < c.recordAgentCount; ++r)
         if (!inRange(at<int32_t>(c.recordAgents, r), agents)) return false;
@@ -614,10 +702,18 @@ void restoreAgents(LoadState& state, const Contents& c) {
     agents.previous = c.previousAgent;
 }
 
+// The texts are distinct sites (see sitesConsistent): each takes the number it had.
+void restoreSites(SiteTable& sites, const Contents& c) {
+    for (std::string_view text : c.siteTexts) siteNumber(sites, text);
+    sites.recordSites.resize(c.recordSiteCount);
+    std::memcpy(sites.recordSites.data(), c.recordSites, c.recordSiteCount * sizeof(int32_t));
+}
+
 // The tables the load started with take the snapshot's; false when they
 // have no room for it (a full load of the log fails there too, and says so).
 bool restoreTables(LoadState& state, const Contents& c) {
     if (!roomForItems(state, c.itemCount - 1) || !restoreSymbols(state, c)) return false;
+    restoreSites(state.sites, c);
     HistoryStore& history = state.history;
     std::memcpy(history.items + 1, c.items, static_cast<size_t>(c.itemCount - 1) * sizeof(int32_t));
     history.itemCount = history.recordStart = c.itemCount;
@@ -640,15 +736,16 @@ std::string snapshotFolderPath(const char* cacheHome, const char* home) {
 SnapshotPlan planSnapshots(LoadState& state, const LoadOptions& options, bool keeping) {
     SnapshotPlan plan;
     state.snapshot = SnapshotState{};
-    if (options.snapshotFolder.empty() || options.recordNotes || !readsOnePlainFile(state.input)) return plan;
-    const std::string log = absolutePath(state.input.fileName);
+    if (options.snapshotFolder.empty() || options.recordNotes || readsStream(state.input)) return plan;
+    plan.covers = !readsOnePlainFile(state.input);
+    const std::string log = logPaths(state.input);
     char name[17];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(checksumOf(log.data(), log.size())));
     plan.file = options.snapshotFolder + "/" + name + kSnapshotSuffix;
     struct stat info {};
     if (!keeping && ::stat(plan.file.c_str(), &info) != 0) return plan;
     plan.usable = true;
-    if (keeping) plan.lineEnd = lastLineEnd(state.input.fileName, state.fileSize);
+    if (keeping && !plan.covers) plan.lineEnd = lastLineEnd(state.input.fileName, state.fileSize);
     plan.seedCount = state.symbols.symbolCount;
     plan.seedSum = seedChecksum(state);
     return plan;
@@ -658,8 +755,12 @@ ReadingPlace restoreSnapshot(LoadState& state, const LoadOptions& options, const
     const MappedFile file(plan.file);
     Contents contents;
     if (!file.data() || !readSnapshot(state, file, contents)) return {};
-    if (!(contents.key == snapshotKey(state, options, plan)) || !logUnchanged(state, contents.place)) return {};
+    if (!(contents.key == snapshotKey(state, options, plan)) || (!plan.covers && !logUnchanged(state, contents.place)))
+        return {};
     if (!restoreTables(state, contents)) return {};
+    // A log covered whole is as large as the data its reading delivered.
+    if (plan.covers) state.fileSize = contents.fileSize;
+    state.snapshot.coveredWhole = plan.covers;
     state.snapshot.resumedAt = contents.place.reading.fileOffset;
     state.snapshot.resumedLines = contents.lineCount;
     return contents.place.reading;
@@ -668,7 +769,9 @@ ReadingPlace restoreSnapshot(LoadState& state, const LoadOptions& options, const
 void writeSnapshot(LoadState& state, const LoadOptions& options, const SnapshotPlan& plan, const ReadingPlace& at) {
     Place place{at, 0, 0};
     int error = 0;
-    if (!edgeSums(state.input.fileName, at.fileOffset, place.headSum, place.tailSum)) error = errno ? errno : EIO;
+    // A log covered whole is told unchanged by its files' own checksums, in the key.
+    if (!plan.covers && !edgeSums(state.input.fileName, at.fileOffset, place.headSum, place.tailSum))
+        error = errno ? errno : EIO;
     // Agents the rules cannot classify now are classified by the load that restores them.
     std::vector<AgentClass> classes;
     std::string why;
