@@ -410,11 +410,12 @@ const OptionRow kOptionRows[] = {
                "log restores them and reads only the lines that follow; a log changed or\n"
                "rotated before the snapshot's end, another line format, capacity, rules\n"
                "file, address database or filter list is read whole. The reports are those\n"
-               "of a load of the whole log. A log of several files, a compressed file, a\n"
-               "line format other than Common or combined, a stream and *--export-records*\n"
-               "have no snapshot; neither has a line format told otherwise once the log\n"
-               "grew. A damaged snapshot, or one of another version or byte order, is\n"
-               "ignored with a note on standard error.",
+               "of a load of the whole log. A log of several files, a compressed file or\n"
+               "a line format other than Common or combined has a snapshot that covers it\n"
+               "whole, restored only while none of its files changed. A stream and\n"
+               "*--export-records* have no snapshot; neither has a line format told\n"
+               "otherwise once the log grew. A damaged snapshot, or one of another version\n"
+               "or byte order, is ignored with a note on standard error.",
      .apply = setFlag<&Options::keepSnapshot>},
     {.name = "follow", .commandLineOnly = true,
      .help = "keep reading the growing log: rewrite --output, or\nprint the report again, whenever it changed",

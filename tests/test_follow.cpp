@@ -203,9 +203,17 @@ TEST(KeepOption, KeepsASnapshotOrSaysWhyNot) {
     EXPECT_EQ(again.out, first.out);
     EXPECT_EQ(again.status, 0);
 
+    // Another line format: a snapshot that covers the log whole.
     const std::string w3c = dir.write("iis.log", test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/iis_w3c.log"));
-    const test::CliRun none = test::runCli(dir, {"--keep", w3c});
-    EXPECT_EQ(none.status, 0);
+    const test::CliRun covered = test::runCli(dir, {"--keep", "-r", "files", w3c});
+    EXPECT_EQ(covered.status, 0);
+    EXPECT_EQ(covered.err.find("snapshot"), std::string::npos) << covered.err;
+    EXPECT_EQ(test::runCli(dir, {"-r", "files", w3c}).out, covered.out);
+    // Nothing up to a line end: no snapshot, which is no failure of --keep
+    // (the status is the load's, of a log without a record).
+    const std::string partial = dir.write("partial.log", "no line end");
+    const test::CliRun none = test::runCli(dir, {"--keep", partial});
+    EXPECT_EQ(none.status, test::runCli(dir, {partial}).status);
     EXPECT_NE(none.err.find("has no snapshot"), std::string::npos) << none.err;
 
     const test::CliRun piped = test::runCli(dir, {"--follow", "-"}, log);

@@ -4,6 +4,7 @@
 // the snapshot itself is damaged, cut short or not one at all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/checksum.h"
+#include "engine/base/limits.h"
 #include "engine/load/engine.h"
 #include "engine/load/snapshot.h"
 #include "reports/recount.h"
@@ -22,6 +24,7 @@
 namespace quarvex {
 namespace {
 
+using test::compressed;
 using test::Engine;
 using test::ScratchDir;
 
@@ -65,10 +68,14 @@ struct Scene {
     ScratchDir dir;
     std::string log = dir.file("access.log");
     std::string snapshots = dir.file("cache/quarvex/snapshots");
+    bool largeCapacity = false;
+    std::vector<std::string> morePaths;
 
     LoadOptions options(int threads) const {
         LoadOptions o;
         o.logPath = log;
+        o.morePaths = morePaths;
+        o.largeCapacity = largeCapacity;
         o.snapshotFolder = snapshots;
         o.threads = threads;
         o.partBytes = 500;
@@ -94,6 +101,8 @@ struct Scene {
     std::vector<std::string> whole() {
         Engine engine;
         engine.options.threads = 1;
+        engine.options.largeCapacity = largeCapacity;
+        engine.options.morePaths = morePaths;
         engine.load(log);
         return outcome(engine);
     }
@@ -108,8 +117,9 @@ struct Scene {
         else std::filesystem::remove(filter);
         return firstDifference(whole(), resumed);
     }
-    void append(const std::string& text) const {
-        const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    void append(const std::string& text) const { appendTo(log, text); }
+    static void appendTo(const std::string& path, const std::string& text) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         ::close(fd);
@@ -177,6 +187,93 @@ TEST(Snapshots, UnchangedLogResumesAtItsEndAndKeepsAgain) {
     scene.keep();
     EXPECT_EQ(scene.resumedDifference(1, &snapshot), "");
     EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(text.size()) + lastLineEnd);
+}
+
+// A table that grows doubles its buckets as it fills: a snapshot taken after
+// some doublings restores them, and the resumed load doubles them again.
+TEST(Snapshots, GrowingTableResumesWithItsDoubledBuckets) {
+    std::string text;
+    char line[128];
+    for (int n = 0; n < 3 * kLargeFirstSymbols; ++n) {
+        std::snprintf(line, sizeof line, "10.0.%d.%d - - [01/Jan/2024:10:%02d:00 +0000] \"GET /page-%d HTTP/1.0\" 200 %d\n",
+                      n / 256 % 256, n % 256, n / 1000 % 60, n, n % 900);
+        text += line;
+    }
+    const size_t cut = text.rfind('\n', text.size() * 2 / 3) + 1;
+    for (int threads : {1, 4}) {
+        Scene scene;
+        scene.largeCapacity = true;
+        ScratchDir::writeTo(scene.log, text.substr(0, cut));
+        ASSERT_TRUE(scene.keep(threads));
+        scene.append(text.substr(cut));
+        SnapshotState snapshot;
+        EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << threads << " threads";
+        EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(cut)) << threads << " threads";
+    }
+}
+
+// A log that is not one plain file has a snapshot that covers it whole:
+// restored while none of its files changed, without reading any; once the
+// file that grows has grown, read whole, and a snapshot kept again covers it.
+TEST(Snapshots, LogNotOfOnePlainFileIsCoveredWholeUntilAFileChanges) {
+    const std::string source = QUARVEX_SOURCE_DIR;
+    const std::string sample = test::readFile(source + "/samples/sample.log");
+    const size_t half = sample.rfind('\n', sample.size() / 2) + 1;
+    struct Case {
+        const char* name;
+        // Writes the log's files; the one that grows.
+        std::string (*write)(Scene&, const std::string&, size_t);
+    };
+    const Case cases[] = {
+        {"rotated set, the newest file growing",
+         [](Scene& s, const std::string& t, size_t h) {
+             const size_t quarter = t.rfind('\n', h / 2) + 1;
+             ScratchDir::writeTo(s.log, t.substr(h));
+             const std::string older = s.dir.write("access.log.1", t.substr(quarter, h - quarter));
+             s.morePaths = {compressed(s.dir.write("access.log.2", t.substr(0, quarter)), "gzip", ".gz"), older};
+             return s.log;
+         }},
+        {"compressed file",
+         [](Scene& s, const std::string& t, size_t) {
+             ScratchDir::writeTo(s.dir.file("plain.log"), t);
+             s.log = compressed(s.dir.file("plain.log"), "gzip", ".gz");
+             return std::string();
+         }},
+        {"W3C extended log",
+         [](Scene& s, const std::string&, size_t) {
+             ScratchDir::writeTo(s.log, test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/iis_w3c.log"));
+             return s.log;
+         }},
+        {"JSON lines",
+         [](Scene& s, const std::string&, size_t) {
+             ScratchDir::writeTo(s.log, test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/caddy_json.log"));
+             return s.log;
+         }},
+        {"virtual hosts",
+         [](Scene& s, const std::string&, size_t) {
+             ScratchDir::writeTo(s.log, test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/vhosts.log"));
+             return s.log;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            Scene scene;
+            const std::string grows = c.write(scene, sample, half);
+            ASSERT_TRUE(scene.keep(threads)) << c.name;
+            SnapshotState snapshot;
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", unchanged";
+            EXPECT_TRUE(snapshot.coveredWhole) << c.name;
+            EXPECT_GT(snapshot.resumedLines, 0) << c.name;
+            if (grows.empty()) continue;
+            const std::string text = test::readFile(grows);
+            Scene::appendTo(grows, text.substr(text.rfind('\n', text.size() - 2) + 1));
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", grown";
+            EXPECT_FALSE(snapshot.coveredWhole) << c.name << ", grown";
+            ASSERT_TRUE(scene.keep(threads)) << c.name;
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", kept again";
+            EXPECT_TRUE(snapshot.coveredWhole) << c.name << ", kept again";
+        }
+    }
 }
 
 // A log changed before the snapshot's end or put in another file's place

@@ -21,6 +21,7 @@
 namespace quarvex {
 namespace {
 
+using test::compressed;
 using test::quote;
 using test::runCli;
 using test::ScratchDir;
@@ -156,14 +157,6 @@ std::string withoutLine(std::string reports, const std::string& line) {
     const size_t at = reports.find("0\t" + line + "\n");
     if (at != std::string::npos) reports.erase(at, line.size() + 3);
     return reports;
-}
-
-// Compresses `path` with a system tool into `path + suffix`.
-std::string compressed(const std::string& path, const char* tool, const char* suffix) {
-    const std::string target = path + suffix;
-    const std::string command = std::string(tool) + " -c " + quote(path) + " >" + quote(target);
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return target;
 }
 
 struct Tool {

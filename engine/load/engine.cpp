@@ -115,23 +115,33 @@ bool run(LoadState& state, bool inParts) {
 
 namespace {
 
+// No line to parse, only the load's end (which `holdsEnd` leaves for later).
+void readNothing(LoadState& state, bool holdsEnd) {
+    releaseInput(state);
+    if (!holdsEnd) loadEndAction(state);
+}
+
+// Parses the opened log whole, with the load's end left for later. False as `run` is.
+bool readHoldingEnd(LoadState& state, bool inParts) {
+    state.parser.holdsEnd = true;
+    const bool done = run(state, inParts);
+    state.parser.holdsEnd = false;
+    return done;
+}
+
 // Parses the opened plain file from `from` up to byte `end` (-1: its end);
 // with `holdsEnd` the load's end waits. False as `run` is.
 bool readPiece(LoadState& state, const ReadingPlace& from, int64_t end, bool inParts, bool holdsEnd) {
     // Nothing after the snapshot: no line to parse, only the load's end.
     if (from.fileOffset == (end < 0 ? state.fileSize : end)) {
-        releaseInput(state);
-        if (!holdsEnd) loadEndAction(state);
+        readNothing(state, holdsEnd);
         return true;
     }
     readFrom(state, state, from, end);
     if (failed(state)) return true;
     placeScanner(state);
     startParser(state.parser);
-    state.parser.holdsEnd = holdsEnd;
-    const bool done = run(state, inParts);
-    state.parser.holdsEnd = false;
-    return done;
+    return holdsEnd ? readHoldingEnd(state, inParts) : run(state, inParts);
 }
 
 // Parses the opened log, from the end of its snapshot when one fits. False as `run` is.
@@ -140,6 +150,11 @@ bool readLog(LoadState& state, const LoadOptions& options, bool inParts) {
     if (!plan.usable) return run(state, inParts);
     const ReadingPlace from = restoreSnapshot(state, options, plan);
     if (failed(state)) return true;
+    if (state.snapshot.coveredWhole) {
+        readNothing(state, false);
+        return true;
+    }
+    if (plan.covers) return run(state, inParts);
     // The parts of a load start from every symbol the load holds: after a
     // restore, what was added is read on one thread.
     return readPiece(state, from, -1, inParts && from.fileOffset == 0, false);
@@ -251,33 +266,45 @@ void setLoadTime(LoadState& state, int64_t elapsedMilliseconds) {
 
 namespace {
 
-// Reads the log up to its last line end, from its snapshot when one fits,
-// and keeps the snapshot of that; the tables are released after it. A log
-// whose last line end is where the snapshot ends keeps that one.
-void keepSnapshotOf(LoadState& state, const LoadOptions& options) {
+// Reads what the snapshot to keep holds beyond `from`, the load's end left
+// for later: a plain file up to its last line end, any other log whole.
+// False as `run` is.
+bool readForKeeping(LoadState& state, const SnapshotPlan& plan, const ReadingPlace& from, bool inParts) {
+    if (plan.covers) return readHoldingEnd(state, inParts);
+    return readPiece(state, from, plan.lineEnd, inParts && from.fileOffset == 0, true);
+}
+
+// Opens the log and restores its snapshot when one fits: the place to read on from.
+ReadingPlace startKeeping(LoadState& state, const LoadOptions& options, SnapshotPlan& plan) {
     start(state, options);
-    if (failed(state)) return;
-    SnapshotPlan plan = planSnapshots(state, options, true);
-    if (!plan.usable) return;
-    ReadingPlace from = restoreSnapshot(state, options, plan);
-    if (failed(state)) return;
-    if (plan.lineEnd == from.fileOffset) {
-        state.snapshot.keptAt = from.fileOffset;
+    if (failed(state)) return {};
+    plan = planSnapshots(state, options, true);
+    return plan.usable ? restoreSnapshot(state, options, plan) : ReadingPlace{};
+}
+
+// Reads the log up to its last line end (a log not of one plain file: to its
+// end), from its snapshot when one fits, and keeps the snapshot of that; the
+// tables are released after it. A log the snapshot still covers keeps that one.
+void keepSnapshotOf(LoadState& state, const LoadOptions& options) {
+    SnapshotPlan plan;
+    ReadingPlace from = startKeeping(state, options, plan);
+    if (failed(state) || !plan.usable) return;
+    if (state.snapshot.coveredWhole || (!plan.covers && plan.lineEnd == from.fileOffset)) {
+        state.snapshot.keptAt = state.snapshot.coveredWhole ? state.fileSize : from.fileOffset;
         return;
     }
-    if (!readPiece(state, from, plan.lineEnd, from.fileOffset == 0, true)) {
+    if (!readForKeeping(state, plan, from, true)) {
         releaseTables(state);
-        start(state, options);
+        from = startKeeping(state, options, plan);
         if (failed(state)) return;
-        plan = planSnapshots(state, options, true);
-        from = restoreSnapshot(state, options, plan);
-        if (failed(state)) return;
-        readPiece(state, from, plan.lineEnd, false, true);
+        readForKeeping(state, plan, from, false);
     }
     // Data that ended at a 0x1A goes on when the log grows: no snapshot holds it.
     if (failed(state) || state.input.file.endMarkerSeen()) return;
-    writeSnapshot(state, options, plan, {plan.lineEnd, state.input.delivered});
-    state.snapshot.keptAt = plan.lineEnd;
+    const ReadingPlace end = plan.covers ? ReadingPlace{state.fileSize, state.input.delivered}
+                                         : ReadingPlace{plan.lineEnd, state.input.delivered};
+    writeSnapshot(state, options, plan, end);
+    state.snapshot.keptAt = end.fileOffset;
 }
 
 }  // namespace
@@ -300,7 +327,7 @@ KeptSnapshot keepSnapshot(const LoadOptions& options) {
     if (failed(*state)) return {Outcome::Failed, state->message};
     if (!state->snapshot.problem.empty()) return {Outcome::Failed, state->snapshot.problem};
     if (state->snapshot.keptAt == 0)
-        return {Outcome::NoneForThisLog, "\"" + options.logPath + "\" has no snapshot: only one plain file of Common or combined lines up to a line end has one."};
+        return {Outcome::NoneForThisLog, "\"" + options.logPath + "\" has no snapshot: a log read from a stream, with record notes, or without a line end has none."};
     return {Outcome::Kept, ""};
 }
 

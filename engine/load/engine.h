@@ -32,17 +32,17 @@ int load(LoadState& state, int argc, const char* const* argv);
 void unload(LoadState& state);
 
 // What keepSnapshot did: kept one (or found the one kept still right), found
-// the log one that has none (several files, compressed, another line format,
-// a stream, record notes, or nothing up to a line end), or failed, saying why.
+// the log one that has none (a stream, record notes, or nothing up to a line
+// end), or failed, saying why.
 struct KeptSnapshot {
     enum class Outcome { Kept, NoneForThisLog, Failed } outcome = Outcome::Kept;
     std::string message;
 };
 
 // Keeps a snapshot of the log the options name as it is now, read up to its
-// last line end with the filter list file as it is now (which the next load
-// starts from), going on from the snapshot kept before when that still
-// fits; the log's own load is not touched.
+// last line end (a log not of one plain file: whole) with the filter list
+// file as it is now (which the next load starts from), going on from the
+// snapshot kept before when that still fits; the log's own load is not touched.
 KeptSnapshot keepSnapshot(const LoadOptions& options);
 
 // Hands the options to the records that read them, opens the log and

@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/checksum.h"
@@ -17,6 +18,8 @@
 #include "engine/base/safe_files.h"
 #include "engine/load/load_options.h"
 #include "engine/load/load_state.h"
+#include "engine/load/parallel_load.h"
+#include "engine/reading/site_table.h"
 #include "engine/tables/agent_table.h"
 #include "engine/tables/history_store.h"
 #include "engine/tables/symbol_table.h"
@@ -29,7 +32,7 @@ constexpr char kMagic[8] = {'Q', 'V', 'X', 'S', 'N', 'A', 'P', '\0'};
 // Read natively: another byte order reads it reversed.
 constexpr uint32_t kByteOrderMark = 0x01020304;
 // Raised whenever what a snapshot holds or means changes.
-constexpr uint32_t kSnapshotVersion = 1;
+constexpr uint32_t kSnapshotVersion = 2;
 constexpr const char* kSnapshotSuffix = ".snapshot";
 
 struct Header {
@@ -56,10 +59,14 @@ struct WideSizeFacts {
 // The log and the settings a snapshot was made of: a load restores it only
 // when all of them are the same.
 struct Key {
+    std::string program = QUARVEX_VERSION;
     std::string logPath;
     uint64_t device = 0, inode = 0;
     std::string formats;
     int32_t large = 0;
+    // Of a snapshot that covers the log whole: what tells each file's
+    // content (see coveredFiles); empty for one plain file.
+    std::string files;
     std::string rules;
     std::string database;
     int32_t seedCount = 0;
@@ -88,6 +95,54 @@ std::string absolutePath(const std::string& path) {
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
+// The files of the log in the order named.
+std::vector<std::string> logFiles(const InputState& in) {
+    std::vector<std::string> paths = {in.fileName};
+    paths.insert(paths.end(), in.morePaths.begin(), in.morePaths.end());
+    return paths;
+}
+
+// The absolute paths of the log's files, one a line.
+std::string logPaths(const InputState& in) {
+    std::string paths;
+    for (const std::string& path : logFiles(in)) paths += (paths.empty() ? "" : "\n") + absolutePath(path);
+    return paths;
+}
+
+// The checksums of the first and last kSnapshotEdgeBytes of a file as it
+// lies on disk (compressed, when it is); "unreadable" when it cannot be read.
+std::string rawEdgeSums(const std::string& path, int64_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return "unreadable";
+    std::vector<unsigned char> bytes(static_cast<size_t>(kSnapshotEdgeBytes));
+    std::string sums;
+    for (const int64_t start : {int64_t{0}, std::max<int64_t>(0, size - kSnapshotEdgeBytes)}) {
+        const int64_t length = std::min<int64_t>(size, kSnapshotEdgeBytes);
+        if (::pread(fd, bytes.data(), static_cast<size_t>(length), start) != length) {
+            sums = "unreadable";
+            break;
+        }
+        sums += " " + std::to_string(checksumOf(bytes.data(), static_cast<size_t>(length)));
+    }
+    ::close(fd);
+    return sums;
+}
+
+// What tells whether the files of a log covered whole are as they were:
+// for each its place, length, time of change and the checksums of its edges.
+std::string coveredFiles(const InputState& in) {
+    std::string files;
+    for (const std::string& path : logFiles(in)) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return "unreadable " + path;
+        files += absolutePath(path) + " " + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+                 fileIdentity(path) + rawEdgeSums(path, info.st_size) + "\n";
+    }
+    return files;
+}
+
+bool readsStream(const InputState& in) { return in.set ? in.set->readsStream() : in.file.stream(); }
+
 uint64_t seedChecksum(const LoadState& state) {
     const SymbolTable& table = state.symbols;
     Checksum sum;
@@ -112,6 +167,7 @@ Key snapshotKey(const LoadState& state, const LoadOptions& options, const Snapsh
     }
     key.formats = in.formatSetting + "\n" + in.formatName + "\n" + in.matchingPresets;
     key.large = state.tablesLarge;
+    if (plan.covers) key.files = coveredFiles(in);
     key.rules = fileIdentity(options.agentRules);
     key.database = options.addressCountries ? "countries " + fileIdentity(options.addressDatabase) : "no countries";
     key.seedCount = plan.seedCount;
@@ -182,6 +238,12 @@ public:
         value<uint64_t>(s.size());
         bytes(s.data(), s.size());
     }
+    // Zeros up to a multiple of `alignment` bytes of the body, which starts
+    // 8-byte aligned: the arrays after it are read in place.
+    void align(size_t alignment) {
+        constexpr char zeros[8] = {};
+        bytes(zeros, (alignment - written_ % alignment) % alignment);
+    }
     // errno of the first failed write, or 0.
     int finish() {
         flush();
@@ -203,11 +265,13 @@ private:
 };
 
 void writeKey(Writer& out, const Key& key) {
+    out.text(key.program);
     out.text(key.logPath);
     out.value(key.device);
     out.value(key.inode);
     out.text(key.formats);
     out.value(key.large);
+    out.text(key.files);
     out.text(key.rules);
     out.text(key.database);
     out.value(key.seedCount);
@@ -225,21 +289,40 @@ void writeSymbols(Writer& out, const SymbolTable& table, int32_t seedCount) {
         const Symbol& s = table.entries[n];
         out.value(SymbolFacts{s.count, s.link, s.kind, 0});
     }
+    out.align(alignof(uint32_t));
+    uint64_t nameBytes = 0;
     for (int32_t n = seedCount; n < table.symbolCount; ++n) {
         const SymbolKey key = keyOf(table, n);
         out.value(static_cast<uint32_t>(key.end - key.start));
+        nameBytes += static_cast<uint64_t>(key.end - key.start) + 1;
     }
+    out.value(nameBytes);
     for (int32_t n = seedCount; n < table.symbolCount; ++n) {
         const SymbolKey key = keyOf(table, n);
         out.bytes(key.start, static_cast<size_t>(key.end - key.start));
+        out.value('\0');
     }
+    // The buckets as they are: a restore takes them instead of entering every key again.
+    out.align(alignof(uint32_t));
+    out.value(table.bucketCount);
+    out.bytes(table.buckets.get(), static_cast<size_t>(table.bucketCount) * sizeof(uint32_t));
     out.value<uint64_t>(table.wideSizes.size());
     for (const WideSize& w : table.wideSizes) out.value(WideSizeFacts{w.bytes, w.clamped ? 1 : 0});
 }
 
-void writeAgents(Writer& out, const AgentTable& agents) {
+// The class of each agent by number, when the agents could be classified
+// (`classes` then holds one more than the texts).
+void writeAgents(Writer& out, const AgentTable& agents, const std::vector<AgentClass>& classes) {
     out.value<uint64_t>(agents.texts.size());
     for (const std::string& text : agents.texts) out.text(text);
+    const bool classified = !classes.empty();
+    out.value<uint8_t>(classified);
+    for (size_t n = 1; classified && n < classes.size(); ++n) {
+        out.text(classes[n].browser);
+        out.text(classes[n].system);
+        out.text(classes[n].robot);
+        out.value(classes[n].robotClass);
+    }
     for (const AgentEntry& entry : agents.entries) out.value(entry.records);
     out.value<uint64_t>(agents.recordAgents.size());
     out.bytes(agents.recordAgents.data(), agents.recordAgents.size() * sizeof(int32_t));
@@ -248,12 +331,22 @@ void writeAgents(Writer& out, const AgentTable& agents) {
     out.value(agents.unlisted);
 }
 
-void writeBody(Writer& out, const LoadState& state, const Key& key, const Place& place, int32_t seedCount) {
+// The sites of the records, of a line format that names them.
+void writeSites(Writer& out, const SiteTable& sites) {
+    out.value<uint64_t>(sites.texts.size());
+    for (const std::string& text : sites.texts) out.text(text);
+    out.value<uint64_t>(sites.recordSites.size());
+    out.bytes(sites.recordSites.data(), sites.recordSites.size() * sizeof(int32_t));
+}
+
+void writeBody(Writer& out, const LoadState& state, const Key& key, const Place& place, int32_t seedCount,
+               const std::vector<AgentClass>& classes) {
     writeKey(out, key);
     out.value(place.reading.fileOffset);
     out.value(place.reading.dataOffset);
     out.value(place.headSum);
     out.value(place.tailSum);
+    out.value(state.fileSize);
     out.value(state.lineCount);
     out.value(state.badRecords);
     out.value(state.bytesScanned);
@@ -262,12 +355,13 @@ void writeBody(Writer& out, const LoadState& state, const Key& key, const Place&
     writeSymbols(out, state.symbols, seedCount);
     out.value(state.history.itemCount);
     out.bytes(state.history.items + 1, static_cast<size_t>(state.history.itemCount - 1) * sizeof(int32_t));
-    writeAgents(out, state.agents);
+    writeSites(out, state.sites);
+    writeAgents(out, state.agents, classes);
 }
 
 // errno of the failed step, or 0.
 int writeSnapshotFile(const std::string& target, const LoadState& state, const Key& key, const Place& place,
-                      int32_t seedCount) {
+                      int32_t seedCount, const std::vector<AgentClass>& classes) {
     if (!makeFolders(target)) return errno;
     if (const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
         removeStaleTemporaries(folder, baseNameOf(target));
@@ -281,7 +375,7 @@ int writeSnapshotFile(const std::string& target, const LoadState& state, const K
     header.version = kSnapshotVersion;
     if (::lseek(file.fd(), sizeof header, SEEK_SET) != static_cast<off_t>(sizeof header)) return errno;
     Writer out(file.fd());
-    writeBody(out, state, key, place, seedCount);
+    writeBody(out, state, key, place, seedCount, classes);
     if (const int error = out.finish()) return error;
     header.bodyBytes = out.written();
     header.checksum = out.checksum();
@@ -323,7 +417,7 @@ private:
 // Reads the body; every read past its end sets `bad` and yields zeros.
 class Reader {
 public:
-    Reader(const unsigned char* data, size_t size) : p_(data), end_(data + size) {}
+    Reader(const unsigned char* data, size_t size) : start_(data), p_(data), end_(data + size) {}
     const unsigned char* bytes(uint64_t length) {
         if (bad || length > static_cast<uint64_t>(end_ - p_)) {
             bad = true;
@@ -353,34 +447,48 @@ public:
         }
         return reinterpret_cast<const T*>(bytes(count * sizeof(T)));
     }
+    // Past the zeros `Writer::align` wrote.
+    void align(size_t alignment) {
+        bytes((alignment - static_cast<size_t>(p_ - start_) % alignment) % alignment);
+    }
     bool atEnd() const { return p_ == end_; }
     bool bad = false;
 
 private:
+    const unsigned char* start_;
     const unsigned char* p_;
     const unsigned char* end_;
 };
 
+// The class of an agent as a snapshot holds it.
+struct AgentClassView {
+    std::string_view browser, system, robot;
+    RobotClass robotClass = RobotClass::None;
+};
+
 // A snapshot as read: the key, the place and views of its tables in the
-// mapped file (the arrays are 8-byte aligned as written: header and facts
-// come first, the 4-byte arrays are read with memcpy where they follow
-// texts).
+// mapped file (the symbols' lengths and buckets are read in place, aligned
+// as written; the other arrays are read with memcpy where they follow texts).
 struct Contents {
     Key key;
     Place place;
+    int64_t fileSize = 0;
     int32_t lineCount = 0, badRecords = 0;
     int64_t bytesScanned = 0;
     std::string_view firstBadLine;
     LastValues last;
     int32_t symbolCount = 0;
     const unsigned char* facts = nullptr;
-    const unsigned char* keyLengths = nullptr;
-    const unsigned char* keyBytes = nullptr;
+    AdoptedSymbols symbols;
     uint64_t wideCount = 0;
     const unsigned char* wideSizes = nullptr;
     int32_t itemCount = 0;
     const unsigned char* items = nullptr;
+    std::vector<std::string_view> siteTexts;
+    uint64_t recordSiteCount = 0;
+    const unsigned char* recordSites = nullptr;
     std::vector<std::string_view> agentTexts;
+    std::vector<AgentClassView> agentClasses;  // empty when not classified
     const unsigned char* agentRecords = nullptr;
     uint64_t recordAgentCount = 0;
     const unsigned char* recordAgents = nullptr;
@@ -396,11 +504,13 @@ T at(const unsigned char* array, uint64_t i) {
 
 Key readKey(Reader& in) {
     Key key;
+    key.program = in.text();
     key.logPath = in.text();
     key.device = in.value<uint64_t>();
     key.inode = in.value<uint64_t>();
     key.formats = in.text();
     key.large = in.value<int32_t>();
+    key.files = in.text();
     key.rules = in.text();
     key.database = in.text();
     key.seedCount = in.value<int32_t>();
@@ -416,6 +526,7 @@ LastValues readRegisters(Reader& in) {
 }
 
 void readTables(Reader& in, Contents& c) {
+    c.fileSize = in.value<int64_t>();
     c.lineCount = in.value<int32_t>();
     c.badRecords = in.value<int32_t>();
     c.bytesScanned = in.value<int64_t>();
@@ -425,16 +536,34 @@ void readTables(Reader& in, Contents& c) {
     const int64_t newSymbols = int64_t{c.symbolCount} - c.key.seedCount;
     if (c.symbolCount < c.key.seedCount) in.bad = true;
     c.facts = in.bytes(sizeof(SymbolFacts) * static_cast<uint64_t>(std::max(0, c.symbolCount)));
-    c.keyLengths = in.bytes(sizeof(uint32_t) * static_cast<uint64_t>(std::max<int64_t>(0, newSymbols)));
-    uint64_t keyBytes = 0;
-    for (int64_t i = 0; c.keyLengths && i < newSymbols; ++i) keyBytes += at<uint32_t>(c.keyLengths, static_cast<uint64_t>(i));
-    c.keyBytes = in.bytes(keyBytes);
+    in.align(alignof(uint32_t));
+    c.symbols.count = static_cast<int32_t>(std::max<int64_t>(0, newSymbols));
+    c.symbols.lengths = in.array<uint32_t>(static_cast<uint64_t>(c.symbols.count));
+    const auto nameBytes = in.value<uint64_t>();
+    c.symbols.names = reinterpret_cast<const char*>(in.bytes(nameBytes));
+    c.symbols.nameBytes = static_cast<int64_t>(std::min<uint64_t>(nameBytes, INT64_MAX));
+    in.align(alignof(uint32_t));
+    c.symbols.bucketCount = in.value<int32_t>();
+    c.symbols.buckets = in.array<uint32_t>(static_cast<uint64_t>(std::max(0, c.symbols.bucketCount)));
     c.wideCount = in.value<uint64_t>();
     c.wideSizes = reinterpret_cast<const unsigned char*>(in.array<WideSizeFacts>(c.wideCount));
     c.itemCount = in.value<int32_t>();
     c.items = reinterpret_cast<const unsigned char*>(in.array<int32_t>(static_cast<uint64_t>(std::max(1, c.itemCount) - 1)));
+    const auto sites = in.value<uint64_t>();
+    for (uint64_t t = 0; t < sites && !in.bad; ++t) c.siteTexts.push_back(in.text());
+    c.recordSiteCount = in.value<uint64_t>();
+    c.recordSites = reinterpret_cast<const unsigned char*>(in.array<int32_t>(c.recordSiteCount));
     const auto texts = in.value<uint64_t>();
     for (uint64_t t = 0; t < texts && !in.bad; ++t) c.agentTexts.push_back(in.text());
+    if (in.value<uint8_t>() != 0) {
+        for (uint64_t t = 0; t < texts && !in.bad; ++t) {
+            AgentClassView& view = c.agentClasses.emplace_back();
+            view.browser = in.text();
+            view.system = in.text();
+            view.robot = in.text();
+            view.robotClass = in.value<RobotClass>();
+        }
+    }
     c.agentRecords = reinterpret_cast<const unsigned char*>(in.array<int64_t>(c.agentTexts.size() + 1));
     c.recordAgentCount = in.value<uint64_t>();
     c.recordAgents = reinterpret_cast<const unsigned char*>(in.array<int32_t>(c.recordAgentCount));
@@ -444,6 +573,18 @@ void readTables(Reader& in, Contents& c) {
 }
 
 bool inRange(int64_t value, int64_t end) { return value >= 0 && value < end; }
+
+// Sites that a load numbers as the snapshot did, and records naming them.
+bool sitesConsistent(const Contents& c) {
+    if (c.siteTexts.size() > static_cast<size_t>(kSiteLimit)) return false;
+    std::unordered_set<std::string_view> seen;
+    for (std::string_view text : c.siteTexts)
+        if (text.empty() || text == "-" || !seen.insert(text).second) return false;
+    const auto sites = static_cast<int64_t>(c.siteTexts.size()) + 1;
+    for (uint64_t r = 0; r < c.recordSiteCount; ++r)
+        if (!inRange(at<int32_t>(c.recordSites, r), sites)) return false;
+    return true;
+}
 
 // What a damaged or crafted snapshot could hold that the reports would
 // read out of bounds: every number that names a symbol, an item or an agent.
@@ -462,6 +603,9 @@ bool consistent(const Contents& c) {
     }
     for (int32_t i = 0; i < c.itemCount - 1; ++i)
         if (!inRange(at<int32_t>(c.items, static_cast<uint64_t>(i)), symbols)) return false;
+    for (const AgentClassView& view : c.agentClasses)
+        if (view.robotClass != RobotClass::None && !inRange(static_cast<int>(view.robotClass), kRobotClasses)) return false;
+    if (!sitesConsistent(c)) return false;
     const auto agents = static_cast<int64_t>(c.agentTexts.size()) + 1;
     for (uint64_t r = 0; r < c.recordAgentCount; ++r)
         if (!inRange(at<int32_t>(c.recordAgents, r), agents)) return false;
@@ -518,15 +662,10 @@ bool logUnchanged(const LoadState& state, const Place& place) {
            tail == place.tailSum;
 }
 
-void restoreSymbols(LoadState& state, const Contents& c) {
+// False, the table unchanged, when the snapshot's symbols do not fit it.
+bool restoreSymbols(LoadState& state, const Contents& c) {
     SymbolTable& table = state.symbols;
-    const unsigned char* key = c.keyBytes;
-    for (int32_t n = c.key.seedCount; n < c.symbolCount && !failed(state); ++n) {
-        const auto length = at<uint32_t>(c.keyLengths, static_cast<uint64_t>(n - c.key.seedCount));
-        internNew(state, key, key + length, nameHash(key, key + length));
-        key += length;
-    }
-    if (failed(state)) return;
+    if (!adoptSymbols(state, c.symbols)) return false;
     for (int32_t n = kGrammarSymbols; n < c.symbolCount; ++n) {
         const auto facts = at<SymbolFacts>(c.facts, static_cast<uint64_t>(n));
         Symbol& s = table.entries[n];
@@ -539,13 +678,22 @@ void restoreSymbols(LoadState& state, const Contents& c) {
         const auto facts = at<WideSizeFacts>(c.wideSizes, w);
         table.wideSizes.push_back(WideSize{facts.bytes, facts.clamped != 0});
     }
+    return true;
 }
 
 void restoreAgents(LoadState& state, const Contents& c) {
     AgentTable& agents = state.agents;
     for (size_t t = 0; t < c.agentTexts.size(); ++t) {
-        if (static_cast<int32_t>(t + 1) == c.unlistedAgent) unlistedAgent(agents);
-        else enterAgentText(agents, c.agentTexts[t]);
+        if (static_cast<int32_t>(t + 1) == c.unlistedAgent) {
+            unlistedAgent(agents);
+        } else if (c.agentClasses.empty()) {
+            enterAgentText(agents, c.agentTexts[t]);
+        } else {
+            const AgentClassView& view = c.agentClasses[t];
+            enterClassifiedAgent(agents, c.agentTexts[t],
+                                 AgentClass{std::string(view.browser), std::string(view.system),
+                                            std::string(view.robot), view.robotClass});
+        }
     }
     for (size_t a = 0; a < agents.entries.size(); ++a) agents.entries[a].records = at<int64_t>(c.agentRecords, a);
     agents.recordAgents.resize(c.recordAgentCount);
@@ -554,15 +702,18 @@ void restoreAgents(LoadState& state, const Contents& c) {
     agents.previous = c.previousAgent;
 }
 
+// The texts are distinct sites (see sitesConsistent): each takes the number it had.
+void restoreSites(SiteTable& sites, const Contents& c) {
+    for (std::string_view text : c.siteTexts) siteNumber(sites, text);
+    sites.recordSites.resize(c.recordSiteCount);
+    std::memcpy(sites.recordSites.data(), c.recordSites, c.recordSiteCount * sizeof(int32_t));
+}
+
 // The tables the load started with take the snapshot's; false when they
 // have no room for it (a full load of the log fails there too, and says so).
 bool restoreTables(LoadState& state, const Contents& c) {
-    const int64_t newSymbols = c.symbolCount - c.key.seedCount;
-    int64_t keyBytes = 0;
-    for (int64_t i = 0; i < newSymbols; ++i) keyBytes += at<uint32_t>(c.keyLengths, static_cast<uint64_t>(i)) + 1;
-    if (!roomFor(state, newSymbols, keyBytes) || !roomForItems(state, c.itemCount - 1)) return false;
-    restoreSymbols(state, c);
-    if (failed(state)) return false;
+    if (!roomForItems(state, c.itemCount - 1) || !restoreSymbols(state, c)) return false;
+    restoreSites(state.sites, c);
     HistoryStore& history = state.history;
     std::memcpy(history.items + 1, c.items, static_cast<size_t>(c.itemCount - 1) * sizeof(int32_t));
     history.itemCount = history.recordStart = c.itemCount;
@@ -585,15 +736,16 @@ std::string snapshotFolderPath(const char* cacheHome, const char* home) {
 SnapshotPlan planSnapshots(LoadState& state, const LoadOptions& options, bool keeping) {
     SnapshotPlan plan;
     state.snapshot = SnapshotState{};
-    if (options.snapshotFolder.empty() || options.recordNotes || !readsOnePlainFile(state.input)) return plan;
-    const std::string log = absolutePath(state.input.fileName);
+    if (options.snapshotFolder.empty() || options.recordNotes || readsStream(state.input)) return plan;
+    plan.covers = !readsOnePlainFile(state.input);
+    const std::string log = logPaths(state.input);
     char name[17];
     std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(checksumOf(log.data(), log.size())));
     plan.file = options.snapshotFolder + "/" + name + kSnapshotSuffix;
     struct stat info {};
     if (!keeping && ::stat(plan.file.c_str(), &info) != 0) return plan;
     plan.usable = true;
-    if (keeping) plan.lineEnd = lastLineEnd(state.input.fileName, state.fileSize);
+    if (keeping && !plan.covers) plan.lineEnd = lastLineEnd(state.input.fileName, state.fileSize);
     plan.seedCount = state.symbols.symbolCount;
     plan.seedSum = seedChecksum(state);
     return plan;
@@ -603,8 +755,12 @@ ReadingPlace restoreSnapshot(LoadState& state, const LoadOptions& options, const
     const MappedFile file(plan.file);
     Contents contents;
     if (!file.data() || !readSnapshot(state, file, contents)) return {};
-    if (!(contents.key == snapshotKey(state, options, plan)) || !logUnchanged(state, contents.place)) return {};
+    if (!(contents.key == snapshotKey(state, options, plan)) || (!plan.covers && !logUnchanged(state, contents.place)))
+        return {};
     if (!restoreTables(state, contents)) return {};
+    // A log covered whole is as large as the data its reading delivered.
+    if (plan.covers) state.fileSize = contents.fileSize;
+    state.snapshot.coveredWhole = plan.covers;
     state.snapshot.resumedAt = contents.place.reading.fileOffset;
     state.snapshot.resumedLines = contents.lineCount;
     return contents.place.reading;
@@ -613,8 +769,15 @@ ReadingPlace restoreSnapshot(LoadState& state, const LoadOptions& options, const
 void writeSnapshot(LoadState& state, const LoadOptions& options, const SnapshotPlan& plan, const ReadingPlace& at) {
     Place place{at, 0, 0};
     int error = 0;
-    if (!edgeSums(state.input.fileName, at.fileOffset, place.headSum, place.tailSum)) error = errno ? errno : EIO;
-    if (!error) error = writeSnapshotFile(plan.file, state, snapshotKey(state, options, plan), place, plan.seedCount);
+    // A log covered whole is told unchanged by its files' own checksums, in the key.
+    if (!plan.covers && !edgeSums(state.input.fileName, at.fileOffset, place.headSum, place.tailSum))
+        error = errno ? errno : EIO;
+    // Agents the rules cannot classify now are classified by the load that restores them.
+    std::vector<AgentClass> classes;
+    std::string why;
+    if (!classifyAgents(state.agents, loadThreadCount(state), classes, why)) classes.clear();
+    if (!error)
+        error = writeSnapshotFile(plan.file, state, snapshotKey(state, options, plan), place, plan.seedCount, classes);
     if (error)
         state.snapshot.problem = "The snapshot of " + shown(state) + " cannot be written to \"" + plan.file +
                                  "\": " + std::strerror(error) + ".";

@@ -3,6 +3,11 @@
 // same log restores them and reads only what follows. A snapshot holds the
 // load as it is before its end (own site, final marks, agents entered),
 // which every load then runs on the whole.
+//
+// A log of one plain file is read on from the snapshot's end when it grew.
+// Any other log (several files, a compressed file, a line format read
+// through the set) has a snapshot that covers it whole: it is restored when
+// none of its files changed at all, and the log is read whole otherwise.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +27,21 @@ struct SnapshotState {
     int64_t resumedAt = 0;
     // The records the snapshot held (0 when none was restored).
     int32_t resumedLines = 0;
+    // The snapshot covered the whole log, which was not read at all.
+    bool coveredWhole = false;
     // Of a load that keeps one: the end of the snapshot it wrote or found
     // right (0: none), or why it could not be written.
     int64_t keptAt = 0;
     std::string problem;
 };
 
-// What a load of the opened log may do with snapshots: none when the log is
-// not one plain file, the options keep what no snapshot holds (record
+// What a load of the opened log may do with snapshots: none when the log
+// is read from a stream, the options keep what no snapshot holds (record
 // notes) or no snapshot folder is named.
 struct SnapshotPlan {
     bool usable = false;
+    // The log is not one plain file: its snapshot covers it whole.
+    bool covers = false;
     std::string file;
     // Bytes of the file up to its last line end (0 without one).
     int64_t lineEnd = 0;

@@ -130,8 +130,9 @@ void handBatch(AgentTable& agents) {
 }
 
 // Classifies every distinct agent once: those handed while the load went on
-// and the rest in batches now, on the calling thread and the classifying's.
-// False when some could not be classified for want of memory.
+// and the rest in batches now, on the calling thread and the classifying's;
+// the known ones are taken as they are. False when some could not be
+// classified for want of memory.
 bool classifyAll(AgentTable& agents, int threads, std::vector<AgentClass>& classes) {
     std::vector<char> missed;
     try {
@@ -141,6 +142,7 @@ bool classifyAll(AgentTable& agents, int threads, std::vector<AgentClass>& class
     } catch (const std::bad_alloc&) {
         return false;
     }
+    agents.handed = std::max(agents.handed, static_cast<int32_t>(agents.known.size()));
     while (agents.handed < static_cast<int32_t>(agents.texts.size())) {
         const int32_t handed = agents.handed;
         const auto upTo = std::min<size_t>(agents.texts.size(), static_cast<size_t>(handed) + kAgentBatch);
@@ -154,7 +156,18 @@ bool classifyAll(AgentTable& agents, int threads, std::vector<AgentClass>& class
         agents.handed = static_cast<int32_t>(upTo);
     }
     agents.batches->take(classes, missed);
+    for (size_t n = 1; n <= agents.known.size(); ++n) classes[n] = std::move(agents.known[n - 1]);
+    agents.known.clear();
     return std::none_of(missed.begin(), missed.end(), [](char m) { return m != 0; });
+}
+
+// Adds a distinct agent's text; its number.
+int32_t addAgentText(AgentTable& agents, std::string_view text) {
+    agents.texts.emplace_back(text);
+    const auto number = static_cast<int32_t>(agents.texts.size());
+    agents.numbers.emplace(agents.texts.back(), number);
+    agents.entries.emplace_back();
+    return number;
 }
 
 // The classifying goes first: its batches look at the texts.
@@ -200,6 +213,7 @@ void startAgents(LoadTables& state) {
     agents.recordCount = 0;
     agents.pending = agents.previous = 0;
     agents.unlisted = 0;
+    agents.known.clear();
     agents.logSymbols = 0;
     agents.entered = false;
     agents.robotRecords = 0;
@@ -213,6 +227,7 @@ void releaseAgents(LoadTables& state) {
     agents.numbers = {};
     agents.texts = {};
     agents.recordAgents = {};
+    agents.known = {};
 }
 
 void noteAgent(LoadTables& tables, std::string_view text) {
@@ -236,17 +251,8 @@ void enterAgents(LoadTables& state, int threads) {
     agents.entered = true;
     // A log without agents has nothing to classify: the rules are not even read.
     if (agents.entries.size() <= 1) return;
-    std::string why;
-    const AgentRules* rules = agentRules(agents.rulesPath, why);
-    if (!rules) {
-        agents.note = why;
-        return;
-    }
     std::vector<AgentClass> classes;
-    if (!classifyAll(agents, threads, classes)) {
-        agents.note = kNoMemoryNote;
-        return;
-    }
+    if (!classifyAgents(agents, threads, classes, agents.note)) return;
     ItemEntry items;
     for (size_t n = 1; n < agents.entries.size(); ++n) {
         AgentEntry& entry = agents.entries[n];
@@ -266,11 +272,23 @@ void enterAgents(LoadTables& state, int threads) {
     if (items.someUnlisted) agents.note = items.someLost ? kLimitNote : kUnlistedNote;
 }
 
+bool classifyAgents(AgentTable& agents, int threads, std::vector<AgentClass>& classes, std::string& why) {
+    if (!agentRules(agents.rulesPath, why)) return false;
+    if (classifyAll(agents, threads, classes)) return true;
+    why = kNoMemoryNote;
+    return false;
+}
+
+int32_t enterClassifiedAgent(AgentTable& agents, std::string_view text, AgentClass classes) {
+    const int32_t number = addAgentText(agents, text);
+    agents.known.resize(static_cast<size_t>(number) - 1);
+    agents.known.push_back(std::move(classes));
+    agents.handed = std::max(agents.handed, number);
+    return number;
+}
+
 int32_t enterAgentText(AgentTable& agents, std::string_view text) {
-    agents.texts.emplace_back(text);
-    const auto number = static_cast<int32_t>(agents.texts.size());
-    agents.numbers.emplace(agents.texts.back(), number);
-    agents.entries.emplace_back();
+    const int32_t number = addAgentText(agents, text);
     if (agents.batches && number - agents.handed >= kAgentBatch) handBatch(agents);
     return number;
 }

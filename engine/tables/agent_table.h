@@ -62,6 +62,9 @@ struct AgentTable {
     // (null on one thread), and the agents handed to it.
     std::shared_ptr<AgentBatches> batches;
     int32_t handed = 0;
+    // The classes of the first agents, known before the load (a snapshot
+    // kept them): class of agent n at n - 1. They are not classified again.
+    std::vector<AgentClass> known;
 };
 
 // Sizes the records' agents for the history of the load.
@@ -87,6 +90,14 @@ bool roomForAgent(const LoadTables& state);
 // From here on the load's new agents are classified as they come, on
 // `threads` - 1 threads of their own besides the load's (none for one).
 void classifyAgentsEarly(AgentTable& agents, int threads);
+
+// Enters a distinct agent whose class is known already.
+int32_t enterClassifiedAgent(AgentTable& agents, std::string_view text, AgentClass classes);
+
+// The class of every distinct agent by number (the known ones taken as they
+// are), classified on `threads` threads; false, with the reason in `why`,
+// when the rules cannot be read or some agent cannot be classified.
+bool classifyAgents(AgentTable& agents, int threads, std::vector<AgentClass>& classes, std::string& why);
 
 // Classifies every distinct agent not classified yet, on `threads` threads
 // (the calling one among them), and enters the agents' texts into the

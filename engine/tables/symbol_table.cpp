@@ -285,6 +285,69 @@ int32_t lookup(LoadTables& state, const unsigned char* start, const unsigned cha
     return find<false>(state, start, end);
 }
 
+namespace {
+
+// True when every key of `adopted` ends at its NUL where its length says.
+bool namesMatchLengths(const AdoptedSymbols& adopted) {
+    int64_t at = 0;
+    for (int32_t i = 0; i < adopted.count; ++i) {
+        at += adopted.lengths[i];
+        if (at >= adopted.nameBytes || adopted.names[at] != 0) return false;
+        at += 1;
+    }
+    return at == adopted.nameBytes;
+}
+
+// True when the buckets name entries of the table alone, as many as it
+// holds: the look-ups index the entries with them.
+bool bucketsFit(const uint32_t* buckets, int32_t count, uint32_t indexMask, int32_t symbols) {
+    int64_t used = 0;
+    for (int32_t b = 0; b < count; ++b) {
+        const uint32_t n = buckets[b] & indexMask;
+        if (buckets[b] != 0 && (n == 0 || n > static_cast<uint32_t>(symbols))) return false;
+        used += buckets[b] != 0;
+    }
+    return used == symbols;
+}
+
+// The table's buckets become `adopted`'s: of the same count, or for a
+// growing table of the count its doublings reached. False, the table
+// unchanged, when they cannot be.
+bool takeBuckets(SymbolTable& table, const AdoptedSymbols& adopted, int32_t symbols) {
+    const int32_t count = adopted.bucketCount;
+    const bool same = count == table.bucketCount;
+    const bool doubled = table.grows && count > table.bucketCount && count % table.bucketCount == 0 &&
+                         std::has_single_bit(static_cast<uint32_t>(count / table.bucketCount));
+    if (!same && !doubled) return false;
+    const uint32_t indexMask = same ? table.indexMask : (uint32_t{1} << std::bit_width(uint64_t{0} + count / 2 + 1)) - 1;
+    if (2 * int64_t{symbols} > count || !bucketsFit(adopted.buckets, count, indexMask, symbols)) return false;
+    if (doubled) {
+        std::unique_ptr<uint32_t[]> buckets(new (std::nothrow) uint32_t[count]);
+        if (!buckets) return false;
+        setBuckets(table, std::move(buckets), count, count / 2);
+    }
+    std::memcpy(table.buckets.get(), adopted.buckets, static_cast<size_t>(count) * sizeof(uint32_t));
+    return true;
+}
+
+}  // namespace
+
+bool adoptSymbols(LoadTables& state, const AdoptedSymbols& adopted) {
+    SymbolTable& table = state.symbols;
+    const int64_t symbols = int64_t{table.symbolCount} + adopted.count;
+    if (!namesMatchLengths(adopted) || symbols > kLargeSymbolLimit || !roomFor(state, adopted.count, adopted.nameBytes) ||
+        !takeBuckets(table, adopted, static_cast<int32_t>(symbols)))
+        return false;
+    char* name = table.nameCursor;
+    std::memcpy(name, adopted.names, static_cast<size_t>(adopted.nameBytes));
+    for (int32_t i = 0; i < adopted.count; ++i) {
+        table.entries[table.symbolCount++] = Symbol{name, 0, lengthTag(adopted.lengths[i]), 0, 0};
+        name += adopted.lengths[i] + 1;
+    }
+    table.nameCursor = name;
+    return true;
+}
+
 uint32_t nameHash(const unsigned char* start, const unsigned char* end) { return hashKey<false>(start, end); }
 
 void lookupKeys(LoadTables& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers) {

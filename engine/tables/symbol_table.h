@@ -152,6 +152,22 @@ void lookupKeys(LoadTables& state, const SymbolKey* keys, const uint32_t* hashes
 // probe sequence ends at the bucket `intern` would take, found without
 // reading any entry.
 int32_t internNew(LoadTables& state, const unsigned char* start, const unsigned char* end, uint32_t hash);
+// Symbols a table entered before, as a snapshot keeps them: their keys one
+// after the other, each followed by its NUL, and the buckets of that table.
+struct AdoptedSymbols {
+    const char* names = nullptr;
+    int64_t nameBytes = 0;
+    const uint32_t* lengths = nullptr;  // of each key, without its NUL
+    int32_t count = 0;
+    const uint32_t* buckets = nullptr;
+    int32_t bucketCount = 0;
+};
+// Enters the symbols after the table's own, which must be those the table
+// that made them started with, and takes its buckets: no key is hashed or
+// probed again. The entries are as `intern` leaves them (kind, link and
+// count 0). False, the table unchanged, when they do not fit, the names do
+// not match their lengths, or the buckets are not what this table can take.
+bool adoptSymbols(LoadTables& state, const AdoptedSymbols& adopted);
 // True when the name holds a capital letter.
 bool holdsCapitals(const unsigned char* start, const unsigned char* end);
 

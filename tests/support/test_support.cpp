@@ -64,6 +64,13 @@ std::string quote(const std::string& text) {
     return quoted + "'";
 }
 
+std::string compressed(const std::string& path, const char* tool, const char* suffix) {
+    const std::string target = path + suffix;
+    const std::string command = std::string(tool) + " -c " + quote(path) + " >" + quote(target);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return target;
+}
+
 CliRun runCli(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& input, bool piped) {
     const std::string source = quote(input.empty() ? "/dev/null" : input);
     // From the scratch folder, so that relative log names work.

@@ -96,6 +96,9 @@ struct CliRun {
 // Text quoted for the shell.
 std::string quote(const std::string& text);
 
+// Compresses `path` with a system tool into `path + suffix`; the new path.
+std::string compressed(const std::string& path, const char* tool, const char* suffix);
+
 // Where quarvex-cli finds its configuration files in runCli's runs: in the
 // scratch folder (its system file, and the folder of the user's).
 inline constexpr const char* kScratchSystemConfig = "system-quarvex-cli.conf";
