@@ -1,6 +1,7 @@
 // File > Follow Log: the open log is loaded again whenever its files change,
 // and what is shown comes back at the user's place; and the setting that
 // keeps snapshots, so that each such load reads only what was added.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTime>
@@ -73,7 +74,14 @@ void CQuarvexView::toggleFollowLog() {
 }
 
 void CQuarvexView::updateFollowedLog() {
-    if (!following() || m_loading || !m_listsCreated) return;
+    if (!following() || !m_listsCreated) return;
+    // Not under another load or a dialog that reads the state: the next look comes after the interval.
+    if (m_loading || QApplication::activeModalWidget()) {
+        m_follower->lookAgain();
+        return;
+    }
+    // The look-ups write into the state: they stop, and start again on the new load.
+    cancelNameLookups();
     const bool restarted = m_follower->noteUpdate();
     const int32_t before = m_loadFailed ? 0 : m_state.lineCount;
     savePosition();
@@ -112,6 +120,7 @@ void CQuarvexView::updateFollowedLog() {
         else if (m_modes.trackingShown) viewTracking();
         else showCurrentReport();
         selectAgain(selected, hadItem);
+        if (m_lookUpNames) startNameLookups();
         const int32_t added = restarted || m_state.lineCount < before ? m_state.lineCount : m_state.lineCount - before;
         m_frame->setIdleText(QCoreApplication::translate("Message", "Updated %1, %2 new records").arg(time).arg(added));
     }

@@ -69,6 +69,10 @@ void LogFollower::schedule() {
     m_timer.start(static_cast<int>(std::max<int64_t>(0, m_interval - m_sinceUpdate.elapsed())));
 }
 
+void LogFollower::lookAgain() {
+    if (active() && !m_timer.isActive()) m_timer.start(m_interval);
+}
+
 // A watch stays with the file it was put on; a file renamed away leaves the
 // name to a new one, which is watched instead.
 void LogFollower::watchFiles() {

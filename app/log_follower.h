@@ -30,8 +30,9 @@ public:
     // True when one of them is another file under its name or shorter than at
     // the last update (rotated by rename or truncated): every record is new.
     bool noteUpdate();
-    // Looks once more after the interval: lines that came while an update ran.
-    void lookAgain() { schedule(); }
+    // Looks once more a whole interval from now: for lines that came while an
+    // update ran, or a change that could not be read yet.
+    void lookAgain();
 
 signals:
     void changed();

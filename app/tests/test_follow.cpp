@@ -78,6 +78,17 @@ bool follow(Program& program) {
     return program.command(kFileFollowLog) && program.checked(kFileFollowLog) && program.view()->following();
 }
 
+// The first `opened` lines of a generated log of `total`, written and open in the program.
+struct OpenLog {
+    LogFolder folder;
+    QByteArray whole;
+    QString path;
+    Program program;
+    OpenLog(int total, int files, int opened)
+        : whole(generatedLog(total, files)), path(folder.write(QStringLiteral("access.log"), linesOf(whole, 0, opened))) {}
+    bool start() { return program.start({path}); }
+};
+
 QString snapshotFolder() { return QString::fromStdString(quarvex::snapshotFolderPath(qgetenv("XDG_CACHE_HOME").constData(), nullptr)); }
 
 }  // namespace
@@ -92,11 +103,11 @@ private slots:
     }
 
     void aGrowingLogUpdatesTheReportAtTheSameItem() {
-        LogFolder folder;
-        const QByteArray whole = generatedLog(3000, 40);
-        const QString log = folder.write(QStringLiteral("access.log"), linesOf(whole, 0, 2000));
-        Program program;
-        QVERIFY(program.start({log}));
+        OpenLog open(3000, 40, 2000);
+        QVERIFY(open.start());
+        Program& program = open.program;
+        const QByteArray& whole = open.whole;
+        const QString& log = open.path;
         program.selectReport(quarvex::kFilesReport);
         // The item selected gains the most hits: the selection goes with it to the top.
         program.clickLine(30);
@@ -124,11 +135,11 @@ private slots:
     }
 
     void aHistoryAndATrackingShownAreReadAgain() {
-        LogFolder folder;
-        const QByteArray whole = generatedLog(1200, 30);
-        const QString log = folder.write(QStringLiteral("access.log"), linesOf(whole, 0, 800));
-        Program program;
-        QVERIFY(program.start({log}));
+        OpenLog open(1200, 30, 800);
+        QVERIFY(open.start());
+        Program& program = open.program;
+        const QByteArray& whole = open.whole;
+        const QString& log = open.path;
         program.selectReport(quarvex::kVisitorsReport);
         program.clickLine(program.lineOf("crawler.bot.example.net"));
         QVERIFY(program.command(kHistory));
@@ -153,9 +164,9 @@ private slots:
         const std::string file = accessedFile(program.reportLines()[program.selectedLine()]);
         QVERIFY(program.command(kSubset));
         QVERIFY(program.view()->modes().subsetShown);
-        QVERIFY(QFile::rename(log, folder.path(QStringLiteral("access.log.1"))));
+        QVERIFY(QFile::rename(log, open.folder.path(QStringLiteral("access.log.1"))));
         program.frame()->setIdleText(QString());
-        folder.write(QStringLiteral("access.log"), linesOf(whole, 1000, 1200) + linesOf(whole, 0, 1000));
+        open.folder.write(QStringLiteral("access.log"), linesOf(whole, 1000, 1200) + linesOf(whole, 0, 1000));
         QVERIFY(updatedWith(program, 1200));
         QVERIFY(program.view()->modes().subsetShown);
         Reference subset;
@@ -178,22 +189,22 @@ private slots:
     // Rotation by rename: the new file is read from its start; by
     // truncation: the shorter file is read whole.
     void aRotatedOrTruncatedLogIsReadFromItsStart() {
-        LogFolder folder;
-        const QByteArray whole = generatedLog(900, 20);
-        const QString log = folder.write(QStringLiteral("access.log"), linesOf(whole, 0, 600));
-        Program program;
-        QVERIFY(program.start({log}));
+        OpenLog open(900, 20, 600);
+        QVERIFY(open.start());
+        Program& program = open.program;
+        const QByteArray& whole = open.whole;
+        const QString& log = open.path;
         QVERIFY(follow(program));
 
-        QVERIFY(QFile::rename(log, folder.path(QStringLiteral("access.log.1"))));
-        folder.write(QStringLiteral("access.log"), linesOf(whole, 600, 900));
+        QVERIFY(QFile::rename(log, open.folder.path(QStringLiteral("access.log.1"))));
+        open.folder.write(QStringLiteral("access.log"), linesOf(whole, 600, 900));
         QVERIFY(updatedWith(program, 300));
         Reference rotated;
         QVERIFY(rotated.load(log));
         QCOMPARE(withoutTiming(program.reportLines()), withoutTiming(rotated.report(quarvex::kGeneralReport)));
 
         program.frame()->setIdleText(QString());
-        folder.write(QStringLiteral("access.log"), linesOf(whole, 700, 800));
+        open.folder.write(QStringLiteral("access.log"), linesOf(whole, 700, 800));
         QVERIFY(updatedWith(program, 100));
         QCOMPARE(program.engine().lineCount, 100);
         program.selectReport(quarvex::kFilesReport);
@@ -205,12 +216,12 @@ private slots:
     // On by default: a followed log keeps a snapshot at each update, and the
     // next update goes on from it; off, every load reads the log whole.
     void keepSnapshotsMakesAnUpdateReadOnlyWhatWasAdded() {
-        LogFolder folder;
         // Over the sample the line format is told from, so that it stays the same as the log grows.
-        const QByteArray whole = generatedLog(6000, 50);
-        const QString log = folder.write(QStringLiteral("access.log"), linesOf(whole, 0, 4000));
-        Program program;
-        QVERIFY(program.start({log}));
+        OpenLog open(6000, 50, 4000);
+        QVERIFY(open.start());
+        Program& program = open.program;
+        const QByteArray& whole = open.whole;
+        const QString& log = open.path;
         QVERIFY(program.checked(kFileKeepSnapshots));
         QVERIFY(QDir(snapshotFolder()).isEmpty());
         QVERIFY(follow(program));
