@@ -96,6 +96,8 @@ CommandState largeLogsRule(const Target& t, const Row&) { return enabledIf(true,
 CommandState countriesRule(const Target& t, const Row&) { return enabledIf(true, t.view.loadOptions().addressCountries); }
 CommandState lookUpRule(const Target& t, const Row&) { return enabledIf(true, t.view.looksUpNames()); }
 CommandState cancelLookUpRule(const Target& t, const Row&) { return enabledIf(t.view.lookingUpNames()); }
+CommandState followRule(const Target& t, const Row&) { return enabledIf(t.view.logOpen(), t.view.following()); }
+CommandState snapshotsRule(const Target& t, const Row&) { return enabledIf(true, t.view.keepsSnapshots()); }
 CommandState toolbarRule(const Target& t, const Row&) { return enabledIf(true, t.frame.toolbarShown()); }
 
 // ---- Handlers ------------------------------------------------------------------
@@ -118,6 +120,8 @@ void find(const Target& t, const Row&) { t.view.openFindBar(); }
 void findNext(const Target& t, const Row&) { t.view.findNext(); }
 void back(const Target& t, const Row&) { t.view.back(); }
 void refresh(const Target& t, const Row&) { t.view.refresh(); }
+void followLog(const Target& t, const Row&) { t.view.toggleFollowLog(); }
+void keepSnapshots(const Target& t, const Row&) { t.view.toggleKeepSnapshots(); }
 void toolbar(const Target& t, const Row&) { t.frame.setToolbarShown(!t.frame.toolbarShown()); }
 void history(const Target& t, const Row&) { t.view.showItemHistory(); }
 void subset(const Target& t, const Row&) { t.view.showItemSubset(); }
@@ -164,6 +168,12 @@ const Command kCommands[] = {
      E::Toggles, lookUpRule, lookUpNames},
     {kFileCancelLookUp, QT_TRANSLATE_NOOP("Command", "Cancel Look-&Up"), QT_TRANSLATE_NOOP("Command", "Stop looking up host names; the names found so far are used."), M::File,
      E::StopsLookUps, cancelLookUpRule, cancelLookUp},
+    {kFileFollowLog, QT_TRANSLATE_NOOP("Command", "Follow Lo&g"),
+     QT_TRANSLATE_NOOP("Command", "Update the report, history or tracking as lines are added to the log."), M::File, E::Toggles, followRule,
+     followLog, 0, nullptr, true},
+    {kFileKeepSnapshots, QT_TRANSLATE_NOOP("Command", "Keep &Snapshots"),
+     QT_TRANSLATE_NOOP("Command", "Keep a snapshot of big and followed logs, so that the next load reads only what was added."), M::File,
+     E::Toggles, snapshotsRule, keepSnapshots},
     {kFileMruFirst, QT_TRANSLATE_NOOP("Command", "Recent File"), QT_TRANSLATE_NOOP("Command", "Open this document"), M::Recent, E::OpensLog, recentRule, openRecent, 0},
     {kFileMruFirst + 1, "", QT_TRANSLATE_NOOP("Command", "Open this document"), M::Recent, E::OpensLog, recentRule, openRecent, 1},
     {kFileMruFirst + 2, "", QT_TRANSLATE_NOOP("Command", "Open this document"), M::Recent, E::OpensLog, recentRule, openRecent, 2},

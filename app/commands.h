@@ -86,6 +86,8 @@ enum CommandId : int {
     kHideRobots = 32853,
     kAgentRules = 32854,
     kFilterListFile = 32867,
+    kFileFollowLog = 32868,
+    kFileKeepSnapshots = 32869,
     // One per robot class, in class order.
     kHideRobotClassFirst = 32860,
     kHideRobotClassLast = 32866,

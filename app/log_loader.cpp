@@ -2,8 +2,10 @@
 
 #include <QEventLoop>
 
+#include <new>
 #include <thread>
 
+#include "engine/filter_list/filter_file.h"
 #include "engine/load/engine.h"
 #include "reports/engine_state.h"
 #include "output/text_sink.h"
@@ -16,11 +18,23 @@ namespace {
 // engine keeps what it allocated in the state, which unload releases.
 struct LoadCancelled {};
 
+// The filter list file first: a snapshot fits the loads that start from it.
+// A failed save stays in the state, for the window to tell.
+KeptSnapshot saveAndKeep(EngineState& state, const LoadOptions& options) {
+    try {
+        writeFilterFile(state, state.filterFile);
+    } catch (const std::bad_alloc&) {
+        return {KeptSnapshot::Outcome::Failed, "Not enough memory available to save the filter list file."};
+    }
+    return keepSnapshot(options);
+}
+
 }  // namespace
 
-LogLoader::Outcome LogLoader::run(EngineState& state, const LoadOptions& options, ReportSink& shown) {
+LogLoader::Outcome LogLoader::run(EngineState& state, const LoadOptions& options, ReportSink& shown, bool keep) {
     m_cancel = false;
     m_running = true;
+    m_kept = {};
     // The load writes into a sink of its own; the window's lists are not the worker's to touch.
     TextSink written;
     QEventLoop loop;
@@ -40,6 +54,7 @@ LogLoader::Outcome LogLoader::run(EngineState& state, const LoadOptions& options
     std::thread worker([&] {
         try {
             result = load(state, options);
+            if (keep && !result.failed()) m_kept = saveAndKeep(state, options);
         } catch (const LoadCancelled&) {
             cancelled = true;
         }

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "engine/load/engine.h"
+
 namespace quarvex {
 struct EngineState;
 struct LoadOptions;
@@ -22,13 +24,19 @@ public:
     // showing the load's progress in `shown`, and returns when the load has
     // ended. The lines the load writes reach `shown` afterwards. A cancelled
     // load is unloaded again: no half log stays behind.
-    Outcome run(EngineState& state, const LoadOptions& options, ReportSink& shown);
+    // With `keep`, a good load is followed on the same thread by the save of
+    // its filter list file (which the next load starts from) and a snapshot
+    // of the log, so that the next load reads only what was added.
+    Outcome run(EngineState& state, const LoadOptions& options, ReportSink& shown, bool keep = false);
+    // What the last run with `keep` did with the snapshot.
+    const KeptSnapshot& kept() const { return m_kept; }
     // Asks a running load to stop at its next progress report; any thread.
     void cancel() { m_cancel = true; }
     bool running() const { return m_running; }
 
 private:
     std::atomic<bool> m_cancel = false;
+    KeptSnapshot m_kept;
     bool m_running = false;
 };
 

@@ -27,6 +27,8 @@ inline constexpr char kAddressDatabaseValue[] = "ADDRESSDATABASE";
 inline constexpr char kLookUpNamesValue[] = "LOOKUPNAMES";
 // The filter list file of every log; empty: beside each log.
 inline constexpr char kFilterFileValue[] = "FILTERFILE";
+// Whether loads keep snapshots of big and followed logs (0 or 1; 1 when not set).
+inline constexpr char kKeepSnapshotsValue[] = "KEEPSNAPSHOTS";
 // Whether the main toolbar shows (0 or 1).
 inline constexpr char kToolbarValue[] = "TOOLBAR";
 

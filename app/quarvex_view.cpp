@@ -93,7 +93,9 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
       m_subKindsModel(new KindsListModel(true, this)),
       m_reportModel(new ReportListModel(this)),
       m_header(new ReportHeader),
-      m_findBar(new FindBar(this)) {
+      m_findBar(new FindBar(this)),
+      m_follower(new LogFollower(this)),
+      m_followInterval(kDefaultFollowSeconds * 1000) {
     setObjectName(QStringLiteral("reportView"));
     // The user may move the border between the left lists and the report.
     m_splitter->setObjectName(QStringLiteral("splitter"));
@@ -110,6 +112,8 @@ CQuarvexView::CQuarvexView(EngineState& state, CMainFrame* frame)
     m_loadOptions.filterFile = readFilterFileSetting();
     readAgentSettings(m_state, m_loadOptions);
     readAddressSettings();
+    readSnapshotSetting();
+    connect(m_follower, &LogFollower::changed, this, &CQuarvexView::updateFollowedLog);
     m_kindsPane->setObjectName(QStringLiteral("reportKinds"));
     m_subKindsPane->setObjectName(QStringLiteral("subKinds"));
     m_reportPane->setObjectName(QStringLiteral("report"));
@@ -363,6 +367,8 @@ void CQuarvexView::fillReportKinds() {
 // ---- Document cycle -----------------------------------------------------------
 
 void CQuarvexView::onInitialUpdate(const CQuarvexDoc& document) {
+    // Following belongs to the log it was asked for.
+    m_follower->stop();
     m_logPath = document.pathName();
     m_morePaths = document.morePaths();
     m_fontSize = m_frame->fontSize();
@@ -392,16 +398,7 @@ void CQuarvexView::loadLog() {
     m_loadOptions.logPath = QFile::encodeName(m_logPath).toStdString();
     m_loadOptions.morePaths.clear();
     for (const QString& more : m_morePaths) m_loadOptions.morePaths.push_back(QFile::encodeName(more).toStdString());
-    LogLoader::Outcome outcome;
-    {
-        const QScopedValueRollback busy(m_loading, true);
-        // A big log takes the large tables for this load; the setting stays the user's.
-        const QScopedValueRollback large(m_loadOptions.largeCapacity);
-        if (logBytes() > kLargeLogsByDefaultBytes) m_loadOptions.largeCapacity = true;
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        outcome = m_loader.run(m_state, m_loadOptions, m_sink);
-        QApplication::restoreOverrideCursor();
-    }
+    const LogLoader::Outcome outcome = runLoad(m_sink);
     setListsEnabled(true);
     m_sink.finish();
     m_loadFailed = outcome == LogLoader::Outcome::Failed;
@@ -433,6 +430,18 @@ void CQuarvexView::loadLog() {
     tellFailedFilterSave(this, m_state);
     showKeptFilterNote(m_frame->messagePane(), m_state);
     emit loadEnded();
+}
+
+LogLoader::Outcome CQuarvexView::runLoad(ReportSink& shown) {
+    const QScopedValueRollback busy(m_loading, true);
+    // A big log takes the large tables for this load; the setting stays the user's.
+    const QScopedValueRollback large(m_loadOptions.largeCapacity);
+    if (logBytes() > kLargeLogsByDefaultBytes) m_loadOptions.largeCapacity = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_loadedBytes = logBytes();
+    const LogLoader::Outcome outcome = m_loader.run(m_state, m_loadOptions, shown, keepsSnapshotOfThisLoad());
+    QApplication::restoreOverrideCursor();
+    return outcome;
 }
 
 void CQuarvexView::reloadLog() {
@@ -478,6 +487,7 @@ void CQuarvexView::setListsEnabled(bool enabled) {
 
 void CQuarvexView::closeLog() {
     if (m_logPath.isEmpty()) return;
+    m_follower->stop();
     cancelNameLookups();
     destroyLists();
     unload(m_state);
@@ -565,17 +575,32 @@ void CQuarvexView::savePosition() {
     }
 }
 
-bool CQuarvexView::selectedSummaryItem(NamedItem& item) const {
-    const int row = reportList()->selectedRow();
-    const int lines = m_reportModel->lineCount();
-    if (row < 0 || row >= lines - 3) return false;
+// The item a summary line names: from its first character up to two blanks.
+std::string_view CQuarvexView::summaryItemAt(int row) const {
+    if (row < 0 || row >= m_reportModel->lineCount() - kSummaryClosingLines) return {};
     const std::string_view line = m_reportModel->text(row);
     const size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos) return false;
+    if (start == std::string::npos) return {};
     const size_t end = line.find("  ", start);
-    item.name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool CQuarvexView::selectedSummaryItem(NamedItem& item) const {
+    const int row = reportList()->selectedRow();
+    const std::string_view name = summaryItemAt(row);
+    if (name.empty()) return false;
+    item.name = name;
     item.symbol = m_reportModel->tag(row);
     return true;
+}
+
+void CQuarvexView::selectAgain(const NamedItem& selected, bool hadItem) {
+    if (!hadItem || summaryItemAt(reportList()->selectedRow()) == selected.name) return;
+    for (int row = 0; row < m_reportModel->lineCount(); ++row)
+        if (summaryItemAt(row) == selected.name) {
+            reportList()->selectRow(row);
+            return;
+        }
 }
 
 bool CQuarvexView::selectedHistoryItem(NamedItem& item) const {
@@ -650,6 +675,11 @@ void CQuarvexView::viewHistory(bool continuation) {
     const QString title =
         displayText(historyTitle(m_baseItem.name, m_modes.subsetShown ? &m_secondItem.name : nullptr));
     runNavigation(title, m_positions.historyPosition, [this] {
+        if (m_criteriaStale && !m_resetCriteria) {
+            showHistory(m_state, m_baseItem.reportNumber, m_baseItem.name.c_str(), m_baseItem.symbol, true);
+            m_sink.clearReport();
+        }
+        m_criteriaStale = false;
         if (showHistory(m_state, m_secondItem.reportNumber, m_secondItem.name.c_str(), m_secondItem.symbol,
                         m_resetCriteria))
             m_modes.historyShown = 1;

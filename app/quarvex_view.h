@@ -16,6 +16,7 @@
 
 #include "app/commands.h"
 #include "app/list_sink.h"
+#include "app/log_follower.h"
 #include "app/log_loader.h"
 #include "app/position_set.h"
 #include "app/view_modes.h"
@@ -112,6 +113,16 @@ public:
     void chooseAddressDatabase();
     void toggleLookUpNames();
     void cancelLookUp();
+    // File > Follow Log and the snapshot setting (follow_log.cpp).
+    bool following() const;
+    void toggleFollowLog();
+    bool keepsSnapshots() const { return m_keepSnapshots; }
+    void toggleKeepSnapshots();
+    // Reads what was added to the followed log and shows again what is shown,
+    // at the same place; the frame's status bar tells the time and the new records.
+    void updateFollowedLog();
+    // The least time between two updates (kDefaultFollowSeconds unless a test sets its own).
+    void setFollowInterval(int milliseconds) { m_followInterval = milliseconds; }
 
     // The resolver of the name look-ups (the system's unless a test sets its own).
     void setNameResolver(std::shared_ptr<NameResolver> resolver) { m_resolver = std::move(resolver); }
@@ -173,6 +184,14 @@ private:
     void narrowLines(int from, int to);
 
     void readAddressSettings();
+    void readSnapshotSetting();
+    // The load of the log the options name, on the loader's thread; with a
+    // snapshot kept after it when the setting asks for one.
+    LogLoader::Outcome runLoad(ReportSink& shown);
+    bool keepsSnapshotOfThisLoad() const;
+    // Back at the place of the user after an update: the line of the item
+    // that was selected in a summary report, else the same line.
+    void selectAgain(const NamedItem& selected, bool hadItem);
     // A setting of the load changed (the countries, the filter list file): the open log is loaded again.
     void reloadLog();
     // After a good load: the hint about numeric visitors, and the look-ups.
@@ -189,6 +208,10 @@ private:
 
     // The item on the selected line, false when it carries none.
     bool selectedSummaryItem(NamedItem& item) const;
+    // The item of a summary line; empty for a line that carries none (the closing lines).
+    std::string_view summaryItemAt(int row) const;
+    // The total and the blank lines that close a summary report.
+    static constexpr int kSummaryClosingLines = 3;
     bool selectedHistoryItem(NamedItem& item) const;
 
     // Lists.
@@ -267,6 +290,8 @@ private:
     NamedItem m_baseItem;
     NamedItem m_secondItem;
     bool m_resetCriteria = true;
+    // The log was loaded again under a subset: its base history sets the criteria anew.
+    bool m_criteriaStale = false;
     PositionSet m_positions;
     // The positions kept for each filter state: [0] off, [1] on.
     PositionSet m_filterPositions[2];
@@ -278,6 +303,13 @@ private:
     std::shared_ptr<NameResolver> m_resolver;
     struct NameLookupRun;
     std::shared_ptr<NameLookupRun> m_nameLookups;
+
+    // File > Follow Log, and whether loads keep snapshots.
+    LogFollower* m_follower;
+    // The bytes of the log's files when the last load began.
+    int64_t m_loadedBytes = 0;
+    int m_followInterval;
+    bool m_keepSnapshots = true;
 };
 
 }  // namespace quarvex::app

@@ -17,7 +17,7 @@
 namespace quarvex::app {
 
 SiteMenu::SiteMenu(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
-    m_menu = new QMenu(QCoreApplication::translate("Sites", "S&ites"), frame.menuBar());
+    m_menu = new QMenu(QCoreApplication::translate("Sites", "We&b Sites"), frame.menuBar());
     m_menu->setObjectName(QStringLiteral("Sites"));
     QMenu* help = frame.menu(QStringLiteral("Help"));
     frame.menuBar()->insertMenu(help ? help->menuAction() : nullptr, m_menu);

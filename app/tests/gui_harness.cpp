@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMultiHash>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -71,6 +72,19 @@ QByteArray generatedLog(int lines, int files) {
                    .toLatin1();
     }
     return log;
+}
+
+QStringList sharedMnemonics(const QWidget* menuBar) {
+    QMultiHash<QChar, QString> titlesOf;
+    for (const QAction* action : menuBar->actions()) {
+        const QString title = action->text();
+        const qsizetype mark = title.indexOf(QLatin1Char('&'));
+        if (mark >= 0 && mark + 1 < title.size()) titlesOf.insert(title.at(mark + 1).toLower(), title);
+    }
+    QStringList shared;
+    for (const QChar& letter : titlesOf.uniqueKeys())
+        if (titlesOf.count(letter) > 1) shared << titlesOf.values(letter);
+    return shared;
 }
 
 // ---- Program ---------------------------------------------------------------

@@ -72,6 +72,9 @@ QSettings* profile();
 QRect storedPlacement();
 void storePlacement(const QRect& outer);
 
+// The titles of a menu bar whose mnemonic (the letter after '&') another title has too.
+QStringList sharedMnemonics(const QWidget* menuBar);
+
 // Gives a top-level window the outer rectangle `outer`, frame included.
 void placeWindow(QWidget* window, const QRect& outer);
 

@@ -1,7 +1,8 @@
 // Runs the GUI test classes with the settings in a temporary folder, so that
 // no test reads or writes the user's own settings. QUARVEX_GUI_SUITE=geometry
 // runs only the window placement tests (the run under a real X server);
-// QUARVEX_GUI_SUITE=translations the program in the system's language.
+// QUARVEX_GUI_SUITE=translations the program in the system's language;
+// QUARVEX_GUI_SUITE=follow only File > Follow Log's (its own run under Xvfb).
 #include <QApplication>
 #include <QFile>
 #include <QSettings>
@@ -21,6 +22,7 @@ int runExportPeriodTests(int argc, char** argv);
 int runCommandTableTests(int argc, char** argv);
 int runDesktopTests(int argc, char** argv);
 int runTranslationTests(int argc, char** argv);
+int runFollowTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QTemporaryDir configuration;
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
         quarvex::app::installTranslations(application);
         return runTranslationTests(argc, argv) == 0 ? 0 : 1;
     }
+    if (qgetenv("QUARVEX_GUI_SUITE") == "follow") return runFollowTests(argc, argv) == 0 ? 0 : 1;
     int failures = runGeometryTests(argc, argv);
     if (qgetenv("QUARVEX_GUI_SUITE") == "geometry") return failures == 0 ? 0 : 1;
     failures += runFrameTests(argc, argv);
@@ -50,5 +53,6 @@ int main(int argc, char** argv) {
     failures += runExportPeriodTests(argc, argv);
     failures += runCommandTableTests(argc, argv);
     failures += runDesktopTests(argc, argv);
+    failures += runFollowTests(argc, argv);
     return failures == 0 ? 0 : 1;
 }

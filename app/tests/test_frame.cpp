@@ -160,7 +160,9 @@ private slots:
         QStringList titles;
         for (QAction* action : program.frame()->menuBar()->actions()) titles << action->text();
         QCOMPARE(titles, (QStringList{"&File", "&Edit", "&View", "Ite&m", "F&ont", "&Width", "&Length", "&Top",
-                                      "&Count", "&Sort", "F&ilter", "&Period", "S&ites", "&Help"}));
+                                      "&Count", "&Sort", "F&ilter", "&Period", "We&b Sites", "&Help"}));
+        // Alt and a letter opens one menu.
+        QCOMPARE(sharedMnemonics(program.frame()->menuBar()), QStringList());
         // Every item of the bar is a menu: Back is in the View menu.
         for (QAction* action : program.frame()->menuBar()->actions()) QVERIFY2(action->menu(), qPrintable(action->text()));
         QCOMPARE(program.frame()->action(kBack)->statusTip(), QStringLiteral("Go Back to previous report. "));
@@ -168,7 +170,7 @@ private slots:
         QCOMPARE(menuTexts(program.frame()->menu("File")),
                  (QStringList{"&Open ...", "&Close ...", "&Export Report...", "-", "&Large logs", "Log &Format...",
                               "Countries of &Addresses", "Country &Database ...", "Look Up &Names", "Cancel Look-&Up",
-                              "-", "Recent File", "-", "E&xit "}));
+                              "-", "Follow Lo&g", "Keep &Snapshots", "-", "Recent File", "-", "E&xit "}));
         QCOMPARE(menuTexts(program.frame()->menu("View")), (QStringList{"<- &Back", "Refresh ...", "-", "&Toolbar"}));
         QCOMPARE(menuTexts(program.frame()->menu("Item")),
                  (QStringList{"History (Left Dbl Clk)", "Subset ", "Tracking"}));
@@ -532,7 +534,7 @@ private slots:
             for (const Line& line : program.reportLines()) counted = counted || line.text == " Files:        2 ";
             QVERIFY2(counted, qPrintable(describe(program.reportLines())));
             program.frame()->updateCommands();
-            QCOMPARE(menuTexts(program.frame()->menu("File")).at(11), "&1 " + first + " (+1 files)");
+            QCOMPARE(menuTexts(program.frame()->menu("File")).at(14), "&1 " + first + " (+1 files)");
         }
         QSettings settings{QStringLiteral("Korvane"), QStringLiteral("Quarvex")};
         QCOMPARE(settings.value("Recent File List/File1").toString(), first + "\n" + second);
@@ -565,7 +567,7 @@ private slots:
             QVERIFY(program.app().openDocumentFile(second));
             program.frame()->updateCommands();
             const QStringList texts = menuTexts(program.frame()->menu("File"));
-            QCOMPARE(texts.mid(11, 2), (QStringList{"&1 " + second, "&2 " + first}));
+            QCOMPARE(texts.mid(14, 2), (QStringList{"&1 " + second, "&2 " + first}));
             QCOMPARE(program.frame()->action(kFileMruFirst + 1)->statusTip(), QStringLiteral("Open this document"));
             QVERIFY(program.command(kFileMruFirst + 1));
             QCOMPARE(program.view()->logPath(), first);

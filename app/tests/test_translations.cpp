@@ -86,6 +86,7 @@ private slots:
         QStringList titles;
         for (QAction* menu : program.frame()->menuBar()->actions()) titles << menu->text();
         QVERIFY2(titles.mid(0, 3) == language->menus, qPrintable(titles.join(QLatin1Char(','))));
+        QCOMPARE(sharedMnemonics(program.frame()->menuBar()), QStringList());
         CMainFrame* frame = program.frame();
         QCOMPARE(frame->action(kFileOpen)->text(), text(language->open));
         QCOMPARE(frame->action(kLength1000)->text(), text(language->lines1000));

@@ -87,6 +87,22 @@
         <translation>Nachschlagen a&amp;bbrechen</translation>
     </message>
     <message>
+        <source>Follow Lo&amp;g</source>
+        <translation>Log &amp;verfolgen</translation>
+    </message>
+    <message>
+        <source>Update the report, history or tracking as lines are added to the log.</source>
+        <translation>Den Bericht, den Verlauf oder die Verfolgung erneuern, während Zeilen zum Log hinzukommen.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Snapshots</source>
+        <translation>Schnappschüsse be&amp;halten</translation>
+    </message>
+    <message>
+        <source>Keep a snapshot of big and followed logs, so that the next load reads only what was added.</source>
+        <translation>Von großen und verfolgten Logs einen Schnappschuss behalten, damit das nächste Laden nur das Hinzugekommene liest.</translation>
+    </message>
+    <message>
         <source>Recent File</source>
         <translation>Zuletzt geöffnet</translation>
     </message>
@@ -720,7 +736,7 @@
     </message>
     <message>
         <source>&amp;Count</source>
-        <translation>&amp;Zählung</translation>
+        <translation>Z&amp;ählung</translation>
     </message>
     <message>
         <source>&amp;Sort</source>
@@ -893,6 +909,18 @@ Die Filteränderungen bleiben erhalten, solange das Programm läuft: Laden Sie e
         <source> (+%1 files)</source>
         <translation> (+%1 Dateien)</translation>
     </message>
+    <message>
+        <source>Following the log.</source>
+        <translation>Das Log wird verfolgt.</translation>
+    </message>
+    <message>
+        <source>Update failed %1: %2</source>
+        <translation>Erneuern fehlgeschlagen %1: %2</translation>
+    </message>
+    <message>
+        <source>Updated %1, %2 new records</source>
+        <translation>Erneuert %1, %2 neue Datensätze</translation>
+    </message>
 </context>
 <context>
     <name>Period</name>
@@ -988,7 +1016,7 @@ Die Filteränderungen bleiben erhalten, solange das Programm läuft: Laden Sie e
 <context>
     <name>Sites</name>
     <message>
-        <source>S&amp;ites</source>
+        <source>We&amp;b Sites</source>
         <translation>&amp;Websites</translation>
     </message>
     <message>

@@ -87,6 +87,22 @@
         <translation>Cancelar &amp;búsqueda</translation>
     </message>
     <message>
+        <source>Follow Lo&amp;g</source>
+        <translation>Se&amp;guir el registro</translation>
+    </message>
+    <message>
+        <source>Update the report, history or tracking as lines are added to the log.</source>
+        <translation>Actualizar el informe, el historial o el seguimiento a medida que se añaden líneas al registro.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Snapshots</source>
+        <translation>Guardar &amp;instantáneas</translation>
+    </message>
+    <message>
+        <source>Keep a snapshot of big and followed logs, so that the next load reads only what was added.</source>
+        <translation>Guardar una instantánea de los registros grandes y seguidos, para que la próxima carga lea solo lo añadido.</translation>
+    </message>
+    <message>
         <source>Recent File</source>
         <translation>Archivo reciente</translation>
     </message>
@@ -893,6 +909,18 @@ Los cambios del filtro se conservan mientras el programa funciona: vuelva a carg
         <source> (+%1 files)</source>
         <translation> (+%1 archivos)</translation>
     </message>
+    <message>
+        <source>Following the log.</source>
+        <translation>Siguiendo el registro.</translation>
+    </message>
+    <message>
+        <source>Update failed %1: %2</source>
+        <translation>Falló la actualización %1: %2</translation>
+    </message>
+    <message>
+        <source>Updated %1, %2 new records</source>
+        <translation>Actualizado %1, %2 registros nuevos</translation>
+    </message>
 </context>
 <context>
     <name>Period</name>
@@ -988,7 +1016,7 @@ Los cambios del filtro se conservan mientras el programa funciona: vuelva a carg
 <context>
     <name>Sites</name>
     <message>
-        <source>S&amp;ites</source>
+        <source>We&amp;b Sites</source>
         <translation>&amp;Sitios</translation>
     </message>
     <message>

@@ -87,6 +87,22 @@
         <translation>Ann&amp;uler la recherche</translation>
     </message>
     <message>
+        <source>Follow Lo&amp;g</source>
+        <translation>&amp;Suivre le journal</translation>
+    </message>
+    <message>
+        <source>Update the report, history or tracking as lines are added to the log.</source>
+        <translation>Mettre à jour le rapport, l&apos;historique ou le suivi à mesure que des lignes s&apos;ajoutent au journal.</translation>
+    </message>
+    <message>
+        <source>Keep &amp;Snapshots</source>
+        <translation>Garder des &amp;instantanés</translation>
+    </message>
+    <message>
+        <source>Keep a snapshot of big and followed logs, so that the next load reads only what was added.</source>
+        <translation>Garder un instantané des grands journaux et des journaux suivis, pour que le prochain chargement ne lise que ce qui a été ajouté.</translation>
+    </message>
+    <message>
         <source>Recent File</source>
         <translation>Fichier récent</translation>
     </message>
@@ -704,7 +720,7 @@
     </message>
     <message>
         <source>F&amp;ont</source>
-        <translation>&amp;Police</translation>
+        <translation>Po&amp;lice</translation>
     </message>
     <message>
         <source>&amp;Width</source>
@@ -893,6 +909,18 @@ Les modifications du filtre sont gardées tant que le programme tourne : recharg
         <source> (+%1 files)</source>
         <translation> (+%1 fichiers)</translation>
     </message>
+    <message>
+        <source>Following the log.</source>
+        <translation>Suivi du journal.</translation>
+    </message>
+    <message>
+        <source>Update failed %1: %2</source>
+        <translation>Échec de la mise à jour %1 : %2</translation>
+    </message>
+    <message>
+        <source>Updated %1, %2 new records</source>
+        <translation>Mis à jour %1, %2 nouveaux enregistrements</translation>
+    </message>
 </context>
 <context>
     <name>Period</name>
@@ -988,7 +1016,7 @@ Les modifications du filtre sont gardées tant que le programme tourne : recharg
 <context>
     <name>Sites</name>
     <message>
-        <source>S&amp;ites</source>
+        <source>We&amp;b Sites</source>
         <translation>&amp;Sites</translation>
     </message>
     <message>

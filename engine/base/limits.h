@@ -20,6 +20,10 @@ inline constexpr int32_t kSymbolEntryBytes = 16;
 // Logs of more bytes than this load with the large tables in the program
 // whatever File > Large logs says: the standard tables would not hold them.
 inline constexpr int64_t kLargeLogsByDefaultBytes = 100'000'000;
+// With File > Keep Snapshots on, the program keeps a snapshot of a log of at
+// least this many bytes (about 100,000 lines) after its load: a smaller one
+// loads whole in a few tens of milliseconds, less than keeping one costs.
+inline constexpr int64_t kSnapshotsByDefaultBytes = 20'000'000;
 
 // History store (standard capacity); index 0 is never used.
 inline constexpr int32_t kHistoryLimit = 1000000;
