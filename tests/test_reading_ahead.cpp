@@ -143,9 +143,15 @@ TEST(ReadingAhead, DecompressionAheadDeliversWhatTheReadingThreadDoes) {
             expectSame(readWhole(path, true), alone, what);
             const std::string name = damage.name;
             // A flipped byte may be delivered before the checksum finds it.
-            if (name != "flipped byte") EXPECT_TRUE(startsWith(plainText + plainText, alone.bytes)) << what;
-            if (name == "whole") EXPECT_TRUE(alone.bytes == plainText) << what;
-            if (name == "two members") EXPECT_TRUE(alone.bytes == plainText + plainText) << what;
+            if (name != "flipped byte") {
+                EXPECT_TRUE(startsWith(plainText + plainText, alone.bytes)) << what;
+            }
+            if (name == "whole") {
+                EXPECT_TRUE(alone.bytes == plainText) << what;
+            }
+            if (name == "two members") {
+                EXPECT_TRUE(alone.bytes == plainText + plainText) << what;
+            }
             if (name == "cut short" || name == "flipped byte") {
                 EXPECT_EQ(alone.outcome, -1) << what;
                 EXPECT_NE(alone.damage, "") << what;
