@@ -346,64 +346,96 @@ std::vector<WalkPart> chunksOfHistory(EngineState& state) {
     return chunks;
 }
 
-// The export's threads: each takes the next chunk, formats its rows into a
-// text of its own and writes it when the chunks before it are written, so
-// that the bytes are those of one thread, and at most one text a thread is
-// held.
+// The text of a chunk: `ready` is the chunk's number + 1 once its text is
+// whole, 0 while the slot is free or being filled. Each on cache lines of
+// its own: its thread changes the text's size at every field.
+struct alignas(kPartResultAlignment) Slot {
+    std::string text;
+    std::atomic<size_t> ready{0};
+};
+
+// The export's threads: each takes the next chunk and formats its rows into
+// a free slot; whichever thread finds the next chunk to write ready writes
+// it and every ready one after it, so that the bytes are those of one
+// thread and formatting goes on while one thread writes. A fixed number of
+// slots is all the text held.
 struct Exporter {
     const EngineState& state;
     RecordFormat format;
     std::FILE* out;
     std::vector<std::string> files;
     std::vector<WalkPart> chunks;
+    std::vector<Slot> slots;
     std::atomic<size_t> nextChunk{0};
-    // The chunk whose text is written next.
-    std::atomic<size_t> turn{0};
+    // The chunks written (or passed over after a failure), and whether a thread is writing.
+    std::atomic<size_t> written{0};
+    std::atomic<bool> writing{false};
     std::atomic<bool> ok{true};
     std::atomic<bool> outOfMemory{false};
     std::atomic<int> writeError{0};
 };
 
-// Writes chunk `index`'s text (none: nothing to write) when the one before
-// it is written, then gives the turn on. Nothing is written after a chunk
-// that could not be formatted or written.
-void writeInTurn(Exporter& e, size_t index, const std::string* text) {
-    for (size_t turn = e.turn.load(); turn != index; turn = e.turn.load()) e.turn.wait(turn);
-    if (text && e.ok && std::fwrite(text->data(), 1, text->size(), e.out) != text->size()) {
-        // The error number is the writing thread's: the caller reads it from here.
-        e.writeError = errno;
-        e.ok = false;
+Slot& slotOf(Exporter& e, size_t chunk) { return e.slots[chunk % e.slots.size()]; }
+
+bool readyToWrite(Exporter& e, size_t chunk) {
+    return chunk < e.chunks.size() && slotOf(e, chunk).ready.load() == chunk + 1;
+}
+
+// Waits until the chunk that held chunk `index`'s slot before it is written.
+void waitForSlot(Exporter& e, size_t index) {
+    const size_t slots = e.slots.size();
+    for (size_t done = e.written.load(); done + slots <= index; done = e.written.load()) e.written.wait(done);
+}
+
+// Writes the ready chunks in order from the next one; one thread writes at a
+// time. A chunk made ready while the writer lets go is written by it again
+// or by the thread that made it ready. Nothing is written after a chunk that
+// could not be formatted or written.
+void writeReady(Exporter& e) {
+    while (!e.writing.exchange(true)) {
+        for (size_t next = e.written.load(); readyToWrite(e, next); next = e.written.load()) {
+            Slot& slot = slotOf(e, next);
+            if (e.ok && std::fwrite(slot.text.data(), 1, slot.text.size(), e.out) != slot.text.size()) {
+                // The error number is the writing thread's: the caller reads it from here.
+                e.writeError = errno;
+                e.ok = false;
+            }
+            slot.ready.store(0);
+            e.written.store(next + 1);
+            e.written.notify_all();
+        }
+        e.writing.store(false);
+        if (!readyToWrite(e, e.written.load())) return;
     }
-    e.turn.store(index + 1);
-    e.turn.notify_all();
 }
 
 // Runs on a thread of its own: a text that cannot grow is told to the
-// export's end, never thrown past the thread. Every chunk a thread takes
-// gives its turn on, so that no thread waits for one never written. Only the
-// robots of the classes hidden leave the export, as they leave the reports.
+// export's end, never thrown past the thread. Every chunk a thread takes is
+// made ready, formatted or not, so that the writing never waits for one
+// that will not come. Only the robots of the classes hidden leave the
+// export, as they leave the reports.
 void exportChunks(Exporter& e) {
     std::optional<RowWriter> writer;
-    std::string text;
     const int32_t* items = e.state.history.items;
     const uint8_t hiddenClasses = e.state.hideRobots;
     for (size_t index = e.nextChunk++; index < e.chunks.size(); index = e.nextChunk++) {
-        const std::string* formatted = nullptr;
+        waitForSlot(e, index);
+        Slot& slot = slotOf(e, index);
+        slot.text.clear();
         if (e.ok) {
             try {
                 if (!writer) writer.emplace(e.state, e.format, e.files);
-                text.clear();
                 walkPart(e.state, e.chunks[index], [&](const WalkRecord& record, uint8_t, const WalkPoint& point) {
                     if (!holdsClass(hiddenClasses, record.robotClass))
-                        writer->write(text, record, items[point.index], point.number);
+                        writer->write(slot.text, record, items[point.index], point.number);
                 });
-                formatted = &text;
             } catch (const std::bad_alloc&) {
                 e.outOfMemory = true;
                 e.ok = false;
             }
         }
-        writeInTurn(e, index, formatted);
+        slot.ready.store(index + 1);
+        writeReady(e);
     }
 }
 
@@ -429,6 +461,7 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
         exporter.ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
     }
     const size_t threads = std::min(exporter.chunks.size(), static_cast<size_t>(walkThreads(state)));
+    exporter.slots = std::vector<Slot>(std::max<size_t>(threads, 1) * kExportTextsPerThread);
     runParts(threads, [&](size_t) { exportChunks(exporter); });
     if (exporter.outOfMemory) {
         errno = ENOMEM;

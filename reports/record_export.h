@@ -21,8 +21,8 @@ extern const int kRecordColumnCount;
 
 // Writes the records to `out`; false when a write failed. The filter does not
 // apply: the export holds every record, as the log does. The history is
-// walked and formatted on the walk's threads in chunks, each written by its
-// thread in the log's order: the same bytes for any number of threads.
+// walked and formatted on the walk's threads in chunks, written in the log's
+// order as they are ready: the same bytes for any number of threads.
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out);
 
 // Appends `text` for the export: unchanged when it is valid UTF-8 (false
