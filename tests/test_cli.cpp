@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_sort", {"--sort", "sideways", "LOG"}},
                       UsageCase{"item_without_colon", {"--history", "visitors", "LOG"}},
                       UsageCase{"subset_without_history", {"--subset", "3:/a", "LOG"}},
+                      UsageCase{"history_and_tracking", {"--tracking", "3:/a", "--history", "3:/a", "LOG"}},
                       UsageCase{"missing_value", {"LOG", "--top"}},
                       UsageCase{"missing_short_value", {"LOG", "-n"}},
                       UsageCase{"bad_attached_value", {"--top=many", "LOG"}},
