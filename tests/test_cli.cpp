@@ -628,6 +628,24 @@ TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
     }
 }
 
+// A document's unit is what its counts count: the reports of visits count visits, also with --bytes.
+TEST(Cli, TheUnitOfAReportIsWhatItCounts) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--report", "files"}, "hits"},          {{"--report", "files", "--bytes"}, "bytes"},
+        {{"--report", "entries"}, "visits"},      {{"--report", "visitlength", "--bytes"}, "visits"},
+        {{"--report", "visitdays"}, "visits"},
+    };
+    for (const auto& [report, unit] : cases) {
+        std::vector<std::string> args = report;
+        args.insert(args.end(), {"--format", "json", log});
+        const CliRun run = runCli(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string("\"unit\":\"") + unit + "\""), std::string::npos) << report[1] << run.out;
+    }
+}
+
 // An abbreviation of several long options lists them, as GNU programs do;
 // one that abbreviates one option, or names it whole, is that option.
 TEST(Cli, AnAmbiguousAbbreviationListsItsCandidates) {
