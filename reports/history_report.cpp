@@ -4,10 +4,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/tables/symbol_table.h"
 #include "output/report_sink.h"
+#include "reports/item_kinds.h"
 #include "reports/number_format.h"
 #include "reports/parallel_walk.h"
 #include "reports/visits.h"
@@ -117,9 +119,10 @@ void addAccessItem(EngineState& state, const char* user, int32_t seconds, bool s
     const WalkRecord& access = state.walk.pending;
     char time[kStaySize];
     std::snprintf(time, sizeof time, "%02d%s", valueOf(state, access.hour), nameOf(state, access.time));
+    const std::string date = machineName(kDate, nameOf(state, access.date));
     const ItemField fields[] = {
         numberField("visit", state.walk.visits),
-        textField("date", nameOf(state, access.date)),
+        textField("date", date.c_str()),
         textField("time", time),
         stayKnown ? numberField("stay", seconds) : absentField("stay"),
         textField("client", nameOf(state, access.client)),

@@ -54,8 +54,6 @@ struct WalkUser {
 
 struct HistoryWalk {
     const WalkUser* user = nullptr;
-    // The state of a user that keeps its own (the record export's writer).
-    void* userContext = nullptr;
     int16_t mode = kRecountHits;
     WalkRecord current;
     uint8_t hidden = 0;

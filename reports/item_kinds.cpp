@@ -1,5 +1,6 @@
 #include "reports/item_kinds.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "engine/base/limits.h"
@@ -37,6 +38,14 @@ std::string machineName(int kind, std::string_view name) {
         return std::string(bound, kIsoDateLength);
     }
     return std::string(undecoratedName(kind, name));
+}
+
+std::string machineDateTime(std::string_view day, int32_t seconds) {
+    const int32_t number = logDateDay(day);
+    if (number != kNoDay) return periodBoundText(int64_t{number} * kSecondsPerDay + seconds);
+    char time[kSmallBufferSize];
+    std::snprintf(time, sizeof time, " %02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return std::string(day) + time;
 }
 
 std::string_view undecoratedName(int kind, std::string_view name) {

@@ -23,6 +23,10 @@ bool hasMachineName(int kind);
 // search phrase, keyword or user name without the brackets or quotes that
 // keep its texts apart from those of other kinds. Other names as they are.
 std::string machineName(int kind, std::string_view name);
+// The ISO date and time (2015-05-17T10:00:00) of a day's name and a second
+// of that day; the name and the time as the reports show them when the name
+// is no day.
+std::string machineDateTime(std::string_view day, int32_t seconds);
 // A search phrase, keyword or user name without its brackets or quotes; any
 // other name as it is.
 std::string_view undecoratedName(int kind, std::string_view name);

@@ -1,5 +1,6 @@
 #include "reports/record_export.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -7,11 +8,9 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "engine/base/limits.h"
@@ -71,22 +70,6 @@ bool appendExportText(std::string& out, std::string_view text, bool escape) {
 
 namespace {
 
-// A record as the walk ended it, kept until its run is formatted.
-struct EndedRecord {
-    WalkRecord record;
-    int32_t timeItem = 0;
-    int32_t ordinal = 0;
-};
-
-// The records of one thread's share of a run, and their text.
-struct Batch {
-    std::vector<EndedRecord> records;
-    std::string text;
-    bool outOfMemory = false;
-    // Its place in the output: batches are written in the order of their tickets.
-    uint64_t ticket = 0;
-};
-
 // Writes one record's row; the time's day is found once per run of one date.
 class RowWriter {
 public:
@@ -96,24 +79,24 @@ public:
             keys_[c] = std::string(c == 0 ? "{\"" : ",\"") + kRecordColumns[c] + "\":";
     }
 
-    void write(std::string& out, const EndedRecord& ended) {
+    // The row of record number `ordinal`, whose time is item `timeItem`.
+    void write(std::string& out, const WalkRecord& r, int32_t timeItem, int32_t ordinal) {
         const size_t start = out.size();
-        if (writeFields(out, ended, false)) return;
+        if (writeFields(out, r, timeItem, ordinal, false)) return;
         // A field that is not UTF-8: the row again, its bytes escaped.
         out.resize(start);
-        writeFields(out, ended, true);
+        writeFields(out, r, timeItem, ordinal, true);
     }
 
 private:
-    bool writeFields(std::string& out, const EndedRecord& ended, bool escape) {
+    bool writeFields(std::string& out, const WalkRecord& r, int32_t timeItem, int32_t ordinal, bool escape) {
         out_ = &out;
         escape_ = escape;
         valid_ = true;
         column_ = 0;
-        const WalkRecord& r = ended.record;
-        const RecordNote* note = noteOf(state_.notes, ended.ordinal);
+        const RecordNote* note = noteOf(state_.notes, ordinal);
         dayOf(r.date);
-        text(timeText(r, ended.timeItem, note));
+        text(timeText(r, timeItem, note));
         symbol(r.client);
         number(isReal(state_, r.client) && symbolAt(state_, r.client).kind == kAddress ? 1 : 0);
         symbol(r.domain);
@@ -123,7 +106,7 @@ private:
         if (isReal(state_, r.user)) text(undecoratedName(kUserName, symbolAt(state_, r.user).name));
         else none();
         noteText(note ? note->method : 0);
-        const std::string_view site = siteOf(state_.sites, ended.ordinal);
+        const std::string_view site = siteOf(state_.sites, ordinal);
         path(r.file, site);
         symbol(r.fileType);
         noteText(note ? note->protocol : 0);
@@ -148,7 +131,7 @@ private:
         else none();
         number(escape ? 1 : 0);
         // Visits are numbered from 1 in the order of their first records; a hidden record has none.
-        const int32_t visit = visitOfRecord(state_, ended.ordinal);
+        const int32_t visit = visitOfRecord(state_, ordinal);
         if (visit != kNoVisit) number(int64_t{visit} + 1);
         else none();
         optionalText(r.robotClass != RobotClass::None ? kRobotClassNames[static_cast<int>(r.robotClass)].word : nullptr);
@@ -333,115 +316,128 @@ private:
     char time_[kIsoTimeTextSize] = {};
 };
 
-// The batches of one thread each, and the threads formatting them.
-struct Round {
-    std::vector<Batch> batches;
-    std::vector<std::thread> threads;
-    size_t filled = 0;  // batches full
+// The history cut into chunks of the state's exportChunkRecords records each,
+// every chunk with the state the walk from the first item has at its start,
+// so that any thread can walk and format it. The walk's parts find the
+// chunks' starts on their threads.
+std::vector<WalkPart> chunksOfHistory(EngineState& state) {
+    const std::vector<WalkPart> parts = partsOfHistory(state);
+    std::vector<std::vector<WalkPart>> found(parts.size());
+    std::atomic<bool> failed{false};
+    const int32_t chunkRecords = std::max(state.exportChunkRecords, 1);
+    runParts(parts.size(), [&](size_t k) {
+        std::vector<WalkPart>& chunks = found[k];
+        int32_t records = 0;
+        try {
+            chunks.push_back(parts[k]);
+            walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint& point) {
+                if (++records < chunkRecords || point.index + 1 >= parts[k].end) return;
+                records = 0;
+                chunks.back().end = point.index + 1;
+                chunks.push_back(WalkPart{point.index + 1, parts[k].end, record, hidden, point.phrase, point.number + 1});
+            });
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    });
+    if (failed) throw std::bad_alloc();
+    std::vector<WalkPart> chunks;
+    for (const std::vector<WalkPart>& part : found) chunks.insert(chunks.end(), part.begin(), part.end());
+    return chunks;
+}
+
+// The text of a chunk: `ready` is the chunk's number + 1 once its text is
+// whole, 0 while the slot is free or being filled. Each on cache lines of
+// its own: its thread changes the text's size at every field.
+struct alignas(kPartResultAlignment) Slot {
+    std::string text;
+    std::atomic<size_t> ready{0};
 };
 
-// Gathers the records the walk ends into the batches of one round while the
-// threads format the other's and write it, each batch in its turn, so that
-// the writing overlaps the walk.
+// The export's threads: each takes the next chunk and formats its rows into
+// a free slot; whichever thread finds the next chunk to write ready writes
+// it and every ready one after it, so that the bytes are those of one
+// thread and formatting goes on while one thread writes. A fixed number of
+// slots is all the text held.
 struct Exporter {
-    Exporter(const EngineState& s, RecordFormat f, std::FILE* o, int threads) : out(o) {
-        files.push_back(s.input.fileName);
-        for (const std::string& path : s.input.morePaths) files.push_back(path);
-        for (Round& round : rounds) {
-            round.batches.resize(static_cast<size_t>(threads));
-            // Room for every thread: starting one never moves the others.
-            round.threads.reserve(static_cast<size_t>(threads));
-            for (Batch& batch : round.batches) batch.records.reserve(static_cast<size_t>(kExportBatchRecords));
-        }
-        for (int t = 0; t < threads; ++t) writers.emplace_back(s, f, files);
-    }
-    ~Exporter() {
-        for (Round& round : rounds)
-            for (std::thread& thread : round.threads) thread.join();
-    }
+    const EngineState& state;
+    RecordFormat format;
     std::FILE* out;
     std::vector<std::string> files;
-    Round rounds[2];
-    int filling = 0;
-    std::vector<RowWriter> writers;
-    // The ticket of the next batch to start, and of the next to write.
-    uint64_t nextTicket = 0;
-    std::atomic<uint64_t> turn{0};
+    std::vector<WalkPart> chunks;
+    std::vector<Slot> slots;
+    std::atomic<size_t> nextChunk{0};
+    // The chunks written (or passed over after a failure), and whether a thread is writing.
+    std::atomic<size_t> written{0};
+    std::atomic<bool> writing{false};
     std::atomic<bool> ok{true};
+    std::atomic<bool> outOfMemory{false};
     std::atomic<int> writeError{0};
-    bool outOfMemory = false;
 };
 
-// Writes the batch when the one before it is written, then gives the turn on.
-// Nothing is written after a batch that could not be formatted or written.
-void writeInTurn(Exporter& e, const Batch& batch) {
-    for (uint64_t turn = e.turn.load(); turn != batch.ticket; turn = e.turn.load()) e.turn.wait(turn);
-    if (batch.outOfMemory) e.ok = false;
-    if (e.ok && std::fwrite(batch.text.data(), 1, batch.text.size(), e.out) != batch.text.size()) {
-        // The error number is the writing thread's: the caller reads it from here.
-        e.writeError = errno;
-        e.ok = false;
+Slot& slotOf(Exporter& e, size_t chunk) { return e.slots[chunk % e.slots.size()]; }
+
+bool readyToWrite(Exporter& e, size_t chunk) {
+    return chunk < e.chunks.size() && slotOf(e, chunk).ready.load() == chunk + 1;
+}
+
+// Waits until the chunk that held chunk `index`'s slot before it is written.
+void waitForSlot(Exporter& e, size_t index) {
+    const size_t slots = e.slots.size();
+    for (size_t done = e.written.load(); done + slots <= index; done = e.written.load()) e.written.wait(done);
+}
+
+// Writes the ready chunks in order from the next one; one thread writes at a
+// time. A chunk made ready while the writer lets go is written by it again
+// or by the thread that made it ready. Nothing is written after a chunk that
+// could not be formatted or written.
+void writeReady(Exporter& e) {
+    while (!e.writing.exchange(true)) {
+        for (size_t next = e.written.load(); readyToWrite(e, next); next = e.written.load()) {
+            Slot& slot = slotOf(e, next);
+            if (e.ok && std::fwrite(slot.text.data(), 1, slot.text.size(), e.out) != slot.text.size()) {
+                // The error number is the writing thread's: the caller reads it from here.
+                e.writeError = errno;
+                e.ok = false;
+            }
+            slot.ready.store(0);
+            e.written.store(next + 1);
+            e.written.notify_all();
+        }
+        e.writing.store(false);
+        if (!readyToWrite(e, e.written.load())) return;
     }
-    e.turn.store(batch.ticket + 1);
-    e.turn.notify_all();
 }
 
 // Runs on a thread of its own: a text that cannot grow is told to the
-// round's finish, never thrown past the thread.
-void formatBatch(Exporter& e, RowWriter& writer, Batch& batch) {
-    batch.text.clear();
-    try {
-        for (const EndedRecord& ended : batch.records) writer.write(batch.text, ended);
-    } catch (const std::bad_alloc&) {
-        batch.outOfMemory = true;
-    }
-    writeInTurn(e, batch);
-}
-
-// Starts a thread for each batch of the round that holds records; one that
-// cannot be started is formatted here.
-void startRound(Exporter& e, Round& round) {
-    for (size_t k = 0; k < round.batches.size() && !round.batches[k].records.empty(); ++k) {
-        round.batches[k].ticket = e.nextTicket++;
-        try {
-            round.threads.emplace_back(formatBatch, std::ref(e), std::ref(e.writers[k]), std::ref(round.batches[k]));
-        } catch (const std::exception&) {
-            // A thread that cannot start (or its state be made): formatted here.
-            // The batches before it are on threads already, so its turn comes.
-            formatBatch(e, e.writers[k], round.batches[k]);
+// export's end, never thrown past the thread. Every chunk a thread takes is
+// made ready, formatted or not, so that the writing never waits for one
+// that will not come. Only the robots of the classes hidden leave the
+// export, as they leave the reports.
+void exportChunks(Exporter& e) {
+    std::optional<RowWriter> writer;
+    const int32_t* items = e.state.history.items;
+    const uint8_t hiddenClasses = e.state.hideRobots;
+    for (size_t index = e.nextChunk++; index < e.chunks.size(); index = e.nextChunk++) {
+        waitForSlot(e, index);
+        Slot& slot = slotOf(e, index);
+        slot.text.clear();
+        if (e.ok) {
+            try {
+                if (!writer) writer.emplace(e.state, e.format, e.files);
+                walkPart(e.state, e.chunks[index], [&](const WalkRecord& record, uint8_t, const WalkPoint& point) {
+                    if (!holdsClass(hiddenClasses, record.robotClass))
+                        writer->write(slot.text, record, items[point.index], point.number);
+                });
+            } catch (const std::bad_alloc&) {
+                e.outOfMemory = true;
+                e.ok = false;
+            }
         }
+        slot.ready.store(index + 1);
+        writeReady(e);
     }
 }
-
-// Waits for the round's threads, which have written its batches, and empties them.
-void finishRound(Exporter& e, Round& round) {
-    for (std::thread& thread : round.threads) thread.join();
-    round.threads.clear();
-    for (Batch& batch : round.batches) {
-        if (batch.outOfMemory) e.outOfMemory = true;
-        batch.outOfMemory = false;
-        batch.records.clear();
-        batch.text.clear();
-    }
-    round.filled = 0;
-}
-
-void exportRecord(EngineState& state, int32_t index) {
-    Exporter& e = *static_cast<Exporter*>(state.walk.userContext);
-    const WalkRecord& r = state.walk.current;
-    // Only the robots of the classes hidden leave the export, as they leave the reports.
-    if (holdsClass(state.hideRobots, r.robotClass)) return;
-    Round& round = e.rounds[e.filling];
-    Batch& batch = round.batches[round.filled];
-    batch.records.push_back({r, state.history.items[index], state.walk.record});
-    if (static_cast<int32_t>(batch.records.size()) < kExportBatchRecords) return;
-    if (++round.filled < round.batches.size()) return;
-    finishRound(e, e.rounds[1 - e.filling]);
-    startRound(e, round);
-    e.filling = 1 - e.filling;
-}
-
-constexpr WalkUser kExportUser{exportRecord, nullptr};
 
 std::string headerRow() {
     std::string header;
@@ -458,21 +454,15 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
         errno = ENOMEM;
         return false;
     }
-    Exporter exporter(state, format, out, walkThreads(state));
+    Exporter exporter{state, format, out, {state.input.fileName}, chunksOfHistory(state)};
+    for (const std::string& path : state.input.morePaths) exporter.files.push_back(path);
     if (format == RecordFormat::Csv) {
         const std::string header = headerRow();
         exporter.ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
     }
-    HistoryWalk& walk = state.walk;
-    walk.userContext = &exporter;
-    walk.limitReached = false;
-    walk.resumeIndex = 0;
-    walkHistory(state, state.history.walkStart, kExportUser);
-    walk.userContext = nullptr;
-    Round& last = exporter.rounds[exporter.filling];
-    finishRound(exporter, exporter.rounds[1 - exporter.filling]);
-    startRound(exporter, last);
-    finishRound(exporter, last);
+    const size_t threads = std::min(exporter.chunks.size(), static_cast<size_t>(walkThreads(state)));
+    exporter.slots = std::vector<Slot>(std::max<size_t>(threads, 1) * kExportTextsPerThread);
+    runParts(threads, [&](size_t) { exportChunks(exporter); });
     if (exporter.outOfMemory) {
         errno = ENOMEM;
         return false;
@@ -489,7 +479,6 @@ bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out) {
     try {
         written = exportAll(state, format, out);
     } catch (const std::bad_alloc&) {
-        state.walk.userContext = nullptr;
         errno = ENOMEM;
     }
     // The visit of each record is made for the export alone.

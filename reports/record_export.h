@@ -20,9 +20,9 @@ extern const char* const kRecordColumns[];
 extern const int kRecordColumnCount;
 
 // Writes the records to `out`; false when a write failed. The filter does not
-// apply: the export holds every record, as the log does. The records are
-// formatted on the walk's threads in batches, each written by its thread in
-// the log's order.
+// apply: the export holds every record, as the log does. The history is
+// walked and formatted on the walk's threads in chunks, written in the log's
+// order as they are ready: the same bytes for any number of threads.
 bool exportRecords(EngineState& state, RecordFormat format, std::FILE* out);
 
 // Appends `text` for the export: unchanged when it is valid UTF-8 (false

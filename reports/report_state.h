@@ -63,6 +63,8 @@ struct ReportState {
     // the fewest items a thread's part of the history has.
     int16_t walkThreads = 0;
     int32_t walkPartItems = kParallelWalkItems;
+    // The records of a chunk the record export formats at a time.
+    int32_t exportChunkRecords = kExportChunkRecords;
     // Items per symbol a part of the recount walks at least: 4 keeps the
     // parts' own counts within half the history's bytes (8 bytes a symbol
     // for bytes; hits take 4 and half as many items).

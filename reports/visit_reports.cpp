@@ -323,13 +323,15 @@ void writeActivity(EngineState& state, const Activity& activity, int width, int6
     // As in the summaries, a name cut at the width is named by its tag.
     if (static_cast<int>(std::strlen(name)) > cut) state.sink->addTaggedLine(state.lineBuffer, activity.client);
     else addLine(state, state.lineBuffer);
+    const std::string firstTime = machineDateTime(symbolAt(state, activity.firstDate).name, activity.firstSeconds);
+    const std::string lastTime = machineDateTime(symbolAt(state, activity.lastDate).name, activity.lastSeconds);
     const ItemField fields[] = {textField("name", name),
                                 numberField("visits", activity.visits),
                                 numberField("pages", activity.pages),
                                 numberField("hits", activity.hits),
                                 numberField("bytes", activity.bytes),
-                                textField("first", first.text),
-                                textField("last", last.text)};
+                                textField("first", firstTime.c_str()),
+                                textField("last", lastTime.c_str())};
     state.sink->addItem({kReports[kActivityReport].itemKind, fields, static_cast<int>(std::size(fields)), false});
 }
 

@@ -716,21 +716,33 @@ TEST(Cli, EveryLogIsCheckedAsTheFilterListFile) {
 }
 
 // An output is written whole or not at all: a failed write leaves the old
-// file as it was and no temporary file beside it.
+// file as it was and no temporary file beside it, also when the export's
+// threads fill the disk part way through.
 TEST(Cli, AFailedOutputLeavesTheOldFileAndNoCutOne) {
     ScratchDir dir;
     const std::string log = dir.write("a.log", sampleLog());
+    const std::string large = dir.write("large.log", manyFilesLog());
     const std::string report = dir.write("report.txt", "old report\n");
     const std::string records = dir.write("records.csv", "old records\n");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--output", report, log}, {"--export-records", records, log}}) {
-        // No file may grow; standard error goes through a pipe, which may.
-        const std::string command = "cd " + quote(dir.path()) + " && (ulimit -f 0; " + quote(QUARVEX_CLI_PATH) + " --no-config " +
-                                    quote(args[0]) + " " + quote(args[1]) + " " + quote(args[2]) +
+    const struct {
+        std::vector<std::string> args;
+        const char* limitKilobytes;
+    } cases[] = {
+        {{"--output", report, log}, "0"},
+        {{"--export-records", records, log}, "0"},
+        {{"--threads", "4", "--export-records", records, large}, "64"},
+    };
+    for (const auto& c : cases) {
+        std::string arguments;
+        for (const std::string& arg : c.args) arguments += " " + quote(arg);
+        // No file may grow past the limit; standard error goes through a pipe, which may.
+        const std::string command = "cd " + quote(dir.path()) + " && (ulimit -f " + c.limitKilobytes + "; " +
+                                    quote(QUARVEX_CLI_PATH) + " --no-config" + arguments +
                                     " 2>&1 >/dev/null; echo \"exit $?\") | cat >" + quote(dir.file("err.txt"));
         ASSERT_EQ(std::system(command.c_str()), 0);
         const std::string err = readFile(dir.file("err.txt"));
-        EXPECT_NE(err.find("quarvex-cli: cannot write " + args[1] + ": File too large\nexit 1\n"), std::string::npos)
+        const std::string& target = c.args[c.args.size() - 2];
+        EXPECT_NE(err.find("quarvex-cli: cannot write " + target + ": File too large\nexit 1\n"), std::string::npos)
             << err;
     }
     EXPECT_EQ(readFile(report), "old report\n");
@@ -739,7 +751,7 @@ TEST(Cli, AFailedOutputLeavesTheOldFileAndNoCutOne) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.log", "err.txt", "records.csv", "report.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.log", "err.txt", "large.log", "records.csv", "report.txt"}));
     // Written whole, the file keeps its place and its mode.
     chmod(report.c_str(), 0640);
     EXPECT_EQ(runCli(dir, {"--report", "codes", "--output", report, log}).status, 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/limits.h"
 #include "reports/period.h"
 #include "reports/record_export.h"
 #include "reports/recount.h"
@@ -217,17 +218,25 @@ TEST_F(RecordExportTest, RecordsOfSeveralFilesNameTheirFileAndLine) {
     }
 }
 
-// A log loaded in parts on several threads exports what one thread does.
-TEST_F(RecordExportTest, ALoadInPartsExportsWhatOneThreadDoes) {
+// 400 records of 37 visitors, a fifth without a size, a few robots, with
+// bad lines between them.
+std::string variedLog() {
     std::string log;
     for (int i = 0; i < 400; ++i) {
         const std::string second = std::to_string(10 + i % 50);
-        log += logLine("h" + std::to_string(i % 37) + ".example.de", "01/Mar/2026:10:" + std::to_string(10 + i / 50) + ":" + second + " +0100",
+        const std::string agent = i % 11 == 0 ? "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)"
+                                              : "A" + std::to_string(i % 3);
+        log += logLine("h" + std::to_string(i % 37) + ".example.de", "0" + std::to_string(1 + i / 100) + "/Mar/2026:10:" + std::to_string(10 + i / 50 % 2) + ":" + second + " +0100",
                        "GET /p" + std::to_string(i % 23) + "?n=" + std::to_string(i) + " HTTP/1.1", "200",
-                       i % 5 ? std::to_string(i) : "-", "\"http://r" + std::to_string(i % 7) + ".example.com/x?y=" + std::to_string(i) + "\" \"A" + std::to_string(i % 3) + "\"");
+                       i % 5 ? std::to_string(i) : "-", "\"http://r" + std::to_string(i % 7) + ".example.com/x?y=" + std::to_string(i) + "\" \"" + agent + "\"");
         if (i % 97 == 0) log += "bad line\n";
     }
-    const std::string path = dir.write("access.log", log);
+    return log;
+}
+
+// A log loaded in parts on several threads exports what one thread does.
+TEST_F(RecordExportTest, ALoadInPartsExportsWhatOneThreadDoes) {
+    const std::string path = dir.write("access.log", variedLog());
     test::Engine one;
     one.options.recordNotes = true;
     one.options.threads = one.state.walkThreads = 1;
@@ -241,6 +250,52 @@ TEST_F(RecordExportTest, ALoadInPartsExportsWhatOneThreadDoes) {
     ASSERT_EQ(engine.load(path), "");
     recount(state);
     EXPECT_EQ(exportLines(state, dir.file("parts.csv"), RecordFormat::Csv), expected);
+}
+
+// The export walked and formatted in chunks on 2, 4 and 8 threads writes the
+// bytes of one thread walking it whole, in both formats, with robots hidden
+// and with a period that starts and ends inside chunks.
+TEST_F(RecordExportTest, ChunksOnAnyNumberOfThreadsWriteTheBytesOfOneThread) {
+    loadKeepingNotes(variedLog());
+    int64_t from = 0, to = 0;
+    ASSERT_TRUE(parsePeriodBound("2026-03-02T10:10:30", false, from));
+    ASSERT_TRUE(parsePeriodBound("2026-03-03T10:11:20", false, to));
+    const struct {
+        const char* what;
+        RecordFormat format;
+        uint8_t hideRobots;
+        bool period;
+    } cases[] = {
+        {"CSV", RecordFormat::Csv, 0, false},
+        {"JSON Lines", RecordFormat::JsonLines, 0, false},
+        {"CSV without robots", RecordFormat::Csv, 1, false},
+        {"JSON Lines of a period", RecordFormat::JsonLines, 0, true},
+    };
+    const auto exportText = [&](const std::string& name, RecordFormat format) {
+        const std::string path = dir.file(name);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        if (out) EXPECT_TRUE(exportRecords(state, format, out));
+        if (out) std::fclose(out);
+        return test::readFile(path);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.hideRobots = c.hideRobots;
+        if (c.period) setPeriod(state, from, to);
+        state.walkThreads = 1;
+        state.walkPartItems = kParallelWalkItems;
+        state.exportChunkRecords = kExportChunkRecords;
+        const std::string whole = exportText("one", c.format);
+        ASSERT_GT(std::count(whole.begin(), whole.end(), '\n'), 100);
+        for (const int threads : {1, 2, 4, 8}) {
+            SCOPED_TRACE(threads);
+            state.walkThreads = static_cast<int16_t>(threads);
+            state.walkPartItems = 50;
+            state.exportChunkRecords = 7;
+            EXPECT_EQ(exportText("parts", c.format), whole);
+        }
+    }
 }
 
 // The agent's classes are columns; --hide-robots leaves the robots' records out.

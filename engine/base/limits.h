@@ -78,9 +78,11 @@ inline constexpr int kHtmlDefaultRows = 100;
 // a larger count widens its whole column.
 inline constexpr int kGroupedWidth = 13;
 inline constexpr int kHitsWidth = 9;
-// The record export formats its rows in batches of this many records, one
-// batch per thread, and writes them when every thread's is full.
-inline constexpr int32_t kExportBatchRecords = 1 << 11;
+// The record export cuts the history into chunks of this many records; each
+// thread formats one chunk at a time, and holds at most this many chunks'
+// texts that wait to be written.
+inline constexpr int32_t kExportChunkRecords = 1 << 11;
+inline constexpr size_t kExportTextsPerThread = 2;
 // Room for the record export's columns, and for those later exports add.
 inline constexpr int kRecordColumnLimit = 40;
 // The characters of an ISO date, 2015-05-17.
