@@ -146,6 +146,11 @@ TEST_F(AgentRulesCache, DamagedOrForeignIsNotUsed) {
     const Case cases[] = {
         {"one byte changed", [&](const std::string& c) { rewrite(c, [](std::string& b) { b[b.size() / 2] ^= 0x20; }); },
          "it is damaged", true},
+        // In the key, which is read before the sum is known: still damage, not another version.
+        {"a byte of the key changed", [&](const std::string& c) { rewrite(c, [](std::string& b) { b[26] ^= 0x01; }); },
+         "it is damaged", true},
+        {"the last byte before the sum changed",
+         [&](const std::string& c) { rewrite(c, [](std::string& b) { b[b.size() - 9] ^= 0x01; }); }, "it is damaged", true},
         {"cut short", [&](const std::string& c) { rewrite(c, [](std::string& b) { b.resize(b.size() / 3); }); },
          "it is damaged", true},
         {"no cache at all", [&](const std::string& c) { rewrite(c, [](std::string& b) { b = "user_agent_parsers:\n"; }); },

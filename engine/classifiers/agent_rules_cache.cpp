@@ -58,42 +58,119 @@ public:
     std::string bytes;
 };
 
-// Reads what Writer wrote; once a read runs past the end every later one fails.
+// fnv1a of bytes fed in pieces: the same sum as of all of them at once.
+class PiecewiseSum {
+public:
+    void add(std::string_view bytes) {
+        if (pendingSize_ > 0) {
+            const size_t take = std::min(bytes.size(), sizeof pending_ - pendingSize_);
+            std::memcpy(pending_ + pendingSize_, bytes.data(), take);
+            pendingSize_ += take;
+            bytes.remove_prefix(take);
+            if (pendingSize_ < sizeof pending_) return;
+            sum_ = fnv1a({pending_, sizeof pending_}, sum_);
+            pendingSize_ = 0;
+        }
+        const size_t whole = bytes.size() - bytes.size() % sizeof pending_;
+        sum_ = fnv1a(bytes.substr(0, whole), sum_);
+        std::memcpy(pending_, bytes.data() + whole, bytes.size() - whole);
+        pendingSize_ = bytes.size() - whole;
+    }
+    uint64_t value() const { return fnv1a({pending_, pendingSize_}, sum_); }
+
+private:
+    uint64_t sum_ = fnv1a({});
+    char pending_[sizeof(uint64_t)] = {};
+    size_t pendingSize_ = 0;
+};
+
+// Reads what Writer wrote straight from the file, summing the bytes as they
+// pass, so that no copy of the whole file is held beside what is read from
+// it (the cache is read while a load starts). Once a read runs past the
+// body every later one fails.
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : rest_(bytes) {}
+    Reader(int fd, uint64_t bodySize) : fd_(fd), left_(bodySize), unread_(bodySize) {}
     template <class Number>
     bool number(Number& n) {
-        if (rest_.size() < sizeof n) return fail();
-        std::memcpy(&n, rest_.data(), sizeof n);
-        rest_.remove_prefix(sizeof n);
-        return true;
+        return take(&n, sizeof n);
     }
     bool text(std::string& t) {
         uint64_t size = 0;
-        if (!number(size) || size > rest_.size()) return fail();
-        t.assign(rest_.data(), size);
-        rest_.remove_prefix(size);
-        return true;
+        if (!number(size) || size > left_) return fail();
+        t.resize(size);
+        return take(t.data(), size);
     }
     template <class Number>
     bool numbers(std::vector<Number>& all) {
         uint64_t count = 0;
-        if (!number(count) || count > rest_.size() / sizeof(Number)) return fail();
+        if (!number(count) || count > left_ / sizeof(Number)) return fail();
         all.resize(count);
-        if (count != 0) std::memcpy(all.data(), rest_.data(), count * sizeof(Number));
-        rest_.remove_prefix(count * sizeof(Number));
-        return true;
+        return take(all.data(), count * sizeof(Number));
     }
-    bool ended() const { return ok_ && rest_.empty(); }
+    // Sums what is left of the body without keeping it.
+    bool skipRest() {
+        while (ok_ && left_ > 0) {
+            if (at_ == filled_ && !refill()) return fail();
+            consume(nullptr, std::min<uint64_t>(left_, filled_ - at_));
+        }
+        return ok_;
+    }
+    bool ended() const { return ok_ && left_ == 0; }
+    // The sum of the body, once it is read, equals the one written after it.
+    bool summed() {
+        uint64_t written = 0;
+        return ended() && readFully(fd_, reinterpret_cast<char*>(&written), sizeof written) && written == sum_.value();
+    }
 
 private:
+    bool take(void* out, uint64_t size) {
+        if (!ok_ || size > left_) return fail();
+        auto* to = static_cast<char*>(out);
+        while (size > 0) {
+            if (at_ == filled_ && !refill()) return fail();
+            const size_t n = std::min<uint64_t>(size, filled_ - at_);
+            consume(to, n);
+            to += n;
+            size -= n;
+        }
+        return true;
+    }
+    void consume(char* to, size_t n) {
+        if (to) std::memcpy(to, buffer_ + at_, n);
+        sum_.add({buffer_ + at_, n});
+        at_ += n;
+        left_ -= n;
+    }
+    // The next block of the body, never the sum after it.
+    bool refill() {
+        const size_t want = std::min<uint64_t>(sizeof buffer_, unread_);
+        if (want == 0 || !readFully(fd_, buffer_, want)) return false;
+        at_ = 0;
+        filled_ = want;
+        unread_ -= want;
+        return true;
+    }
+    static bool readFully(int fd, char* to, size_t size) {
+        while (size > 0) {
+            const ssize_t n = ::read(fd, to, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            to += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
     bool fail() {
         ok_ = false;
-        rest_ = {};
         return false;
     }
-    std::string_view rest_;
+    int fd_;
+    uint64_t left_;    // of the body, not yet taken
+    uint64_t unread_;  // of the body, not yet in the buffer
+    char buffer_[kRulesHashBlock];
+    size_t at_ = 0, filled_ = 0;
+    PiecewiseSum sum_;
     bool ok_ = true;
 };
 
@@ -159,38 +236,26 @@ std::string refusalOf(const struct stat& st) {
 
 struct ClosedAtEnd {
     int fd;
-    ~ClosedAtEnd() { ::close(fd); }
-};
-
-// The whole file; false with errno set when it cannot be read.
-bool readWhole(int fd, std::string& bytes, size_t size) {
-    bytes.resize(size);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<size_t>(n);
+    ~ClosedAtEnd() {
+        if (fd >= 0) ::close(fd);
     }
-    return true;
-}
+};
 
 RulesCacheRead refused(const std::string& cachePath, const std::string& why, std::string& note) {
     note = "The compiled agent rules in " + cachePath + " are not used: " + why + ".";
     return RulesCacheRead::Refused;
 }
 
-// The bytes of the cache file; Used when they could be had.
-RulesCacheRead readCacheFile(const std::string& cachePath, std::string& bytes, std::string& note) {
-    const int fd = ::open(cachePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// The cache file open, with its size; Used when it may be read.
+RulesCacheRead openCacheFile(const std::string& cachePath, int& fd, uint64_t& size, std::string& note) {
+    fd = ::open(cachePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     // A folder this user may not look into holds no cache of theirs.
     if (fd < 0 && (errno == ENOENT || errno == EACCES || errno == ENOTDIR)) return RulesCacheRead::Missing;
     if (fd < 0) return refused(cachePath, std::strerror(errno), note);
-    const ClosedAtEnd closing{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return refused(cachePath, std::strerror(errno), note);
     if (std::string why = refusalOf(st); !why.empty()) return refused(cachePath, why, note);
-    if (!readWhole(fd, bytes, static_cast<size_t>(st.st_size))) return refused(cachePath, "it cannot be read", note);
+    size = static_cast<uint64_t>(st.st_size);
     return RulesCacheRead::Used;
 }
 
@@ -228,22 +293,23 @@ std::string rulesCachePath(const char* cacheHome, const char* home, const std::s
 RulesCacheRead readRulesCache(const std::string& cachePath, const RulesFileKey& key, RulesCacheContent& content,
                               std::string& note) {
     note.clear();
-    std::string bytes;
-    if (const RulesCacheRead read = readCacheFile(cachePath, bytes, note); read != RulesCacheRead::Used) return read;
+    int fd = -1;
+    uint64_t size = 0;
+    const RulesCacheRead opened = openCacheFile(cachePath, fd, size, note);
+    const ClosedAtEnd closing{fd};
+    if (opened != RulesCacheRead::Used) return opened;
     // The sum at the end guards every byte before it: the engine's decoder
-    // trusts the lengths inside its data.
-    uint64_t sum = 0;
-    if (bytes.size() < sizeof kMagic + sizeof sum || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    // trusts the lengths inside its data, so nothing is Used before the sum fits.
+    char magic[sizeof kMagic] = {};
+    Reader in(fd, size < sizeof(uint64_t) ? 0 : size - sizeof(uint64_t));
+    if (!in.number(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
         return refused(cachePath, "it is no cache of agent rules", note);
-    std::memcpy(&sum, bytes.data() + bytes.size() - sizeof sum, sizeof sum);
-    const std::string_view body(bytes.data(), bytes.size() - sizeof sum);
-    if (fnv1a(body) != sum) return refused(cachePath, "it is damaged", note);
-    Reader in(body.substr(sizeof kMagic));
     RulesFileKey made;
     uint32_t format = 0, order = 0;
-    if (!readKey(in, made, format, order)) return refused(cachePath, "it is damaged", note);
-    if (format != kFormat || order != kByteOrderMark || !sameKey(made, key)) return RulesCacheRead::Stale;
-    if (!readRules(in, content) || !in.ended()) return refused(cachePath, "it is damaged", note);
+    const bool keyRead = readKey(in, made, format, order);
+    if (keyRead && (format != kFormat || order != kByteOrderMark || !sameKey(made, key)))
+        return in.skipRest() && in.summed() ? RulesCacheRead::Stale : refused(cachePath, "it is damaged", note);
+    if (!keyRead || !readRules(in, content) || !in.summed()) return refused(cachePath, "it is damaged", note);
     return RulesCacheRead::Used;
 }
 
