@@ -19,7 +19,6 @@ CommandState enabledIf(bool enabled, bool checked = false) { return {enabled, ch
 // ---- Update rules ------------------------------------------------------------
 
 CommandState always(const Target&, const Row&) { return {}; }
-CommandState whenLogOpen(const Target& t, const Row&) { return enabledIf(t.view.logOpen()); }
 
 const EngineState& engineOf(const Target& t) { return t.view.engine(); }
 const ViewModes& modesOf(const Target& t) { return t.view.modes(); }

@@ -515,7 +515,8 @@ bool CQuarvexView::listsAddressCountries(int reportNumber) const {
 }
 
 void CQuarvexView::showCurrentReport() {
-    m_modes.historyShown = m_modes.trackingShown = m_state.continued = m_modes.backEnabled = 0;
+    m_modes.historyShown = m_modes.trackingShown = m_modes.backEnabled = false;
+    m_state.continued = 0;
     m_trackingFromHistory = false;
     if (!canNavigate()) return;
     // The sub-kinds list is refilled after a recount.

@@ -454,7 +454,7 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
         errno = ENOMEM;
         return false;
     }
-    Exporter exporter{state, format, out, {state.input.fileName}, chunksOfHistory(state)};
+    Exporter exporter{state, format, out, {state.input.fileName}, chunksOfHistory(state), {}};
     for (const std::string& path : state.input.morePaths) exporter.files.push_back(path);
     if (format == RecordFormat::Csv) {
         const std::string header = headerRow();

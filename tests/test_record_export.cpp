@@ -275,8 +275,10 @@ TEST_F(RecordExportTest, ChunksOnAnyNumberOfThreadsWriteTheBytesOfOneThread) {
         const std::string path = dir.file(name);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         EXPECT_NE(out, nullptr);
-        if (out) EXPECT_TRUE(exportRecords(state, format, out));
-        if (out) std::fclose(out);
+        if (out) {
+            EXPECT_TRUE(exportRecords(state, format, out));
+            std::fclose(out);
+        }
         return test::readFile(path);
     };
     for (const auto& c : cases) {
