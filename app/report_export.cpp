@@ -103,7 +103,7 @@ ReportDocument ReportExport::document(const std::set<int>* rows) const {
                                             : reportRow(view->reportNumber()).name;
     document.title = view->reportPane()->caption().toStdString();
     if (!view->modes().historyShown && !view->modes().trackingShown) document.heading = shownReportHeading(*view);
-    document.unit = state.countBytes && !view->modes().historyShown ? "bytes" : "hits";
+    document.unit = countUnit(state, document.report);
     document.filterOn = state.filterOn != 0;
     if (state.period.active) {
         document.from = periodBoundText(state.period.from);

@@ -107,7 +107,6 @@ bool checkCombination(Options& options, std::string& error) {
     if (options.help || options.version) return true;
     if (options.logPath.empty()) error = "no log file given";
     else if (!options.subsets.empty() && !options.history) error = "--subset needs --history";
-    else if (options.history && options.tracking) error = "--history and --tracking exclude each other";
     return error.empty();
 }
 
@@ -177,11 +176,28 @@ int reportNumberOf(const std::string& text) {
     return reportNamed(text);
 }
 
+// "--history and --tracking exclude each other" when two options given exclude
+// each other, the one of the earlier row named first; "" when none do.
+std::string excludedPair(const std::vector<bool>& given) {
+    const std::span<const OptionRow> rows = optionRows();
+    std::string pair;
+    for (size_t i = 0; i < rows.size() && pair.empty(); ++i) {
+        if (!given[i]) continue;
+        forEachWord(rows[i].excludes, [&](std::string_view name) {
+            const OptionRow* other = optionNamed(std::string(name));
+            if (pair.empty() && other && given[static_cast<size_t>(other - rows.data())])
+                pair = std::string("--") + rows[i].name + " and --" + other->name + " exclude each other";
+        });
+    }
+    return pair;
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     const GetoptTables& tables = getoptTables();
     // Start afresh even when argv was parsed before; our own messages replace getopt's.
     optind = 0;
     opterr = 0;
+    std::vector<bool> given(optionRows().size());
     int code;
     while ((code = getopt_long(argc, argv, tables.shortOptions.c_str(), tables.longOptions.data(), nullptr)) != -1) {
         if (code == '?' || code == ':') {
@@ -189,6 +205,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             return false;
         }
         const OptionRow& row = *rowOfCode(code);
+        given[static_cast<size_t>(&row - optionRows().data())] = true;
         // "--geoip FILE" as well as "--geoip=FILE": a database file follows.
         if (row.completion == ValueCompletion::Files && row.value == OptionValue::Optional && !optarg && optind < argc &&
             isDatabaseName(argv[optind]))
@@ -204,7 +221,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
         if (options.logPath.empty()) options.logPath = argv[i];
         else options.morePaths.push_back(argv[i]);
     }
-    return checkCombination(options, error);
+    if (!checkCombination(options, error)) return false;
+    if (options.help || options.version) return true;
+    error = excludedPair(given);
+    return error.empty();
 }
 
 }  // namespace quarvex::cli

@@ -28,13 +28,12 @@ bool parseNumber(const std::string& text, int low, int high, int& out) {
 
 // The position of `text` among the row's words, -1 when it is none of them.
 int wordOf(const OptionRow& row, const std::string& text) {
-    std::string_view words = row.words;
-    for (int position = 0; !words.empty(); ++position) {
-        const size_t end = std::min(words.find(' '), words.size());
-        if (words.substr(0, end) == text) return position;
-        words.remove_prefix(std::min(end + 1, words.size()));
-    }
-    return -1;
+    int position = 0, found = -1;
+    forEachWord(row.words, [&](std::string_view word) {
+        if (word == text && found < 0) found = position;
+        ++position;
+    });
+    return found;
 }
 
 bool parseItem(const std::string& text, ItemRef& item) {
@@ -205,7 +204,7 @@ const OptionRow kOptionRows[] = {
                "domains) to one domain type or country, or report 10 (numeric visitors)\n"
                "to the country *--geoip* placed them in.",
      .apply = setText<&Options::subKind>},
-    {.name = "history", .value = Required, .placeholder = "R:NAME", .completion = Item,
+    {.name = "history", .value = Required, .placeholder = "R:NAME", .completion = Item, .excludes = "tracking",
      .help = "history of item NAME of report R",
      .manual = "Print the history of item _NAME_ of report _R_: every access that involves\n"
                "it, grouped into visits. _R_ is a report number or name as for\n"
@@ -220,6 +219,7 @@ const OptionRow kOptionRows[] = {
      .manual = "Print the continuations of a history cut by its length limit.",
      .apply = setFlag<&Options::continueHistory>},
     {.name = "tracking", .value = Required, .placeholder = "R:NAME", .completion = Item,
+     .excludes = "history subset",
      .help = "tracking of item NAME of report R over every day",
      .manual = "Print the item's hits or bytes over every day of the log.",
      .apply = setItem<&Options::tracking, &Options::trackingItem>},
@@ -319,7 +319,7 @@ const OptionRow kOptionRows[] = {
                "robots (default */usr/share/uap-core/regexes.yaml*, Debian's *uap-core*).\n"
                "Without a readable file the four agent reports are empty and say why.",
      .apply = setText<&Options::agentRules>},
-    {.name = "geoip", .value = Optional, .placeholder = "FILE", .completion = Files,
+    {.name = "geoip", .value = Optional, .placeholder = "FILE", .completion = Files, .fileTypes = "mmdb dat",
      .help = "place numeric visitors in countries with the database\n"
              "FILE (.mmdb or GeoIP .dat; default: geoip-database)",
      .manual = "Place each numeric visitor (IPv4 or IPv6 address) in the country a\n"

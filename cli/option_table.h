@@ -4,9 +4,11 @@
 // tables below it. A new option is a new row.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_options.h"
 
@@ -47,6 +49,11 @@ struct OptionRow {
     bool commandLineOnly = false;
     // Prints something and exits: no other option or log goes with it.
     bool alone = false;
+    // The long names of the options that cannot go with this one, separated by spaces.
+    const char* excludes = "";
+    // The extensions a file value has, separated by spaces; the shells offer only such
+    // files (and folders). Empty for any file.
+    const char* fileTypes = "";
     // --help: lines of at most kHelpTextWidth characters, "\n" between them.
     const char* help = "";
     // The manual's paragraph, in scdoc markup; "@REPORTS@" lists the report names.
@@ -74,6 +81,16 @@ inline constexpr size_t kHelpTextWidth = 80 - kHelpTextColumn;
 std::span<const OptionRow> optionRows();
 std::span<const ExitStatusRow> exitStatusRows();
 std::span<const FileRow> fileRows();
+
+// Calls `use` with each word of a text of words separated by spaces.
+template <typename Use>
+void forEachWord(std::string_view words, Use use) {
+    while (!words.empty()) {
+        const size_t end = std::min(words.find(' '), words.size());
+        use(words.substr(0, end));
+        words.remove_prefix(std::min(end + 1, words.size()));
+    }
+}
 
 // The row of a long name, null when none has it.
 const OptionRow* optionNamed(const std::string& name);

@@ -30,7 +30,7 @@ void ReportOutput::begin(const EngineState& state, const std::string& report, co
     document.title = title;
     document.heading = heading;
     document.anchor = item;
-    document.unit = state.countBytes && report != "history" ? "bytes" : "hits";
+    document.unit = countUnit(state, report);
     document.filterOn = state.filterOn != 0;
     if (state.period.active) {
         document.from = periodBoundText(state.period.from);

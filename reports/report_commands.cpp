@@ -39,9 +39,17 @@ void formatReportTitle(int reportNumber, const char* restriction, char* out, siz
 
 std::string reportHeading(int reportNumber, const char* restriction) {
     const ReportRow& row = reportRow(reportNumber);
+    if (row.shape == ReportShape::Visits) return row.title;
     std::string heading = row.entry;
     if (row.subKinds != SubKinds::None && std::string_view(restriction) != "*") heading += std::string(" of type ") + restriction;
     return heading;
+}
+
+const char* countUnit(const EngineState& state, std::string_view report) {
+    if (report == "history") return "hits";
+    for (const ReportRow& row : kReports)
+        if (row.shape == ReportShape::Visits && report == row.name) return "visits";
+    return state.countBytes ? "bytes" : "hits";
 }
 
 std::string historyHeading(const std::string& base, const std::string* second) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "reports/engine_state.h"
 #include "reports/report_table.h"
@@ -16,8 +17,12 @@ void formatReportKind(const EngineState& state, int reportNumber, char* out, siz
 // The title of report n; reports 3, 6 and 7 are filled with their restriction.
 void formatReportTitle(int reportNumber, const char* restriction, char* out, size_t size);
 // The report's name as a page heads it: its kinds-list entry, with the chosen
-// sub-kind when one is ("Web Files of type .html").
+// sub-kind when one is ("Web Files of type .html"); the title of a report of
+// visits, whose entry is cut short to fit the list ("Visit Length").
 std::string reportHeading(int reportNumber, const char* restriction);
+// What the counts of the report named `report` ("history" and "tracking"
+// too) count: "visits" for the reports of visits, else "bytes" or "hits".
+const char* countUnit(const EngineState& state, std::string_view report);
 // The headings of a history and a tracking of `item`.
 std::string historyHeading(const std::string& base, const std::string* second);
 std::string trackingHeading(const std::string& item);

@@ -5,6 +5,7 @@
 set -uo pipefail
 cli=$1
 completion=$2
+here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -51,7 +52,12 @@ expect "-o" quarvex-cli -o
 expect "$log" quarvex-cli -o "$scratch/acc"
 expect "$log" quarvex-cli --geoip "$scratch/acc"
 expect "$log" quarvex-cli "$scratch/acc"
-expect "$log" quarvex-cli --geoip = "$scratch/acc"
+# A database's value offers database files and folders only.
+mkdir "$scratch/databases"
+touch "$scratch/country.mmdb" "$scratch/GeoIP.dat"
+expect "$scratch/country.mmdb" quarvex-cli --geoip = "$scratch/co"
+expect "$scratch/databases" quarvex-cli --geoip = "$scratch/d"
+expect "" quarvex-cli --geoip = "$scratch/acc"
 # A list of robot classes after "=": the last word of the list completes.
 expect "search seo scanners" quarvex-cli --hide-robots = s
 expect "search,ai" quarvex-cli --hide-robots = search,a
@@ -60,9 +66,18 @@ expect "$log" quarvex-cli --hide-robots "$scratch/acc"
 # The zsh completion offers the same names.
 zsh_names=$(sed -n 's/^reports=(\(.*\))$/\1/p' "$completion/_quarvex-cli")
 [[ $zsh_names == "${names[*]}" ]] || fail "zsh offers '$zsh_names', bash '${names[*]}'"
-if command -v zsh >/dev/null; then
-  zsh -n "$completion/_quarvex-cli" || fail "zsh cannot parse _quarvex-cli"
-fi
+zsh -n "$completion/_quarvex-cli" || fail "zsh cannot parse _quarvex-cli"
+# What zsh offers in a real shell: options that exclude each other, database files.
+zsh_expect() {
+  local want=$1 line=$2 got
+  got=$(cd "$scratch" && timeout 60 zsh "$here/zsh_completion.zsh" "$completion" "$line" | tr '\n' ' ')
+  [[ $got == "$want" ]] || fail "zsh completing '$line': got '$got', want '$want'"
+}
+zsh_expect "--tracking " "quarvex-cli --tr"
+zsh_expect "" "quarvex-cli --history=general:x --tr"
+zsh_expect "--help --hide-robots --history " "quarvex-cli --h"
+zsh_expect "--help --hide-robots " "quarvex-cli --tracking=general:x --h"
+zsh_expect "GeoIP.dat country.mmdb databases " "quarvex-cli --geoip="
 
 [[ $failures -eq 0 ]] && echo "completion: all checks passed"
 exit $((failures > 0))

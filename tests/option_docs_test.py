@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """quarvex-cli's --help, its manual page and its bash and zsh completions say
 the same: every option with its short form and value, the value ranges and
-word lists, the report names, the exit statuses and the files named.
+word lists, the report names, the exit statuses and the files named; the
+README's table of options names every option.
 
     tests/option_docs_test.py QUARVEX_CLI COMPLETION_DIR MANUAL_DIR
 """
@@ -110,6 +111,14 @@ for option, entry in help_options.items():
             fail(f"bash offers {bash_complete(option, '')} for {option}, the help {words}")
         if f"({' '.join(words)})" not in zsh_script:
             fail(f"zsh does not offer {words} for {option}")
+
+# The README's table of options names every option, with its short form.
+readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "README.md")).read()
+readme_rows = "\n".join(line for line in readme.splitlines() if line.startswith("| `-"))
+for option, entry in help_options.items():
+    for name in filter(None, (option, entry["short"])):
+        if not re.search("`" + re.escape(name) + r"[ `\[=]", readme_rows):
+            fail(f"README.md's table of options does not name {name}")
 
 # Every option the manual describes is one the program takes.
 for heading in man_options:

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"bad_sort", {"--sort", "sideways", "LOG"}},
                       UsageCase{"item_without_colon", {"--history", "visitors", "LOG"}},
                       UsageCase{"subset_without_history", {"--subset", "3:/a", "LOG"}},
+                      UsageCase{"history_and_tracking", {"--tracking", "3:/a", "--history", "3:/a", "LOG"}},
                       UsageCase{"missing_value", {"LOG", "--top"}},
                       UsageCase{"missing_short_value", {"LOG", "-n"}},
                       UsageCase{"bad_attached_value", {"--top=many", "LOG"}},
@@ -624,6 +625,24 @@ TEST(Cli, TheOutputFormatFollowsTheExtensionUnlessFormatIsGiven) {
         EXPECT_EQ(run.status, 0) << path << run.err;
         EXPECT_EQ(run.out, "") << path;
         EXPECT_TRUE(test::readFile(path).starts_with(c.starts)) << path << ": " << test::readFile(path).substr(0, 40);
+    }
+}
+
+// A document's unit is what its counts count: the reports of visits count visits, also with --bytes.
+TEST(Cli, TheUnitOfAReportIsWhatItCounts) {
+    ScratchDir dir;
+    const std::string log = dir.write("a.log", sampleLog());
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--report", "files"}, "hits"},          {{"--report", "files", "--bytes"}, "bytes"},
+        {{"--report", "entries"}, "visits"},      {{"--report", "visitlength", "--bytes"}, "visits"},
+        {{"--report", "visitdays"}, "visits"},
+    };
+    for (const auto& [report, unit] : cases) {
+        std::vector<std::string> args = report;
+        args.insert(args.end(), {"--format", "json", log});
+        const CliRun run = runCli(dir, args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(std::string("\"unit\":\"") + unit + "\""), std::string::npos) << report[1] << run.out;
     }
 }
 

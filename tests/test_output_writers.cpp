@@ -1,8 +1,10 @@
 // The CSV, JSON and HTML writers: quoting, escaping of log bytes, columns.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -221,6 +223,71 @@ TEST(OutputWriters, HtmlHeadsThePageWithTheGeneralFigures) {
     EXPECT_EQ(out.find("class=\"tiles\""), std::string::npos);
 }
 
+// The figures a page opens with also come from its other reports: visitors
+// named and numeric, the pages of the visits, bytes in a unit, and the period
+// its days span.
+TEST(OutputWriters, HtmlTilesAddVisitsPagesAndThePeriod) {
+    ItemSink general;
+    const std::pair<const char*, int64_t> figures[] = {{"clients", 104}, {"addresses", 31}, {"visits", 377},
+                                                       {"bytes_transferred", 147099495}, {"days", 10}};
+    for (const auto& [key, value] : figures) {
+        const ItemField fields[] = {textField("name", key), numberField("value", value)};
+        general.addItem({"figure", fields, 2, false});
+    }
+    ItemSink visitDays, days;
+    for (const auto& [name, pages] : {std::pair{"2026-03-01", 188}, std::pair{"2026-03-10", 12}}) {
+        const ItemField visitDay[] = {textField("name", name), numberField("visits", 4), numberField("pages", pages)};
+        visitDays.addItem({"visit_day", visitDay, 3, false});
+        const ItemField day[] = {textField("name", name), numberField("count", 9)};
+        days.addItem({"day", day, 2, false});
+    }
+    std::string out;
+    writeHtml({documentOf("general", general), documentOf("days", days), documentOf("visitdays", visitDays)}, {}, out);
+    EXPECT_NE(out.find("<ul class=\"tiles\"><li><b>135</b>visitors</li><li><b>377</b>visits</li><li><b>200</b>pages</li>"
+                       "<li><b title=\"147\u202F099\u202F495 bytes\">147 MB</b>transferred</li>"
+                       "<li class=\"wide\"><b>1 Mar 2026 \u2013 10 Mar 2026</b>period, 10 days</li></ul>"),
+              std::string::npos)
+        << out;
+}
+
+// Under the tiles the first report comes first; the general figures follow the reports, and a history still ends the page.
+TEST(OutputWriters, HtmlPutsTheGeneralFiguresAfterTheReports) {
+    ItemSink sink;
+    const ItemField records[] = {textField("name", "records"), numberField("value", 3000)};
+    sink.addItem({"figure", records, 2, false});
+    ReportDocument history;
+    history.report = "history";
+    std::string out;
+    writeHtml({documentOf("general", sink), sampleDocument(), history}, {}, out);
+    for (const char* page : {"<nav>", "<main>"}) {
+        const size_t start = out.find(page);
+        const size_t files = out.find("files-1", start), general = out.find("general-0", start),
+                     item = out.find("history-2", start);
+        EXPECT_LT(files, general) << page;
+        EXPECT_LT(general, item) << page;
+        EXPECT_NE(item, std::string::npos) << page;
+    }
+}
+
+// Bytes read in the largest unit that keeps them at least 1: the exact count stays on hover and for sorting.
+TEST(OutputWriters, HtmlShowsBytesInAUnit) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {999, "999"},         {1000, "1.0 kB"},      {16431557, "16.4 MB"},     {147099495, "147 MB"},
+        {999499999, "999 MB"}, {999500000, "1.0 GB"}, {6659165023, "6.7 GB"}, {INT64_MAX, "9.2 EB"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        ItemSink sink;
+        const ItemField fields[] = {textField("name", "a"), numberField("hits", 1), numberField("bytes", bytes)};
+        sink.addItem({"visitor_activity", fields, 3, false});
+        std::string out;
+        writeHtml({documentOf("activity", sink)}, {}, out);
+        const std::string value = "data-value=\"" + std::to_string(bytes) + "\"";
+        EXPECT_NE(out.find(">" + std::string(shown) + "</td>"), std::string::npos) << bytes << out;
+        EXPECT_NE(out.find(value), std::string::npos) << bytes;
+        EXPECT_EQ(out.find(value + " title=") != std::string::npos, bytes >= 1000) << bytes;
+    }
+}
+
 // A document of days with their counts, as the days report gives them: the
 // ISO date as the name, the log's form of it as the display text.
 struct Day {
@@ -266,6 +333,75 @@ TEST(OutputWriters, HtmlChartHasAScaleValuesAndDates) {
     writeHtml({daysDocument(year)}, {}, out);
     EXPECT_EQ(out.find(">123\u202F456</text>"), std::string::npos);
     EXPECT_NE(out.find("<title>2026-01-01: 123\u202F456 hits</title>"), std::string::npos);
+}
+
+// Day labels keep apart: on 46 days every third day is labelled, and the last label fits in the chart.
+TEST(OutputWriters, HtmlChartLabelsDoNotOverlap) {
+    std::vector<Day> days;
+    for (int day = 1; day <= 46; ++day) {
+        char name[16];
+        std::snprintf(name, sizeof name, "2015-%02d-%02d", day <= 31 ? 5 : 6, day <= 31 ? day : day - 31);
+        days.push_back({name, name, 3000});
+    }
+    std::string out;
+    writeHtml({daysDocument(days)}, {}, out);
+    for (const char* shown : {">1 May</text>", ">4 May</text>", ">31 May</text>", ">3 Jun</text>"})
+        EXPECT_NE(out.find(shown), std::string::npos) << shown;
+    for (const char* left : {">2 May</text>", ">3 May</text>", ">1 Jun</text>"})
+        EXPECT_EQ(out.find(left), std::string::npos) << left;
+}
+
+// The visits per day and the classes of visits are charts with their scale
+// in visits; a class's bar and table row give its share as the report does.
+TEST(OutputWriters, HtmlChartsTheVisits) {
+    ItemSink lengths;
+    for (const auto& [name, visits, perMille] : {std::tuple{"under 30 s", 145, 384}, std::tuple{"over 1 h", 0, 0}}) {
+        const ItemField fields[] = {textField("name", name), numberField("visits", visits), numberField("per_mille", perMille)};
+        lengths.addItem({"visit_length", fields, 3, false});
+    }
+    ReportDocument length = documentOf("visitlength", lengths);
+    std::string out;
+    writeHtml({length}, {}, out);
+    EXPECT_NE(out.find(">visits</text>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<title>under 30 s: 145 visits (38.4%)</title>"), std::string::npos) << out;
+    EXPECT_NE(out.find(">145 (38.4%)</text>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<th data-sort=\"text\">visit length</th><th class=\"n\" data-sort=\"number\">visits</th>"
+                       "<th class=\"n\" data-sort=\"number\">% of visits</th>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"384\">38.4%</td>"), std::string::npos) << out;
+    EXPECT_EQ(out.find("per_mille"), std::string::npos) << out;
+
+    // Visits per day: a chart of the visits with dates, a table the row cap does not cut,
+    // and no column of numbers that are 0 on every day.
+    std::vector<Day> days = {{"2026-03-01", "01/Mar/2026", 43}, {"2026-03-02", "02/Mar/2026", 42}};
+    ItemSink sink;
+    for (const Day& day : days) {
+        const ItemField fields[] = {textField("name", day.name.c_str()), textField("display", day.display.c_str()),
+                                    numberField("days", 0), numberField("visits", day.count)};
+        sink.addItem({"visit_day", fields, 4, false});
+    }
+    out.clear();
+    writeHtml({documentOf("visitdays", sink)}, {"", 1}, out);
+    for (const char* text : {"<title>01/Mar/2026: 43 visits</title>", ">2 Mar</text>", ">02/Mar/2026</td>", ">visits</th>"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << out;
+    EXPECT_EQ(out.find(">days</th>"), std::string::npos) << out;
+    EXPECT_EQ(out.find("more item"), std::string::npos) << out;
+}
+
+// A ranked report of visits (entry pages) counts visits: its count and share columns say so.
+TEST(OutputWriters, HtmlHeadsACountByWhatItCounts) {
+    ReportDocument entries = sampleDocument();
+    entries.report = "entries";
+    entries.unit = "visits";
+    std::string out;
+    writeHtml({entries}, {}, out);
+    EXPECT_NE(out.find("<th data-sort=\"text\">file</th><th data-sort=\"text\">label</th>"
+                       "<th class=\"n\" data-sort=\"number\">visits</th>"
+                       "<th class=\"n\" data-sort=\"number\">% of visits</th>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("(visits, filter on)"), std::string::npos) << out;
 }
 
 // The general figures read as their report lines word them, with units.

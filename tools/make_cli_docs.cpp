@@ -76,7 +76,7 @@ std::string bashAction(const OptionRow& row) {
         case ValueCompletion::WordList: return std::string("_quarvex_cli_word_list \"") + row.words + "\"; return";
         case ValueCompletion::Reports: return "_quarvex_cli_words \"$_quarvex_cli_reports\"; return";
         case ValueCompletion::Item: return "_quarvex_cli_item; return";
-        case ValueCompletion::Files: return "_quarvex_cli_files; return";
+        case ValueCompletion::Files: return std::string("_quarvex_cli_files \"") + row.fileTypes + "\"; return";
     }
     return "return";
 }
@@ -109,6 +109,22 @@ std::string zshDescription(const OptionRow& row) {
     return out;
 }
 
+// Any file, or with the row's file types only those: _files -g "*.(mmdb|dat)".
+std::string zshFiles(const OptionRow& row) {
+    std::string types;
+    forEachWord(row.fileTypes, [&](std::string_view type) { types += (types.empty() ? "" : "|") + std::string(type); });
+    return types.empty() ? "_files" : "_files -g \"*.(" + types + ")\"";
+}
+
+// The options zsh no longer offers once this one is given: itself and the
+// options it excludes.
+std::string zshExclusions(const OptionRow& row) {
+    std::string list;
+    if (row.letter) list = std::string("-") + row.letter + " --" + row.name;
+    forEachWord(row.excludes, [&](std::string_view name) { list += (list.empty() ? "--" : " --") + std::string(name); });
+    return list.empty() ? "" : "(" + list + ")";
+}
+
 std::string zshValue(const OptionRow& row) {
     if (row.value == OptionValue::None) return "";
     // A colon in the message is quoted: R\\:NAME.
@@ -123,7 +139,7 @@ std::string zshValue(const OptionRow& row) {
         case ValueCompletion::WordList: action = std::string("_sequence compadd - ") + row.words; break;
         case ValueCompletion::Reports: action = "($reports)"; break;
         case ValueCompletion::Item: action = "->item"; break;
-        case ValueCompletion::Files: action = "_files"; break;
+        case ValueCompletion::Files: action = zshFiles(row); break;
     }
     return (row.value == OptionValue::Optional ? "::" : ":") + message + ":" + action;
 }
@@ -134,10 +150,7 @@ std::string zshArguments() {
         const char* const longSuffix = row.value == OptionValue::None ? "" : row.value == OptionValue::Optional ? "=-" : "=";
         const std::string longName = std::string("--") + row.name + longSuffix;
         // What excludes the option or lets it repeat, in parentheses or as "*".
-        std::string prefix = row.alone        ? "(- *)"
-                             : row.repeatable ? "*"
-                             : row.letter     ? std::string("(-") + row.letter + " --" + row.name + ")"
-                                              : "";
+        std::string prefix = row.alone ? "(- *)" : row.repeatable ? "*" : zshExclusions(row);
         std::string names;
         if (row.letter) {
             if (!prefix.empty()) names = "'" + prefix + "'";
