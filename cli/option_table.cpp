@@ -492,10 +492,10 @@ const FileRow kFileRows[] = {
      "Every load looks for the snapshot of its log there; removing the folder\n"
      "costs only the time of whole loads."},
     {"$XDG_CACHE_HOME/quarvex/agent-rules-HASH",
-     "The compiled agent rules of each rules file (HASH: of its path), for this\n"
-     "user alone (mode 0600), used only for the very file and PCRE2 version\n"
-     "they were made of. A damaged or foreign one is not used, with a note on\n"
-     "standard error."},
+     "The compiled agent rules of each rules file (HASH: of its path) and their\n"
+     "prefilter, for this user alone (mode 0600), used only for the very file,\n"
+     "PCRE2 version and robot table they were made of. A damaged or foreign one\n"
+     "is not used, with a note on standard error."},
     {kDefaultAgentRules, "The default rules of *--agent-rules*, from Debian's *uap-core*."},
     {kDefaultGeoIPv4, "The default database of *--geoip*, from Debian's *geoip-database*."},
 };

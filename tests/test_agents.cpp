@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,8 +150,17 @@ TEST(AgentClassifier, RobotsByTheFirstDeviceRuleThenOurTableThenTheGenericRule) 
         {"Feedly/1.0 (+http://www.feedly.com/fetcher.html; like FeedFetcher-Google)", "Feedly", RobotClass::Feeds},
         {"Mozilla/5.00 (Nikto/2.5.0) (Evasions:None) (Test:map_codes)", "Nikto", RobotClass::Scanners},
         {"Mozilla/5.0 zgrab/0.x", "zgrab", RobotClass::Scanners},
+        // A tool's bare name.
+        {"curl", "curl", RobotClass::Tools},
         // The rules' own robots and the generic rule: a robot of no class.
         {"SomeCrawler/0.9", "SomeCrawler", RobotClass::Other},
+        // A robot's own product beside the words a device rule took.
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_10_2) AppleWebKit/537.36 (KHTML, like Gecko) "
+         "Chrome/44.0.2403.125 Safari/537.36 (compatible; KosmioBot/1.0; +http://kosm.io/bot.html)",
+         "KosmioBot", RobotClass::Other},
+        // Browsers that name their home page.
+        {"Mozilla/5.0 (compatible; Konqueror; FreeBSD; http://www.cartedaffaire.net/)", "", RobotClass::None},
+        {"LTH Browser 3.02a (http://www.learntohack.nil)", "", RobotClass::None},
     };
     const AgentRules* rules = debianRules();
     ASSERT_NE(rules, nullptr);
@@ -162,6 +172,11 @@ TEST(AgentClassifier, RobotsByTheFirstDeviceRuleThenOurTableThenTheGenericRule) 
         EXPECT_EQ(classes.robotClass, c.robotClass) << c.agent;
         EXPECT_EQ(classes.browser.empty(), c.robotClass != RobotClass::None) << c.agent;
     }
+    // ua-parser's own verdict is kept beside ours.
+    matcher.classify(kGooglebot, classes);
+    EXPECT_TRUE(classes.spiderDevice);
+    matcher.classify("curl/8.5.0", classes);
+    EXPECT_FALSE(classes.spiderDevice);
 }
 
 TEST(AgentClassifier, TheLiteralsEveryMatchOfAPatternHolds) {
@@ -190,6 +205,37 @@ TEST(AgentClassifier, TheLiteralsEveryMatchOfAPatternHolds) {
     EXPECT_EQ(hits[0], 0b10011u);
     scanner.scan("Firefox", hits);
     EXPECT_EQ(hits[0], 0b01000u);
+
+    // A scanner of the same texts takes the tables built, and finds the same;
+    // tables that cannot be those of its texts are refused.
+    const auto sameTexts = [] {
+        LiteralScanner other;
+        for (const char* literal : {"bot", "crawl", "otb", "firefox", "b"}) other.add(literal);
+        return other;
+    };
+    LiteralScanner adopting = sameTexts();
+    ASSERT_TRUE(adopting.adopt(scanner.tables()));
+    adopting.scan("Mozilla/5.0 (FooBot; Crawler)", hits);
+    EXPECT_EQ(hits[0], 0b10011u);
+    struct Spoiled {
+        const char* name;
+        std::function<void(ScannerTables&)> spoil;
+    };
+    const Spoiled spoiled[] = {
+        {"another count of texts", [](ScannerTables& t) { t.literals += 1; }},
+        {"a branch to no state", [](ScannerTables& t) { t.next.back() = static_cast<int32_t>(t.next.size()); }},
+        {"a class beyond the classes", [](ScannerTables& t) { t.classOf['a'] = static_cast<uint8_t>(t.classes); }},
+        {"a text beyond the texts", [](ScannerTables& t) { t.outputs.front() = t.literals; }},
+        {"outputs out of order", [](ScannerTables& t) { t.outputStart[1] = t.outputStart.back() + 1; }},
+        {"a row cut short", [](ScannerTables& t) { t.next.pop_back(); }},
+        {"no class table", [](ScannerTables& t) { t.classOf.clear(); }},
+    };
+    for (const Spoiled& s : spoiled) {
+        ScannerTables tables = scanner.tables();
+        s.spoil(tables);
+        LiteralScanner refusing = sameTexts();
+        EXPECT_FALSE(refusing.adopt(tables)) << s.name;
+    }
 }
 
 TEST(AgentClassifier, AnUnusableRulesFileSaysWhy) {

@@ -214,6 +214,9 @@ inline constexpr int kNameCacheDays = 30;
 // An address database older than this is named as old in the general report.
 inline constexpr int64_t kOldAddressDatabaseSeconds = int64_t{365} * 24 * 3600;
 
+// An agent this short may be a tool's bare name ("curl", "wget"), looked up in the robot table as a whole.
+inline constexpr size_t kLongestBareToolName = 16;
+
 // Distinct agents are handed to the threads that classify them in batches of this many.
 inline constexpr int32_t kAgentBatch = 500;
 

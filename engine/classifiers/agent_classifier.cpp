@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -64,7 +65,13 @@ constexpr KnownRobot kKnownRobots[] = {
     {"qwantify", "Qwantify", RobotClass::Search}, {"coccocbot", "coccocbot", RobotClass::Search},
     {"mojeekbot", "MojeekBot", RobotClass::Search}, {"yisouspider", "YisouSpider", RobotClass::Search},
     {"360spider", "360Spider", RobotClass::Search}, {"archive.org_bot", "archive.org_bot", RobotClass::Search},
-    {"ia_archiver", "ia_archiver", RobotClass::Search},
+    {"ia_archiver", "ia_archiver", RobotClass::Search}, {"google-site-verification", "Google-Site-Verification", RobotClass::Search},
+    {"google favicon", "Google Favicon", RobotClass::Search}, {"google web preview", "Google Web Preview", RobotClass::Search},
+    {"google-physicalweb", "Google-PhysicalWeb", RobotClass::Search}, {"google-xrawler", "google-xrawler", RobotClass::Search},
+    {"gigablast", "Gigablast", RobotClass::Search}, {"coccoc/", "coccoc", RobotClass::Search},
+    {"wesee:search", "WeSEE:Search", RobotClass::Search}, {"biglotron", "BIGLOTRON", RobotClass::Search},
+    {"panscient", "panscient", RobotClass::Search}, {"europarchive", "europarchive", RobotClass::Search},
+    {"binlar", "binlar", RobotClass::Search}, {"wordupinfosearch", "WordupInfoSearch", RobotClass::Search},
     // Daum's crawlers, not its own apps ("DaumApps/", "DaumMobileApp").
     {"daumoa", "Daumoa", RobotClass::Search}, {"daum/", "Daum", RobotClass::Search},
     // SEO and monitoring.
@@ -82,7 +89,20 @@ constexpr KnownRobot kKnownRobots[] = {
     {"newrelicpinger", "NewRelicPinger", RobotClass::Seo}, {"datadog", "Datadog", RobotClass::Seo},
     {"betteruptime", "BetterUptime", RobotClass::Seo}, {"uptime-kuma", "Uptime-Kuma", RobotClass::Seo},
     {"check_http", "check_http", RobotClass::Seo}, {"zabbix", "Zabbix", RobotClass::Seo},
-    {"hetrixtools", "HetrixTools", RobotClass::Seo},
+    {"hetrixtools", "HetrixTools", RobotClass::Seo}, {"appinsights", "AppInsights", RobotClass::Seo},
+    {"siteimprove", "Siteimprove", RobotClass::Seo}, {"dareboost", "DareBoost", RobotClass::Seo},
+    {"deadlinkchecker", "deadlinkchecker", RobotClass::Seo}, {"netcraftsurveyagent", "NetcraftSurveyAgent", RobotClass::Seo},
+    {"linkdex", "linkdex", RobotClass::Seo}, {"brandverity", "BrandVerity", RobotClass::Seo},
+    {"retrevopageanalyzer", "RetrevoPageAnalyzer", RobotClass::Seo}, {"ips-agent", "ips-agent", RobotClass::Seo},
+    {"dataprovider.com", "Dataprovider.com", RobotClass::Seo}, {"metauri", "MetaURI", RobotClass::Seo},
+    {"infegy", "infegy", RobotClass::Seo}, {"traackr", "Traackr", RobotClass::Seo},
+    {"thinklab", "Thinklab", RobotClass::Seo}, {"um-ln/", "um-LN", RobotClass::Seo},
+    {"twingly", "Twingly", RobotClass::Seo}, {"trendsmapresolver", "TrendsmapResolver", RobotClass::Seo},
+    {"datafeedwatch", "Datafeedwatch", RobotClass::Seo}, {"outbrain", "outbrain", RobotClass::Seo},
+    {"w3c_validator", "W3C_Validator", RobotClass::Seo}, {"w3c_css_validator", "W3C_CSS_Validator", RobotClass::Seo},
+    {"w3c-mobileok", "W3C-mobileOK", RobotClass::Seo}, {"w3c_i18n-checker", "W3C_I18n-Checker", RobotClass::Seo},
+    {"w3c_unicorn", "W3C_Unicorn", RobotClass::Seo}, {"validator.nu", "Validator.nu", RobotClass::Seo},
+    {"safeassign", "SafeAssign", RobotClass::Seo}, {"amazon cloudfront", "Amazon CloudFront", RobotClass::Seo},
     // Feed readers.
     {"feedly", "Feedly", RobotClass::Feeds},
     {"inoreader", "Inoreader", RobotClass::Feeds}, {"newsblur", "NewsBlur", RobotClass::Feeds},
@@ -90,7 +110,13 @@ constexpr KnownRobot kKnownRobots[] = {
     {"miniflux", "Miniflux", RobotClass::Feeds}, {"netnewswire", "NetNewsWire", RobotClass::Feeds},
     {"feedbin", "Feedbin", RobotClass::Feeds}, {"feedburner", "FeedBurner", RobotClass::Feeds},
     {"theoldreader", "TheOldReader", RobotClass::Feeds}, {"simplepie", "SimplePie", RobotClass::Feeds},
-    {"feedvalidator", "FeedValidator", RobotClass::Feeds},
+    {"feedvalidator", "FeedValidator", RobotClass::Feeds}, {"postrank", "PostRank", RobotClass::Feeds},
+    {"nextcloud-news", "NextCloud-News", RobotClass::Feeds}, {"fedoraplanet", "fedoraplanet", RobotClass::Feeds},
+    {"hatena", "Hatena", RobotClass::Feeds}, {"nuzzel", "Nuzzel", RobotClass::Feeds},
+    {"flipboardproxy", "FlipboardProxy", RobotClass::Feeds}, {"newspaper/", "newspaper", RobotClass::Feeds},
+    {"embedly", "Embedly", RobotClass::Feeds}, {"skypeuripreview", "SkypeUriPreview", RobotClass::Feeds},
+    {"(mastodon/", "Mastodon", RobotClass::Feeds}, {"disqus/", "Disqus", RobotClass::Feeds},
+    {"upflow/", "Upflow", RobotClass::Feeds},
     // Last of the readers: others call themselves "like FeedFetcher-Google".
     {"feedfetcher-google", "Feedfetcher-Google", RobotClass::Feeds},
     // Security scanners.
@@ -105,7 +131,7 @@ constexpr KnownRobot kKnownRobots[] = {
     {"zmap", "ZMap", RobotClass::Scanners}, {"dirbuster", "DirBuster", RobotClass::Scanners},
     {"gobuster", "gobuster", RobotClass::Scanners}, {"fuzz faster u fool", "ffuf", RobotClass::Scanners},
     {"wfuzz", "Wfuzz", RobotClass::Scanners}, {"nimbostratus", "Nimbostratus", RobotClass::Scanners},
-    {"jorgee", "Jorgee", RobotClass::Scanners}, {"internet-measurement", "internet-measurement", RobotClass::Scanners},
+    {"jorgee", "Jorgee", RobotClass::Scanners}, {"adscanner", "adscanner", RobotClass::Scanners}, {"internet-measurement", "internet-measurement", RobotClass::Scanners},
     // Tools and libraries.
     {"curl/", "curl", RobotClass::Tools}, {"wget/", "Wget", RobotClass::Tools},
     {"python-requests", "python-requests", RobotClass::Tools}, {"python-urllib", "Python-urllib", RobotClass::Tools},
@@ -117,7 +143,11 @@ constexpr KnownRobot kKnownRobots[] = {
     {"postmanruntime", "PostmanRuntime", RobotClass::Tools}, {"httpie/", "HTTPie", RobotClass::Tools},
     {"apache-httpclient", "Apache-HttpClient", RobotClass::Tools}, {"libwww-perl", "libwww-perl", RobotClass::Tools},
     {"java-http-client", "Java-http-client", RobotClass::Tools}, {"guzzlehttp", "GuzzleHttp", RobotClass::Tools},
-    {"winhttp", "WinHTTP", RobotClass::Tools},
+    {"winhttp", "WinHTTP", RobotClass::Tools}, {"httpurlconnection", "HttpUrlConnection", RobotClass::Tools},
+    {"httpunit", "httpunit", RobotClass::Tools}, {"httrack", "HTTrack", RobotClass::Tools},
+    {"pcore-http", "Pcore-HTTP", RobotClass::Tools}, {"ahc/", "AHC", RobotClass::Tools},
+    {"jetty/", "Jetty", RobotClass::Tools}, {"http_get", "http_get", RobotClass::Tools},
+    {"btwebclient", "BTWebClient", RobotClass::Tools}, {"ec2linkfinder", "ec2linkfinder", RobotClass::Tools},
 };
 
 // Words that name no product of their own in an agent.
@@ -130,6 +160,9 @@ constexpr std::string_view kNotProducts[] = {
 // Parts of a product name that make it a robot's.
 constexpr std::string_view kRobotParts[] = {"bot", "crawl", "spider", "slurp", "fetch", "scan", "archiv",
                                             "index", "reader", "monitor", "check", "preview", "seeker"};
+
+// Words of robots in an agent: "bot" first, which may also end a product's name.
+constexpr std::string_view kRobotWords[] = {"bot", "crawler", "spider", "robot"};
 
 // Pairs of offsets a match keeps: the whole match and the groups a rule names ($1..$9).
 constexpr int kMatchPairs = 10;
@@ -215,6 +248,15 @@ std::string productName(std::string_view agent, size_t foundAt) {
     return words.empty() ? std::string(agent.substr(0, 40)) : std::string(words.front().name);
 }
 
+// What the first matching device rule found: its device (empty for none),
+// where it found it, and the span of its match.
+struct DeviceMatch {
+    std::string name;
+    size_t foundAt = std::string_view::npos;
+    size_t start = 0, end = 0;
+    bool matched() const { return foundAt != std::string_view::npos; }
+};
+
 // One rule of the file: its compiled pattern, the replacements of its name
 // and major version ($1..$9 name the pattern's groups), and the literals of
 // the prefilter one of which every match holds (none: always tried).
@@ -277,15 +319,21 @@ public:
         to.rules.push_back(std::move(rule));
     }
 
-    void addKnownRobots() {
+    // Adds the robot table's texts to the prefilter and builds it, or takes
+    // the one a cache kept (false when that is none of these texts').
+    bool addKnownRobots(ScannerTables* cached) {
         for (const KnownRobot& robot : kKnownRobots) knownRobotLiterals.push_back(scanner.add(robot.text));
-        scanner.build();
+        for (std::string_view word : kRobotWords) robotWordLiterals.push_back(scanner.add(word));
+        if (!cached) scanner.build();
+        else if (!scanner.adopt(std::move(*cached))) return false;
         for (auto* list : {&browsers, &systems, &devices}) list->index(scanner.size());
+        return true;
     }
 
     RuleList browsers, systems, devices;
     LiteralScanner scanner;
     std::vector<int32_t> knownRobotLiterals;  // by entry of kKnownRobots
+    std::vector<int32_t> robotWordLiterals;   // by word of kRobotWords
 };
 
 struct AgentMatcher::Matching {
@@ -371,21 +419,37 @@ struct AgentMatcher::Matching {
         return family;
     }
 
-    // The device of the first matching device rule, and where in the agent
-    // it found it (its first group, else the match); false when none matches.
-    bool device(std::string_view agent, std::string& name, size_t& foundAt) {
+    // The device of the first matching device rule, where in the agent it
+    // found it (its first group, else the match) and the match's span.
+    DeviceMatch device(std::string_view agent) {
+        DeviceMatch found;
         const Rule* rule = firstMatch(rules.devices, agent);
-        name = rule ? expand(agent, rule->name, 1) : std::string();
+        if (!rule) return found;
+        found.name = expand(agent, rule->name, 1);
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match);
         const int place = groups > 1 && ovector[2] != PCRE2_UNSET ? 1 : 0;
-        foundAt = rule ? ovector[2 * place] : std::string_view::npos;
-        return rule != nullptr;
+        found.foundAt = ovector[2 * place];
+        found.start = ovector[0];
+        found.end = ovector[1];
+        return found;
     }
 
-    const KnownRobot* knownRobot() const {
+    // The first entry of our table the agent holds, or that the whole agent
+    // names without its "/" ("curl").
+    const KnownRobot* knownRobot(std::string_view agent) const {
         for (size_t i = 0; i < std::size(kKnownRobots); ++i)
             if (holdsHit(hits, rules.knownRobotLiterals[i])) return &kKnownRobots[i];
+        if (agent.size() >= kLongestBareToolName) return nullptr;
+        const std::string lower = lowered(agent);
+        for (const KnownRobot& robot : kKnownRobots)
+            if (std::string_view text = robot.text; text.ends_with('/') && text.substr(0, text.size() - 1) == lower)
+                return &robot;
         return nullptr;
+    }
+
+    bool holdsRobotWord() const {
+        return std::any_of(rules.robotWordLiterals.begin(), rules.robotWordLiterals.end(),
+                           [&](int32_t n) { return holdsHit(hits, n); });
     }
 };
 
@@ -421,9 +485,22 @@ std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
     return texts;
 }
 
+// The texts of our robot table, which the cached prefilter holds.
+std::string robotTableText() {
+    std::string text;
+    for (const KnownRobot& robot : kKnownRobots)
+        text += std::string(robot.text) + '\n' + robot.name + '\n' + std::to_string(static_cast<int>(robot.robotClass)) + '\n';
+    for (std::string_view word : kRobotWords) (text += word) += '\n';
+    return text;
+}
+
+// What the cache's compiled rules and prefilter depend on besides the rules
+// file: the engine, our literal derivation and our robot table.
 std::string engineVersion() {
+    char table[24];
+    std::snprintf(table, sizeof table, "%016llx", static_cast<unsigned long long>(rulesHash(robotTableText())));
     return "PCRE2 " + patternLibrary().version + " " + std::to_string(sizeof(void*) * 8) + " literals " +
-           std::to_string(kRuleLiteralsVersion);
+           std::to_string(kRuleLiteralsVersion) + " robots " + table;
 }
 
 // The compiled patterns in the engine's own serialized form; empty when it cannot make it.
@@ -458,59 +535,78 @@ bool compileRules(const std::string& path, AgentRules& rules, RulesCacheContent&
     return true;
 }
 
-// The rules of a cache into `rules`; false when its patterns cannot be decoded as its rules.
-bool decodeRules(const RulesCacheContent& content, AgentRules& rules) {
+// The rules of a cache into `rules`, with its prefilter; false when its
+// patterns cannot be decoded as its rules or its prefilter is none of theirs.
+bool decodeRules(RulesCacheContent& content, AgentRules& rules) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(content.codes.data());
     const int32_t count = pcre2_serialize_get_number_of_codes(bytes);
     if (count <= 0 || static_cast<size_t>(count) != content.rules.size()) return false;
     std::vector<pcre2_code*> codes(static_cast<size_t>(count));
     if (pcre2_serialize_decode(codes.data(), count, bytes, nullptr) != count) return false;
     for (size_t n = 0; n < codes.size(); ++n) rules.add(content.rules[n], codes[n]);
-    return true;
+    return rules.addKnownRobots(&content.scanner);
 }
 
 // The rules of the file at `path`, from the compiled cache when it holds
 // them for this very file, else compiled anew (and the cache renewed).
 KeptRules readRules(const std::string& path) {
     KeptRules kept{path, {}, {}, std::make_unique<AgentRules>()};
-    AgentRules& rules = *kept.rules;
     RulesFileKey key;
     const bool keyed = rulesFileKey(path, engineVersion(), key);
     const std::string cache = keyed ? rulesCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), path) : "";
     RulesCacheContent content;
     RulesCacheRead read = cache.empty() ? RulesCacheRead::Missing : readRulesCache(cache, key, content, kept.cacheNote);
-    if (read == RulesCacheRead::Used && !decodeRules(content, rules)) {
+    if (read == RulesCacheRead::Used && !decodeRules(content, *kept.rules)) {
         kept.cacheNote = "The compiled agent rules in " + cache + " are not used: they cannot be decoded.";
-        kept.rules = std::make_unique<AgentRules>();
         read = RulesCacheRead::Refused;
     }
     if (read != RulesCacheRead::Used) {
+        kept.rules = std::make_unique<AgentRules>();
         content = RulesCacheContent{};
         if (!compileRules(path, *kept.rules, content)) kept.why = "The agent rules file " + path + " cannot be read.";
-        std::string note;
-        if (!cache.empty() && kept.why.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, note);
-        if (kept.cacheNote.empty()) kept.cacheNote = note;
     }
     if (kept.why.empty() && kept.rules->browsers.empty()) kept.why = "The agent rules file " + path + " holds no agent rules.";
     if (!kept.why.empty()) {
         kept.rules.reset();
         return kept;
     }
-    kept.rules->addKnownRobots();
+    if (read != RulesCacheRead::Used) {
+        kept.rules->addKnownRobots(nullptr);
+        content.scanner = kept.rules->scanner.tables();
+        std::string note;
+        if (!cache.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, note);
+        if (kept.cacheNote.empty()) kept.cacheNote = note;
+    }
     return kept;
 }
 
 // A device that places an agent: uap's generic phones are guesses from a
 // few letters ("fetc", "http"), which leave the generic rule its say.
-bool places(bool matched, const std::string& device) { return matched && !device.starts_with("Generic"); }
+bool places(const DeviceMatch& device) { return device.matched() && !device.name.starts_with("Generic"); }
 
 // The generic rule, for an agent that no device rule places: a word of
-// robots, or an address named by an agent of no known browser.
+// robots, or an address named by an agent of no known browser that calls
+// itself no browser either (its own name or a layout engine's: "LTH Browser
+// (http://...)", "... Gecko/20040113").
 bool genericRobot(std::string_view lower, bool knownBrowser) {
-    constexpr std::string_view kWords[] = {"bot", "crawler", "spider"};
     constexpr std::string_view kAddresses[] = {"http://", "https://", "www."};
-    return holdsAny(lower, kWords, std::size(kWords)) ||
-           (!knownBrowser && holdsAny(lower, kAddresses, std::size(kAddresses)));
+    constexpr std::string_view kBrowserWords[] = {"browse", "gecko/", "konqueror"};
+    return holdsAny(lower, kRobotWords, std::size(kRobotWords)) ||
+           (!knownBrowser && !holdsAny(lower, kBrowserWords, std::size(kBrowserWords)) &&
+            holdsAny(lower, kAddresses, std::size(kAddresses)));
+}
+
+// For an agent a device rule places: a product of its own that names a robot
+// ("KosmioBot/1.0" after a desktop browser's words), outside the words the
+// device rule took ("CUBOT" is a phone).
+bool robotProductBeside(std::string_view agent, const DeviceMatch& device) {
+    for (const ProductWord& word : productWords(agent)) {
+        const std::string lower = lowered(word.name);
+        const bool robotName = lower.ends_with("bot") || holdsAny(lower, kRobotWords + 1, std::size(kRobotWords) - 1);
+        const bool outside = word.start >= device.end || word.start + word.name.size() <= device.start;
+        if (robotName && outside) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -533,14 +629,15 @@ void AgentMatcher::classify(std::string_view agent, AgentClass& out) {
     Matching& m = *m_;
     m.rules.scanner.scan(agent, m.hits);
     m.listHits();
-    std::string device;
-    size_t foundAt = 0;
-    const bool placed = places(m.device(agent, device, foundAt), device);
-    const KnownRobot* known = m.knownRobot();
+    const DeviceMatch device = m.device(agent);
+    const bool placed = places(device);
+    const KnownRobot* known = m.knownRobot(agent);
     out.browser = m.familyAndMajor(m.rules.browsers, agent, "Other browser");
-    const bool robot = device == "Spider" || known != nullptr ||
-                       (!placed && genericRobot(lowered(agent), out.browser != "Other browser"));
-    out.robot = !robot ? std::string() : known ? std::string(known->name) : productName(agent, device == "Spider" ? foundAt : std::string_view::npos);
+    out.spiderDevice = device.name == "Spider";
+    const bool robot = out.spiderDevice || known != nullptr ||
+                       (!placed && genericRobot(lowered(agent), out.browser != "Other browser")) ||
+                       (placed && m.holdsRobotWord() && robotProductBeside(agent, device));
+    out.robot = !robot ? std::string() : known ? std::string(known->name) : productName(agent, out.spiderDevice ? device.foundAt : std::string_view::npos);
     out.robotClass = !robot ? RobotClass::None : known ? known->robotClass : RobotClass::Other;
     if (robot) out.browser.clear();
     out.system = robot ? std::string() : m.familyAndMajor(m.rules.systems, agent, "Other system");

@@ -55,6 +55,7 @@ struct AgentClass {
     std::string system;   // family and major version, "Windows 10"
     std::string robot;    // robot name, "Googlebot"
     RobotClass robotClass = RobotClass::None;
+    bool spiderDevice = false;  // ua-parser's own verdict: its first matching device rule says "Spider"
 };
 
 class AgentRules;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'X', 'R', 'U', 'L', 'E', 'S'};
 // Raised whenever the layout below, or what a rule's texts are taken from, changes.
-constexpr uint32_t kFormat = 3;
+constexpr uint32_t kFormat = 4;
 // Written in the machine's order: another order reads as another number.
 constexpr uint32_t kByteOrderMark = 0x01020304;
 
@@ -50,6 +50,11 @@ public:
         number(static_cast<uint64_t>(t.size()));
         bytes.append(t);
     }
+    template <class Number>
+    void numbers(const std::vector<Number>& all) {
+        number(static_cast<uint64_t>(all.size()));
+        bytes.append(reinterpret_cast<const char*>(all.data()), all.size() * sizeof(Number));
+    }
     std::string bytes;
 };
 
@@ -69,6 +74,15 @@ public:
         if (!number(size) || size > rest_.size()) return fail();
         t.assign(rest_.data(), size);
         rest_.remove_prefix(size);
+        return true;
+    }
+    template <class Number>
+    bool numbers(std::vector<Number>& all) {
+        uint64_t count = 0;
+        if (!number(count) || count > rest_.size() / sizeof(Number)) return fail();
+        all.resize(count);
+        if (count != 0) std::memcpy(all.data(), rest_.data(), count * sizeof(Number));
+        rest_.remove_prefix(count * sizeof(Number));
         return true;
     }
     bool ended() const { return ok_ && rest_.empty(); }
@@ -116,7 +130,10 @@ bool readRules(Reader& in, RulesCacheContent& content) {
         for (std::string& literal : rule.literals)
             if (!in.text(literal)) return false;
     }
-    return in.text(content.codes);
+    ScannerTables& scanner = content.scanner;
+    return in.text(content.codes) && in.number(scanner.literals) && in.number(scanner.classes) &&
+           in.numbers(scanner.classOf) && in.numbers(scanner.next) && in.numbers(scanner.outputStart) &&
+           in.numbers(scanner.outputs);
 }
 
 // Why a cache file may not be read: not a plain file of the user's alone.
@@ -166,6 +183,8 @@ RulesCacheRead readCacheFile(const std::string& cachePath, std::string& bytes, s
 }
 
 }  // namespace
+
+uint64_t rulesHash(std::string_view bytes) { return fnv1a(bytes); }
 
 bool rulesFileKey(const std::string& rulesPath, const std::string& engineVersion, RulesFileKey& key) {
     std::string why;
@@ -239,6 +258,12 @@ void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const
         for (const std::string& literal : rule.literals) out.text(literal);
     }
     out.text(content.codes);
+    out.number(content.scanner.literals);
+    out.number(content.scanner.classes);
+    out.numbers(content.scanner.classOf);
+    out.numbers(content.scanner.next);
+    out.numbers(content.scanner.outputStart);
+    out.numbers(content.scanner.outputs);
     out.number(fnv1a(out.bytes));
     ReplacementFile file;
     int failure = file.open(cachePath);

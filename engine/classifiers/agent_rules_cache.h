@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/classifiers/rule_literals.h"
 
 namespace quarvex {
 
@@ -35,7 +38,11 @@ struct CachedRule {
 struct RulesCacheContent {
     std::vector<CachedRule> rules;
     std::string codes;  // the engine's serialized compiled patterns, in the order of `rules`
+    ScannerTables scanner;  // the prefilter built over the rules' literals and the robot table's texts
 };
+
+// A hash of some bytes (FNV-1a), for the parts of a cache's key that are texts.
+uint64_t rulesHash(std::string_view bytes);
 
 // The cache file of a rules file; empty when the user has no cache folder.
 std::string rulesCachePath(const char* cacheHome, const char* home, const std::string& rulesPath);

@@ -256,4 +256,38 @@ void LiteralScanner::scan(std::string_view text, std::vector<uint64_t>& hits) co
     }
 }
 
+ScannerTables LiteralScanner::tables() const {
+    return {size(), classes_, std::vector<uint8_t>(std::begin(classOf_), std::end(classOf_)), next_, outputStart_, outputs_};
+}
+
+namespace {
+
+bool allWithin(const std::vector<int32_t>& numbers, int32_t end) {
+    return std::all_of(numbers.begin(), numbers.end(), [end](int32_t n) { return n >= 0 && n < end; });
+}
+
+// Every branch leads to a state, every state's outputs are a run of texts.
+bool wellFormed(const ScannerTables& t, int32_t literals) {
+    if (t.literals != literals || t.classes < 1 || t.classes > 256 || t.classOf.size() != 256) return false;
+    if (!std::all_of(t.classOf.begin(), t.classOf.end(), [&](uint8_t c) { return c < t.classes; })) return false;
+    const auto C = static_cast<size_t>(t.classes);
+    if (t.next.empty() || t.next.size() % C != 0 || t.next.size() / C > static_cast<size_t>(INT32_MAX)) return false;
+    const auto states = static_cast<int32_t>(t.next.size() / C);
+    if (!allWithin(t.next, states) || t.outputStart.size() != static_cast<size_t>(states) + 1) return false;
+    if (t.outputStart.front() != 0 || t.outputStart.back() != static_cast<int32_t>(t.outputs.size())) return false;
+    return std::is_sorted(t.outputStart.begin(), t.outputStart.end()) && allWithin(t.outputs, literals);
+}
+
+}  // namespace
+
+bool LiteralScanner::adopt(ScannerTables tables) {
+    if (!wellFormed(tables, size())) return false;
+    std::copy(tables.classOf.begin(), tables.classOf.end(), classOf_);
+    classes_ = tables.classes;
+    next_ = std::move(tables.next);
+    outputStart_ = std::move(tables.outputStart);
+    outputs_ = std::move(tables.outputs);
+    return true;
+}
+
 }  // namespace quarvex

@@ -19,6 +19,14 @@ inline constexpr int kRuleLiteralsVersion = 1;
 // empty when the pattern names none (a rule then is always tried).
 std::vector<std::string> requiredLiterals(std::string_view pattern);
 
+// The automaton of a LiteralScanner as numbers, for the compiled rules cache.
+struct ScannerTables {
+    int32_t literals = 0;
+    int32_t classes = 0;
+    std::vector<uint8_t> classOf;  // 256 entries
+    std::vector<int32_t> next, outputStart, outputs;
+};
+
 // Finds every one of a set of lower-case texts in a text at once (Aho and
 // Corasick's automaton over the bytes the texts hold).
 class LiteralScanner {
@@ -27,6 +35,11 @@ public:
     int32_t add(std::string_view literal);
     // Builds the automaton; add nothing after it.
     void build();
+    // The automaton built, or takes one built before for the very texts
+    // added: false, and nothing taken, when `tables` cannot be such an
+    // automaton (a damaged cache is never trusted).
+    ScannerTables tables() const;
+    bool adopt(ScannerTables tables);
     int32_t size() const { return static_cast<int32_t>(literals_.size()); }
     // Sets bit n of `hits` for every text n that the lowered `text` holds;
     // `hits` holds (size() + 63) / 64 words and is cleared first.
