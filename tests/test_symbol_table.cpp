@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/classifiers/reference_codes.h"
 #include "engine/tables/symbol_table.h"
@@ -191,6 +194,117 @@ TEST_F(SymbolTableTest, NameSpaceLimitStopsInsertion) {
     // Every text that went in used at most the name space and its NULs.
     EXPECT_LE(nameBytesUsed(state.symbols), kNameSpaceSize);
     EXPECT_GT(inserted, kNameSpaceSize / 1010);
+}
+
+// A growing table with small first sizes, so that a few hundred names
+// rehash it: a view taken before must still read the buckets it was taken with.
+class SymbolViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state.sink = &sink;
+        SymbolCapacity capacity;
+        capacity.symbols = 512;
+        capacity.buckets = 1024;
+        capacity.nameSpace = 4096;
+        capacity.grows = true;
+        capacity.largestNameSpace = int64_t{1} << 24;
+        startSymbols(state, capacity);
+        startPlaceholders(state);
+    }
+    void TearDown() override { releaseSymbols(state); }
+
+    std::vector<std::string> enter(const std::string& prefix, int count) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i) {
+            names.push_back(prefix + std::to_string(i));
+            internOf(state, names.back());
+        }
+        return names;
+    }
+    // The view's numbers for `names`, looked up together as a part does.
+    static std::vector<int32_t> inView(const SymbolView& view, const std::vector<std::string>& names) {
+        std::vector<SymbolKey> keys;
+        std::vector<uint32_t> hashes;
+        for (const std::string& name : names) {
+            keys.push_back({bytes(name.data()), bytes(name.data()) + name.size()});
+            hashes.push_back(nameHash(keys.back().start, keys.back().end));
+        }
+        std::vector<int32_t> numbers(names.size());
+        lookupKeysInView(view, keys.data(), hashes.data(), keys.size(), numbers.data());
+        return numbers;
+    }
+    int32_t lookupOf(const std::string& name) {
+        return lookup(state, bytes(name.data()), bytes(name.data()) + name.size());
+    }
+
+    EngineState state;
+    TextSink sink;
+};
+
+TEST_F(SymbolViewTest, AViewFindsWhatTheTableHeldAndPassesOverWhatCameLater) {
+    const std::vector<std::string> before = enter("before-", 100);
+    const SymbolView view = viewOf(state.symbols);
+    const std::vector<std::string> after = enter("after-", 3000);
+    ASSERT_FALSE(failed(state));
+    ASSERT_NE(view.buckets.get(), state.symbols.buckets.get()) << "the table was to be rehashed after the view";
+    const std::vector<int32_t> found = inView(view, before);
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(found[i], lookupOf(before[i])) << before[i];
+    for (int32_t n : inView(view, after)) EXPECT_EQ(n, -1);
+    for (int32_t n : inView(view, {"never-entered", "", "before-100"})) EXPECT_EQ(n, -1);
+    // Predefined names and placeholders as the table finds them.
+    const std::vector<std::string> predefined = {"GET", "com", "/", "/?"};
+    const std::vector<int32_t> numbers = inView(view, predefined);
+    for (size_t i = 0; i < predefined.size(); ++i) EXPECT_EQ(numbers[i], lookupOf(predefined[i])) << predefined[i];
+}
+
+// A view reads an entry's name as it is, and making an agent or site item
+// moves it past the key's prefix: keys that could meet such an item are
+// left to the table (-1) while the names beside them are found.
+TEST_F(SymbolViewTest, KeysThatCouldMeetAMovedNameAreLeftToTheTable) {
+    const std::string agentKey = std::string{static_cast<char>(kAgentKeyMark), agentKeyLetter(kBrowser)} + "Lynx";
+    const std::string nulBeforeLast("Lyn\0x", 5);
+    const std::string plain = "Lynx";
+    for (const std::string& name : {agentKey, nulBeforeLast, plain}) internOf(state, name);
+    const SymbolView view = viewOf(state.symbols);
+    EXPECT_EQ(inView(view, {agentKey}).front(), -1) << "before the item is made";
+    makeKeyedItem(state.symbols, lookupOf(agentKey), kBrowser);
+    ASSERT_STREQ(symbolAt(state, lookupOf(agentKey)).name, "Lynx");
+    // The moved name's bytes, its NUL and the next name's first byte: a key
+    // of the item key's length.
+    const std::string movedBytes("Lynx\0L", 6);
+    const std::vector<int32_t> numbers = inView(view, {agentKey, nulBeforeLast, movedBytes, plain});
+    EXPECT_EQ(numbers[0], -1);
+    EXPECT_EQ(numbers[1], -1);
+    EXPECT_EQ(numbers[2], -1);
+    EXPECT_EQ(numbers[3], lookupOf(plain));
+    EXPECT_NE(numbers[3], -1);
+}
+
+// Another thread looks up in a view while the table's own thread enters
+// names, rehashes and makes items (a data race here is what the thread
+// sanitizer's runs of this test catch).
+TEST_F(SymbolViewTest, AViewIsReadWhileTheTableGoesOn) {
+    const std::vector<std::string> before = enter("before-", 300);
+    std::vector<int32_t> expected;
+    for (const std::string& name : before) expected.push_back(lookupOf(name));
+    const std::string agentKey = std::string{static_cast<char>(kAgentKeyMark), agentKeyLetter(kAgent)} + "curl";
+    const int32_t agent = internOf(state, agentKey);
+    const SymbolView view = viewOf(state.symbols);
+    std::atomic<bool> entering{true};
+    std::atomic<int> wrong{0}, rounds{0};
+    std::thread reader([&] {
+        while (entering.load() || rounds.load() == 0) {
+            if (inView(view, before) != expected) wrong.fetch_add(1);
+            rounds.fetch_add(1);
+        }
+    });
+    makeKeyedItem(state.symbols, agent, kAgent);
+    enter("after-", 20000);
+    entering.store(false);
+    reader.join();
+    EXPECT_FALSE(failed(state));
+    EXPECT_GT(rounds.load(), 0);
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -141,6 +141,10 @@ inline constexpr int32_t kPartFirstHistoryItems = 1 << 14;
 // many slots (of 64 bytes), names of up to kRecentNameBytes bytes.
 inline constexpr int kRecentNameBits = 14;
 inline constexpr int kRecentNameBytes = 54;
+// The join adds a part's counts into the load's entries in the part's
+// order, which is no order of the load's: it fetches the entry of the symbol
+// this many ahead while it adds into one.
+inline constexpr int32_t kJoinFetchAhead = 8;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
 // What the parts of a walk write as they go lies this far apart: a cache line

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/cores.h"
@@ -83,6 +84,32 @@ struct Part {
     std::vector<uint64_t> capitals;
     std::vector<uint64_t> sortedCapitals;
     std::vector<uint64_t> markedFolds;
+    // For each symbol after the seed: its number in the load's table as the
+    // part's thread found it there, -1 where the view it looked in could not
+    // tell (the join looks those up).
+    std::vector<int32_t> known;
+};
+
+// The view of the load's table that a part's thread looks its names up in:
+// taken on the joining thread after each join, handed to the parts as they
+// finish their parse.
+class PublishedView {
+public:
+    void publish(const SymbolTable& table) {
+        SymbolView view = viewOf(table);
+        std::lock_guard<std::mutex> lock(mutex_);
+        // The view replaced, and with it perhaps a bucket array no part
+        // reads any more, goes when the lock is given back.
+        std::swap(view_, view);
+    }
+    SymbolView current() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return view_;
+    }
+
+private:
+    std::mutex mutex_;
+    SymbolView view_;
 };
 
 bool holdsLongLine(const std::vector<unsigned char>& data) {
@@ -161,8 +188,14 @@ void hashNames(Part& part, const Seed& seed) {
         if (table.foldedMarks[n]) part.markedFolds.push_back(foldedHash(keyOf(table, static_cast<int32_t>(n))));
 }
 
+// The part's names that the load's table held when the view was taken.
+void findKnownNames(Part& part, const SymbolView& view) {
+    part.known.resize(part.keys.size());
+    lookupKeysInView(view, part.keys.data(), part.hashes.data(), part.keys.size(), part.known.data());
+}
+
 // Runs on a thread of the pool: parses one part into its own tables.
-void parsePart(Part& part, const Seed& seed, const LoadState& load) {
+void parsePart(Part& part, const Seed& seed, const LoadState& load, PublishedView& published) {
     LoadState& s = part.tables;
     clearMessage(s);
     part.longLine = holdsLongLine(part.data);
@@ -176,13 +209,15 @@ void parsePart(Part& part, const Seed& seed, const LoadState& load) {
     s.parser.part = true;
     parse(s);
     hashNames(part, seed);
+    findKnownNames(part, published.current());
 }
 
 // The threads that parse the parts, in the order they are handed in.
 class PartPool {
 public:
     // Throws std::system_error when no thread can be started.
-    PartPool(int threads, const Seed& seed, const LoadState& load) : seed_(seed), load_(load) {
+    PartPool(int threads, const Seed& seed, const LoadState& load, PublishedView& published)
+        : seed_(seed), load_(load), published_(published) {
         for (int i = 0; i < threads; ++i) {
             try {
                 threads_.emplace_back([this] { work(); });
@@ -232,7 +267,7 @@ private:
                 queue_.pop_front();
             }
             try {
-                parsePart(*part, seed_, load_);
+                parsePart(*part, seed_, load_, published_);
             } catch (const std::bad_alloc&) {
                 // The load's tables parse it again, as one pass would.
                 part->unusable = true;
@@ -247,6 +282,7 @@ private:
 
     const Seed& seed_;
     const LoadState& load_;
+    PublishedView& published_;
     std::mutex mutex_;
     std::condition_variable handed_, done_;
     std::deque<Part*> queue_;
@@ -406,7 +442,8 @@ private:
             const auto k = static_cast<size_t>(n - seed_.count());
             const SymbolKey& key = whole.keys[k];
             const uint32_t hash = whole.hashes[k];
-            map_[n] = recent_.find(key, hash);
+            map_[n] = whole.known[k];
+            if (map_[n] < 0) map_[n] = recent_.find(key, hash);
             if (map_[n] >= 0) continue;
             sought_.push_back(n);
             soughtKeys_.push_back(key);
@@ -538,6 +575,7 @@ private:
     void joinCounts(const LoadState& part) {
         const SymbolTable& local = part.symbols;
         for (int32_t n = kGrammarSymbols; n < local.symbolCount; ++n) {
+            fetchEntryAhead(n, local.symbolCount);
             const Symbol& ls = local.entries[n];
             if (leftOut_[n]) continue;
             const bool seeded = n < seed_.count();
@@ -558,6 +596,12 @@ private:
         const int32_t lastHour = load_.last.hour - load_.symbols.firstHour;
         if (lastHour >= 0 && lastHour < kHourCount)
             symbolAt(load_, load_.last.hour).count -= part.opening.unknownHourCounts[lastHour];
+    }
+
+    void fetchEntryAhead(int32_t n, int32_t count) const {
+        if (n + kJoinFetchAhead >= count) return;
+        const int32_t g = map_[n + kJoinFetchAhead];
+        if (g >= 0) __builtin_prefetch(&load_.symbols.entries[g]);
     }
 
     int32_t joinedLink(const LoadState& part, const Symbol& ls) {
@@ -781,8 +825,10 @@ PartedLoad joinParts(LoadState& load) {
         std::min<int64_t>(kPartsInFlightBytes / std::max(1, load.loadPartBytes), 2 * threads + 1));
     std::vector<std::unique_ptr<Part>> slots;
     for (int i = 0; i < std::max(threads + 2, fitting); ++i) slots.push_back(std::make_unique<Part>());
+    PublishedView published;
+    published.publish(load.symbols);
     // Parsing threads leave a core to the joining thread (two parse at least).
-    PartPool pool(std::min(threads, std::max(2, usableCores() - 1)), seed, load);
+    PartPool pool(std::min(threads, std::max(2, usableCores() - 1)), seed, load, published);
     load.input.defersFailure = true;
     ReadAhead ahead(load, slots, pool);
     PartedLoad outcome = PartedLoad::Done;
@@ -798,6 +844,7 @@ PartedLoad joinParts(LoadState& load) {
             const auto input = ahead.holdInput();
             parseOnLoad(load, *next);
         }
+        published.publish(load.symbols);
         // The progress follows the parts joined, not the reading ahead of them.
         const int progress = next->progress;
         ahead.joined(++joined);  // the slot is the reading's from here

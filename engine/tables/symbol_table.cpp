@@ -1,6 +1,7 @@
 #include "engine/tables/symbol_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -60,8 +61,10 @@ bool sameKey(const Symbol& symbol, const unsigned char* start, int32_t length) {
     return name[length] == 0;
 }
 
-// The next bucket of a key's probe sequence; `h` is its running hash.
-inline uint32_t nextProbe(const SymbolTable& table, uint32_t& h, uint32_t bucket, int probe) {
+// The next bucket of a key's probe sequence; `h` is its running hash. The
+// table is a SymbolTable or a SymbolView of it.
+template <class Table>
+inline uint32_t nextProbe(const Table& table, uint32_t& h, uint32_t bucket, int probe) {
     if (probe < kHashedProbes) {
         h *= 65549u;
         return h / table.probeDivisor;
@@ -72,6 +75,28 @@ inline uint32_t nextProbe(const SymbolTable& table, uint32_t& h, uint32_t bucket
     return bucket + 1 < static_cast<uint32_t>(table.bucketCount) ? bucket + 1 : 0;
 }
 
+
+// Buckets a view may read at the same time are written and read whole.
+inline uint32_t loadBucket(const uint32_t& bucket) {
+    return std::atomic_ref<uint32_t>(const_cast<uint32_t&>(bucket)).load(std::memory_order_relaxed);
+}
+inline void storeBucket(uint32_t& bucket, uint32_t value) {
+    std::atomic_ref<uint32_t>(bucket).store(value, std::memory_order_relaxed);
+}
+
+// An entry's name, which making an agent or site item moves while views may read it.
+inline const char* loadName(const Symbol& symbol) {
+    return std::atomic_ref<const char*>(const_cast<const char*&>(symbol.name)).load(std::memory_order_relaxed);
+}
+
+// An array of `count` buckets, null when the memory is not there.
+std::shared_ptr<uint32_t[]> newBuckets(int64_t count) {
+    try {
+        return std::make_shared_for_overwrite<uint32_t[]>(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
 inline uint32_t capitalsBit(const SymbolTable& table) { return uint32_t{1} << table.indexBits; }
 
@@ -89,7 +114,7 @@ inline bool tagAdmits(const SymbolTable& table, uint32_t value, uint32_t keyHash
 }
 
 // Takes `count` empty buckets; the entry numbers need room up to half of them.
-void setBuckets(SymbolTable& table, std::unique_ptr<uint32_t[]> buckets, int64_t count, int64_t entries) {
+void setBuckets(SymbolTable& table, std::shared_ptr<uint32_t[]> buckets, int64_t count, int64_t entries) {
     table.buckets = std::move(buckets);
     table.bucketCount = static_cast<int32_t>(count);
     // Rehashed values map to 0 .. buckets - 1 (107,375 for 40,000 buckets).
@@ -144,7 +169,7 @@ void failOnFullTable(LoadTables& state, LoadError error, const char* message, bo
 bool rehash(LoadTables& state) {
     SymbolTable& table = state.symbols;
     const int64_t count = static_cast<int64_t>(table.bucketCount) * 2;
-    std::unique_ptr<uint32_t[]> buckets(new (std::nothrow) uint32_t[count]);
+    std::shared_ptr<uint32_t[]> buckets = newBuckets(count);
     if (!buckets) return false;
     setBuckets(table, std::move(buckets), count, count / 2);
     for (int32_t n = 0; n < table.symbolCount; ++n) {
@@ -211,7 +236,7 @@ bool makeRoom(LoadTables& state, int64_t length) {
 int32_t placeEntry(LoadTables& state, const Symbol& symbol, bool capitals) {
     SymbolTable& table = state.symbols;
     const int32_t n = table.symbolCount++;
-    table.buckets[table.lastBucket] = bucketValue(table, n, table.lastHash, capitals);
+    storeBucket(table.buckets[table.lastBucket], bucketValue(table, n, table.lastHash, capitals));
     table.entries[n] = symbol;
     if (table.grows && 2 * static_cast<int64_t>(table.symbolCount) >= table.bucketCount && !rehash(state)) {
         noMemory(state, LoadError::NoMemorySymbols, "hash table of the symbols");
@@ -253,6 +278,81 @@ int32_t foldedResult(SymbolTable& table, int32_t n) {
     return n;
 }
 
+// What `fetchAhead` reads of a table or a view: entries from `entryCount` on
+// are not the reader's.
+struct ProbedTable {
+    const uint32_t* buckets;
+    int32_t bucketCount;
+    uint32_t indexMask;
+    const Symbol* entries;
+    int32_t entryCount;
+};
+
+// Calls find(k) for each of `count` keys with their hashes, the first
+// bucket, its entry and its name fetched three steps apart ahead of it, so
+// that the cache misses of a large table overlap instead of following each other.
+template <class Find>
+void fetchAhead(const ProbedTable& table, const uint32_t* hashes, size_t count, Find find) {
+    constexpr size_t kStep = 8;
+    constexpr size_t kRing = 4 * kStep;
+    uint32_t buckets[kRing];
+    int32_t entries[kRing];
+    for (size_t i = 0; i < count + 3 * kStep; ++i) {
+        if (i < count) {
+            const uint32_t bucket = hashes[i] % static_cast<uint32_t>(table.bucketCount);
+            buckets[i % kRing] = bucket;
+            __builtin_prefetch(&table.buckets[bucket]);
+        }
+        if (i >= kStep && i - kStep < count) {
+            const uint32_t value = loadBucket(table.buckets[buckets[(i - kStep) % kRing]]);
+            const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
+            entries[(i - kStep) % kRing] = n < table.entryCount ? n : -1;
+            if (n >= 0 && n < table.entryCount) __builtin_prefetch(&table.entries[n]);
+        }
+        if (i >= 2 * kStep && i - 2 * kStep < count) {
+            const int32_t n = entries[(i - 2 * kStep) % kRing];
+            if (n >= 0) __builtin_prefetch(loadName(table.entries[n]));
+        }
+        if (i >= 3 * kStep) find(i - 3 * kStep);
+    }
+}
+
+// A key a view leaves to the table. An agent or site item's key begins with
+// the key mark, and its entry's name moves past the key's prefix when the
+// item is made, so a view may read the name either way: a key that begins
+// with the mark is left, and so is one whose last byte but one is a NUL,
+// where a moved name of the key's length holds its terminator (see
+// `viewHolds`). Beyond the length an entry keeps, the table compares up to the NUL.
+bool leftToTable(const unsigned char* start, int32_t length) {
+    return length >= 0xFFFF || (length > 0 && start[0] == kAgentKeyMark) || (length >= 2 && start[length - 2] == 0);
+}
+
+// True when the entry's name is the key, for a key not left to the table:
+// a moved name differs at its NUL before the last byte is read, so that
+// nothing past its terminator is compared.
+bool viewHolds(const Symbol& symbol, const unsigned char* start, int32_t length) {
+    if (symbol.spare != lengthTag(length)) return false;
+    if (length == 0) return true;
+    const char* name = loadName(symbol);
+    const auto most = static_cast<size_t>(length - 1);
+    return std::memcmp(name, start, most) == 0 && static_cast<unsigned char>(name[most]) == start[most];
+}
+
+int32_t findInView(const SymbolView& view, const unsigned char* start, const unsigned char* end, uint32_t keyHash) {
+    const auto length = static_cast<int32_t>(end - start);
+    if (leftToTable(start, length)) return -1;
+    uint32_t h = keyHash;
+    uint32_t bucket = h % static_cast<uint32_t>(view.bucketCount);
+    for (int probe = 0;; ++probe) {
+        const uint32_t value = loadBucket(view.buckets[bucket]);
+        if (value == 0) return -1;
+        const int32_t n = static_cast<int32_t>(value & view.indexMask) - 1;
+        if (n < view.count && ((value ^ keyHash) & view.tagMask) == 0 && viewHolds(view.entries[n], start, length))
+            return n;
+        bucket = nextProbe(view, h, bucket, probe);
+    }
+}
+
 }  // namespace
 
 bool holdsCapitals(const unsigned char* start, const unsigned char* end) {
@@ -278,7 +378,7 @@ bool roomFor(LoadTables& state, int64_t entries, int64_t length) {
 void makeKeyedItem(SymbolTable& table, int32_t n, int16_t kind) {
     Symbol& symbol = table.entries[n];
     symbol.kind = kind;
-    symbol.name += kAgentKeyPrefix;
+    std::atomic_ref<const char*>(symbol.name).store(symbol.name + kAgentKeyPrefix, std::memory_order_relaxed);
 }
 
 int32_t lookup(LoadTables& state, const unsigned char* start, const unsigned char* end) {
@@ -352,32 +452,23 @@ uint32_t nameHash(const unsigned char* start, const unsigned char* end) { return
 
 void lookupKeys(LoadTables& state, const SymbolKey* keys, const uint32_t* hashes, size_t count, int32_t* numbers) {
     const SymbolTable& table = state.symbols;
-    // Three steps apart: the first bucket, then its entry, then its name.
-    constexpr size_t kStep = 8;
-    constexpr size_t kRing = 4 * kStep;
-    uint32_t buckets[kRing];
-    int32_t entries[kRing];
-    for (size_t i = 0; i < count + 3 * kStep; ++i) {
-        if (i < count) {
-            const uint32_t bucket = hashes[i] % static_cast<uint32_t>(table.bucketCount);
-            buckets[i % kRing] = bucket;
-            __builtin_prefetch(&table.buckets[bucket]);
-        }
-        if (i >= kStep && i - kStep < count) {
-            const uint32_t value = table.buckets[buckets[(i - kStep) % kRing]];
-            const int32_t n = static_cast<int32_t>(value & table.indexMask) - 1;
-            entries[(i - kStep) % kRing] = n;
-            if (n >= 0) __builtin_prefetch(&table.entries[n]);
-        }
-        if (i >= 2 * kStep && i - 2 * kStep < count) {
-            const int32_t n = entries[(i - 2 * kStep) % kRing];
-            if (n >= 0) __builtin_prefetch(table.entries[n].name);
-        }
-        if (i >= 3 * kStep) {
-            const size_t k = i - 3 * kStep;
-            numbers[k] = findHashed<false>(state, keys[k].start, keys[k].end, hashes[k]);
-        }
-    }
+    const ProbedTable probed{table.buckets.get(), table.bucketCount, table.indexMask, table.entries, table.symbolCount};
+    fetchAhead(probed, hashes, count, [&](size_t k) {
+        numbers[k] = findHashed<false>(state, keys[k].start, keys[k].end, hashes[k]);
+    });
+}
+
+SymbolView viewOf(const SymbolTable& table) {
+    return SymbolView{table.buckets, table.entries, table.symbolCount, table.bucketCount,
+                      table.probeDivisor, table.indexMask, table.tagMask};
+}
+
+void lookupKeysInView(const SymbolView& view, const SymbolKey* keys, const uint32_t* hashes, size_t count,
+                      int32_t* numbers) {
+    const ProbedTable probed{view.buckets.get(), view.bucketCount, view.indexMask, view.entries, view.count};
+    fetchAhead(probed, hashes, count, [&](size_t k) {
+        numbers[k] = findInView(view, keys[k].start, keys[k].end, hashes[k]);
+    });
 }
 
 int32_t lookupFolded(LoadTables& state, const unsigned char* start, const unsigned char* end) {
@@ -467,7 +558,7 @@ void startSymbols(LoadTables& state, const SymbolCapacity& capacity) {
     const bool entries = take(table.entryMemory, largestEntries * static_cast<int64_t>(sizeof(Symbol)),
                               capacity.symbols * static_cast<int64_t>(sizeof(Symbol)));
     const bool names = entries && take(table.nameMemory, largestNames, capacity.nameSpace);
-    std::unique_ptr<uint32_t[]> buckets(names ? new (std::nothrow) uint32_t[capacity.buckets] : nullptr);
+    std::shared_ptr<uint32_t[]> buckets = names ? newBuckets(capacity.buckets) : nullptr;
     if (!buckets) {
         releaseSymbols(state);
         setMessage(state, LoadError::NoMemorySymbols, "Not enough memory available for symbol table.");

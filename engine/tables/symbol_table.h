@@ -38,8 +38,9 @@ struct SymbolTable {
     // Each bucket holds an entry's number plus one in its low `indexBits`
     // bits (0: empty), above them a bit set when the name may hold capitals,
     // and above that the same bits of the name's hash as a tag: most probes
-    // that miss then read neither the entry nor its name.
-    std::unique_ptr<uint32_t[]> buckets;
+    // that miss then read neither the entry nor its name. Shared with the
+    // views taken of the table (SymbolView), which keep a replaced array.
+    std::shared_ptr<uint32_t[]> buckets;
     int indexBits = 0;
     uint32_t indexMask = 0;
     uint32_t tagMask = 0;
@@ -168,6 +169,29 @@ struct AdoptedSymbols {
 // count 0). False, the table unchanged, when they do not fit, the names do
 // not match their lengths, or the buckets are not what this table can take.
 bool adoptSymbols(LoadTables& state, const AdoptedSymbols& adopted);
+// The table as it stood when the view was taken, for look-ups on other
+// threads while the table's own thread goes on entering names: entries and
+// names never move, a bucket once filled keeps its value (written
+// atomically, since a view may read it), and the view holds its bucket
+// array when a rehash replaces the table's. Symbols entered after the view
+// was taken are passed over.
+struct SymbolView {
+    std::shared_ptr<const uint32_t[]> buckets;
+    const Symbol* entries = nullptr;
+    int32_t count = 0;
+    int32_t bucketCount = 0;
+    uint32_t probeDivisor = 1;
+    uint32_t indexMask = 0;
+    uint32_t tagMask = 0;
+};
+// Taken on the table's own thread, between two of its changes.
+SymbolView viewOf(const SymbolTable& table);
+// `lookupKeys` in a view, on any thread: numbers[i] is what `lookup` of the
+// key finds, or -1 when the view cannot tell (not there, or a key it leaves
+// to the table: one that may be an agent or site item's, or of a length the
+// entries do not keep), fetched ahead as `lookupKeys` does.
+void lookupKeysInView(const SymbolView& view, const SymbolKey* keys, const uint32_t* hashes, size_t count,
+                      int32_t* numbers);
 // True when the name holds a capital letter.
 bool holdsCapitals(const unsigned char* start, const unsigned char* end);
 
