@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -120,19 +122,32 @@ void runOverRange(const EngineState& state, int32_t count, const std::function<v
 }
 
 void runParts(size_t parts, const std::function<void(size_t)>& work) {
+    // A part that throws (its memory ran short) must not end the process from
+    // its thread: the first exception is thrown again here, after every part.
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto guarded = [&](size_t k) {
+        try {
+            work(k);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+        }
+    };
     std::vector<std::thread> threads;
     size_t started = 1;
     try {
         threads.reserve(parts > 0 ? parts - 1 : 0);
-        for (; started < parts; ++started) threads.emplace_back(work, started);
+        for (; started < parts; ++started) threads.emplace_back(guarded, started);
     } catch (const std::system_error&) {
         // A limit on processes or on the address space: the parts without a
         // thread run on this one, after its own.
     } catch (const std::bad_alloc&) {
     }
-    if (parts > 0) work(0);
-    for (size_t k = started; k < parts; ++k) work(k);
+    if (parts > 0) guarded(0);
+    for (size_t k = started; k < parts; ++k) guarded(k);
     for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace quarvex

@@ -42,6 +42,7 @@ struct alignas(kPartResultAlignment) PartSlot {
 };
 
 // Runs work(k) for every part k, each on a thread of its own (the first on this one).
+// When parts throw, the first exception is thrown here once every part has ended.
 void runParts(size_t parts, const std::function<void(size_t)>& work);
 // Runs work(begin, end) over [0, count) cut into ranges, one per thread,
 // none of fewer than the state's walkPartItems.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -153,6 +155,22 @@ void applySetting(EngineState& state, const WalkSetting& setting) {
     state.hideRobots = setting.hideRobots;
     clearPeriod(state);
     if (setting.period) setMiddlePeriod(state);
+}
+
+// A part that runs out of memory, on this thread or another, is the caller's
+// exception after every part has ended, never the end of the process.
+TEST(ParallelWalk, APartsExceptionReachesTheCallerAfterEveryPart) {
+    for (size_t throwing : {size_t{0}, size_t{3}}) {
+        SCOPED_TRACE(throwing);
+        std::atomic<int> ended{0};
+        EXPECT_THROW(runParts(6,
+                              [&](size_t k) {
+                                  ended += 1;
+                                  if (k == throwing) throw std::bad_alloc();
+                              }),
+                     std::bad_alloc);
+        EXPECT_EQ(ended.load(), 6);
+    }
 }
 
 TEST(ParallelWalk, RecountTrackingAndVisitsAgreeForEveryThreadCount) {
