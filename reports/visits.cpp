@@ -50,17 +50,19 @@ struct VisitTables {
 
 // One visitor's accesses in one part of the walk: the part's first visit,
 // which an earlier part's last visit of the visitor may go on into, and the
-// visit still open; the visits between them are counted as they end.
+// visit still open; the visits between them are counted as they end. Kept
+// small, one per visitor a part sees: the first visit is held apart once it
+// has ended, and the sums of a part's visits of one visitor fit 32 bits
+// (a part holds fewer than 2^31 records).
 struct ClientRun {
-    int32_t client = 0;
-    bool firstEnded = false;  // `first` holds the part's first visit, `open` a later one
-    bool joinsEarlier = false;  // the join found `first` going on from an earlier part's visit
-    Visit first;
     Visit open;
-    int32_t firstNumber = 0;  // the part's numbers of those visits, with the visits of records
+    int64_t bytes = 0;  // the visits counted in the part (neither the first nor `open`) added up
+    int32_t visits = 0, pages = 0, hits = 0;
+    int32_t client = 0;
+    int32_t first = kNoVisit;   // the part's first visit in the part's `firsts` once it ended, else `open`
+    int32_t firstNumber = 0;    // the part's numbers of those visits, with the visits of records
     int32_t openNumber = 0;
-    // The visits counted in the part (neither `first` nor `open`) added up.
-    int64_t visits = 0, pages = 0, hits = 0, bytes = 0;
+    bool joinsEarlier = false;  // the join found the first visit going on from an earlier part's visit
 };
 
 // Each part's on cache lines of its own: a part writes it at every record.
@@ -72,6 +74,7 @@ struct alignas(kPartResultAlignment) VisitPart {
     int32_t firstRecord = 0;
     std::vector<int32_t> runOf;  // by client: its run's index, kNoVisit before the first
     std::vector<ClientRun> runs;
+    std::vector<Visit> firsts;  // the runs' first visits that ended in the part
     VisitCounts counts;
     // With the visits of records: by the part's visit number, its pages.
     std::vector<VisitPages> pages;
@@ -213,12 +216,12 @@ void keepPages(VisitPart& part, int32_t number, const Visit& visit) {
 // The run's open visit ended with the access `step`, which opens the next one.
 void nextVisit(VisitPart& part, ClientRun& run, const VisitStep& step) {
     keepPages(part, run.openNumber, run.open);
-    if (run.firstEnded) {
+    if (run.first != kNoVisit) {
         countVisit(*part.tables, part.counts, run.open);
         addUp(run, run.open);
     } else {
-        run.first = run.open;
-        run.firstEnded = true;
+        run.first = static_cast<int32_t>(part.firsts.size());
+        part.firsts.push_back(run.open);
     }
     run.open = openVisit(step, run.open.first.date);
     run.openNumber = static_cast<int32_t>(part.pages.size());
@@ -251,22 +254,26 @@ void addRecord(VisitPart& part, const WalkRecord& record, const WalkPoint& point
     if (part.visitOfRecord != nullptr) part.visitOfRecord[point.number - part.firstRecord] = run.openNumber;
 }
 
-// Per visitor while the parts are joined: the visitor's activity and the
-// visit still open, which a later part may go on.
-struct Joined {
-    int32_t activity = kNoVisit;  // index in the model's activity
-    int32_t number = kNoVisit;    // of the open visit, with the visits of records
-};
+// The run's first visit in the part: held apart once it ended, else the open one.
+Visit& firstVisit(VisitPart& part, ClientRun& run) {
+    return run.first != kNoVisit ? part.firsts[static_cast<size_t>(run.first)] : run.open;
+}
 
+// Joins the parts in walk order. Per visitor it keeps the activity and the
+// visit still open, which a later part may go on.
 class PartJoin {
 public:
     PartJoin(EngineState& state, const VisitTables& tables, bool ofRecords)
-        : state_(state), model_(state.visits), tables_(tables), ofRecords_(ofRecords),
-          joined_(static_cast<size_t>(state.symbols.symbolCount)) {}
+        : state_(state), model_(state.visits), tables_(tables), ofRecords_(ofRecords) {}
 
     void add(VisitPart& part) {
-        for (ClientRun& run : part.runs) addRun(run);
-        addCounts(part.counts);
+        if (started_) {
+            for (ClientRun& run : part.runs)
+                addRun(run, firstVisit(part, run), activityOf_[static_cast<size_t>(run.client)]);
+            addCounts(part.counts);
+        } else {
+            startFrom(part);
+        }
         if (ofRecords_) numberVisits(part);
     }
 
@@ -284,41 +291,53 @@ public:
     }
 
 private:
+    // The first part's runs are the first visitors in the order of their
+    // first accesses, so a run's index is its visitor's activity index: the
+    // part's runs by client and its counts are taken over, not made again.
+    void startFrom(VisitPart& part) {
+        started_ = true;
+        activityOf_ = std::move(part.runOf);
+        model_.counts = std::move(part.counts);
+        for (ClientRun& run : part.runs) {
+            int32_t fresh = kNoVisit;
+            addRun(run, firstVisit(part, run), fresh);
+        }
+    }
+
     // The run's first visit goes on from the visitor's open one, or that ends.
-    void addRun(ClientRun& run) {
-        Joined& joined = joined_[static_cast<size_t>(run.client)];
-        Visit& first = run.firstEnded ? run.first : run.open;
-        if (joined.activity == kNoVisit) {
-            joined.activity = static_cast<int32_t>(model_.activity.size());
+    // `index` is the visitor's in the model's activity, kNoVisit before its first run.
+    void addRun(ClientRun& run, Visit& first, int32_t& index) {
+        if (index == kNoVisit) {
+            index = static_cast<int32_t>(model_.activity.size());
             model_.activity.push_back({run.client, first.first.date, first.first.seconds, 0, 0, 0, 0, 0, 0});
             first.previousDate = 0;
             open_.push_back(first);
         } else {
-            Visit& open = open_[static_cast<size_t>(joined.activity)];
+            Visit& open = open_[static_cast<size_t>(index)];
             run.joinsEarlier = !opensVisit(state_, open.last, first.first);
             if (run.joinsEarlier) {
                 joinVisit(open, first);
             } else {
                 first.previousDate = open.first.date;
-                endVisit(joined, open);
+                endVisit(index, open);
                 open = first;
             }
         }
-        Activity& activity = model_.activity[static_cast<size_t>(joined.activity)];
+        Activity& activity = model_.activity[static_cast<size_t>(index)];
         activity.visits += run.visits;
         activity.pages += run.pages;
         activity.hits += run.hits;
         activity.bytes = saturatedSum(activity.bytes, run.bytes);
-        if (run.firstEnded) {
-            Visit& open = open_[static_cast<size_t>(joined.activity)];
-            endVisit(joined, open);
+        if (run.first != kNoVisit) {
+            Visit& open = open_[static_cast<size_t>(index)];
+            endVisit(index, open);
             open = run.open;
         }
     }
 
-    void endVisit(const Joined& joined, const Visit& visit) {
+    void endVisit(int32_t index, const Visit& visit) {
         countVisit(tables_, model_.counts, visit);
-        addUp(model_.activity[static_cast<size_t>(joined.activity)], visit);
+        addUp(model_.activity[static_cast<size_t>(index)], visit);
     }
 
     void addCounts(const VisitCounts& part) {
@@ -350,11 +369,12 @@ private:
     // number. Then the part's records get those numbers.
     void numberVisits(VisitPart& part) {
         for (const ClientRun& run : part.runs) keepPages(part, run.openNumber, run.open);
+        openNumber_.resize(model_.activity.size(), kNoVisit);
         std::vector<int32_t> number(part.pages.size(), kNoVisit);
         std::vector<VisitPages>& all = model_.pagesOfVisit;
         for (const ClientRun& run : part.runs) {
             if (!run.joinsEarlier) continue;
-            const int32_t earlier = joined_[static_cast<size_t>(run.client)].number;
+            const int32_t earlier = openNumber_[activityIndex(run)];
             number[static_cast<size_t>(run.firstNumber)] = earlier;
             VisitPages& pages = all[static_cast<size_t>(earlier)];
             const VisitPages& later = part.pages[static_cast<size_t>(run.firstNumber)];
@@ -367,8 +387,12 @@ private:
             all.push_back(part.pages[v]);
         }
         for (const ClientRun& run : part.runs)
-            joined_[static_cast<size_t>(run.client)].number = number[static_cast<size_t>(run.openNumber)];
+            openNumber_[activityIndex(run)] = number[static_cast<size_t>(run.openNumber)];
         renumbered_.push_back(std::move(number));
+    }
+
+    size_t activityIndex(const ClientRun& run) const {
+        return static_cast<size_t>(activityOf_[static_cast<size_t>(run.client)]);
     }
 
 public:
@@ -381,7 +405,9 @@ private:
     VisitModel& model_;
     const VisitTables& tables_;
     bool ofRecords_;
-    std::vector<Joined> joined_;
+    bool started_ = false;
+    std::vector<int32_t> activityOf_;  // by client: its index in the model's activity, kNoVisit before
+    std::vector<int32_t> openNumber_;  // by activity index: the number of the open visit, with the visits of records
     std::vector<Visit> open_;  // by activity index: the visitor's open visit
 };
 
@@ -403,6 +429,7 @@ void addToVisits(VisitPart* part, const WalkRecord& record, uint8_t hidden, cons
     } catch (const std::bad_alloc&) {
         part->failed = true;
         part->runs = {};
+        part->firsts = {};
     }
 }
 
@@ -448,11 +475,12 @@ bool VisitWalk::finish() {
     const bool made = !failed_ && std::none_of(parts_.begin(), parts_.end(), [](const VisitPart& p) { return p.failed; });
     try {
         if (made) {
-            startCounts(state_, model.counts, model.dates.size());
+            if (parts_.empty()) startCounts(state_, model.counts, model.dates.size());
             PartJoin join(state_, *tables_, ofRecords_);
             for (VisitPart& part : parts_) {
                 join.add(part);
                 part.runs = {};
+                part.firsts = {};
                 part.counts = {};
                 part.runOf = {};
             }

@@ -125,7 +125,7 @@ TEST(Allocation, LoadInPartsAllocatesPerPartNotPerRecord) {
     EXPECT_LT(largeCount - smallCount, 1000);
 }
 
-// The visits of a log of 100,000 lines take vectors of hundreds of
+// The visits of a log of 100,000 lines take vectors of tens of
 // kilobytes, on every walk thread. When those cannot be had, each report
 // that needs the visits says so, the others go on, and the next try after
 // the memory is back makes them.
@@ -143,7 +143,7 @@ TEST(Allocation, VisitsWithoutMemoryAreAMessage) {
         runReportCommand(state, report, "*", "*");
         return engine.lineTexts();
     };
-    constexpr std::size_t kVisitVectorBytes = 64 * 1024;
+    constexpr std::size_t kVisitVectorBytes = 16 * 1024;
     for (const int report : {kVisitDaysReport, kActivityReport, kGeneralReport}) {
         // The recount made them in its walk.
         forgetVisits(state);
