@@ -40,6 +40,8 @@ void Checksum::addStripe(const unsigned char* stripe) {
 }
 
 void Checksum::add(const void* data, size_t length) {
+    // An empty table's data may be null, which memcpy may not be given.
+    if (length == 0) return;
     const auto* p = static_cast<const unsigned char*>(data);
     total_ += length;
     if (heldLength_ > 0) {

@@ -62,6 +62,7 @@ public:
 class PiecewiseSum {
 public:
     void add(std::string_view bytes) {
+        if (bytes.empty()) return;
         if (pendingSize_ > 0) {
             const size_t take = std::min(bytes.size(), sizeof pending_ - pendingSize_);
             std::memcpy(pending_ + pendingSize_, bytes.data(), take);

@@ -681,6 +681,12 @@ bool restoreSymbols(LoadState& state, const Contents& c) {
     return true;
 }
 
+// Numbers of the file into a table of the load; an empty array may have no place.
+void copyNumbers(std::vector<int32_t>& to, const void* from, size_t count) {
+    to.resize(count);
+    if (count != 0) std::memcpy(to.data(), from, count * sizeof(int32_t));
+}
+
 void restoreAgents(LoadState& state, const Contents& c) {
     AgentTable& agents = state.agents;
     for (size_t t = 0; t < c.agentTexts.size(); ++t) {
@@ -696,8 +702,7 @@ void restoreAgents(LoadState& state, const Contents& c) {
         }
     }
     for (size_t a = 0; a < agents.entries.size(); ++a) agents.entries[a].records = at<int64_t>(c.agentRecords, a);
-    agents.recordAgents.resize(c.recordAgentCount);
-    std::memcpy(agents.recordAgents.data(), c.recordAgents, c.recordAgentCount * sizeof(int32_t));
+    copyNumbers(agents.recordAgents, c.recordAgents, c.recordAgentCount);
     agents.recordCount = c.recordCount;
     agents.previous = c.previousAgent;
 }
@@ -705,8 +710,7 @@ void restoreAgents(LoadState& state, const Contents& c) {
 // The texts are distinct sites (see sitesConsistent): each takes the number it had.
 void restoreSites(SiteTable& sites, const Contents& c) {
     for (std::string_view text : c.siteTexts) siteNumber(sites, text);
-    sites.recordSites.resize(c.recordSiteCount);
-    std::memcpy(sites.recordSites.data(), c.recordSites, c.recordSiteCount * sizeof(int32_t));
+    copyNumbers(sites.recordSites, c.recordSites, c.recordSiteCount);
 }
 
 // The tables the load started with take the snapshot's; false when they
@@ -715,7 +719,7 @@ bool restoreTables(LoadState& state, const Contents& c) {
     if (!roomForItems(state, c.itemCount - 1) || !restoreSymbols(state, c)) return false;
     restoreSites(state.sites, c);
     HistoryStore& history = state.history;
-    std::memcpy(history.items + 1, c.items, static_cast<size_t>(c.itemCount - 1) * sizeof(int32_t));
+    if (c.itemCount > 1) std::memcpy(history.items + 1, c.items, static_cast<size_t>(c.itemCount - 1) * sizeof(int32_t));
     history.itemCount = history.recordStart = c.itemCount;
     restoreAgents(state, c);
     state.lineCount = c.lineCount;
