@@ -98,6 +98,16 @@ const std::string& realDerivedLog(int lines) {
     return chosen.emplace(lines, path).first->second;
 }
 
+const std::string& vhostDerivedLog(int lines) {
+    static std::map<int, std::string> chosen;
+    auto found = chosen.find(lines);
+    if (found != chosen.end()) return found->second;
+    const std::string name = "vhost-" + std::to_string(lines) + ".log";
+    std::string path = keptLog(name);
+    if (path.empty()) path = makeLog(name, "bench/make-bench-logs", " --sites " + std::to_string(kBenchSites), lines);
+    return chosen.emplace(lines, path).first->second;
+}
+
 int64_t fileSizeOf(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int64_t>(info.st_size) : 0;
