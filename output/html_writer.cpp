@@ -29,7 +29,7 @@ body { font: 15px/1.45 system-ui, sans-serif; color: var(--fg); background: var(
   body { max-width: 110rem; }
   main { display: grid; grid-template-columns: repeat(2, minmax(0, 1fr)); column-gap: 2rem; align-items: start; }
   main > section.wide { grid-column: 1 / -1; }
-  main > section:not(.wide) div.table { max-height: 36rem; overflow-y: auto; }
+  main > section:not(.wide) div.table:not(.calendar) { max-height: 36rem; overflow-y: auto; }
   main > section:not(.wide) thead th { position: sticky; top: 0; background: var(--bg); }
 }
 h1 { font-size: 1.6rem; margin: 0 0 .25rem; }
@@ -359,7 +359,7 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
     const std::vector<TableColumn> columns = tableColumns(document);
     const int64_t largest = largestOf(document);
     // A table wider than a phone's screen scrolls in its box, not the page.
-    out += isCalendar(document) ? "<div class=\"table\"><table class=\"calendar\">\n<thead><tr>"
+    out += isCalendar(document) ? "<div class=\"table calendar\"><table class=\"calendar\">\n<thead><tr>"
                                 : "<div class=\"table\"><table>\n<thead><tr>";
     for (const TableColumn& column : columns) {
         out += column.number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
