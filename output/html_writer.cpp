@@ -456,7 +456,7 @@ Chart chartFor(const ReportDocument& document, const ChartSpec& spec) {
             any = any || f;
             series.values.push_back(f ? f->number : 0);
             const StoredField* share = item->field("per_mille");
-            if (spec.shares && share) series.notes.push_back(" (" + percentText(share->number) + ")");
+            if (spec.shares) series.notes.push_back(share ? " (" + percentText(share->number) + ")" : std::string());
         }
         if (any) chart.series.push_back(std::move(series));
     }

@@ -359,9 +359,13 @@ TEST(OutputWriters, HtmlChartsTheVisits) {
         const ItemField fields[] = {textField("name", name), numberField("visits", visits), numberField("per_mille", perMille)};
         lengths.addItem({"visit_length", fields, 3, false});
     }
+    // A class without a share of its own is a bar with its count alone.
+    const ItemField unshared[] = {textField("name", "unknown"), numberField("visits", 3)};
+    lengths.addItem({"visit_length", unshared, 2, false});
     ReportDocument length = documentOf("visitlength", lengths);
     std::string out;
     writeHtml({length}, {}, out);
+    EXPECT_NE(out.find("<title>unknown: 3 visits</title>"), std::string::npos) << out;
     EXPECT_NE(out.find(">visits</text>"), std::string::npos) << out;
     EXPECT_NE(out.find("<title>under 30 s: 145 visits (38.4%)</title>"), std::string::npos) << out;
     EXPECT_NE(out.find(">145 (38.4%)</text>"), std::string::npos) << out;
