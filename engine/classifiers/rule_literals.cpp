@@ -248,15 +248,20 @@ Automaton automatonOf(const std::vector<std::string>& literals, const uint8_t* c
     return a;
 }
 
+// The tables' addresses are taken once: the stores to `hits` leave them in registers.
 template <class State>
-void scanWith(const ScannerTables& t, std::span<const State> next, std::string_view text, std::vector<uint64_t>& hits) {
+void scanWith(const ScannerTables& t, const State* next, std::string_view text, std::vector<uint64_t>& hits) {
     const auto C = static_cast<size_t>(t.classes);
+    const uint8_t* classOf = t.classOf.data();
+    const int32_t* outputStart = t.outputStart.data();
+    const int32_t* outputs = t.outputs.data();
+    uint64_t* bits = hits.data();
     size_t state = 0;
     for (char c : text) {
-        state = next[state * C + t.classOf[static_cast<unsigned char>(c)]];
-        for (int32_t k = t.outputStart[state]; k < t.outputStart[state + 1]; ++k) {
-            const auto n = static_cast<size_t>(t.outputs[static_cast<size_t>(k)]);
-            hits[n >> 6] |= uint64_t{1} << (n & 63);
+        state = next[state * C + classOf[static_cast<unsigned char>(c)]];
+        for (int32_t k = outputStart[state]; k < outputStart[state + 1]; ++k) {
+            const auto n = static_cast<size_t>(outputs[k]);
+            bits[n >> 6] |= uint64_t{1} << (n & 63);
         }
     }
 }
@@ -316,8 +321,8 @@ void LiteralScanner::build() {
 
 void LiteralScanner::scan(std::string_view text, std::vector<uint64_t>& hits) const {
     std::fill(hits.begin(), hits.end(), 0);
-    if (!tables_.narrowNext.empty()) scanWith(tables_, tables_.narrowNext, text, hits);
-    else if (!tables_.wideNext.empty()) scanWith(tables_, tables_.wideNext, text, hits);
+    if (!tables_.narrowNext.empty()) scanWith(tables_, tables_.narrowNext.data(), text, hits);
+    else if (!tables_.wideNext.empty()) scanWith(tables_, tables_.wideNext.data(), text, hits);
 }
 
 bool LiteralScanner::adopt(const ScannerTables& tables) {
