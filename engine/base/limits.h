@@ -246,5 +246,8 @@ inline constexpr int32_t kAgentBatch = 500;
 inline constexpr uint64_t kMostCachedRules = 100000;
 inline constexpr int64_t kMostRulesCacheBytes = int64_t{256} << 20;
 inline constexpr int kRulesHashBlock = 64 * 1024;
+// Caches of one rules file made by different programs (other versions or
+// builds) kept side by side; the oldest beyond these are removed.
+inline constexpr size_t kKeptRulesCaches = 4;
 
 }  // namespace quarvex
