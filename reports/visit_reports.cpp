@@ -166,9 +166,11 @@ void showMonths(EngineState& state) {
 
 // The visits that began (or ended) at each page, ranked as the web files are.
 void showPages(EngineState& state, bool entries, SortMode sortMode) {
-    const std::vector<int32_t>& visits = entries ? state.visits.counts.entries : state.visits.counts.exits;
+    const VisitModel& model = state.visits;
+    const std::vector<int32_t>& visits = entries ? model.counts.entries : model.counts.exits;
     std::vector<int64_t> bySymbol(static_cast<size_t>(state.symbols.symbolCount), 0);
-    std::copy_n(visits.begin(), std::min(visits.size(), bySymbol.size()), bySymbol.begin());
+    for (size_t f = 1; f < std::min(visits.size(), model.files.size()); ++f)
+        bySymbol[static_cast<size_t>(model.files[f])] = visits[f];
     const SummaryCounts counts{bySymbol, "visits"};
     showSummary(state, kFile, true, kLabelsLeft, sortMode == kSortByReversedName ? kSortByName : sortMode, "*",
                 &counts);

@@ -145,6 +145,10 @@ inline constexpr int kRecentNameBytes = 54;
 // order, which is no order of the load's: it fetches the entry of the symbol
 // this many ahead while it adds into one.
 inline constexpr int32_t kJoinFetchAhead = 8;
+// The visits' join reads each visitor's runs in every part, where they lie
+// in the order of the part's first accesses: it fetches the runs of the
+// visitor this many ahead while it joins one.
+inline constexpr size_t kVisitJoinFetchAhead = 8;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
 // What the parts of a walk write as they go lies this far apart: a cache line
