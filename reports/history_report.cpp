@@ -114,12 +114,15 @@ void rememberVisit(HistoryWalk& walk, bool stayKnown) {
     walk.lastSearch = access.search;
 }
 
-// The structured form of an access: every field of its record, the stay in seconds.
+// The structured form of an access: every field of its record, the stay in
+// seconds, the date, search phrase and user name as the other items name them.
 void addAccessItem(EngineState& state, const char* user, int32_t seconds, bool stayKnown) {
     const WalkRecord& access = state.walk.pending;
     char time[kStaySize];
     std::snprintf(time, sizeof time, "%02d%s", valueOf(state, access.hour), nameOf(state, access.time));
     const std::string date = machineName(kDate, nameOf(state, access.date));
+    const std::string search = shownSearch(state, access.search) ? machineName(kSearch, nameOf(state, access.search)) : "";
+    const std::string userName = machineName(kUserName, user);
     const ItemField fields[] = {
         numberField("visit", state.walk.visits),
         textField("date", date.c_str()),
@@ -128,12 +131,11 @@ void addAccessItem(EngineState& state, const char* user, int32_t seconds, bool s
         textField("client", nameOf(state, access.client)),
         shownSource(state, access.source) ? textField("referrer", nameOf(state, access.source))
                                           : absentField("referrer"),
-        shownSearch(state, access.search) ? textField("search", nameOf(state, access.search))
-                                          : absentField("search"),
+        shownSearch(state, access.search) ? textField("search", search.c_str()) : absentField("search"),
         textField("status", nameOf(state, access.code)),
         numberField("size", valueOf(state, access.size)),
         textField("file", nameOf(state, access.file)),
-        user[0] ? textField("user", user) : absentField("user"),
+        user[0] ? textField("user", userName.c_str()) : absentField("user"),
     };
     state.sink->addItem({"access", fields, static_cast<int>(std::size(fields)), false});
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -13,7 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/base/limits.h"
+#include "engine/base/safe_files.h"
 #include "engine/tables/symbol_table.h"
 #include "output/csv_writer.h"
 #include "output/utf8.h"
@@ -77,6 +83,10 @@ public:
         : state_(state), format_(format), files_(files) {
         for (int c = 0; c < kRecordColumnCount; ++c)
             keys_[c] = std::string(c == 0 ? "{\"" : ",\"") + kRecordColumns[c] + "\":";
+        const char special = format_ == RecordFormat::Csv ? ',' : '\\';
+        for (int escape = 0; escape < 2; ++escape)
+            for (int c = 0x20; c <= 0x7E; ++c)
+                plain_[escape][c] = c != '"' && c != special && !(escape && c == '\\');
     }
 
     // The row of record number `ordinal`, whose time is item `timeItem`.
@@ -168,10 +178,9 @@ private:
 
     // Printable ASCII that neither format quotes or escapes, as most log fields are.
     bool plain(std::string_view value) const {
-        const char special = format_ == RecordFormat::Csv ? ',' : '\\';
-        for (char c : value) {
-            if (c < 0x20 || c > 0x7E || c == '"' || c == special || (escape_ && c == '\\')) return false;
-        }
+        const bool* plain = plain_[escape_ ? 1 : 0];
+        for (char c : value)
+            if (!plain[static_cast<unsigned char>(c)]) return false;
         return true;
     }
 
@@ -216,8 +225,6 @@ private:
         else none();
     }
 
-    // Records come in runs of one visitor: the field as written for the
-    // column's last symbol is written again.
     // The file of a log of several sites is named by its site, which has a
     // column of its own: the path column holds the path alone.
     void path(int32_t file, std::string_view site) {
@@ -228,24 +235,37 @@ private:
 
     // The name of symbol `s` from its character `skip` on.
     void symbol(int32_t s, size_t skip = 0) {
-        ColumnCache& cache = cache_[column_];
-        if (cache.symbol != s || cache.escape != escape_ || cache.symbol == 0) {
-            const size_t start = out_->size();
+        cached(s, [&] {
             if (isReal(state_, s)) text(symbolAt(state_, s).name + skip);
             else none();
-            // A field that made the row invalid is written again with the row.
-            cache.symbol = valid_ ? s : 0;
-            cache.escape = escape_;
-            cache.text.assign(*out_, start, std::string::npos);
-            return;
-        }
-        *out_ += cache.text;
-        ++column_;
+        });
     }
 
     void noteText(int32_t index) {
-        if (index != 0) text(state_.notes.texts.text(index));
-        else none();
+        cached(index, [&] {
+            if (index != 0) text(state_.notes.texts.text(index));
+            else none();
+        });
+    }
+
+    // The field of `key` (a symbol or a note text, 0 for none) as `write`
+    // writes it, or as it was last written in this column for that key:
+    // records come in runs of one visitor, whose fields repeat.
+    template <class Write>
+    void cached(int32_t key, Write write) {
+        ColumnCache& cache = cache_[column_];
+        if (cache.key == key && cache.escape == escape_ && cache.known) {
+            *out_ += cache.text;
+            ++column_;
+            return;
+        }
+        const size_t start = out_->size();
+        write();
+        // A field that made the row invalid is written again with the row.
+        cache.known = valid_;
+        cache.key = key;
+        cache.escape = escape_;
+        cache.text.assign(*out_, start, std::string::npos);
     }
 
     // A number in both formats when the code is one, as status codes are.
@@ -295,8 +315,8 @@ private:
     }
 
     struct ColumnCache {
-        int32_t symbol = 0;
-        bool escape = false;
+        int32_t key = 0;
+        bool escape = false, known = false;
         std::string text;  // with the separator before it
     };
 
@@ -314,6 +334,8 @@ private:
     int64_t dayStart_ = 0;
     char day_[kBoundTextSize] = {};
     char time_[kIsoTimeTextSize] = {};
+    // By escaping or not, the bytes plain() lets through.
+    bool plain_[2][UCHAR_MAX + 1] = {};
 };
 
 // The history cut into chunks of the state's exportChunkRecords records each,
@@ -346,97 +368,107 @@ std::vector<WalkPart> chunksOfHistory(EngineState& state) {
     return chunks;
 }
 
-// The text of a chunk: `ready` is the chunk's number + 1 once its text is
-// whole, 0 while the slot is free or being filled. Each on cache lines of
-// its own: its thread changes the text's size at every field.
-struct alignas(kPartResultAlignment) Slot {
-    std::string text;
-    std::atomic<size_t> ready{0};
-};
-
 // The export's threads: each takes the next chunk and formats its rows into
-// a free slot; whichever thread finds the next chunk to write ready writes
-// it and every ready one after it, so that the bytes are those of one
-// thread and formatting goes on while one thread writes. A fixed number of
-// slots is all the text held.
+// a text of its own, then takes the chunk's turn, in the chunks' order. Into
+// a regular file the turn gives the chunk its place after the chunks before
+// it, and the text is written there while later chunks take their turns, so
+// that the file is written from every thread; into a stream (a pipe, a
+// device, a file opened to append) the text is written in its turn. Either
+// way the bytes are those of one thread, and one chunk's text a thread is
+// all the text held.
 struct Exporter {
     const EngineState& state;
     RecordFormat format;
     std::FILE* out;
     std::vector<std::string> files;
     std::vector<WalkPart> chunks;
-    std::vector<Slot> slots;
+    // The regular file's descriptor, -1 for a stream; where the chunks begin in it.
+    int fd = -1;
+    off_t start = 0;
     std::atomic<size_t> nextChunk{0};
-    // The chunks written (or passed over after a failure), and whether a thread is writing.
-    std::atomic<size_t> written{0};
-    std::atomic<bool> writing{false};
+    // The chunk whose turn it is, and the bytes of the chunks before it (changed in a turn only).
+    std::atomic<size_t> turn{0};
+    off_t placed = 0;
     std::atomic<bool> ok{true};
     std::atomic<bool> outOfMemory{false};
     std::atomic<int> writeError{0};
 };
 
-Slot& slotOf(Exporter& e, size_t chunk) { return e.slots[chunk % e.slots.size()]; }
-
-bool readyToWrite(Exporter& e, size_t chunk) {
-    return chunk < e.chunks.size() && slotOf(e, chunk).ready.load() == chunk + 1;
+// The first failure stops every later write; its error number is the
+// failing thread's, which the caller reads from here.
+void failWrite(Exporter& e, int error) {
+    if (e.ok.exchange(false)) e.writeError = error;
 }
 
-// Waits until the chunk that held chunk `index`'s slot before it is written.
-void waitForSlot(Exporter& e, size_t index) {
-    const size_t slots = e.slots.size();
-    for (size_t done = e.written.load(); done + slots <= index; done = e.written.load()) e.written.wait(done);
+void waitForTurn(Exporter& e, size_t chunk) {
+    for (size_t turn = e.turn.load(); turn != chunk; turn = e.turn.load()) e.turn.wait(turn);
 }
 
-// Writes the ready chunks in order from the next one; one thread writes at a
-// time. A chunk made ready while the writer lets go is written by it again
-// or by the thread that made it ready. Nothing is written after a chunk that
-// could not be formatted or written.
-void writeReady(Exporter& e) {
-    while (!e.writing.exchange(true)) {
-        for (size_t next = e.written.load(); readyToWrite(e, next); next = e.written.load()) {
-            Slot& slot = slotOf(e, next);
-            if (e.ok && std::fwrite(slot.text.data(), 1, slot.text.size(), e.out) != slot.text.size()) {
-                // The error number is the writing thread's: the caller reads it from here.
-                e.writeError = errno;
-                e.ok = false;
-            }
-            slot.ready.store(0);
-            e.written.store(next + 1);
-            e.written.notify_all();
-        }
-        e.writing.store(false);
-        if (!readyToWrite(e, e.written.load())) return;
+// The chunk's turn: its place in the file, or its text written to the
+// stream. Every chunk takes its turn, written or not, so that no thread
+// waits for a turn that will not come. Returns the text's place, -1 when
+// it is written already.
+off_t takeTurn(Exporter& e, size_t chunk, const std::string& text) {
+    waitForTurn(e, chunk);
+    off_t at = -1;
+    if (e.fd >= 0) {
+        at = e.start + e.placed;
+        e.placed += static_cast<off_t>(text.size());
+    } else if (e.ok && std::fwrite(text.data(), 1, text.size(), e.out) != text.size()) {
+        failWrite(e, errno);
     }
+    e.turn.store(chunk + 1);
+    e.turn.notify_all();
+    return at;
+}
+
+// Writes a text at its place while the next chunks are formatted, and has
+// the system start putting it on the disk, so that the file's flush at the
+// end does not wait for all of it.
+void writeAtPlace(Exporter& e, const std::string& text, off_t at) {
+    if (!e.ok) return;
+    if (const int error = writeWholeAt(e.fd, text, at)) return failWrite(e, error);
+    ::sync_file_range(e.fd, at, static_cast<off_t>(text.size()), SYNC_FILE_RANGE_WRITE);
 }
 
 // Runs on a thread of its own: a text that cannot grow is told to the
-// export's end, never thrown past the thread. Every chunk a thread takes is
-// made ready, formatted or not, so that the writing never waits for one
-// that will not come. Only the robots of the classes hidden leave the
-// export, as they leave the reports.
+// export's end, never thrown past the thread. Only the robots of the
+// classes hidden leave the export, as they leave the reports.
 void exportChunks(Exporter& e) {
     std::optional<RowWriter> writer;
+    std::string text;
     const int32_t* items = e.state.history.items;
     const uint8_t hiddenClasses = e.state.hideRobots;
     for (size_t index = e.nextChunk++; index < e.chunks.size(); index = e.nextChunk++) {
-        waitForSlot(e, index);
-        Slot& slot = slotOf(e, index);
-        slot.text.clear();
+        text.clear();
         if (e.ok) {
             try {
                 if (!writer) writer.emplace(e.state, e.format, e.files);
                 walkPart(e.state, e.chunks[index], [&](const WalkRecord& record, uint8_t, const WalkPoint& point) {
                     if (!holdsClass(hiddenClasses, record.robotClass))
-                        writer->write(slot.text, record, items[point.index], point.number);
+                        writer->write(text, record, items[point.index], point.number);
                 });
             } catch (const std::bad_alloc&) {
                 e.outOfMemory = true;
                 e.ok = false;
             }
         }
-        slot.ready.store(index + 1);
-        writeReady(e);
+        const off_t at = takeTurn(e, index, text);
+        if (at >= 0) writeAtPlace(e, text, at);
     }
+}
+
+// The descriptor of `out` (flushed) when it is a regular file written at
+// its position, whose chunks can then be written at their places; -1 for a
+// pipe, a device, a file opened to append or a stream of no file.
+int regularFileOf(std::FILE* out, off_t& position) {
+    const int fd = ::fileno(out);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_APPEND) != 0) return -1;
+    position = ::lseek(fd, 0, SEEK_CUR);
+    return position >= 0 ? fd : -1;
 }
 
 std::string headerRow() {
@@ -454,20 +486,24 @@ bool exportAll(EngineState& state, RecordFormat format, std::FILE* out) {
         errno = ENOMEM;
         return false;
     }
-    Exporter exporter{state, format, out, {state.input.fileName}, chunksOfHistory(state), {}};
+    Exporter exporter{state, format, out, {state.input.fileName}, chunksOfHistory(state)};
     for (const std::string& path : state.input.morePaths) exporter.files.push_back(path);
     if (format == RecordFormat::Csv) {
         const std::string header = headerRow();
         exporter.ok = std::fwrite(header.data(), 1, header.size(), out) == header.size();
     }
+    if (exporter.ok && std::fflush(out) != 0) failWrite(exporter, errno);
+    exporter.fd = exporter.ok ? regularFileOf(out, exporter.start) : -1;
     const size_t threads = std::min(exporter.chunks.size(), static_cast<size_t>(walkThreads(state)));
-    exporter.slots = std::vector<Slot>(std::max<size_t>(threads, 1) * kExportTextsPerThread);
     runParts(threads, [&](size_t) { exportChunks(exporter); });
     if (exporter.outOfMemory) {
         errno = ENOMEM;
         return false;
     }
     if (exporter.writeError != 0) errno = exporter.writeError;
+    // The file's position after the export, as writing it in order leaves it.
+    if (exporter.ok && exporter.fd >= 0 && ::lseek(exporter.fd, exporter.start + exporter.placed, SEEK_SET) < 0)
+        return false;
     return exporter.ok && std::fflush(out) == 0;
 }
 

@@ -254,7 +254,9 @@ TEST_F(RecordExportTest, ALoadInPartsExportsWhatOneThreadDoes) {
 
 // The export walked and formatted in chunks on 2, 4 and 8 threads writes the
 // bytes of one thread walking it whole, in both formats, with robots hidden
-// and with a period that starts and ends inside chunks.
+// and with a period that starts and ends inside chunks: into a file written
+// at its position (each chunk at its place) and into one opened to append
+// (the chunks in turn). What is written after the export follows it.
 TEST_F(RecordExportTest, ChunksOnAnyNumberOfThreadsWriteTheBytesOfOneThread) {
     loadKeepingNotes(variedLog());
     int64_t from = 0, to = 0;
@@ -271,15 +273,20 @@ TEST_F(RecordExportTest, ChunksOnAnyNumberOfThreadsWriteTheBytesOfOneThread) {
         {"CSV without robots", RecordFormat::Csv, 1, false},
         {"JSON Lines of a period", RecordFormat::JsonLines, 0, true},
     };
-    const auto exportText = [&](const std::string& name, RecordFormat format) {
+    const char* const kAfter = "after the export\n";
+    const auto exportText = [&](const std::string& name, RecordFormat format, const char* mode) {
         const std::string path = dir.file(name);
-        std::FILE* out = std::fopen(path.c_str(), "wb");
+        std::remove(path.c_str());
+        std::FILE* out = std::fopen(path.c_str(), mode);
         EXPECT_NE(out, nullptr);
         if (out) {
             EXPECT_TRUE(exportRecords(state, format, out));
+            std::fputs(kAfter, out);
             std::fclose(out);
         }
-        return test::readFile(path);
+        const std::string text = test::readFile(path);
+        EXPECT_TRUE(text.ends_with(kAfter)) << mode;
+        return text;
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,14 +295,14 @@ TEST_F(RecordExportTest, ChunksOnAnyNumberOfThreadsWriteTheBytesOfOneThread) {
         state.walkThreads = 1;
         state.walkPartItems = kParallelWalkItems;
         state.exportChunkRecords = kExportChunkRecords;
-        const std::string whole = exportText("one", c.format);
+        const std::string whole = exportText("one", c.format, "wb");
         ASSERT_GT(std::count(whole.begin(), whole.end(), '\n'), 100);
         for (const int threads : {1, 2, 4, 8}) {
             SCOPED_TRACE(threads);
             state.walkThreads = static_cast<int16_t>(threads);
             state.walkPartItems = 50;
             state.exportChunkRecords = 7;
-            EXPECT_EQ(exportText("parts", c.format), whole);
+            for (const char* mode : {"wb", "ab"}) EXPECT_EQ(exportText("parts", c.format, mode), whole) << mode;
         }
     }
 }

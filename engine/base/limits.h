@@ -79,10 +79,8 @@ inline constexpr int kHtmlDefaultRows = 100;
 inline constexpr int kGroupedWidth = 13;
 inline constexpr int kHitsWidth = 9;
 // The record export cuts the history into chunks of this many records; each
-// thread formats one chunk at a time, and holds at most this many chunks'
-// texts that wait to be written.
+// thread formats and writes one chunk at a time.
 inline constexpr int32_t kExportChunkRecords = 1 << 11;
-inline constexpr size_t kExportTextsPerThread = 2;
 // Room for the record export's columns, and for those later exports add.
 inline constexpr int kRecordColumnLimit = 40;
 // The characters of an ISO date, 2015-05-17.

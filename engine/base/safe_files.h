@@ -3,6 +3,7 @@
 // that keep a run from writing through a link or reading from a pipe.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ private:
 
 // Writes all of `text` to `fd`; errno of the failure, or 0.
 int writeWhole(int fd, std::string_view text);
+// The same at `offset` of the file, leaving the file's position as it is.
+int writeWholeAt(int fd, std::string_view text, int64_t offset);
 
 // Why a symbolic link under `path` must not be written through: it belongs
 // to another user (the rule of protected_symlinks, applied whatever the
