@@ -8,6 +8,7 @@
 #include "engine/base/saturating.h"
 #include "engine/tables/symbol_table.h"
 #include "reports/history_walk.h"
+#include "reports/kept_counts.h"
 #include "reports/parallel_walk.h"
 #include "reports/site_counts.h"
 #include "reports/visits.h"
@@ -118,14 +119,17 @@ void countInParts(EngineState& state, bool bytes) {
     runOverRange(state, symbols, [&](int32_t begin, int32_t end) { finishCounts(state, sums, begin, end); });
 }
 
-void walkCounts(EngineState& state) {
+void startCounting(EngineState& state) {
     HistoryWalk& walk = state.walk;
     walk.mode = state.countBytes ? kRecountBytes : kRecountHits;
     walk.limitReached = false;
     walk.resumeIndex = 0;
     walk.hasPending = false;
     state.period.bytes = 0;
-    if (walk.mode == kRecountBytes) {
+}
+
+void walkCounts(EngineState& state) {
+    if (state.walk.mode == kRecountBytes) {
         countInParts<int64_t>(state, true);
     } else {
         countInParts<int32_t>(state, false);
@@ -210,7 +214,13 @@ void recount(EngineState& state) {
     forgetVisits(state);
     runOverRange(state, state.symbols.symbolCount,
                  [&](int32_t begin, int32_t end) { resetCounts(state, begin, end); });
-    walkCounts(state);
+    startCounting(state);
+    // A load of a snapshot's tables alone counts as the load of the same tables before it did.
+    const KeptCountsKey kept = keptCountsKey(state);
+    if (!restoreKeptCounts(state, kept)) {
+        walkCounts(state);
+        keepCounts(state, kept);
+    }
     statisticsPass(state);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "engine/base/limits.h"
 #include "engine/load/engine.h"
 #include "engine/load/snapshot.h"
+#include "reports/filter_operations.h"
+#include "reports/period.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "reports/report_table.h"
@@ -70,6 +73,8 @@ struct Scene {
     std::string snapshots = dir.file("cache/quarvex/snapshots");
     bool largeCapacity = false;
     std::vector<std::string> morePaths;
+    // What is set after every load before its first recount.
+    std::function<void(EngineState&)> setting;
 
     LoadOptions options(int threads) const {
         LoadOptions o;
@@ -86,8 +91,10 @@ struct Scene {
         Engine engine;
         engine.options = options(threads);
         engine.load(log);
+        if (setting) setting(engine.state);
+        std::vector<std::string> facts = outcome(engine);
         if (snapshot) *snapshot = engine.state.snapshot;
-        return outcome(engine);
+        return facts;
     }
     // Loads the log (which saves the filter list file) and keeps its
     // snapshot; false for a log that has none.
@@ -104,18 +111,25 @@ struct Scene {
         engine.options.largeCapacity = largeCapacity;
         engine.options.morePaths = morePaths;
         engine.load(log);
+        if (setting) setting(engine.state);
         return outcome(engine);
     }
     // The first difference of a load with snapshots from a whole load with
-    // the filter list file it started from (each load saves its own site there).
+    // the filter list file it started from (each load saves its own site
+    // there, and the names a setting filters), which both leave as it was.
     std::string resumedDifference(int threads = 1, SnapshotState* snapshot = nullptr) {
         const std::string filter = dir.file("Quarvex.dat");
         const bool hadFilter = std::filesystem::exists(filter);
         const std::string before = hadFilter ? test::readFile(filter) : "";
+        const auto putBack = [&] {
+            if (hadFilter) ScratchDir::writeTo(filter, before);
+            else std::filesystem::remove(filter);
+        };
         const std::vector<std::string> resumed = load(threads, snapshot);
-        if (hadFilter) ScratchDir::writeTo(filter, before);
-        else std::filesystem::remove(filter);
-        return firstDifference(whole(), resumed);
+        putBack();
+        const std::vector<std::string> full = whole();
+        putBack();
+        return firstDifference(full, resumed);
     }
     void append(const std::string& text) const { appendTo(log, text); }
     static void appendTo(const std::string& path, const std::string& text) {
@@ -125,9 +139,12 @@ struct Scene {
         ::close(fd);
     }
     std::string snapshotFile() const {
-        for (const auto& entry : std::filesystem::directory_iterator(snapshots)) return entry.path().string();
+        for (const auto& entry : std::filesystem::directory_iterator(snapshots))
+            if (entry.path().extension() == ".snapshot") return entry.path().string();
         return "";
     }
+    // The counts of a load of the snapshot alone, kept beside it.
+    std::string countsFile() const { return snapshotFile() + ".counts"; }
 };
 
 // Cuts of a log: just after a line end at a quarter, a half and all but the
@@ -155,8 +172,11 @@ TEST(Snapshots, EveryLogCutAnywhereAndResumedGivesTheWholeLoad) {
                 if (!scene.keep(threads)) continue;
                 ++kept;
                 EXPECT_EQ(scene.resumedDifference(threads), "") << path << " cut at " << cut << ", unchanged";
-                scene.append(text.substr(cut));
                 SnapshotState snapshot;
+                // The second takes the counts the first kept, unless a line after the snapshot's end was read.
+                EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << path << " cut at " << cut << ", counts kept";
+                EXPECT_EQ(snapshot.countsTaken, snapshot.coveredWhole || text[cut - 1] == '\n') << path << " cut at " << cut;
+                scene.append(text.substr(cut));
                 EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << path << " cut at " << cut << ", grown";
                 // A format told from a few lines may read otherwise once the log grew: then it is read whole.
                 if (snapshot.resumedAt == 0) continue;
@@ -376,6 +396,91 @@ TEST(Snapshots, AnotherFilterListOrSettingReadsWhole) {
     large.options.largeCapacity = true;
     large.load(scene.log);
     EXPECT_EQ(large.state.snapshot.resumedAt, 0) << "another capacity";
+}
+
+// The counts a load of the snapshot alone kept are taken only under the
+// filter, settings and period they were made under: any other walks the
+// history again (and keeps its own), whatever the reports then show.
+TEST(Snapshots, KeptCountsAreTakenOnlyForTheSameFilterAndSettings) {
+    const std::string text = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/app/tests/fixture.log");
+    struct Case {
+        const char* name;
+        std::function<void(EngineState&)> setting;
+    };
+    const Case cases[] = {
+        {"bytes counted", [](EngineState& s) { s.countBytes = 1; }},
+        {"filter off", [](EngineState& s) { s.filterOn = 0; }},
+        {"robots hidden", [](EngineState& s) { s.hideRobots = 1; }},
+        {"a name filtered", [](EngineState& s) { addToFilter(s, "/index.html", 0); }},
+        {"other page types", [](EngineState& s) { s.pageTypes = ".gif"; }},
+        {"a period", [](EngineState& s) { setPeriod(s, int64_t{firstLogDay(s)} * kSecondsPerDay,
+                                                    (int64_t{firstLogDay(s)} + 1) * kSecondsPerDay); }},
+    };
+    for (int threads : {1, 4}) {
+        Scene scene;
+        ScratchDir::writeTo(scene.log, text);
+        ASSERT_TRUE(scene.keep(threads));
+        SnapshotState snapshot;
+        EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "");
+        EXPECT_FALSE(snapshot.countsTaken) << "none kept yet";
+        for (const Case& c : cases) {
+            scene.setting = c.setting;
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name;
+            EXPECT_FALSE(snapshot.countsTaken) << c.name << ": the counts kept are of other settings";
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", again";
+            EXPECT_TRUE(snapshot.countsTaken) << c.name << ": its own counts kept";
+            scene.setting = {};
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", then none";
+            EXPECT_FALSE(snapshot.countsTaken) << c.name << ", then none";
+        }
+        // A log grown after the snapshot is read on from it and walked whole.
+        scene.append(text);
+        EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << "grown";
+        EXPECT_GT(snapshot.resumedAt, 0);
+        EXPECT_FALSE(snapshot.countsTaken) << "grown";
+    }
+}
+
+// Kept counts that are not what they must be are refused: the load walks the
+// history, makes the whole load's reports and keeps right ones again.
+TEST(Snapshots, DamagedKeptCountsAreRefusedAndMadeAgain) {
+    const std::string text = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/app/tests/fixture.log");
+    struct Case {
+        const char* name;
+        void (*spoil)(std::string&);
+    };
+    const Case cases[] = {
+        {"a byte changed", [](std::string& s) { s[s.size() / 2] ^= 0x20; }},
+        {"cut short", [](std::string& s) { s.resize(s.size() - 9); }},
+        {"cut in its header", [](std::string& s) { s.resize(12); }},
+        {"other inputs", [](std::string& s) { s[16] ^= 0x01; }},
+        {"a count beyond its symbols, with a right checksum", [](std::string& s) {
+             // The body starts with the number of symbols; the checksum follows the header's digest and length.
+             constexpr size_t kHeaderBytes = 40, kChecksumAt = 32;
+             const int32_t more = 1;
+             int32_t symbols = 0;
+             std::memcpy(&symbols, s.data() + kHeaderBytes, sizeof symbols);
+             symbols += more;
+             std::memcpy(s.data() + kHeaderBytes, &symbols, sizeof symbols);
+             const uint64_t sum = checksumOf(s.data() + kHeaderBytes, s.size() - kHeaderBytes);
+             std::memcpy(s.data() + kChecksumAt, &sum, sizeof sum);
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        ScratchDir::writeTo(scene.log, text);
+        ASSERT_TRUE(scene.keep());
+        SnapshotState snapshot;
+        EXPECT_EQ(scene.resumedDifference(1, &snapshot), "");
+        std::string counts = test::readFile(scene.countsFile());
+        ASSERT_FALSE(counts.empty()) << c.name;
+        c.spoil(counts);
+        ScratchDir::writeTo(scene.countsFile(), counts);
+        EXPECT_EQ(scene.resumedDifference(1, &snapshot), "") << c.name;
+        EXPECT_FALSE(snapshot.countsTaken) << c.name;
+        EXPECT_EQ(scene.resumedDifference(1, &snapshot), "") << c.name << ", made again";
+        EXPECT_TRUE(snapshot.countsTaken) << c.name << ", made again";
+    }
 }
 
 }  // namespace

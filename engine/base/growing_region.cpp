@@ -8,8 +8,13 @@ namespace quarvex {
 
 namespace {
 
-size_t wholePages(size_t bytes) {
+size_t pageSize() {
     static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+size_t wholePages(size_t bytes) {
+    const size_t page = pageSize();
     return (bytes + page - 1) / page * page;
 }
 
@@ -66,6 +71,19 @@ bool GrowingRegion::growTo(size_t bytes) {
     if (mprotect(base_, target, PROT_READ | PROT_WRITE) != 0) return false;
     usable_ = target;
     return true;
+}
+
+int64_t GrowingRegion::mapFront(int fd, int64_t offset, size_t bytes) {
+    const size_t whole = std::min(bytes, usable_) / pageSize() * pageSize();
+    if (!base_ || whole == 0 || offset < 0 || static_cast<size_t>(offset) % pageSize() != 0) return 0;
+    if (mmap(base_, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, static_cast<off_t>(offset)) != MAP_FAILED)
+        return static_cast<int64_t>(whole);
+    // A failed fixed mapping may have unmapped the range: it gets fresh zero pages again.
+    if (mmap(base_, whole, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0) !=
+        MAP_FAILED)
+        return 0;
+    release();
+    return -1;
 }
 
 void GrowingRegion::release() {

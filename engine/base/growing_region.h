@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace quarvex {
 
@@ -25,6 +26,13 @@ public:
     // Makes at least `bytes` usable, doubling the usable part; false when
     // that passes the reserved size or the system refuses the memory.
     bool growTo(size_t bytes);
+    // Puts the whole pages of the first `bytes` of file `fd` from `offset`
+    // (a multiple of the page size) at the front of the usable part, mapped
+    // privately: only the pages written to become memory of the region's
+    // own. The bytes mapped (0: none, the region as it was); -1 when the
+    // system took the front away and gave nothing back (the region is then
+    // released). The file must not be cut short while it is mapped.
+    int64_t mapFront(int fd, int64_t offset, size_t bytes);
     void release();
 
     void* data() const { return base_; }

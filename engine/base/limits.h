@@ -45,6 +45,9 @@ inline constexpr int32_t kCompressionHeadBytes = 16;
 // checksums tell a changed log, and the buffer they are written through.
 inline constexpr int64_t kSnapshotEdgeBytes = 64 * 1024;
 inline constexpr size_t kSnapshotWriteBuffer = 1 << 20;
+// A snapshot's history items start at a multiple of this many bytes of its
+// file, so that they are mapped in place on any page size up to it.
+inline constexpr size_t kSnapshotItemsAlignment = 64 * 1024;
 
 // quarvex-cli --follow: the seconds between two updates at least (the
 // default, the least and the most --interval takes), and the buffer of the

@@ -32,7 +32,7 @@ constexpr char kMagic[8] = {'Q', 'V', 'X', 'S', 'N', 'A', 'P', '\0'};
 // Read natively: another byte order reads it reversed.
 constexpr uint32_t kByteOrderMark = 0x01020304;
 // Raised whenever what a snapshot holds or means changes.
-constexpr uint32_t kSnapshotVersion = 2;
+constexpr uint32_t kSnapshotVersion = 3;
 constexpr const char* kSnapshotSuffix = ".snapshot";
 
 struct Header {
@@ -240,10 +240,9 @@ public:
     }
     // Zeros up to a multiple of `alignment` bytes of the body, which starts
     // 8-byte aligned: the arrays after it are read in place.
-    void align(size_t alignment) {
-        constexpr char zeros[8] = {};
-        bytes(zeros, (alignment - written_ % alignment) % alignment);
-    }
+    void align(size_t alignment) { zeros((alignment - written_ % alignment) % alignment); }
+    // Zeros up to a multiple of `alignment` bytes of the file, whose body starts after the header.
+    void alignInFile(size_t alignment) { zeros((alignment - (sizeof(Header) + written_) % alignment) % alignment); }
     // errno of the first failed write, or 0.
     int finish() {
         flush();
@@ -253,6 +252,14 @@ public:
     uint64_t written() const { return written_; }
 
 private:
+    void zeros(size_t count) {
+        constexpr char none[64] = {};
+        for (size_t left = count; left > 0;) {
+            const size_t taken = std::min(left, sizeof none);
+            bytes(none, taken);
+            left -= taken;
+        }
+    }
     void flush() {
         if (error_ == 0) error_ = writeWhole(fd_, std::string_view(buffer_.data(), buffer_.size()));
         buffer_.clear();
@@ -353,8 +360,10 @@ void writeBody(Writer& out, const LoadState& state, const Key& key, const Place&
     out.text(state.input.firstBadLine);
     writeRegisters(out, state.last);
     writeSymbols(out, state.symbols, seedCount);
+    // The items from item 0 on, at a place of the file that can be mapped as the history's front.
     out.value(state.history.itemCount);
-    out.bytes(state.history.items + 1, static_cast<size_t>(state.history.itemCount - 1) * sizeof(int32_t));
+    out.alignInFile(kSnapshotItemsAlignment);
+    out.bytes(state.history.items, static_cast<size_t>(state.history.itemCount) * sizeof(int32_t));
     writeSites(out, state.sites);
     writeAgents(out, state.agents, classes);
 }
@@ -397,21 +406,27 @@ public:
             if (p != MAP_FAILED) {
                 data_ = static_cast<const unsigned char*>(p);
                 size_ = static_cast<size_t>(info.st_size);
+                fd_ = fd;
+                return;
             }
         }
         ::close(fd);
     }
     ~MappedFile() {
         if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
+        if (fd_ >= 0) ::close(fd_);
     }
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
     const unsigned char* data() const { return data_; }
     size_t size() const { return size_; }
+    // Open while mapped, to map parts of it elsewhere.
+    int fd() const { return fd_; }
 
 private:
     const unsigned char* data_ = nullptr;
     size_t size_ = 0;
+    int fd_ = -1;
 };
 
 // Reads the body; every read past its end sets `bad` and yields zeros.
@@ -451,6 +466,10 @@ public:
     void align(size_t alignment) {
         bytes((alignment - static_cast<size_t>(p_ - start_) % alignment) % alignment);
     }
+    // Past the zeros `Writer::alignInFile` wrote.
+    void alignInFile(size_t alignment) {
+        bytes((alignment - (sizeof(Header) + static_cast<size_t>(p_ - start_)) % alignment) % alignment);
+    }
     bool atEnd() const { return p_ == end_; }
     bool bad = false;
 
@@ -470,6 +489,7 @@ struct AgentClassView {
 // mapped file (the symbols' lengths and buckets are read in place, aligned
 // as written; the other arrays are read with memcpy where they follow texts).
 struct Contents {
+    uint64_t checksum = 0;
     Key key;
     Place place;
     int64_t fileSize = 0;
@@ -548,7 +568,8 @@ void readTables(Reader& in, Contents& c) {
     c.wideCount = in.value<uint64_t>();
     c.wideSizes = reinterpret_cast<const unsigned char*>(in.array<WideSizeFacts>(c.wideCount));
     c.itemCount = in.value<int32_t>();
-    c.items = reinterpret_cast<const unsigned char*>(in.array<int32_t>(static_cast<uint64_t>(std::max(1, c.itemCount) - 1)));
+    in.alignInFile(kSnapshotItemsAlignment);
+    c.items = reinterpret_cast<const unsigned char*>(in.array<int32_t>(static_cast<uint64_t>(std::max(1, c.itemCount))));
     const auto sites = in.value<uint64_t>();
     for (uint64_t t = 0; t < sites && !in.bad; ++t) c.siteTexts.push_back(in.text());
     c.recordSiteCount = in.value<uint64_t>();
@@ -601,7 +622,7 @@ bool consistent(const Contents& c) {
         if (linksSymbol(facts.kind) && !inRange(facts.link, symbols)) return false;
         if (facts.kind == kSize && facts.link < 0 && -int64_t{facts.link} > static_cast<int64_t>(c.wideCount)) return false;
     }
-    for (int32_t i = 0; i < c.itemCount - 1; ++i)
+    for (int32_t i = 1; i < c.itemCount; ++i)
         if (!inRange(at<int32_t>(c.items, static_cast<uint64_t>(i)), symbols)) return false;
     for (const AgentClassView& view : c.agentClasses)
         if (view.robotClass != RobotClass::None && !inRange(static_cast<int>(view.robotClass), kRobotClasses)) return false;
@@ -641,6 +662,7 @@ bool readSnapshot(LoadState& state, const MappedFile& file, Contents& c) {
         return false;
     }
     Reader in(body, static_cast<size_t>(header.bodyBytes));
+    c.checksum = header.checksum;
     c.key = readKey(in);
     c.place.reading.fileOffset = in.value<int64_t>();
     c.place.reading.dataOffset = in.value<int64_t>();
@@ -713,14 +735,31 @@ void restoreSites(SiteTable& sites, const Contents& c) {
     copyNumbers(sites.recordSites, c.recordSites, c.recordSiteCount);
 }
 
+// The history's items: their whole pages mapped from the snapshot in place
+// (the snapshot is the user's own file in a folder of the user's own, only
+// ever replaced by a rename, never cut short), the rest copied. False, with
+// the load failed, when the system took the history's memory away.
+bool restoreItems(LoadState& state, const Contents& c, const MappedFile& file) {
+    HistoryStore& history = state.history;
+    const size_t bytes = static_cast<size_t>(c.itemCount) * sizeof(int32_t);
+    const int64_t mapped = history.memory.mapFront(file.fd(), c.items - file.data(), bytes);
+    if (mapped < 0) {
+        releaseHistory(state);
+        setMessage(state, LoadError::NoMemoryHistory, "Not enough memory available to restore the history.");
+        return false;
+    }
+    const auto copied = static_cast<size_t>(mapped);
+    if (bytes > copied) std::memcpy(reinterpret_cast<unsigned char*>(history.items) + copied, c.items + copied, bytes - copied);
+    history.itemCount = history.recordStart = c.itemCount;
+    return true;
+}
+
 // The tables the load started with take the snapshot's; false when they
 // have no room for it (a full load of the log fails there too, and says so).
-bool restoreTables(LoadState& state, const Contents& c) {
+bool restoreTables(LoadState& state, const Contents& c, const MappedFile& file) {
     if (!roomForItems(state, c.itemCount - 1) || !restoreSymbols(state, c)) return false;
     restoreSites(state.sites, c);
-    HistoryStore& history = state.history;
-    if (c.itemCount > 1) std::memcpy(history.items + 1, c.items, static_cast<size_t>(c.itemCount - 1) * sizeof(int32_t));
-    history.itemCount = history.recordStart = c.itemCount;
+    if (!restoreItems(state, c, file)) return false;
     restoreAgents(state, c);
     state.lineCount = c.lineCount;
     state.badRecords = c.badRecords;
@@ -761,12 +800,16 @@ ReadingPlace restoreSnapshot(LoadState& state, const LoadOptions& options, const
     if (!file.data() || !readSnapshot(state, file, contents)) return {};
     if (!(contents.key == snapshotKey(state, options, plan)) || (!plan.covers && !logUnchanged(state, contents.place)))
         return {};
-    if (!restoreTables(state, contents)) return {};
+    if (!restoreTables(state, contents, file)) return {};
     // A log covered whole is as large as the data its reading delivered.
     if (plan.covers) state.fileSize = contents.fileSize;
     state.snapshot.coveredWhole = plan.covers;
     state.snapshot.resumedAt = contents.place.reading.fileOffset;
     state.snapshot.resumedLines = contents.lineCount;
+    if (plan.covers || contents.place.reading.fileOffset == state.fileSize) {
+        state.snapshot.wholeSum = contents.checksum;
+        state.snapshot.wholeFile = plan.file;
+    }
     return contents.place.reading;
 }
 

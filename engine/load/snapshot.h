@@ -29,6 +29,13 @@ struct SnapshotState {
     int32_t resumedLines = 0;
     // The snapshot covered the whole log, which was not read at all.
     bool coveredWhole = false;
+    // Of a restored snapshot after which no byte was read: its checksum (the
+    // tables the load holds are the snapshot's) and its file; 0 and empty
+    // otherwise. What the reports work out of such a load may be kept beside it.
+    uint64_t wholeSum = 0;
+    std::string wholeFile;
+    // The load's first recount took the counts kept beside the snapshot.
+    bool countsTaken = false;
     // Of a load that keeps one: the end of the snapshot it wrote or found
     // right (0: none), or why it could not be written.
     int64_t keptAt = 0;
