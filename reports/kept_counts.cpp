@@ -28,7 +28,7 @@ constexpr char kMagic[8] = {'Q', 'V', 'X', 'C', 'N', 'T', 'S', '\0'};
 constexpr uint32_t kByteOrderMark = 0x01020304;
 // Raised whenever what the file holds or means changes; also the digest's seed,
 // so that a change of what the recount counts meets no counts of before.
-constexpr uint32_t kKeptCountsVersion = 1;
+constexpr uint32_t kKeptCountsVersion = 2;
 constexpr const char* kKeptCountsSuffix = ".counts";
 
 struct Header {
@@ -217,6 +217,7 @@ std::vector<unsigned char> countsBody(const EngineState& state) {
     out.vector(c.entries);
     out.vector(c.exits);
     out.vector(model.dates);
+    out.vector(model.files);
     out.vector(model.activity);
     return std::move(out.data);
 }
@@ -241,11 +242,19 @@ bool readBody(BodyReader& in, KeptCounts& kept) {
     in.vector(c.entries);
     in.vector(c.exits);
     in.vector(kept.visits.dates);
+    in.vector(kept.visits.files);
     in.vector(kept.visits.activity);
     return !in.bad && in.atEnd();
 }
 
 bool inRange(int64_t value, int64_t end) { return value >= 0 && value < end; }
+
+// Symbols in range and ascending from `from` on: the model's date and file indices.
+bool ascendingSymbols(const std::vector<int32_t>& list, size_t from, int64_t symbols) {
+    for (size_t i = from; i < list.size(); ++i)
+        if (!inRange(list[i], symbols) || (i > from && list[i - 1] >= list[i])) return false;
+    return true;
+}
 
 // What the reports would read out of bounds: every number that names a symbol or a date.
 bool fits(const EngineState& state, const KeptCounts& kept) {
@@ -253,11 +262,10 @@ bool fits(const EngineState& state, const KeptCounts& kept) {
     const VisitModel& visits = kept.visits;
     const auto perSymbol = static_cast<size_t>(symbols);
     if (kept.symbolCount != symbols || kept.counts.size() != perSymbol ||
-        visits.counts.dates.size() != visits.dates.size() || visits.counts.entries.size() != perSymbol ||
-        visits.counts.exits.size() != perSymbol)
+        visits.counts.dates.size() != visits.dates.size() || visits.files.empty() || visits.files[0] != 0 ||
+        visits.counts.entries.size() != visits.files.size() || visits.counts.exits.size() != visits.files.size())
         return false;
-    for (size_t d = 0; d < visits.dates.size(); ++d)
-        if (!inRange(visits.dates[d], symbols) || (d > 0 && visits.dates[d - 1] >= visits.dates[d])) return false;
+    if (!ascendingSymbols(visits.dates, 0, symbols) || !ascendingSymbols(visits.files, 1, symbols)) return false;
     for (const Activity& a : visits.activity)
         if (!inRange(a.client, symbols) || !inRange(a.firstDate, symbols) || !inRange(a.lastDate, symbols)) return false;
     return true;
