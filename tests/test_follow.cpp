@@ -222,7 +222,7 @@ TEST(Follow, ASetAndAW3cLogAreReadOnAsTheyGrow) {
 
         const auto keptEnd = static_cast<int64_t>(test::readFile(scene.log).size());
         std::FILE* f = std::fopen(scene.log.c_str(), "a");
-        std::fputs(lines.back().c_str(), f);
+        std::fputs(linesOf(c.growth).back().c_str(), f);
         std::fclose(f);
         test::Engine engine;
         engine.options.morePaths = expectedArgs;
