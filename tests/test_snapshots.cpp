@@ -320,6 +320,16 @@ TEST(Snapshots, GrownLogReadThroughTheSetIsReadOnFromItsEnd) {
              s.append(lastLine(t));
          },
          true, nullptr},
+        {"set named oldest first, the newest file grown",
+         [](Scene& s, const std::string& t) {
+             const size_t half = t.rfind('\n', t.size() / 2) + 1;
+             const size_t end = t.rfind('\n', t.size() - 2) + 1;
+             ScratchDir::writeTo(s.log, t.substr(0, half));
+             const std::string newest = s.dir.write("access.log.0", t.substr(half, end - half));
+             s.morePaths = {newest};
+             return newest;
+         },
+         appendLast, true, nullptr},
         {"set rotated: the newest file renamed, a new one in its place", rotatedSet,
          [](Scene& s, const std::string&) {
              const std::string t = test::readFile(s.log);
@@ -340,6 +350,10 @@ TEST(Snapshots, GrownLogReadThroughTheSetIsReadOnFromItsEnd) {
                                     "2026-03-01 00:05:06 192.0.2.15 GET /columns 404 Wget/1.21\n"
                                     "2026-03-01 00:05:07 192.0.2.15 GET /index.html 200 Wget/1.21\n");
          },
+         true, nullptr},
+        {"W3C grown by directives alone",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("iis_w3c.log")); },
+         [](Scene&, const std::string& grows) { Scene::appendTo(grows, "#Date: 2026-03-02 00:00:00\n"); },
          true, nullptr},
         {"JSON lines grown",
          [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("caddy_json.log")); },
@@ -380,7 +394,7 @@ TEST(Snapshots, GrownLogReadThroughTheSetIsReadOnFromItsEnd) {
             EXPECT_EQ(snapshot.resumedAt, c.readsOn ? oldEnd : 0) << c.name << ", " << threads << " threads";
             ASSERT_TRUE(scene.keep(threads)) << c.name << ", kept again";
             EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", kept again";
-            EXPECT_TRUE(snapshot.coveredWhole) << c.name << ", kept again";
+            EXPECT_TRUE(snapshot.coveredWhole) << c.name << ", kept again, read on at " << snapshot.resumedAt;
             if (!c.completes) continue;
             Scene::appendTo(grows, c.completes);
             EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", completed";

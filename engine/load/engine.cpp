@@ -140,6 +140,10 @@ bool readPiece(LoadState& state, const ReadingPlace& from, int64_t end, bool inP
     }
     readFrom(state, state, from, end);
     if (failed(state)) return true;
+    if (deliveredNothing(state.input)) {
+        readNothing(state, holdsEnd);
+        return true;
+    }
     placeScanner(state);
     startParser(state.parser);
     return holdsEnd ? readHoldingEnd(state, inParts) : run(state, inParts);

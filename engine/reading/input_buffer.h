@@ -137,6 +137,9 @@ bool readsOnePlainFile(const InputState& in);
 // log read through the set, the set is made again of the one file the
 // place names and read on from there to its end.
 void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end);
+// True when the opened reading delivered no byte at all (a set read on
+// whose file grew by W3C directives alone).
+inline bool deliveredNothing(const InputState& in) { return !in.moreToRead && in.dataEnd == in.buffer + 1; }
 void releaseInput(ReadingState& reading);
 
 // Moves the bytes from `keepFrom` to the data end to the start of the buffer

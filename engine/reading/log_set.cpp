@@ -325,6 +325,7 @@ void LogSet::continueFrom(const SetPlace& place, int64_t delivered) {
     delivered_ = delivered;
     rewrites_ = rewrites_ || place.rewrites;
     otherBytes_ = place.otherBytes;
+    continuedMember_ = place.member;
 }
 
 SetPlace LogSet::endPlace() const {
@@ -336,7 +337,7 @@ SetPlace LogSet::endPlace() const {
     const Member& m = *members_[last];
     if (m.file->stream() || m.file->compressed() || !m.file->sized() || m.file->endMarkerSeen()) return place;
     if (!identityOf(m.path.c_str(), place.identity)) return place;
-    place.member = last;
+    place.member = continuedMember_ >= 0 ? continuedMember_ : last;
     place.path = m.path;
     place.fileOffset = m.file->sourceBytes();
     place.fields = m.fields;

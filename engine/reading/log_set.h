@@ -122,8 +122,10 @@ private:
     int pendingMember_ = -1;
     // The line being delivered came when no other file had one left.
     bool pendingAlone_ = false;
-    // Of a set that goes on from another's end: the size of its other files.
+    // Of a set that goes on from another's end: the size of its other files,
+    // and the place its one file had among them.
     int64_t otherBytes_ = 0;
+    int32_t continuedMember_ = -1;
     int threads_ = 1;
     // The lone file's lines when they are rewritten ahead; the last members,
     // so that their threads stop before the files go.
