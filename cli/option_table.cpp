@@ -492,11 +492,13 @@ const FileRow kFileRows[] = {
      "when *XDG_CACHE_HOME* is not set), one a log, readable by the user alone.\n"
      "Every load looks for the snapshot of its log there; removing the folder\n"
      "costs only the time of whole loads."},
-    {"$XDG_CACHE_HOME/quarvex/agent-rules-HASH",
+    {"$XDG_CACHE_HOME/quarvex/agent-rules-HASH-KEY",
      "The compiled agent rules of each rules file (HASH: of its path) and their\n"
      "prefilter, for this user alone (mode 0600), used only for the very file,\n"
-     "PCRE2 version and robot table they were made of. A damaged or foreign one\n"
-     "is not used, with a note on standard error."},
+     "program version, PCRE2 version and robot table they were made of (KEY:\n"
+     "of all but the file, so that other versions keep caches of their own; of\n"
+     "one rules file's, the oldest beyond four are removed). A damaged or\n"
+     "foreign one is not used, with a note on standard error."},
     {kDefaultAgentRules, "The default rules of *--agent-rules*, from Debian's *uap-core*."},
     {kDefaultGeoIPv4, "The default database of *--geoip*, from Debian's *geoip-database*."},
 };

@@ -101,8 +101,11 @@ int64_t largestVisits(const std::vector<Tally>& tallies) {
 void showVisitDays(EngineState& state) {
     const int32_t n = collectAll(state, kDate);
     std::vector<Tally> rows(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
+    for (int32_t i = 0; i < n; ++i) {
+        // Each row is one of the days the months report counts.
+        rows[i].days = 1;
         addDate(rows[i], visitsOfDate(state.visits, state.itemList.symbols[i]), &DateVisits::visitors);
+    }
     const int64_t largest = largestVisits(rows);
     constexpr int kDayWidth = 14;  // dd/Mon/yyyy and the weekday letter
     addLine(state, " ");
@@ -163,9 +166,11 @@ void showMonths(EngineState& state) {
 
 // The visits that began (or ended) at each page, ranked as the web files are.
 void showPages(EngineState& state, bool entries, SortMode sortMode) {
-    const std::vector<int32_t>& visits = entries ? state.visits.counts.entries : state.visits.counts.exits;
+    const VisitModel& model = state.visits;
+    const std::vector<int32_t>& visits = entries ? model.counts.entries : model.counts.exits;
     std::vector<int64_t> bySymbol(static_cast<size_t>(state.symbols.symbolCount), 0);
-    std::copy_n(visits.begin(), std::min(visits.size(), bySymbol.size()), bySymbol.begin());
+    for (size_t f = 1; f < std::min(visits.size(), model.files.size()); ++f)
+        bySymbol[static_cast<size_t>(model.files[f])] = visits[f];
     const SummaryCounts counts{bySymbol, "visits"};
     showSummary(state, kFile, true, kLabelsLeft, sortMode == kSortByReversedName ? kSortByName : sortMode, "*",
                 &counts);

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/saturating.h"
 #include "engine/tables/filter_mark.h"
 #include "reports/engine_state.h"
 #include "reports/parallel_walk.h"
 #include "reports/period.h"
+#include "reports/summary_reports.h"
 
 namespace quarvex {
 
@@ -41,11 +43,18 @@ bool opensVisit(const EngineState& state, const VisitStep& last, const VisitStep
            backFromNewSite(state, last, next);
 }
 
-// What the cut looks up, made before the walk and read by every part.
+// What the cut looks up, made before the walk and read by every part. The
+// parts keep their visitors and count their pages by dense indices, so that
+// what a part holds grows with the log's visitors and files, not its symbols.
 struct VisitTables {
-    std::vector<uint8_t> pageType;   // by symbol: 1 for a file type that is a page's
-    std::vector<int32_t> dateIndex;  // by date symbol: its index in the model's dates
-    std::vector<int32_t> monthOf;    // by date index: its calendar month (logDateMonth)
+    std::vector<uint8_t> pageType;  // by symbol: 1 for a file type that is a page's
+    // By symbol: a date's index in the model's dates, a visitor's (client or
+    // address) among the visitors and a file's in the model's files. Others
+    // have 0, which for visitors and files is symbol 0's: the walk gives a
+    // record's client and file only such symbols, or 0 before the first.
+    std::vector<int32_t> indexOf;
+    std::vector<int32_t> monthOf;  // by date index: its calendar month (logDateMonth)
+    std::vector<int32_t> clients;  // by visitor index: its symbol
 };
 
 // One visitor's accesses in one part of the walk: the part's first visit,
@@ -58,7 +67,7 @@ struct ClientRun {
     Visit open;
     int64_t bytes = 0;  // the visits counted in the part (neither the first nor `open`) added up
     int32_t visits = 0, pages = 0, hits = 0;
-    int32_t client = 0;
+    int32_t client = 0;         // the visitor index
     int32_t first = kNoVisit;   // the part's first visit in the part's `firsts` once it ended, else `open`
     int32_t firstNumber = 0;    // the part's numbers of those visits, with the visits of records
     int32_t openNumber = 0;
@@ -72,7 +81,7 @@ struct alignas(kPartResultAlignment) VisitPart {
     bool failed = false;
     bool ofRecords = false;
     int32_t firstRecord = 0;
-    std::vector<int32_t> runOf;  // by client: its run's index, kNoVisit before the first
+    std::vector<int32_t> runOf;  // by visitor index: its run's index, kNoVisit before the first
     std::vector<ClientRun> runs;
     std::vector<Visit> firsts;  // the runs' first visits that ended in the part
     VisitCounts counts;
@@ -104,35 +113,50 @@ bool sameType(std::string_view entry, const char* name) {
     return true;
 }
 
-void markPageTypes(const EngineState& state, std::vector<uint8_t>& pageType) {
-    pageType.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
+bool isPageType(const EngineState& state, const Symbol& symbol) {
+    bool page = false;
+    forEachPageType(state.pageTypes, [&](std::string_view entry) { page = page || sameType(entry, symbol.name); });
+    return page;
+}
+
+// One pass over the symbols: the page types, and the dates, visitors and
+// files in symbol order with their indices.
+void makeTables(const EngineState& state, VisitModel& model, VisitTables& tables) {
+    const auto symbols = static_cast<size_t>(state.symbols.symbolCount);
+    tables.pageType.assign(symbols, 0);
+    tables.indexOf.assign(symbols, 0);
+    model.dates.clear();
+    model.files.assign(1, 0);
+    tables.clients.assign(1, 0);
     for (int32_t s = kGrammarSymbols; s < state.symbols.symbolCount; ++s) {
         const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind != kFileType) continue;
-        forEachPageType(state.pageTypes, [&](std::string_view entry) {
-            if (sameType(entry, symbol.name)) pageType[s] = 1;
-        });
+        int32_t& index = tables.indexOf[static_cast<size_t>(s)];
+        switch (symbol.kind) {
+            case kFileType: tables.pageType[static_cast<size_t>(s)] = isPageType(state, symbol) ? 1 : 0; break;
+            case kDate:
+                index = static_cast<int32_t>(model.dates.size());
+                model.dates.push_back(s);
+                tables.monthOf.push_back(logDateMonth(symbol.name));
+                break;
+            case kClient:
+            case kAddress:
+                index = static_cast<int32_t>(tables.clients.size());
+                tables.clients.push_back(s);
+                break;
+            case kFile:
+                index = static_cast<int32_t>(model.files.size());
+                model.files.push_back(s);
+                break;
+            default: break;
+        }
     }
 }
 
-// The model's dates in symbol order, each date symbol's index among them and its month.
-void indexDates(const EngineState& state, std::vector<int32_t>& dates, VisitTables& tables) {
-    dates.clear();
-    tables.dateIndex.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
-    for (int32_t s = kGrammarSymbols; s < state.symbols.symbolCount; ++s) {
-        const Symbol& symbol = symbolAt(state, s);
-        if (symbol.kind != kDate) continue;
-        tables.dateIndex[s] = static_cast<int32_t>(dates.size());
-        dates.push_back(s);
-        tables.monthOf.push_back(logDateMonth(symbol.name));
-    }
-}
-
-void startCounts(const EngineState& state, VisitCounts& counts, size_t dates) {
+void startCounts(const VisitModel& model, VisitCounts& counts) {
     counts = VisitCounts{};
-    counts.dates.assign(dates, DateVisits{});
-    counts.entries.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
-    counts.exits.assign(static_cast<size_t>(state.symbols.symbolCount), 0);
+    counts.dates.assign(model.dates.size(), DateVisits{});
+    counts.entries.assign(model.files.size(), 0);
+    counts.exits.assign(model.files.size(), 0);
 }
 
 template <size_t N>
@@ -149,21 +173,22 @@ void countVisit(const VisitTables& tables, VisitCounts& counts, const Visit& vis
     counts.seconds += visit.length;
     if (visit.pages <= 1) counts.onePage += 1;
     const int32_t date = visit.first.date;
-    const int32_t index = tables.dateIndex[static_cast<size_t>(date)];
+    const int32_t index = tables.indexOf[static_cast<size_t>(date)];
     DateVisits& day = counts.dates[static_cast<size_t>(index)];
     day.visits += 1;
     if (visit.previousDate != date) {
         day.visitors += 1;
         const int32_t previous = visit.previousDate;
-        if (previous == 0 || tables.monthOf[static_cast<size_t>(tables.dateIndex[static_cast<size_t>(previous)])] !=
+        if (previous == 0 || tables.monthOf[static_cast<size_t>(tables.indexOf[static_cast<size_t>(previous)])] !=
                                  tables.monthOf[static_cast<size_t>(index)])
             day.monthVisitors += 1;
     }
     day.pages += visit.pages;
     day.hits += visit.hits;
     day.bytes = saturatedSum(day.bytes, visit.bytes);
-    if (visit.entry != 0) counts.entries[static_cast<size_t>(visit.entry)] += 1;
-    if (visit.exit != 0) counts.exits[static_cast<size_t>(visit.exit)] += 1;
+    // A visit without a page counts at file index 0, which no report shows.
+    counts.entries[static_cast<size_t>(tables.indexOf[static_cast<size_t>(visit.entry)])] += 1;
+    counts.exits[static_cast<size_t>(tables.indexOf[static_cast<size_t>(visit.exit)])] += 1;
     counts.lengths[classOf(kLengthClasses, visit.length)] += 1;
     counts.pageCounts[classOf(kPageClasses, visit.pages)] += 1;
 }
@@ -231,11 +256,12 @@ void nextVisit(VisitPart& part, ClientRun& run, const VisitStep& step) {
 void addRecord(VisitPart& part, const WalkRecord& record, const WalkPoint& point) {
     const EngineState& state = *part.state;
     const VisitStep step = stepOf(state, record, point.index);
-    int32_t& slot = part.runOf[static_cast<size_t>(record.client)];
+    const int32_t client = part.tables->indexOf[static_cast<size_t>(record.client)];
+    int32_t& slot = part.runOf[static_cast<size_t>(client)];
     if (slot == kNoVisit) {
         slot = static_cast<int32_t>(part.runs.size());
         ClientRun& run = part.runs.emplace_back();
-        run.client = record.client;
+        run.client = client;
         // Whose visit came before is the join's to say.
         run.open = openVisit(step, kNoVisit);
         run.openNumber = run.firstNumber = static_cast<int32_t>(part.pages.size());
@@ -259,89 +285,165 @@ Visit& firstVisit(VisitPart& part, ClientRun& run) {
     return run.first != kNoVisit ? part.firsts[static_cast<size_t>(run.first)] : run.open;
 }
 
-// Joins the parts in walk order. Per visitor it keeps the activity and the
-// visit still open, which a later part may go on.
+// Piece k's range of [0, count) cut into `pieces` ranges of near-equal size.
+struct Piece {
+    size_t begin, end;
+};
+Piece pieceOf(size_t k, size_t pieces, size_t count) { return {count * k / pieces, count * (k + 1) / pieces}; }
+
+// Joins the parts in walk order, on the walk's threads. A visitor's runs are
+// joined part after part by that visitor alone, so the visitors are shared
+// out in ranges, and each range counts the visits that end at its joins into
+// a part's counts of its own; then the parts' counts are added up by ranges
+// of files. Sums that stop at the largest value do not depend on the order,
+// so the counts and the visitors' activity (in the order of their first
+// accesses) are those of one walk.
 class PartJoin {
 public:
-    PartJoin(EngineState& state, const VisitTables& tables, bool ofRecords)
-        : state_(state), model_(state.visits), tables_(tables), ofRecords_(ofRecords) {}
+    PartJoin(EngineState& state, const VisitTables& tables, std::vector<VisitPart>& parts, bool ofRecords)
+        : state_(state), model_(state.visits), tables_(tables), parts_(parts), ofRecords_(ofRecords) {}
 
-    void add(VisitPart& part) {
-        if (started_) {
-            for (ClientRun& run : part.runs)
-                addRun(run, firstVisit(part, run), activityOf_[static_cast<size_t>(run.client)]);
-            addCounts(part.counts);
-        } else {
-            startFrom(part);
-        }
-        if (ofRecords_) numberVisits(part);
+    // Throws bad_alloc, on this thread or a part's.
+    void join() {
+        findFirstParts();
+        orderVisitors();
+        onPieces(tables_.clients.size(),
+                 [&](size_t k, Piece visitors) { joinVisitors(visitors, parts_[k].counts); });
+        addUpCounts();
+        if (ofRecords_)
+            for (VisitPart& part : parts_) numberVisits(part);
     }
 
-    // Counts the visits still open: each visitor's last.
-    void end() {
-        for (size_t a = 0; a < model_.activity.size(); ++a) {
-            const Visit& open = open_[a];
-            Activity& activity = model_.activity[a];
-            countVisit(tables_, model_.counts, open);
-            addUp(activity, open);
+    // The numbers among all of part k's visits, by the part's numbers.
+    const std::vector<int32_t>& numbers(size_t k) const { return renumbered_[k]; }
+
+private:
+    // Runs work(k, piece) on each part's thread over piece k of [0, count).
+    template <class Work>
+    void onPieces(size_t count, Work&& work) {
+        runParts(parts_.size(), [&](size_t k) { work(k, pieceOf(k, parts_.size(), count)); });
+    }
+
+    void findFirstParts() {
+        firstPart_.assign(tables_.clients.size(), kNoVisit);
+        onPieces(tables_.clients.size(), [&](size_t, Piece visitors) {
+            for (size_t c = visitors.begin; c < visitors.end; ++c) {
+                for (size_t k = 0; k < parts_.size(); ++k) {
+                    if (parts_[k].runOf[c] == kNoVisit) continue;
+                    firstPart_[c] = static_cast<int32_t>(k);
+                    break;
+                }
+            }
+        });
+    }
+
+    // The visitors whose first access is in part k come after those of the
+    // parts before, in the order of the part's runs.
+    void orderVisitors() {
+        std::vector<int32_t> first(parts_.size(), 0);
+        runParts(parts_.size(), [&](size_t k) {
+            first[k] = static_cast<int32_t>(std::count_if(parts_[k].runs.begin(), parts_[k].runs.end(),
+                                                          [&](const ClientRun& run) { return opensVisitor(k, run); }));
+        });
+        int32_t visitors = 0;
+        for (int32_t& start : first) visitors += std::exchange(start, visitors);
+        model_.activity.resize(static_cast<size_t>(visitors));
+        activityOf_.assign(tables_.clients.size(), kNoVisit);
+        runParts(parts_.size(), [&](size_t k) {
+            int32_t next = first[k];
+            for (const ClientRun& run : parts_[k].runs)
+                if (opensVisitor(k, run)) activityOf_[static_cast<size_t>(run.client)] = next++;
+        });
+    }
+
+    bool opensVisitor(size_t k, const ClientRun& run) const {
+        return firstPart_[static_cast<size_t>(run.client)] == static_cast<int32_t>(k);
+    }
+
+    // Each visitor's runs in walk order: a run's first visit goes on from the
+    // visitor's visit still open, or that one ends; the last open one ends too.
+    void joinVisitors(Piece visitors, VisitCounts& counts) {
+        for (size_t c = visitors.begin; c < visitors.end; ++c) {
+            if (c + kVisitJoinFetchAhead < visitors.end) fetchRuns(c + kVisitJoinFetchAhead);
+            const int32_t firstPart = firstPart_[c];
+            if (firstPart == kNoVisit) continue;
+            Activity& activity = model_.activity[static_cast<size_t>(activityOf_[c])];
+            activity.client = tables_.clients[c];
+            Visit open;
+            for (auto k = static_cast<size_t>(firstPart); k < parts_.size(); ++k) {
+                VisitPart& part = parts_[k];
+                const int32_t slot = part.runOf[c];
+                if (slot == kNoVisit) continue;
+                ClientRun& run = part.runs[static_cast<size_t>(slot)];
+                Visit first = firstVisit(part, run);
+                if (k == static_cast<size_t>(firstPart)) {
+                    activity.firstDate = first.first.date;
+                    activity.firstSeconds = first.first.seconds;
+                    first.previousDate = 0;
+                    open = first;
+                } else {
+                    addRun(counts, activity, run, open, first);
+                }
+                activity.visits += run.visits;
+                activity.pages += run.pages;
+                activity.hits += run.hits;
+                activity.bytes = saturatedSum(activity.bytes, run.bytes);
+                if (run.first != kNoVisit) {
+                    endVisit(counts, activity, open);
+                    open = run.open;
+                }
+            }
+            endVisit(counts, activity, open);
             activity.lastDate = open.last.date;
             activity.lastSeconds = open.last.seconds;
         }
-        open_ = {};
     }
 
-private:
-    // The first part's runs are the first visitors in the order of their
-    // first accesses, so a run's index is its visitor's activity index: the
-    // part's runs by client and its counts are taken over, not made again.
-    void startFrom(VisitPart& part) {
-        started_ = true;
-        activityOf_ = std::move(part.runOf);
-        model_.counts = std::move(part.counts);
-        for (ClientRun& run : part.runs) {
-            int32_t fresh = kNoVisit;
-            addRun(run, firstVisit(part, run), fresh);
+    void fetchRuns(size_t visitor) const {
+        for (const VisitPart& part : parts_) {
+            const int32_t slot = part.runOf[visitor];
+            if (slot != kNoVisit) fetchAhead(&part.runs[static_cast<size_t>(slot)]);
         }
+        const int32_t activity = activityOf_[visitor];
+        if (activity != kNoVisit) fetchAhead(&model_.activity[static_cast<size_t>(activity)]);
     }
 
-    // The run's first visit goes on from the visitor's open one, or that ends.
-    // `index` is the visitor's in the model's activity, kNoVisit before its first run.
-    void addRun(ClientRun& run, Visit& first, int32_t& index) {
-        if (index == kNoVisit) {
-            index = static_cast<int32_t>(model_.activity.size());
-            model_.activity.push_back({run.client, first.first.date, first.first.seconds, 0, 0, 0, 0, 0, 0});
-            first.previousDate = 0;
-            open_.push_back(first);
+    // A later part's first visit of a visitor goes on from the visitor's open one, or that ends.
+    void addRun(VisitCounts& counts, Activity& activity, ClientRun& run, Visit& open, Visit& first) const {
+        const bool joins = !opensVisit(state_, open.last, first.first);
+        if (ofRecords_) run.joinsEarlier = joins;
+        if (joins) {
+            joinVisit(open, first);
         } else {
-            Visit& open = open_[static_cast<size_t>(index)];
-            run.joinsEarlier = !opensVisit(state_, open.last, first.first);
-            if (run.joinsEarlier) {
-                joinVisit(open, first);
-            } else {
-                first.previousDate = open.first.date;
-                endVisit(index, open);
-                open = first;
+            first.previousDate = open.first.date;
+            endVisit(counts, activity, open);
+            open = first;
+        }
+    }
+
+    void endVisit(VisitCounts& counts, Activity& activity, const Visit& visit) const {
+        countVisit(tables_, counts, visit);
+        addUp(activity, visit);
+    }
+
+    // The parts' counts added into the first part's, which become the model's.
+    void addUpCounts() {
+        VisitCounts& all = parts_.front().counts;
+        for (size_t k = 1; k < parts_.size(); ++k) addTotals(all, parts_[k].counts);
+        onPieces(all.entries.size(), [&](size_t, Piece files) {
+            for (size_t k = 1; k < parts_.size(); ++k) {
+                const VisitCounts& part = parts_[k].counts;
+                for (size_t f = files.begin; f < files.end; ++f) {
+                    all.entries[f] += part.entries[f];
+                    all.exits[f] += part.exits[f];
+                }
             }
-        }
-        Activity& activity = model_.activity[static_cast<size_t>(index)];
-        activity.visits += run.visits;
-        activity.pages += run.pages;
-        activity.hits += run.hits;
-        activity.bytes = saturatedSum(activity.bytes, run.bytes);
-        if (run.first != kNoVisit) {
-            Visit& open = open_[static_cast<size_t>(index)];
-            endVisit(index, open);
-            open = run.open;
-        }
+        });
+        model_.counts = std::move(all);
     }
 
-    void endVisit(int32_t index, const Visit& visit) {
-        countVisit(tables_, model_.counts, visit);
-        addUp(model_.activity[static_cast<size_t>(index)], visit);
-    }
-
-    void addCounts(const VisitCounts& part) {
-        VisitCounts& all = model_.counts;
+    // All but the pages'.
+    static void addTotals(VisitCounts& all, const VisitCounts& part) {
         all.visits += part.visits;
         all.pages += part.pages;
         all.seconds += part.seconds;
@@ -355,10 +457,6 @@ private:
             to.pages += from.pages;
             to.hits += from.hits;
             to.bytes = saturatedSum(to.bytes, from.bytes);
-        }
-        for (size_t s = 0; s < all.entries.size(); ++s) {
-            all.entries[s] += part.entries[s];
-            all.exits[s] += part.exits[s];
         }
         for (size_t c = 0; c < kLengthClassCount; ++c) all.lengths[c] += part.lengths[c];
         for (size_t c = 0; c < kPageClassCount; ++c) all.pageCounts[c] += part.pageCounts[c];
@@ -395,20 +493,15 @@ private:
         return static_cast<size_t>(activityOf_[static_cast<size_t>(run.client)]);
     }
 
-public:
-    // The numbers among all of part k's visits, by the part's numbers.
-    const std::vector<int32_t>& numbers(size_t k) const { return renumbered_[k]; }
-
-private:
-    std::vector<std::vector<int32_t>> renumbered_;
     EngineState& state_;
     VisitModel& model_;
     const VisitTables& tables_;
+    std::vector<VisitPart>& parts_;
     bool ofRecords_;
-    bool started_ = false;
-    std::vector<int32_t> activityOf_;  // by client: its index in the model's activity, kNoVisit before
+    std::vector<int32_t> firstPart_;   // by visitor index: the first part with a run of the visitor, kNoVisit for none
+    std::vector<int32_t> activityOf_;  // by visitor index: its index in the model's activity
     std::vector<int32_t> openNumber_;  // by activity index: the number of the open visit, with the visits of records
-    std::vector<Visit> open_;  // by activity index: the visitor's open visit
+    std::vector<std::vector<int32_t>> renumbered_;
 };
 
 // The number of records that end in a part.
@@ -439,8 +532,7 @@ VisitWalk::VisitWalk(EngineState& state, const std::vector<WalkPart>& parts, boo
     model = VisitModel{};
     try {
         tables_ = std::make_unique<VisitTables>();
-        markPageTypes(state, tables_->pageType);
-        indexDates(state, model.dates, *tables_);
+        makeTables(state, model, *tables_);
         parts_.resize(parts.size());
         if (ofRecords && !parts.empty())
             model.visitOfRecord.assign(static_cast<size_t>(parts.back().record + recordsOf(state, parts.back())),
@@ -461,8 +553,8 @@ VisitPart* VisitWalk::startPart(size_t k) {
     part.ofRecords = ofRecords_;
     part.firstRecord = walkParts_[k].record;
     try {
-        part.runOf.assign(static_cast<size_t>(state_.symbols.symbolCount), kNoVisit);
-        startCounts(state_, part.counts, state_.visits.dates.size());
+        part.runOf.assign(tables_->clients.size(), kNoVisit);
+        startCounts(state_.visits, part.counts);
         if (ofRecords_) part.visitOfRecord = state_.visits.visitOfRecord.data() + part.firstRecord;
     } catch (const std::bad_alloc&) {
         part.failed = true;
@@ -475,22 +567,19 @@ bool VisitWalk::finish() {
     const bool made = !failed_ && std::none_of(parts_.begin(), parts_.end(), [](const VisitPart& p) { return p.failed; });
     try {
         if (made) {
-            if (parts_.empty()) startCounts(state_, model.counts, model.dates.size());
-            PartJoin join(state_, *tables_, ofRecords_);
-            for (VisitPart& part : parts_) {
-                join.add(part);
-                part.runs = {};
-                part.firsts = {};
-                part.counts = {};
-                part.runOf = {};
+            PartJoin join(state_, *tables_, parts_, ofRecords_);
+            if (parts_.empty()) {
+                startCounts(model, model.counts);
+            } else {
+                join.join();
             }
-            join.end();
+            parts_.clear();
             if (ofRecords_) {
-                runParts(parts_.size(), [&](size_t k) {
+                runParts(walkParts_.size(), [&](size_t k) {
                     const std::vector<int32_t>& number = join.numbers(k);
                     const int32_t first = walkParts_[k].record;
-                    const int32_t last = k + 1 < parts_.size() ? walkParts_[k + 1].record
-                                                               : static_cast<int32_t>(model.visitOfRecord.size());
+                    const int32_t last = k + 1 < walkParts_.size() ? walkParts_[k + 1].record
+                                                                   : static_cast<int32_t>(model.visitOfRecord.size());
                     for (int32_t r = first; r < last; ++r) {
                         int32_t& visit = model.visitOfRecord[static_cast<size_t>(r)];
                         if (visit != kNoVisit) visit = number[static_cast<size_t>(visit)];
@@ -499,7 +588,6 @@ bool VisitWalk::finish() {
             }
             model.ready = true;
             model.recordsReady = ofRecords_;
-            parts_.clear();
             return true;
         }
     } catch (const std::bad_alloc&) {

@@ -90,7 +90,7 @@ struct VisitCounts {
     int64_t visits = 0, pages = 0, seconds = 0;
     int64_t onePage = 0;  // visits of at most one page (bounces)
     std::vector<DateVisits> dates;  // by the model's date index
-    std::vector<int32_t> entries;   // by symbol: the visits that began at the page
+    std::vector<int32_t> entries;   // by the model's file index: the visits that began at the page
     std::vector<int32_t> exits;     // and that ended there
     std::array<int64_t, kLengthClassCount> lengths{};
     std::array<int64_t, kPageClassCount> pageCounts{};
@@ -106,6 +106,9 @@ struct VisitModel {
     VisitCounts counts;
     // The date symbols in ascending order: counts.dates[i] is of dates[i].
     std::vector<int32_t> dates;
+    // The file symbols in ascending order after 0, which stands for no page:
+    // counts.entries[i] and counts.exits[i] are of files[i].
+    std::vector<int32_t> files;
     // In the order of the visitors' first accesses.
     std::vector<Activity> activity;
     // Made only while asked (ensureRecordVisits): by record number from the

@@ -2,13 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/classifiers/agent_classifier.h"
+#include "engine/base/limits.h"
 #include "engine/classifiers/agent_rules_cache.h"
 #include "support/test_support.h"
 
@@ -92,7 +96,7 @@ class AgentRulesCache : public ::testing::Test {
 protected:
     AgentRulesCache() : home_(dir_.file("cache")) {
         std::filesystem::copy_file(kDefaultAgentRules, rules_);
-        cache_ = rulesCachePath(dir_.file("cache").c_str(), nullptr, rules_);
+        cache_ = agentRulesCachePath(rules_);
     }
     ScratchDir dir_;
     CacheHome home_;
@@ -185,9 +189,10 @@ TEST_F(AgentRulesCache, DamagedOrForeignIsNotUsed) {
 
 // Without a cache folder the rules are compiled every time and nothing is written.
 TEST_F(AgentRulesCache, WithoutACacheFolderTheRulesAreCompiled) {
-    EXPECT_EQ(rulesCachePath(nullptr, nullptr, rules_), "");
-    EXPECT_EQ(rulesCachePath("relative", nullptr, rules_), "");
-    EXPECT_EQ(rulesCachePath(nullptr, "/home/someone", rules_).rfind("/home/someone/.cache/quarvex/agent-rules-", 0), 0u);
+    EXPECT_EQ(rulesCachePath(nullptr, nullptr, rules_, "key"), "");
+    EXPECT_EQ(rulesCachePath("relative", nullptr, rules_, "key"), "");
+    EXPECT_EQ(rulesCachePath(nullptr, "/home/someone", rules_, "key").rfind("/home/someone/.cache/quarvex/agent-rules-", 0),
+              0u);
     unsetenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
@@ -198,6 +203,60 @@ TEST_F(AgentRulesCache, WithoutACacheFolderTheRulesAreCompiled) {
     expectDebianClasses(read);
     EXPECT_EQ(read.note, "");
     EXPECT_FALSE(std::filesystem::exists(dir_.file("cache")));
+}
+
+// Programs of other keys (other versions, other builds) keep caches of the
+// same rules file under names of their own, so they do not replace each
+// other's; when one writes its cache, only the oldest of the others beyond
+// those kept are removed, and nothing that is not such a cache of this
+// user's is touched.
+TEST_F(AgentRulesCache, OtherProgramsKeepTheirOwnAndOnlyTheOldestGo) {
+    const std::string folder = dir_.file("cache/quarvex");
+    const std::string a = rulesCachePath(dir_.file("cache").c_str(), nullptr, rules_, "Quarvex 1.0");
+    const std::string b = rulesCachePath(dir_.file("cache").c_str(), nullptr, rules_, "Quarvex 1.1");
+    const std::string prefix = cache_.substr(0, cache_.rfind('-'));
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, cache_);
+    for (const std::string& name : {a, b}) EXPECT_EQ(name.substr(0, name.rfind('-')), prefix) << name;
+    EXPECT_EQ(prefix.rfind(folder + "/agent-rules-", 0), 0u) << prefix;
+    EXPECT_NE(rulesCachePath(dir_.file("cache").c_str(), nullptr, dir_.file("other.yaml"), "Quarvex 1.0").rfind(prefix, 0), 0u);
+
+    std::filesystem::create_directories(folder);
+    const auto written = [&](const std::string& path, const std::string& bytes, int hoursAgo) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        chmod(path.c_str(), 0600);
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        return path;
+    };
+    const std::string cacheBytes = "QVXRULES of another program";
+    // Caches of this rules file by other programs, newest first; the name
+    // without a key is that of builds that kept one cache a rules file.
+    std::vector<std::string> others;
+    for (int n = 0; n < static_cast<int>(kKeptRulesCaches) + 2; ++n) {
+        char key[17];
+        std::snprintf(key, sizeof key, "%016x", 0xabc0 + n);
+        others.push_back(written(prefix + "-" + key, cacheBytes, 10 + n));
+    }
+    others.push_back(written(prefix, cacheBytes, 10 + static_cast<int>(others.size())));
+    // What is not such a cache, older than all of them.
+    const std::vector<std::string> strangers = {
+        written(prefix + "-00000000000000ff", "not a cache under a cache's name", 100),
+        written(prefix + "-notakeynotakeyno", cacheBytes, 100),
+        written(prefix + "-00000000000000ff.tmp", cacheBytes, 100),
+        written(folder + "/agent-rules-0000000000000000-00000000000000ff", cacheBytes, 100),
+        written(dir_.file("elsewhere"), cacheBytes, 100),
+    };
+    std::filesystem::create_symlink(dir_.file("elsewhere"), prefix + "-00000000000000fe");
+    std::filesystem::create_directory(prefix + "-00000000000000fd");
+
+    expectDebianClasses(readAfresh(dir_, rules_));
+    EXPECT_TRUE(statOf(cache_).exists);
+    for (size_t n = 0; n < others.size(); ++n)
+        EXPECT_EQ(statOf(others[n]).exists, n + 1 < kKeptRulesCaches) << others[n];
+    for (const std::string& stranger : strangers) EXPECT_TRUE(statOf(stranger).exists) << stranger;
+    EXPECT_TRUE(std::filesystem::is_symlink(prefix + "-00000000000000fe"));
+    EXPECT_TRUE(std::filesystem::is_directory(prefix + "-00000000000000fd"));
 }
 
 // The rules asked for while others are read on their own thread are those asked for.

@@ -217,24 +217,62 @@ TEST(AgentClassifier, TheLiteralsEveryMatchOfAPatternHolds) {
     ASSERT_TRUE(adopting.adopt(scanner.tables()));
     adopting.scan("Mozilla/5.0 (FooBot; Crawler)", hits);
     EXPECT_EQ(hits[0], 0b10011u);
+    // The built tables as numbers of one's own, to spoil.
+    struct Tables {
+        ScannerTables counts;
+        std::vector<uint8_t> classOf;
+        std::vector<uint16_t> narrowNext;
+        std::vector<int32_t> wideNext, outputStart, outputs;
+        ScannerTables view() const {
+            ScannerTables t = counts;
+            t.classOf = classOf;
+            t.narrowNext = narrowNext;
+            t.wideNext = wideNext;
+            t.outputStart = outputStart;
+            t.outputs = outputs;
+            return t;
+        }
+    };
+    const ScannerTables& built = scanner.tables();
+    ASSERT_FALSE(built.narrowNext.empty()) << "a few states take 16 bits";
+    const auto copy = [&] {
+        return Tables{built, {built.classOf.begin(), built.classOf.end()}, {built.narrowNext.begin(), built.narrowNext.end()},
+                      {}, {built.outputStart.begin(), built.outputStart.end()}, {built.outputs.begin(), built.outputs.end()}};
+    };
+    // The same automaton with branches of 32 bits finds the same.
+    Tables wide = copy();
+    wide.wideNext.assign(wide.narrowNext.begin(), wide.narrowNext.end());
+    wide.narrowNext.clear();
+    LiteralScanner adoptingWide = sameTexts();
+    ASSERT_TRUE(adoptingWide.adopt(wide.view()));
+    adoptingWide.scan("Mozilla/5.0 (FooBot; Crawler)", hits);
+    EXPECT_EQ(hits[0], 0b10011u);
     struct Spoiled {
         const char* name;
-        std::function<void(ScannerTables&)> spoil;
+        std::function<void(Tables&)> spoil;
     };
     const Spoiled spoiled[] = {
-        {"another count of texts", [](ScannerTables& t) { t.literals += 1; }},
-        {"a branch to no state", [](ScannerTables& t) { t.next.back() = static_cast<int32_t>(t.next.size()); }},
-        {"a class beyond the classes", [](ScannerTables& t) { t.classOf['a'] = static_cast<uint8_t>(t.classes); }},
-        {"a text beyond the texts", [](ScannerTables& t) { t.outputs.front() = t.literals; }},
-        {"outputs out of order", [](ScannerTables& t) { t.outputStart[1] = t.outputStart.back() + 1; }},
-        {"a row cut short", [](ScannerTables& t) { t.next.pop_back(); }},
-        {"no class table", [](ScannerTables& t) { t.classOf.clear(); }},
+        {"another count of texts", [](Tables& t) { t.counts.literals += 1; }},
+        {"a branch to no state", [](Tables& t) { t.narrowNext.back() = static_cast<uint16_t>(t.narrowNext.size()); }},
+        {"a wide branch to no state",
+         [](Tables& t) {
+             t.wideNext.assign(t.narrowNext.begin(), t.narrowNext.end());
+             t.narrowNext.clear();
+             t.wideNext.back() = -1;
+         }},
+        {"branches of both widths", [](Tables& t) { t.wideNext.assign(t.narrowNext.begin(), t.narrowNext.end()); }},
+        {"no branches", [](Tables& t) { t.narrowNext.clear(); }},
+        {"a class beyond the classes", [](Tables& t) { t.classOf['a'] = static_cast<uint8_t>(t.counts.classes); }},
+        {"a text beyond the texts", [](Tables& t) { t.outputs.front() = t.counts.literals; }},
+        {"outputs out of order", [](Tables& t) { t.outputStart[1] = t.outputStart.back() + 1; }},
+        {"a row cut short", [](Tables& t) { t.narrowNext.pop_back(); }},
+        {"no class table", [](Tables& t) { t.classOf.clear(); }},
     };
     for (const Spoiled& s : spoiled) {
-        ScannerTables tables = scanner.tables();
+        Tables tables = copy();
         s.spoil(tables);
         LiteralScanner refusing = sameTexts();
-        EXPECT_FALSE(refusing.adopt(tables)) << s.name;
+        EXPECT_FALSE(refusing.adopt(tables.view())) << s.name;
     }
 }
 

@@ -145,6 +145,10 @@ inline constexpr int kRecentNameBytes = 54;
 // order, which is no order of the load's: it fetches the entry of the symbol
 // this many ahead while it adds into one.
 inline constexpr int32_t kJoinFetchAhead = 8;
+// The visits' join reads each visitor's runs in every part, where they lie
+// in the order of the part's first accesses: it fetches the runs of the
+// visitor this many ahead while it joins one.
+inline constexpr size_t kVisitJoinFetchAhead = 8;
 inline constexpr int32_t kParallelWalkItems = 1 << 12;
 inline constexpr int16_t kCountingItemsPerSymbol = 4;
 // What the parts of a walk write as they go lies this far apart: a cache line
@@ -202,6 +206,9 @@ inline constexpr int32_t kSiteLimit = 1 << 20;
 // The queue of the origins (site, file, line) of lines read ahead of the
 // parser drops the parsed ones when this many have gathered at its front.
 inline constexpr size_t kSiteQueueCompaction = 4096;
+// The table of (site, visitor) pairs a part of the sites' count keeps starts
+// with this many slots and doubles when half are taken.
+inline constexpr size_t kSitePairSlots = 4096;
 // The record export's notes are taken in blocks of this many records (a
 // part of a parallel load takes one at least).
 inline constexpr int32_t kNoteBlockRecords = 1 << 12;
@@ -243,5 +250,8 @@ inline constexpr int32_t kAgentBatch = 500;
 inline constexpr uint64_t kMostCachedRules = 100000;
 inline constexpr int64_t kMostRulesCacheBytes = int64_t{256} << 20;
 inline constexpr int kRulesHashBlock = 64 * 1024;
+// Caches of one rules file made by different programs (other versions or
+// builds) kept side by side; the oldest beyond these are removed.
+inline constexpr size_t kKeptRulesCaches = 4;
 
 }  // namespace quarvex

@@ -312,25 +312,28 @@ public:
     AgentRules& operator=(const AgentRules&) = delete;
 
     // Takes a compiled rule into its list.
-    void add(const CachedRule& text, pcre2_code* code) {
+    void add(CachedRule text, pcre2_code* code) {
         RuleList& to = text.list == 0 ? browsers : text.list == 1 ? systems : devices;
-        Rule rule{code, text.name, text.major, {}};
-        for (const std::string& literal : text.literals) rule.literals.push_back(scanner.add(literal));
+        Rule rule{code, std::move(text.name), std::move(text.major), {}};
+        rule.literals.reserve(text.literals.size());
+        for (std::string& literal : text.literals) rule.literals.push_back(scanner.add(std::move(literal)));
         to.rules.push_back(std::move(rule));
     }
 
     // Adds the robot table's texts to the prefilter and builds it, or takes
     // the one a cache kept (false when that is none of these texts').
-    bool addKnownRobots(ScannerTables* cached) {
+    bool addKnownRobots(const ScannerTables* cached) {
         for (const KnownRobot& robot : kKnownRobots) knownRobotLiterals.push_back(scanner.add(robot.text));
-        for (std::string_view word : kRobotWords) robotWordLiterals.push_back(scanner.add(word));
+        for (std::string_view word : kRobotWords) robotWordLiterals.push_back(scanner.add(std::string(word)));
         if (!cached) scanner.build();
-        else if (!scanner.adopt(std::move(*cached))) return false;
+        else if (!scanner.adopt(*cached)) return false;
         for (auto* list : {&browsers, &systems, &devices}) list->index(scanner.size());
         return true;
     }
 
     RuleList browsers, systems, devices;
+    // The compiled cache as read: an adopted prefilter lies in it.
+    std::unique_ptr<uint64_t[]> cacheBytes;
     LiteralScanner scanner;
     std::vector<int32_t> knownRobotLiterals;  // by entry of kKnownRobots
     std::vector<int32_t> robotWordLiterals;   // by word of kRobotWords
@@ -463,8 +466,15 @@ struct KeptRules {
     std::unique_ptr<AgentRules> rules;
 };
 
+// A rule as the file says it.
+struct RuleSource {
+    uint8_t list = 0;
+    bool caseless = false;
+    std::string pattern, name, major;
+};
+
 // The texts of the rules of a file, in the order they are tried.
-std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
+std::vector<RuleSource> ruleTexts(const RuleLists& lists) {
     struct Fields {
         const std::vector<RuleEntry>& entries;
         const char* name;
@@ -473,13 +483,13 @@ std::vector<CachedRule> ruleTexts(const RuleLists& lists) {
     const Fields kinds[] = {{lists.userAgents, "family_replacement", "v1_replacement"},
                              {lists.systems, "os_replacement", "os_v1_replacement"},
                              {lists.devices, "device_replacement", nullptr}};
-    std::vector<CachedRule> texts;
+    std::vector<RuleSource> texts;
     for (uint8_t list = 0; list < std::size(kinds); ++list) {
         for (const RuleEntry& entry : kinds[list].entries) {
             if (entry["regex"].empty()) continue;
             const Fields& f = kinds[list];
             texts.push_back({list, entry["regex_flag"] == "i", std::string(entry["regex"]), std::string(entry[f.name]),
-                             std::string(f.major ? entry[f.major] : ""), {}});
+                             std::string(f.major ? entry[f.major] : "")});
         }
     }
     return texts;
@@ -495,12 +505,15 @@ std::string robotTableText() {
 }
 
 // What the cache's compiled rules and prefilter depend on besides the rules
-// file: the engine, our literal derivation and our robot table.
-std::string engineVersion() {
-    char table[24];
-    std::snprintf(table, sizeof table, "%016llx", static_cast<unsigned long long>(rulesHash(robotTableText())));
-    return "PCRE2 " + patternLibrary().version + " " + std::to_string(sizeof(void*) * 8) + " literals " +
-           std::to_string(kRuleLiteralsVersion) + " robots " + table;
+// file: the program, the engine, our literal derivation and our robot table.
+const std::string& engineVersion() {
+    static const std::string version = [] {
+        char table[24];
+        std::snprintf(table, sizeof table, "%016llx", static_cast<unsigned long long>(rulesHash(robotTableText())));
+        return "Quarvex " QUARVEX_VERSION " PCRE2 " + patternLibrary().version + " " + std::to_string(sizeof(void*) * 8) +
+               " literals " + std::to_string(kRuleLiteralsVersion) + " robots " + table;
+    }();
+    return version;
 }
 
 // The compiled patterns in the engine's own serialized form; empty when it cannot make it.
@@ -515,23 +528,25 @@ std::string serialized(std::vector<const pcre2_code*>& codes) {
 }
 
 // Compiles the rules of the file into `rules`, and what a cache keeps of
-// them into `made`; a pattern this engine cannot compile is left out.
-bool compileRules(const std::string& path, AgentRules& rules, RulesCacheContent& made) {
+// them into `made` (its codes held by `codes`); a pattern this engine cannot
+// compile is left out.
+bool compileRules(const std::string& path, AgentRules& rules, RulesCacheContent& made, std::string& codes) {
     RuleLists lists;
     if (!readRuleLists(path, lists)) return false;
-    std::vector<const pcre2_code*> codes;
-    for (CachedRule& text : ruleTexts(lists)) {
+    std::vector<const pcre2_code*> compiled;
+    for (RuleSource& source : ruleTexts(lists)) {
         int error = 0;
         PCRE2_SIZE offset = 0;
-        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.pattern.data()), text.pattern.size(),
-                                         text.caseless ? PCRE2_CASELESS : 0, &error, &offset, nullptr);
+        pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.pattern.data()), source.pattern.size(),
+                                         source.caseless ? PCRE2_CASELESS : 0, &error, &offset, nullptr);
         if (!code) continue;
-        text.literals = requiredLiterals(text.pattern);
-        rules.add(text, code);
-        codes.push_back(code);
-        made.rules.push_back(std::move(text));
+        CachedRule rule{source.list, std::move(source.name), std::move(source.major), requiredLiterals(source.pattern)};
+        rules.add(rule, code);  // a copy: the cache is written of `rule`
+        compiled.push_back(code);
+        made.rules.push_back(std::move(rule));
     }
-    made.codes = serialized(codes);
+    codes = serialized(compiled);
+    made.codes = codes;
     return true;
 }
 
@@ -543,7 +558,8 @@ bool decodeRules(RulesCacheContent& content, AgentRules& rules) {
     if (count <= 0 || static_cast<size_t>(count) != content.rules.size()) return false;
     std::vector<pcre2_code*> codes(static_cast<size_t>(count));
     if (pcre2_serialize_decode(codes.data(), count, bytes, nullptr) != count) return false;
-    for (size_t n = 0; n < codes.size(); ++n) rules.add(content.rules[n], codes[n]);
+    for (size_t n = 0; n < codes.size(); ++n) rules.add(std::move(content.rules[n]), codes[n]);
+    rules.cacheBytes = std::move(content.bytes);
     return rules.addKnownRobots(&content.scanner);
 }
 
@@ -553,8 +569,9 @@ KeptRules readRules(const std::string& path) {
     KeptRules kept{path, {}, {}, std::make_unique<AgentRules>()};
     RulesFileKey key;
     const bool keyed = rulesFileKey(path, engineVersion(), key);
-    const std::string cache = keyed ? rulesCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), path) : "";
+    const std::string cache = keyed ? agentRulesCachePath(path) : "";
     RulesCacheContent content;
+    std::string codes;
     RulesCacheRead read = cache.empty() ? RulesCacheRead::Missing : readRulesCache(cache, key, content, kept.cacheNote);
     if (read == RulesCacheRead::Used && !decodeRules(content, *kept.rules)) {
         kept.cacheNote = "The compiled agent rules in " + cache + " are not used: they cannot be decoded.";
@@ -563,7 +580,7 @@ KeptRules readRules(const std::string& path) {
     if (read != RulesCacheRead::Used) {
         kept.rules = std::make_unique<AgentRules>();
         content = RulesCacheContent{};
-        if (!compileRules(path, *kept.rules, content)) kept.why = "The agent rules file " + path + " cannot be read.";
+        if (!compileRules(path, *kept.rules, content, codes)) kept.why = "The agent rules file " + path + " cannot be read.";
     }
     if (kept.why.empty() && kept.rules->browsers.empty()) kept.why = "The agent rules file " + path + " holds no agent rules.";
     if (!kept.why.empty()) {
@@ -573,7 +590,8 @@ KeptRules readRules(const std::string& path) {
     if (read != RulesCacheRead::Used) {
         kept.rules->addKnownRobots(nullptr);
         std::string note;
-        if (!cache.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, kept.rules->scanner.view(), note);
+        content.scanner = kept.rules->scanner.tables();
+        if (!cache.empty() && !content.codes.empty()) keepRulesCache(cache, key, content, note);
         if (kept.cacheNote.empty()) kept.cacheNote = note;
     }
     return kept;
@@ -711,6 +729,10 @@ RulesKeeper& keeper() {
 }  // namespace
 
 void prepareAgentRules(const std::string& path) { keeper().prepare(path); }
+
+std::string agentRulesCachePath(const std::string& path) {
+    return rulesCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), path, engineVersion());
+}
 
 const AgentRules* agentRules(const std::string& path, std::string& why) { return keeper().rules(path, why); }
 

@@ -67,6 +67,9 @@ const AgentRules* agentRules(const std::string& path, std::string& why);
 // Starts reading the rules of `path` on a thread of its own, so that
 // agentRules finds them ready (it reads them itself when no thread starts).
 void prepareAgentRules(const std::string& path);
+// The file the compiled rules of `path` are kept in by this program (under
+// $XDG_CACHE_HOME, else ~/.cache); empty when the user has none.
+std::string agentRulesCachePath(const std::string& path);
 // Why the compiled cache was not used or not renewed when the rules were
 // last read; empty when it was fine (or there is none).
 std::string agentRulesCacheNote();

@@ -1,15 +1,17 @@
 #include "engine/classifiers/agent_rules_cache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "engine/base/limits.h"
 #include "engine/base/safe_files.h"
@@ -20,26 +22,34 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'V', 'X', 'R', 'U', 'L', 'E', 'S'};
 // Raised whenever the layout below, or what a rule's texts are taken from, changes.
-constexpr uint32_t kFormat = 4;
+constexpr uint32_t kFormat = 5;
 // Written in the machine's order: another order reads as another number.
 constexpr uint32_t kByteOrderMark = 0x01020304;
+// Arrays start at multiples of this in the file, so that they can be used
+// where they lie in a buffer of 64-bit words.
+constexpr size_t kArrayAlignment = alignof(uint64_t);
+constexpr std::string_view kNamePrefix = "agent-rules-";
+constexpr size_t kHashDigits = 16;
 
-// FNV-1a over eight bytes at a time (the rest one by one): a guard against
-// damage, not against a forger, who would need to be this user anyway.
-uint64_t fnv1a(std::string_view bytes, uint64_t h = 14695981039346656037ull) {
-    constexpr uint64_t kPrime = 1099511628211ull;
-    size_t n = 0;
-    for (; n + sizeof(uint64_t) <= bytes.size(); n += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + n, sizeof word);
-        h = (h ^ word) * kPrime;
-        h ^= h >> 29;
-    }
-    for (; n < bytes.size(); ++n) h = (h ^ static_cast<unsigned char>(bytes[n])) * kPrime;
-    return h;
+uint64_t mixed(uint64_t h) {
+    h *= 1099511628211ull;  // FNV's prime
+    return h ^ (h >> 29);
 }
 
-// The cache in the machine's own layout: fixed-size numbers and texts led by their length.
+uint64_t wordAt(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+std::string hexOf(uint64_t h) {
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(h));
+    return digits;
+}
+
+// The cache in the machine's own layout: fixed-size numbers, texts led by
+// their length, arrays led by their count and aligned.
 class Writer {
 public:
     template <class Number>
@@ -53,125 +63,51 @@ public:
     template <class Number>
     void numbers(std::span<const Number> all) {
         number(static_cast<uint64_t>(all.size()));
+        bytes.append((kArrayAlignment - bytes.size() % kArrayAlignment) % kArrayAlignment, '\0');
         bytes.append(reinterpret_cast<const char*>(all.data()), all.size() * sizeof(Number));
     }
     std::string bytes;
 };
 
-// fnv1a of bytes fed in pieces: the same sum as of all of them at once.
-class PiecewiseSum {
-public:
-    void add(std::string_view bytes) {
-        if (bytes.empty()) return;
-        if (pendingSize_ > 0) {
-            const size_t take = std::min(bytes.size(), sizeof pending_ - pendingSize_);
-            std::memcpy(pending_ + pendingSize_, bytes.data(), take);
-            pendingSize_ += take;
-            bytes.remove_prefix(take);
-            if (pendingSize_ < sizeof pending_) return;
-            sum_ = fnv1a({pending_, sizeof pending_}, sum_);
-            pendingSize_ = 0;
-        }
-        const size_t whole = bytes.size() - bytes.size() % sizeof pending_;
-        sum_ = fnv1a(bytes.substr(0, whole), sum_);
-        std::memcpy(pending_, bytes.data() + whole, bytes.size() - whole);
-        pendingSize_ = bytes.size() - whole;
-    }
-    uint64_t value() const { return fnv1a({pending_, pendingSize_}, sum_); }
-
-private:
-    uint64_t sum_ = fnv1a({});
-    char pending_[sizeof(uint64_t)] = {};
-    size_t pendingSize_ = 0;
-};
-
-// Reads what Writer wrote straight from the file, summing the bytes as they
-// pass, so that no copy of the whole file is held beside what is read from
-// it (the cache is read while a load starts). Once a read runs past the
-// body every later one fails.
+// Reads what Writer wrote from the cache's bytes in memory, arrays in place.
+// Once a read runs past the end every later one fails.
 class Reader {
 public:
-    Reader(int fd, uint64_t bodySize) : fd_(fd), left_(bodySize), unread_(bodySize) {}
+    Reader(const char* bytes, size_t size, size_t at) : bytes_(bytes), size_(size), at_(at) {}
     template <class Number>
     bool number(Number& n) {
-        return take(&n, sizeof n);
+        if (!ok_ || sizeof n > size_ - at_) return fail();
+        std::memcpy(&n, bytes_ + at_, sizeof n);
+        at_ += sizeof n;
+        return true;
     }
     bool text(std::string& t) {
         uint64_t size = 0;
-        if (!number(size) || size > left_) return fail();
-        t.resize(size);
-        return take(t.data(), size);
+        if (!number(size) || size > size_ - at_) return fail();
+        t.assign(bytes_ + at_, size);
+        at_ += size;
+        return true;
     }
     template <class Number>
-    bool numbers(std::vector<Number>& all) {
+    bool numbers(std::span<const Number>& all) {
         uint64_t count = 0;
-        if (!number(count) || count > left_ / sizeof(Number)) return fail();
-        all.resize(count);
-        return take(all.data(), count * sizeof(Number));
+        if (!number(count)) return false;
+        at_ += (kArrayAlignment - at_ % kArrayAlignment) % kArrayAlignment;
+        if (at_ > size_ || count > (size_ - at_) / sizeof(Number)) return fail();
+        all = {reinterpret_cast<const Number*>(bytes_ + at_), count};
+        at_ += count * sizeof(Number);
+        return true;
     }
-    // Sums what is left of the body without keeping it.
-    bool skipRest() {
-        while (ok_ && left_ > 0) {
-            if (at_ == filled_ && !refill()) return fail();
-            consume(nullptr, std::min<uint64_t>(left_, filled_ - at_));
-        }
-        return ok_;
-    }
-    bool ended() const { return ok_ && left_ == 0; }
-    // The sum of the body, once it is read, equals the one written after it.
-    bool summed() {
-        uint64_t written = 0;
-        return ended() && readFully(fd_, reinterpret_cast<char*>(&written), sizeof written) && written == sum_.value();
-    }
+    bool ended() const { return ok_ && at_ == size_; }
 
 private:
-    bool take(void* out, uint64_t size) {
-        if (!ok_ || size > left_) return fail();
-        auto* to = static_cast<char*>(out);
-        while (size > 0) {
-            if (at_ == filled_ && !refill()) return fail();
-            const size_t n = std::min<uint64_t>(size, filled_ - at_);
-            consume(to, n);
-            to += n;
-            size -= n;
-        }
-        return true;
-    }
-    void consume(char* to, size_t n) {
-        if (to) std::memcpy(to, buffer_ + at_, n);
-        sum_.add({buffer_ + at_, n});
-        at_ += n;
-        left_ -= n;
-    }
-    // The next block of the body, never the sum after it.
-    bool refill() {
-        const size_t want = std::min<uint64_t>(sizeof buffer_, unread_);
-        if (want == 0 || !readFully(fd_, buffer_, want)) return false;
-        at_ = 0;
-        filled_ = want;
-        unread_ -= want;
-        return true;
-    }
-    static bool readFully(int fd, char* to, size_t size) {
-        while (size > 0) {
-            const ssize_t n = ::read(fd, to, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            to += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
-    }
     bool fail() {
         ok_ = false;
         return false;
     }
-    int fd_;
-    uint64_t left_;    // of the body, not yet taken
-    uint64_t unread_;  // of the body, not yet in the buffer
-    char buffer_[kRulesHashBlock];
-    size_t at_ = 0, filled_ = 0;
-    PiecewiseSum sum_;
+    const char* bytes_;
+    size_t size_;
+    size_t at_;
     bool ok_ = true;
 };
 
@@ -182,13 +118,14 @@ void writeKey(Writer& out, const RulesFileKey& key) {
     for (uint64_t n : {key.device, key.inode, key.size, key.modified, key.contentHash}) out.number(n);
 }
 
-// About the bytes keepRulesCache writes: the key's and the lengths' room, and the contents.
-size_t writtenSize(const RulesCacheContent& content, const ScannerTablesView& scanner) {
+// About the bytes keepRulesCache writes: the key's, the lengths' and the alignments' room, and the contents.
+size_t writtenSize(const RulesCacheContent& content) {
     constexpr size_t kRoomOfKeyAndTotals = 1024;
-    size_t size = kRoomOfKeyAndTotals + content.codes.size() + scanner.classOf.size() +
-                  (scanner.next.size() + scanner.outputStart.size() + scanner.outputs.size()) * sizeof(int32_t);
+    const ScannerTables& s = content.scanner;
+    size_t size = kRoomOfKeyAndTotals + content.codes.size() + s.classOf.size() + s.narrowNext.size_bytes() +
+                  s.wideNext.size_bytes() + s.outputStart.size_bytes() + s.outputs.size_bytes();
     for (const CachedRule& rule : content.rules) {
-        size += 5 * sizeof(uint64_t) + rule.pattern.size() + rule.name.size() + rule.major.size();
+        size += 4 * sizeof(uint64_t) + rule.name.size() + rule.major.size();
         for (const std::string& literal : rule.literals) size += sizeof(uint64_t) + literal.size();
     }
     return size;
@@ -209,21 +146,20 @@ bool readRules(Reader& in, RulesCacheContent& content) {
     if (!in.number(count) || count > kMostCachedRules) return false;
     content.rules.resize(count);
     for (CachedRule& rule : content.rules) {
-        uint8_t caseless = 0;
-        if (!in.number(rule.list) || !in.number(caseless) || !in.text(rule.pattern) || !in.text(rule.name) ||
-            !in.text(rule.major) || rule.list > 2 || caseless > 1)
-            return false;
-        rule.caseless = caseless != 0;
+        if (!in.number(rule.list) || !in.text(rule.name) || !in.text(rule.major) || rule.list > 2) return false;
         uint64_t literals = 0;
         if (!in.number(literals) || literals > kMostCachedRules) return false;
         rule.literals.resize(literals);
         for (std::string& literal : rule.literals)
             if (!in.text(literal)) return false;
     }
+    std::span<const char> codes;
     ScannerTables& scanner = content.scanner;
-    return in.text(content.codes) && in.number(scanner.literals) && in.number(scanner.classes) &&
-           in.numbers(scanner.classOf) && in.numbers(scanner.next) && in.numbers(scanner.outputStart) &&
-           in.numbers(scanner.outputs);
+    const bool read = in.numbers(codes) && in.number(scanner.literals) && in.number(scanner.classes) &&
+                      in.numbers(scanner.classOf) && in.numbers(scanner.narrowNext) && in.numbers(scanner.wideNext) &&
+                      in.numbers(scanner.outputStart) && in.numbers(scanner.outputs);
+    content.codes = {codes.data(), codes.size()};
+    return read;
 }
 
 // Why a cache file may not be read: not a plain file of the user's alone.
@@ -241,6 +177,17 @@ struct ClosedAtEnd {
         if (fd >= 0) ::close(fd);
     }
 };
+
+bool readFully(int fd, char* to, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::read(fd, to, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        to += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 RulesCacheRead refused(const std::string& cachePath, const std::string& why, std::string& note) {
     note = "The compiled agent rules in " + cachePath + " are not used: " + why + ".";
@@ -260,9 +207,68 @@ RulesCacheRead openCacheFile(const std::string& cachePath, int& fd, uint64_t& si
     return RulesCacheRead::Used;
 }
 
+// A name of a cache of the rules file whose caches' names start with
+// `prefix`: the prefix alone (a cache of a build that kept one a rules
+// file), or the prefix, "-" and a program's key.
+bool cacheName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    return name.empty() || (name.size() == 1 + kHashDigits && name[0] == '-' &&
+                            name.find_first_not_of("0123456789abcdef", 1) == std::string_view::npos);
+}
+
+// A cache file of this user's that the folder's handle names: a regular
+// file of theirs that starts as a cache does. Its change time when it is.
+bool ownCache(int folder, const char* name, int64_t& modified) {
+    struct stat st {};
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const ClosedAtEnd closing{fd};
+    char magic[sizeof kMagic] = {};
+    if (fd < 0 || !readFully(fd, magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return false;
+    modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
+// Removes the oldest caches of the same rules file as `cachePath` made by
+// other programs, so that at most kKeptRulesCaches of them stay with it.
+// Nothing but this user's caches of that file is looked at.
+void removeOldCaches(const std::string& cachePath) {
+    const std::string folder = folderOf(cachePath);
+    const std::string own = cachePath.substr(folder.size() + 1);
+    const std::string_view prefix = std::string_view(own).substr(0, kNamePrefix.size() + kHashDigits);
+    std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
+    if (!listing) return;
+    std::vector<std::pair<int64_t, std::string>> others;  // change time, name
+    while (const dirent* entry = ::readdir(listing.get())) {
+        int64_t modified = 0;
+        if (entry->d_name != own && cacheName(entry->d_name, prefix) && ownCache(::dirfd(listing.get()), entry->d_name, modified))
+            others.emplace_back(modified, entry->d_name);
+    }
+    if (others.size() < kKeptRulesCaches) return;
+    std::sort(others.begin(), others.end(), std::greater<>());
+    for (size_t n = kKeptRulesCaches - 1; n < others.size(); ++n) ::unlinkat(::dirfd(listing.get()), others[n].second.c_str(), 0);
+}
+
 }  // namespace
 
-uint64_t rulesHash(std::string_view bytes) { return fnv1a(bytes); }
+uint64_t rulesHash(std::string_view bytes, uint64_t from) {
+    constexpr size_t kLanes = 4;
+    constexpr size_t kBlock = kLanes * sizeof(uint64_t);
+    uint64_t lanes[kLanes] = {from ^ 14695981039346656037ull, from ^ 0x243f6a8885a308d3ull, from ^ 0x13198a2e03707344ull,
+                              from ^ 0xa4093822299f31d0ull};
+    const char* at = bytes.data();
+    size_t left = bytes.size();
+    for (; left >= kBlock; at += kBlock, left -= kBlock)
+        for (size_t k = 0; k < kLanes; ++k) lanes[k] = mixed(lanes[k] ^ wordAt(at + k * sizeof(uint64_t)));
+    for (; left >= sizeof(uint64_t); at += sizeof(uint64_t), left -= sizeof(uint64_t))
+        lanes[0] = mixed(lanes[0] ^ wordAt(at));
+    for (; left > 0; ++at, --left) lanes[1] = mixed(lanes[1] ^ static_cast<unsigned char>(*at));
+    uint64_t h = mixed(bytes.size());
+    for (uint64_t lane : lanes) h = mixed(h ^ lane);
+    return h;
+}
 
 bool rulesFileKey(const std::string& rulesPath, const std::string& engineVersion, RulesFileKey& key) {
     std::string why;
@@ -274,21 +280,21 @@ bool rulesFileKey(const std::string& rulesPath, const std::string& engineVersion
     key.size = static_cast<uint64_t>(st.st_size);
     key.modified = static_cast<uint64_t>(st.st_mtim.tv_sec) * 1000000000u + static_cast<uint64_t>(st.st_mtim.tv_nsec);
     key.engineVersion = engineVersion;
-    uint64_t h = fnv1a({});
+    uint64_t h = 0;
     char block[kRulesHashBlock];
-    for (size_t n; (n = std::fread(block, 1, sizeof block, file.get())) > 0;) h = fnv1a({block, n}, h);
+    for (size_t n; (n = std::fread(block, 1, sizeof block, file.get())) > 0;) h = rulesHash({block, n}, h);
     key.contentHash = h;
     return !std::ferror(file.get());
 }
 
-std::string rulesCachePath(const char* cacheHome, const char* home, const std::string& rulesPath) {
+std::string rulesCachePath(const char* cacheHome, const char* home, const std::string& rulesPath,
+                           const std::string& programKey) {
     const std::string folder = cacheFolder(cacheHome, home);
     if (folder.empty()) return folder;
     std::error_code error;
     const std::string absolute = std::filesystem::absolute(rulesPath, error).string();
-    char name[40];
-    std::snprintf(name, sizeof name, "/agent-rules-%016llx", static_cast<unsigned long long>(fnv1a(absolute)));
-    return folder + name;
+    const std::string program = programKey + " format " + std::to_string(kFormat);
+    return folder + "/" + std::string(kNamePrefix) + hexOf(rulesHash(absolute)) + "-" + hexOf(rulesHash(program));
 }
 
 RulesCacheRead readRulesCache(const std::string& cachePath, const RulesFileKey& key, RulesCacheContent& content,
@@ -299,23 +305,29 @@ RulesCacheRead readRulesCache(const std::string& cachePath, const RulesFileKey& 
     const RulesCacheRead opened = openCacheFile(cachePath, fd, size, note);
     const ClosedAtEnd closing{fd};
     if (opened != RulesCacheRead::Used) return opened;
-    // The sum at the end guards every byte before it: the engine's decoder
-    // trusts the lengths inside its data, so nothing is Used before the sum fits.
-    char magic[sizeof kMagic] = {};
-    Reader in(fd, size < sizeof(uint64_t) ? 0 : size - sizeof(uint64_t));
-    if (!in.number(magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+    // One read into words: the arrays are used where they lie. The file is
+    // read, not mapped, so that one cut short while in use costs nothing.
+    content.bytes = std::make_unique_for_overwrite<uint64_t[]>((size + sizeof(uint64_t) - 1) / sizeof(uint64_t));
+    const char* bytes = reinterpret_cast<const char*>(content.bytes.get());
+    const bool read = readFully(fd, reinterpret_cast<char*>(content.bytes.get()), size);
+    if (size < sizeof kMagic || (read && std::memcmp(bytes, kMagic, sizeof kMagic) != 0))
         return refused(cachePath, "it is no cache of agent rules", note);
+    // The sum at the end guards every byte before it: the engine's decoder
+    // trusts the lengths inside its data, so nothing is read before the sum fits.
+    if (!read || size < sizeof kMagic + sizeof(uint64_t)) return refused(cachePath, "it is damaged", note);
+    const size_t body = size - sizeof(uint64_t);
+    if (wordAt(bytes + body) != rulesHash({bytes, body})) return refused(cachePath, "it is damaged", note);
+    Reader in(bytes, body, sizeof kMagic);
     RulesFileKey made;
     uint32_t format = 0, order = 0;
-    const bool keyRead = readKey(in, made, format, order);
-    if (keyRead && (format != kFormat || order != kByteOrderMark || !sameKey(made, key)))
-        return in.skipRest() && in.summed() ? RulesCacheRead::Stale : refused(cachePath, "it is damaged", note);
-    if (!keyRead || !readRules(in, content) || !in.summed()) return refused(cachePath, "it is damaged", note);
+    if (!readKey(in, made, format, order)) return refused(cachePath, "it is damaged", note);
+    if (format != kFormat || order != kByteOrderMark || !sameKey(made, key)) return RulesCacheRead::Stale;
+    if (!readRules(in, content) || !in.ended()) return refused(cachePath, "it is damaged", note);
     return RulesCacheRead::Used;
 }
 
 void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const RulesCacheContent& content,
-                    const ScannerTablesView& scanner, std::string& note) {
+                    std::string& note) {
     const std::string folder = folderOf(cachePath);
     // Another user's folder, or another user's file under the name, is left as it is.
     if (!makeFolders(cachePath)) {
@@ -328,30 +340,36 @@ void keepRulesCache(const std::string& cachePath, const RulesFileKey& key, const
     Writer out;
     // One buffer of the whole size, not the doublings towards it: the cache is
     // written while a load runs, in whatever memory it leaves.
-    out.bytes.reserve(writtenSize(content, scanner));
+    out.bytes.reserve(writtenSize(content));
     out.bytes.append(kMagic, sizeof kMagic);
     writeKey(out, key);
     out.number(static_cast<uint64_t>(content.rules.size()));
     for (const CachedRule& rule : content.rules) {
         out.number(rule.list);
-        out.number(static_cast<uint8_t>(rule.caseless ? 1 : 0));
-        for (const std::string* t : {&rule.pattern, &rule.name, &rule.major}) out.text(*t);
+        out.text(rule.name);
+        out.text(rule.major);
         out.number(static_cast<uint64_t>(rule.literals.size()));
         for (const std::string& literal : rule.literals) out.text(literal);
     }
-    out.text(content.codes);
+    const ScannerTables& scanner = content.scanner;
+    out.numbers(std::span<const char>(content.codes));
     out.number(scanner.literals);
     out.number(scanner.classes);
     out.numbers(scanner.classOf);
-    out.numbers(scanner.next);
+    out.numbers(scanner.narrowNext);
+    out.numbers(scanner.wideNext);
     out.numbers(scanner.outputStart);
     out.numbers(scanner.outputs);
-    out.number(fnv1a(out.bytes));
+    out.number(rulesHash(out.bytes));
     ReplacementFile file;
     int failure = file.open(cachePath);
     if (!failure) failure = writeWhole(file.fd(), out.bytes);
     if (!failure) failure = file.commit(S_IRUSR | S_IWUSR);
-    if (failure) note = "The compiled agent rules cannot be kept in " + cachePath + ": " + std::strerror(failure) + ".";
+    if (failure) {
+        note = "The compiled agent rules cannot be kept in " + cachePath + ": " + std::strerror(failure) + ".";
+        return;
+    }
+    removeOldCaches(cachePath);
 }
 
 }  // namespace quarvex

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
+#include <utility>
 
 namespace quarvex {
 
@@ -189,36 +191,36 @@ std::vector<std::string> requiredLiterals(std::string_view pattern) {
     return parser.alternation().any;
 }
 
-int32_t LiteralScanner::add(std::string_view literal) {
-    literals_.emplace_back(literal);
+int32_t LiteralScanner::add(std::string literal) {
+    literals_.push_back(std::move(literal));
     return static_cast<int32_t>(literals_.size()) - 1;
 }
 
-void LiteralScanner::build() {
-    for (const std::string& literal : literals_)
-        for (char c : literal) {
-            const auto b = static_cast<unsigned char>(c);
-            if (classOf_[b] != 0) continue;
-            classOf_[b] = static_cast<uint8_t>(std::min(classes_, 255));
-            classOf_[static_cast<unsigned char>(std::toupper(b))] = classOf_[b];
-            classes_ = std::min(classes_ + 1, 256);
-        }
-    // The trie of the texts, -1 for a missing branch.
-    const auto C = static_cast<size_t>(classes_);
-    next_.assign(C, -1);
+namespace {
+
+// The trie of the texts with the failure branches filled in: next[state *
+// classes + class], and the texts that end at each state.
+struct Automaton {
+    std::vector<int32_t> next;
+    std::vector<int32_t> outputStart, outputs;
+};
+
+Automaton automatonOf(const std::vector<std::string>& literals, const uint8_t* classOf, size_t C) {
+    Automaton a;
+    a.next.assign(C, -1);  // -1 for a missing branch
     std::vector<std::vector<int32_t>> ends(1);
-    for (int32_t n = 0; n < size(); ++n) {
+    for (size_t n = 0; n < literals.size(); ++n) {
         size_t state = 0;
-        for (char c : literals_[static_cast<size_t>(n)]) {
-            int32_t& branch = next_[state * C + classOf_[static_cast<unsigned char>(c)]];
-            if (branch < 0) {
-                branch = static_cast<int32_t>(ends.size());
+        for (char c : literals[n]) {
+            const size_t at = state * C + classOf[static_cast<unsigned char>(c)];
+            if (a.next[at] < 0) {
+                a.next[at] = static_cast<int32_t>(ends.size());
                 ends.emplace_back();
-                next_.resize(next_.size() + C, -1);
+                a.next.resize(a.next.size() + C, -1);
             }
-            state = static_cast<size_t>(next_[state * C + classOf_[static_cast<unsigned char>(c)]]);
+            state = static_cast<size_t>(a.next[at]);
         }
-        ends[state].push_back(n);
+        ends[state].push_back(static_cast<int32_t>(n));
     }
     // Breadth first, each state's failure is a shallower state: its missing
     // branches and its outputs are complete when the state is reached.
@@ -227,8 +229,8 @@ void LiteralScanner::build() {
         const auto state = static_cast<size_t>(order[k]);
         const auto fail = static_cast<size_t>(failure[state]);
         for (size_t c = 0; c < C; ++c) {
-            int32_t& branch = next_[state * C + c];
-            const int32_t fallback = state == 0 ? 0 : next_[fail * C + c];
+            int32_t& branch = a.next[state * C + c];
+            const int32_t fallback = state == 0 ? 0 : a.next[fail * C + c];
             if (branch < 0) {
                 branch = fallback;
                 continue;
@@ -238,57 +240,94 @@ void LiteralScanner::build() {
         }
         if (state != 0) ends[state].insert(ends[state].end(), ends[fail].begin(), ends[fail].end());
     }
-    outputStart_.assign(1, 0);
+    a.outputStart.assign(1, 0);
     for (const std::vector<int32_t>& own : ends) {
-        outputs_.insert(outputs_.end(), own.begin(), own.end());
-        outputStart_.push_back(static_cast<int32_t>(outputs_.size()));
+        a.outputs.insert(a.outputs.end(), own.begin(), own.end());
+        a.outputStart.push_back(static_cast<int32_t>(a.outputs.size()));
     }
+    return a;
 }
 
-void LiteralScanner::scan(std::string_view text, std::vector<uint64_t>& hits) const {
-    std::fill(hits.begin(), hits.end(), 0);
-    const auto C = static_cast<size_t>(classes_);
+// The tables' addresses are taken once: the stores to `hits` leave them in registers.
+template <class State>
+void scanWith(const ScannerTables& t, const State* next, std::string_view text, std::vector<uint64_t>& hits) {
+    const auto C = static_cast<size_t>(t.classes);
+    const uint8_t* classOf = t.classOf.data();
+    const int32_t* outputStart = t.outputStart.data();
+    const int32_t* outputs = t.outputs.data();
+    uint64_t* bits = hits.data();
     size_t state = 0;
     for (char c : text) {
-        state = static_cast<size_t>(next_[state * C + classOf_[static_cast<unsigned char>(c)]]);
-        for (int32_t k = outputStart_[state]; k < outputStart_[state + 1]; ++k)
-            hits[static_cast<size_t>(outputs_[static_cast<size_t>(k)]) >> 6] |= uint64_t{1} << (outputs_[static_cast<size_t>(k)] & 63);
+        state = next[state * C + classOf[static_cast<unsigned char>(c)]];
+        for (int32_t k = outputStart[state]; k < outputStart[state + 1]; ++k) {
+            const auto n = static_cast<size_t>(outputs[k]);
+            bits[n >> 6] |= uint64_t{1} << (n & 63);
+        }
     }
 }
 
-ScannerTables LiteralScanner::tables() const {
-    return {size(), classes_, std::vector<uint8_t>(std::begin(classOf_), std::end(classOf_)), next_, outputStart_, outputs_};
-}
-
-ScannerTablesView LiteralScanner::view() const { return {size(), classes_, classOf_, next_, outputStart_, outputs_}; }
-
-namespace {
-
-bool allWithin(const std::vector<int32_t>& numbers, int32_t end) {
-    return std::all_of(numbers.begin(), numbers.end(), [end](int32_t n) { return n >= 0 && n < end; });
+// A reduction the compiler makes wide: the tables run to a million numbers.
+template <class Number>
+bool allBelow(std::span<const Number> numbers, int64_t end) {
+    Number lowest = 0, highest = 0;
+    for (Number n : numbers) {
+        lowest = std::min(lowest, n);
+        highest = std::max(highest, n);
+    }
+    return lowest >= 0 && (numbers.empty() || highest < end);
 }
 
 // Every branch leads to a state, every state's outputs are a run of texts.
 bool wellFormed(const ScannerTables& t, int32_t literals) {
     if (t.literals != literals || t.classes < 1 || t.classes > 256 || t.classOf.size() != 256) return false;
-    if (!std::all_of(t.classOf.begin(), t.classOf.end(), [&](uint8_t c) { return c < t.classes; })) return false;
+    if (!allBelow(t.classOf, t.classes)) return false;
+    const bool narrow = !t.narrowNext.empty();
+    if (narrow == !t.wideNext.empty()) return false;  // one of them
+    const size_t branches = narrow ? t.narrowNext.size() : t.wideNext.size();
     const auto C = static_cast<size_t>(t.classes);
-    if (t.next.empty() || t.next.size() % C != 0 || t.next.size() / C > static_cast<size_t>(INT32_MAX)) return false;
-    const auto states = static_cast<int32_t>(t.next.size() / C);
-    if (!allWithin(t.next, states) || t.outputStart.size() != static_cast<size_t>(states) + 1) return false;
-    if (t.outputStart.front() != 0 || t.outputStart.back() != static_cast<int32_t>(t.outputs.size())) return false;
-    return std::is_sorted(t.outputStart.begin(), t.outputStart.end()) && allWithin(t.outputs, literals);
+    if (branches % C != 0 || branches / C > static_cast<size_t>(INT32_MAX)) return false;
+    const auto states = static_cast<int64_t>(branches / C);
+    if (narrow ? !allBelow(t.narrowNext, states) : !allBelow(t.wideNext, states)) return false;
+    if (t.outputStart.size() != static_cast<size_t>(states) + 1) return false;
+    if (t.outputStart.front() != 0 || t.outputStart.back() != static_cast<int64_t>(t.outputs.size())) return false;
+    return std::is_sorted(t.outputStart.begin(), t.outputStart.end()) && allBelow(t.outputs, literals);
 }
 
 }  // namespace
 
-bool LiteralScanner::adopt(ScannerTables tables) {
+void LiteralScanner::build() {
+    classOf_.assign(256, 0);  // 0: a byte of no text
+    int32_t classes = 1;
+    for (const std::string& literal : literals_)
+        for (char c : literal) {
+            const auto b = static_cast<unsigned char>(c);
+            if (classOf_[b] != 0) continue;
+            classOf_[b] = static_cast<uint8_t>(std::min(classes, 255));
+            classOf_[static_cast<unsigned char>(std::toupper(b))] = classOf_[b];
+            classes = std::min(classes + 1, 256);
+        }
+    Automaton a = automatonOf(literals_, classOf_.data(), static_cast<size_t>(classes));
+    const size_t states = a.next.size() / static_cast<size_t>(classes);
+    if (states <= size_t{std::numeric_limits<uint16_t>::max()} + 1) {
+        narrowNext_.assign(a.next.begin(), a.next.end());
+        wideNext_.clear();
+    } else {
+        wideNext_ = std::move(a.next);
+    }
+    outputStart_ = std::move(a.outputStart);
+    outputs_ = std::move(a.outputs);
+    tables_ = {size(), classes, classOf_, narrowNext_, wideNext_, outputStart_, outputs_};
+}
+
+void LiteralScanner::scan(std::string_view text, std::vector<uint64_t>& hits) const {
+    std::fill(hits.begin(), hits.end(), 0);
+    if (!tables_.narrowNext.empty()) scanWith(tables_, tables_.narrowNext.data(), text, hits);
+    else if (!tables_.wideNext.empty()) scanWith(tables_, tables_.wideNext.data(), text, hits);
+}
+
+bool LiteralScanner::adopt(const ScannerTables& tables) {
     if (!wellFormed(tables, size())) return false;
-    std::copy(tables.classOf.begin(), tables.classOf.end(), classOf_);
-    classes_ = tables.classes;
-    next_ = std::move(tables.next);
-    outputStart_ = std::move(tables.outputStart);
-    outputs_ = std::move(tables.outputs);
+    tables_ = tables;
     return true;
 }
 
