@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/load/engine.h"
+#include "engine/load/snapshot.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -87,18 +89,20 @@ struct FollowScene {
 
     // The report of a full load of the log as it is, under a copy of the
     // filter list file as it is.
-    std::string expected() const {
+    // `more`: the log's other files.
+    std::string expected(const std::vector<std::string>& more = {}) const {
         const std::string copy = dir.file("expected.dat");
         ScratchDir::writeTo(copy, test::readFile(filter));
         std::vector<std::string> args = report;
         args.insert(args.end(), {"--filter-file", copy, log});
+        args.insert(args.end(), more.begin(), more.end());
         return test::runCli(dir, args).out;
     }
     // True once the output the follower rewrites is the full load's.
-    bool settles() const {
+    bool settles(const std::vector<std::string>& more = {}) const {
         const auto until = std::chrono::steady_clock::now() + kSettles;
         while (std::chrono::steady_clock::now() < until) {
-            if (std::filesystem::exists(output) && test::readFile(output) == expected()) return true;
+            if (std::filesystem::exists(output) && test::readFile(output) == expected(more)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         return false;
@@ -170,6 +174,62 @@ TEST(Follow, WithoutOutputPrintsTheReportAgainAndSigintEndsIt) {
     ASSERT_NE(after, before);
     EXPECT_EQ(printedEndsWith(after), before + after) << "printed again after the lines came";
     EXPECT_EQ(follower.stop(SIGINT), 0);
+}
+
+// A rotated set whose newest file grows and a W3C log followed: each
+// update comes to be a full load's, and the snapshot the last update kept
+// reads the log on from the end of its growing file.
+TEST(Follow, ASetAndAW3cLogAreReadOnAsTheyGrow) {
+    const std::string sample = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+    const std::vector<std::string> lines = linesOf(sample);
+    struct Case {
+        const char* name;
+        // The files of the log, the growing one first, and what it grows by.
+        std::vector<std::pair<const char*, std::string>> files;
+        std::string growth;
+    };
+    const size_t third = lines.size() / 3;
+    const Case cases[] = {
+        {"rotated set",
+         {{"access.log", joined(lines, third, 2 * third)}, {"access.log.1", joined(lines, 0, third)}},
+         joined(lines, 2 * third, lines.size())},
+        {"W3C log",
+         {{"access.log", test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/iis_w3c.log")}},
+         "#Fields: date time c-ip cs-method cs-uri-stem sc-status\n2026-03-01 00:05:06 192.0.2.15 GET /later 200\n"
+         "2026-03-01 00:05:07 192.0.2.16 GET /index.html 200\n"},
+    };
+    for (const Case& c : cases) {
+        FollowScene scene;
+        std::vector<std::string> paths;
+        for (const auto& [name, text] : c.files) paths.push_back(scene.dir.write(name, text));
+        const std::string cache = scene.dir.file("cache");
+        std::vector<std::string> args = {"--follow", "--interval", "1", "--output", scene.output};
+        args.insert(args.end(), scene.report.begin(), scene.report.end());
+        args.insert(args.end(), paths.begin(), paths.end());
+        Follower follower(args, cache);
+        std::vector<std::string> expectedArgs(paths.begin() + 1, paths.end());
+        ASSERT_TRUE(scene.settles(expectedArgs)) << c.name << ": first report";
+        // In two pieces, the first ending inside a line.
+        const size_t cut = c.growth.size() / 2;
+        for (const std::string& piece : {c.growth.substr(0, cut), c.growth.substr(cut)}) {
+            std::FILE* f = std::fopen(scene.log.c_str(), "a");
+            std::fputs(piece.c_str(), f);
+            std::fclose(f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        EXPECT_TRUE(scene.settles(expectedArgs)) << c.name << ": grown";
+        EXPECT_EQ(follower.stop(SIGTERM), 0) << c.name;
+
+        const auto keptEnd = static_cast<int64_t>(test::readFile(scene.log).size());
+        std::FILE* f = std::fopen(scene.log.c_str(), "a");
+        std::fputs(linesOf(c.growth).back().c_str(), f);
+        std::fclose(f);
+        test::Engine engine;
+        engine.options.morePaths = expectedArgs;
+        engine.options.snapshotFolder = snapshotFolderPath(cache.c_str(), nullptr);
+        engine.load(scene.log);
+        EXPECT_EQ(engine.state.snapshot.resumedAt, keptEnd) << c.name << ": read on from the followed end";
+    }
 }
 
 // The page --follow rewrites asks the browser to load it again every interval.

@@ -234,7 +234,8 @@ TEST(Snapshots, GrowingTableResumesWithItsDoubledBuckets) {
 
 // A log that is not one plain file has a snapshot that covers it whole:
 // restored while none of its files changed, without reading any; once the
-// file that grows has grown, read whole, and a snapshot kept again covers it.
+// file that grows has grown, read on from its old end, and a snapshot kept
+// again covers it.
 TEST(Snapshots, LogNotOfOnePlainFileIsCoveredWholeUntilAFileChanges) {
     const std::string source = QUARVEX_SOURCE_DIR;
     const std::string sample = test::readFile(source + "/samples/sample.log");
@@ -289,9 +290,135 @@ TEST(Snapshots, LogNotOfOnePlainFileIsCoveredWholeUntilAFileChanges) {
             Scene::appendTo(grows, text.substr(text.rfind('\n', text.size() - 2) + 1));
             EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", grown";
             EXPECT_FALSE(snapshot.coveredWhole) << c.name << ", grown";
+            EXPECT_EQ(snapshot.resumedAt, static_cast<int64_t>(text.size())) << c.name << ", read on from its end";
             ASSERT_TRUE(scene.keep(threads)) << c.name;
             EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", kept again";
             EXPECT_TRUE(snapshot.coveredWhole) << c.name << ", kept again";
+        }
+    }
+}
+
+std::string fixture(const char* name) {
+    return test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/tests/fuzz/corpus/log/" + name);
+}
+
+// The last line of a text that ends with a line end.
+std::string lastLine(const std::string& text) { return text.substr(text.rfind('\n', text.size() - 2) + 1); }
+
+// A log read through the set whose last file grew is read on from that
+// file's old end, with the columns and sites it had there; one rotated
+// is read whole. Each is compared whole with a load of the grown log.
+TEST(Snapshots, GrownLogReadThroughTheSetIsReadOnFromItsEnd) {
+    const std::string sample = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+    struct Case {
+        const char* name;
+        // Writes the log's files; the one that grows.
+        std::string (*write)(Scene&, const std::string& sample);
+        // What is appended to it, or what else is done to the log.
+        void (*grow)(Scene&, const std::string& grows);
+        bool readsOn;
+        // Appended after a snapshot is kept again of the grown log, when it
+        // ended inside a line: the log is then read whole.
+        const char* completes;
+    };
+    const auto rotatedSet = [](Scene& s, const std::string& t) {
+        const size_t half = t.rfind('\n', t.size() / 2) + 1;
+        const size_t quarter = t.rfind('\n', half / 2) + 1;
+        const size_t end = t.rfind('\n', t.size() - 2) + 1;
+        ScratchDir::writeTo(s.log, t.substr(half, end - half));
+        const std::string older = s.dir.write("access.log.1", t.substr(quarter, half - quarter));
+        s.morePaths = {compressed(s.dir.write("access.log.2", t.substr(0, quarter)), "gzip", ".gz"), older};
+        return s.log;
+    };
+    const auto appendLast = [](Scene&, const std::string& grows) {
+        Scene::appendTo(grows, lastLine(test::readFile(grows)));
+    };
+    const Case cases[] = {
+        {"set, the newest file grown", rotatedSet,
+         [](Scene& s, const std::string&) {
+             const std::string t = test::readFile(std::string(QUARVEX_SOURCE_DIR) + "/samples/sample.log");
+             s.append(lastLine(t));
+         },
+         true, nullptr},
+        {"set named oldest first, the newest file grown",
+         [](Scene& s, const std::string& t) {
+             const size_t half = t.rfind('\n', t.size() / 2) + 1;
+             const size_t end = t.rfind('\n', t.size() - 2) + 1;
+             ScratchDir::writeTo(s.log, t.substr(0, half));
+             const std::string newest = s.dir.write("access.log.0", t.substr(half, end - half));
+             s.morePaths = {newest};
+             return newest;
+         },
+         appendLast, true, nullptr},
+        {"set rotated: the newest file renamed, a new one in its place", rotatedSet,
+         [](Scene& s, const std::string&) {
+             const std::string t = test::readFile(s.log);
+             std::filesystem::rename(s.log, s.dir.file("access.log.1"));
+             ScratchDir::writeTo(s.log, lastLine(t));
+         },
+         false, nullptr},
+        {"W3C grown in the columns of its last #Fields line",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("iis_w3c.log")); },
+         [](Scene&, const std::string& grows) {
+             Scene::appendTo(grows, "2026-03-01 00:04:05 192.0.2.14 GET /later - 200 2048 HTTP/1.1 www.example.com\n");
+         },
+         true, nullptr},
+        {"W3C grown by a new #Fields line and records in its columns",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("iis_w3c.log")); },
+         [](Scene&, const std::string& grows) {
+             Scene::appendTo(grows, "#Fields: date time c-ip cs-method cs-uri-stem sc-status cs(User-Agent)\n"
+                                    "2026-03-01 00:05:06 192.0.2.15 GET /columns 404 Wget/1.21\n"
+                                    "2026-03-01 00:05:07 192.0.2.15 GET /index.html 200 Wget/1.21\n");
+         },
+         true, nullptr},
+        {"W3C grown by directives alone",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("iis_w3c.log")); },
+         [](Scene&, const std::string& grows) { Scene::appendTo(grows, "#Date: 2026-03-02 00:00:00\n"); },
+         true, nullptr},
+        {"JSON lines grown",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("caddy_json.log")); },
+         appendLast, true, nullptr},
+        {"virtual hosts grown",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("vhosts.log")); },
+         [](Scene&, const std::string& grows) {
+             Scene::appendTo(grows, "www.new.example:80 host.uni.de - - [10/Oct/2026:14:10:00 +0100] \"GET /new.html "
+                                    "HTTP/1.1\" 200 640 \"-\" \"curl/8.5.0\"\n");
+         },
+         true, nullptr},
+        {"nginx format with the forwarded-for field grown",
+         [](Scene& s, const std::string& t) {
+             std::string nginx;
+             for (size_t at = 0, end; (end = t.find('\n', at)) != std::string::npos && at < t.size() / 4; at = end + 1)
+                 nginx += t.substr(at, end - at) + " \"203.0.113.9\"\n";
+             return s.dir.write("access.log", nginx);
+         },
+         appendLast, true, nullptr},
+        {"virtual hosts grown by a line and a part of one",
+         [](Scene& s, const std::string&) { return s.dir.write("access.log", fixture("vhosts.log")); },
+         [](Scene&, const std::string& grows) {
+             const std::string line = lastLine(test::readFile(grows));
+             Scene::appendTo(grows, line + line.substr(0, line.size() / 2));
+         },
+         true, "GET /completed HTTP/1.1\" 200 10 \"-\" \"curl/8.5.0\"\n"},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            Scene scene;
+            const std::string grows = c.write(scene, sample);
+            ASSERT_TRUE(scene.keep(threads)) << c.name;
+            const auto oldEnd = static_cast<int64_t>(test::readFile(grows).size());
+            c.grow(scene, grows);
+            SnapshotState snapshot;
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", " << threads << " threads";
+            EXPECT_FALSE(snapshot.coveredWhole) << c.name;
+            EXPECT_EQ(snapshot.resumedAt, c.readsOn ? oldEnd : 0) << c.name << ", " << threads << " threads";
+            ASSERT_TRUE(scene.keep(threads)) << c.name << ", kept again";
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", kept again";
+            EXPECT_TRUE(snapshot.coveredWhole) << c.name << ", kept again, read on at " << snapshot.resumedAt;
+            if (!c.completes) continue;
+            Scene::appendTo(grows, c.completes);
+            EXPECT_EQ(scene.resumedDifference(threads, &snapshot), "") << c.name << ", completed";
+            EXPECT_EQ(snapshot.resumedAt, 0) << c.name << ": a snapshot inside a line is not read on";
         }
     }
 }

@@ -213,6 +213,33 @@ private slots:
         QCOMPARE(program.reportLines(), truncated.report(quarvex::kFilesReport));
     }
 
+    // A W3C log followed is read on from its snapshot, in the columns its
+    // last "#Fields:" line gave, and in those of one that comes with the lines.
+    void aW3cLogIsReadOnInItsColumns() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("access.log"),
+                                         "#Version: 1.0\n"
+                                         "#Fields: date time c-ip cs-method cs-uri-stem sc-status cs(User-Agent)\n"
+                                         "2026-03-01 00:00:01 192.0.2.10 GET /index.html 200 Wget/1.21\n"
+                                         "2026-03-01 00:00:02 192.0.2.11 GET /about.html 200 Wget/1.21\n");
+        Program program;
+        QVERIFY(program.start({log}));
+        QVERIFY(follow(program));
+        append(program, log, "2026-03-01 00:01:01 192.0.2.12 GET /index.html 200 curl/8.5.0\n");
+        QVERIFY2(updatedWith(program, 1), qPrintable(statusOf(program)));
+        const int64_t kept = QFileInfo(log).size();
+        append(program, log,
+               "#Fields: date time c-ip cs-method cs-uri-stem cs-uri-query sc-status\n"
+               "2026-03-01 00:02:01 192.0.2.13 GET /search q=a 404\n"
+               "2026-03-01 00:02:02 192.0.2.10 GET /index.html - 200\n");
+        QVERIFY2(updatedWith(program, 2), qPrintable(statusOf(program)));
+        QCOMPARE(program.engine().snapshot.resumedAt, kept);
+        Reference reference;
+        QVERIFY(reference.load(log));
+        program.selectReport(quarvex::kFilesReport);
+        QCOMPARE(program.reportLines(), reference.report(quarvex::kFilesReport));
+    }
+
     // On by default: a followed log keeps a snapshot at each update, and the
     // next update goes on from it; off, every load reads the log whole.
     void keepSnapshotsMakesAnUpdateReadOnlyWhatWasAdded() {

@@ -129,16 +129,21 @@ bool readHoldingEnd(LoadState& state, bool inParts) {
     return done;
 }
 
-// Parses the opened plain file from `from` up to byte `end` (-1: its end);
-// with `holdsEnd` the load's end waits. False as `run` is.
+// Parses the opened log from `from` on: a plain file up to byte `end` (-1:
+// its end), a set read on to its end; with `holdsEnd` the load's end waits.
+// False as `run` is.
 bool readPiece(LoadState& state, const ReadingPlace& from, int64_t end, bool inParts, bool holdsEnd) {
     // Nothing after the snapshot: no line to parse, only the load's end.
-    if (from.fileOffset == (end < 0 ? state.fileSize : end)) {
+    if (from.set.member < 0 && from.fileOffset == (end < 0 ? state.fileSize : end)) {
         readNothing(state, holdsEnd);
         return true;
     }
     readFrom(state, state, from, end);
     if (failed(state)) return true;
+    if (deliveredNothing(state.input)) {
+        readNothing(state, holdsEnd);
+        return true;
+    }
     placeScanner(state);
     startParser(state.parser);
     return holdsEnd ? readHoldingEnd(state, inParts) : run(state, inParts);
@@ -154,7 +159,7 @@ bool readLog(LoadState& state, const LoadOptions& options, bool inParts) {
         readNothing(state, false);
         return true;
     }
-    if (plan.covers) return run(state, inParts);
+    if (plan.covers && from.fileOffset == 0) return run(state, inParts);
     // The parts of a load start from every symbol the load holds: after a
     // restore, what was added is read on one thread.
     return readPiece(state, from, -1, inParts && from.fileOffset == 0, false);
@@ -267,11 +272,11 @@ void setLoadTime(LoadState& state, int64_t elapsedMilliseconds) {
 namespace {
 
 // Reads what the snapshot to keep holds beyond `from`, the load's end left
-// for later: a plain file up to its last line end, any other log whole.
+// for later: a plain file up to its last line end, any other log to its end.
 // False as `run` is.
 bool readForKeeping(LoadState& state, const SnapshotPlan& plan, const ReadingPlace& from, bool inParts) {
-    if (plan.covers) return readHoldingEnd(state, inParts);
-    return readPiece(state, from, plan.lineEnd, inParts && from.fileOffset == 0, true);
+    if (plan.covers && from.fileOffset == 0) return readHoldingEnd(state, inParts);
+    return readPiece(state, from, plan.covers ? -1 : plan.lineEnd, inParts && from.fileOffset == 0, true);
 }
 
 // Opens the log and restores its snapshot when one fits: the place to read on from.
@@ -301,10 +306,11 @@ void keepSnapshotOf(LoadState& state, const LoadOptions& options) {
     }
     // Data that ended at a 0x1A goes on when the log grows: no snapshot holds it.
     if (failed(state) || state.input.file.endMarkerSeen()) return;
-    const ReadingPlace end = plan.covers ? ReadingPlace{state.fileSize, state.input.delivered}
-                                         : ReadingPlace{plan.lineEnd, state.input.delivered};
+    const InputState& in = state.input;
+    const ReadingPlace end = plan.covers ? ReadingPlace{in.setEnd.fileOffset, in.delivered, in.setEnd}
+                                         : ReadingPlace{plan.lineEnd, in.delivered, {}};
     writeSnapshot(state, options, plan, end);
-    state.snapshot.keptAt = end.fileOffset;
+    state.snapshot.keptAt = plan.covers ? state.fileSize : end.fileOffset;
 }
 
 }  // namespace

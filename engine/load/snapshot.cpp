@@ -32,7 +32,7 @@ constexpr char kMagic[8] = {'Q', 'V', 'X', 'S', 'N', 'A', 'P', '\0'};
 // Read natively: another byte order reads it reversed.
 constexpr uint32_t kByteOrderMark = 0x01020304;
 // Raised whenever what a snapshot holds or means changes.
-constexpr uint32_t kSnapshotVersion = 3;
+constexpr uint32_t kSnapshotVersion = 4;
 constexpr const char* kSnapshotSuffix = ".snapshot";
 
 struct Header {
@@ -129,14 +129,17 @@ std::string rawEdgeSums(const std::string& path, int64_t size) {
 }
 
 // What tells whether the files of a log covered whole are as they were:
-// for each its place, length, time of change and the checksums of its edges.
-std::string coveredFiles(const InputState& in) {
+// for each its place, length, time of change and the checksums of its edges;
+// of the file at `grows` (absolute, or empty), read on when it grew, only
+// its place (its bytes up to the snapshot's end are told by the place).
+std::string coveredFiles(const InputState& in, const std::string& grows) {
     std::string files;
     for (const std::string& path : logFiles(in)) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0) return "unreadable " + path;
-        files += absolutePath(path) + " " + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
-                 fileIdentity(path) + rawEdgeSums(path, info.st_size) + "\n";
+        const std::string absolute = absolutePath(path);
+        files += absolute + " " + std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " " +
+                 (absolute == grows ? "grows" : fileIdentity(path) + rawEdgeSums(path, info.st_size)) + "\n";
     }
     return files;
 }
@@ -156,7 +159,8 @@ uint64_t seedChecksum(const LoadState& state) {
     return sum.value();
 }
 
-Key snapshotKey(const LoadState& state, const LoadOptions& options, const SnapshotPlan& plan) {
+// `set`: where the reading of a log covered whole ended.
+Key snapshotKey(const LoadState& state, const LoadOptions& options, const SnapshotPlan& plan, const SetPlace& set) {
     const InputState& in = state.input;
     Key key;
     key.logPath = absolutePath(in.fileName);
@@ -167,7 +171,7 @@ Key snapshotKey(const LoadState& state, const LoadOptions& options, const Snapsh
     }
     key.formats = in.formatSetting + "\n" + in.formatName + "\n" + in.matchingPresets;
     key.large = state.tablesLarge;
-    if (plan.covers) key.files = coveredFiles(in);
+    if (plan.covers) key.files = coveredFiles(in, set.member < 0 ? std::string() : absolutePath(set.path));
     key.rules = fileIdentity(options.agentRules);
     key.database = options.addressCountries ? "countries " + fileIdentity(options.addressDatabase) : "no countries";
     key.seedCount = plan.seedCount;
@@ -346,11 +350,22 @@ void writeSites(Writer& out, const SiteTable& sites) {
     out.bytes(sites.recordSites.data(), sites.recordSites.size() * sizeof(int32_t));
 }
 
+// Where a set's reading ended; its path is the set's own.
+void writeSetPlace(Writer& out, const SetPlace& set) {
+    out.value(set.member);
+    out.text(set.fields);
+    out.value<uint8_t>(set.rewrites);
+    out.value(set.otherBytes);
+    out.value(set.identity.device);
+    out.value(set.identity.inode);
+}
+
 void writeBody(Writer& out, const LoadState& state, const Key& key, const Place& place, int32_t seedCount,
                const std::vector<AgentClass>& classes) {
     writeKey(out, key);
     out.value(place.reading.fileOffset);
     out.value(place.reading.dataOffset);
+    writeSetPlace(out, place.reading.set);
     out.value(place.headSum);
     out.value(place.tailSum);
     out.value(state.fileSize);
@@ -538,6 +553,17 @@ Key readKey(Reader& in) {
     return key;
 }
 
+SetPlace readSetPlace(Reader& in) {
+    SetPlace set;
+    set.member = in.value<int32_t>();
+    set.fields = in.text();
+    set.rewrites = in.value<uint8_t>() != 0;
+    set.otherBytes = in.value<int64_t>();
+    set.identity.device = in.value<uint64_t>();
+    set.identity.inode = in.value<uint64_t>();
+    return set;
+}
+
 LastValues readRegisters(Reader& in) {
     LastValues last;
     for (int32_t LastValues::*field : kFieldRegisters) last.*field = in.value<int32_t>();
@@ -611,6 +637,9 @@ bool sitesConsistent(const Contents& c) {
 // read out of bounds: every number that names a symbol, an item or an agent.
 bool consistent(const Contents& c) {
     const int64_t symbols = c.symbolCount;
+    const SetPlace& set = c.place.reading.set;
+    if (set.member < -1 || set.otherBytes < 0 || c.place.reading.fileOffset < 0 || c.place.reading.dataOffset < 0)
+        return false;
     if (c.itemCount < 1 || c.lineCount < 0 || c.badRecords < 0) return false;
     for (int32_t LastValues::*field : kFieldRegisters)
         if (!inRange(c.last.*field, symbols)) return false;
@@ -666,6 +695,7 @@ bool readSnapshot(LoadState& state, const MappedFile& file, Contents& c) {
     c.key = readKey(in);
     c.place.reading.fileOffset = in.value<int64_t>();
     c.place.reading.dataOffset = in.value<int64_t>();
+    c.place.reading.set = readSetPlace(in);
     c.place.headSum = in.value<uint64_t>();
     c.place.tailSum = in.value<uint64_t>();
     readTables(in, c);
@@ -676,12 +706,45 @@ bool readSnapshot(LoadState& state, const MappedFile& file, Contents& c) {
     return true;
 }
 
-// True when the log is, up to the snapshot's end, what it was.
-bool logUnchanged(const LoadState& state, const Place& place) {
-    if (place.reading.fileOffset <= 0 || place.reading.fileOffset > state.fileSize) return false;
+// True when the file at `path`, now `length` bytes long, is up to the
+// snapshot's end what it was.
+bool unchangedUpTo(const std::string& path, int64_t length, const Place& place) {
+    if (place.reading.fileOffset <= 0 || place.reading.fileOffset > length) return false;
     uint64_t head = 0, tail = 0;
-    return edgeSums(state.input.fileName, place.reading.fileOffset, head, tail) && head == place.headSum &&
-           tail == place.tailSum;
+    return edgeSums(path, place.reading.fileOffset, head, tail) && head == place.headSum && tail == place.tailSum;
+}
+
+// How the log stands against a snapshot whose key fits it.
+enum class Standing { Changed, Unchanged, Grown };
+
+// The path of the file a set's reading ended with, as the opened set names
+// it; false when the set has no such file.
+bool pathInSet(const InputState& in, SetPlace& set) {
+    if (set.member < 0) return true;
+    if (!in.set || set.member >= in.set->files()) return false;
+    set.path = in.set->path(set.member);
+    return true;
+}
+
+// A plain file is read on from the snapshot's end; of a log covered whole,
+// the file a set's reading ended with may have grown, every other is as it
+// was (the key tells it).
+Standing standing(const LoadState& state, const SnapshotPlan& plan, const Place& place) {
+    const InputState& in = state.input;
+    if (!plan.covers)
+        return unchangedUpTo(in.fileName, state.fileSize, place) ? Standing::Grown : Standing::Changed;
+    const SetPlace& set = place.reading.set;
+    if (set.member < 0) return Standing::Unchanged;
+    struct stat info {};
+    if (::stat(set.path.c_str(), &info) != 0 || !unchangedUpTo(set.path, info.st_size, place))
+        return Standing::Changed;
+    return info.st_size == place.reading.fileOffset ? Standing::Unchanged : Standing::Grown;
+}
+
+// A set's reading that ended at a line end of its last file can be read on.
+SetPlace readOnPlace(const SetPlace& set, int64_t fileOffset) {
+    const bool atLineEnd = set.member >= 0 && fileOffset > 0 && lastLineEnd(set.path, fileOffset) == fileOffset;
+    return atLineEnd ? set : SetPlace{};
 }
 
 // False, the table unchanged, when the snapshot's symbols do not fit it.
@@ -798,33 +861,42 @@ ReadingPlace restoreSnapshot(LoadState& state, const LoadOptions& options, const
     const MappedFile file(plan.file);
     Contents contents;
     if (!file.data() || !readSnapshot(state, file, contents)) return {};
-    if (!(contents.key == snapshotKey(state, options, plan)) || (!plan.covers && !logUnchanged(state, contents.place)))
+    Place& place = contents.place;
+    if (!pathInSet(state.input, place.reading.set) ||
+        !(contents.key == snapshotKey(state, options, plan, place.reading.set)))
         return {};
-    if (!restoreTables(state, contents, file)) return {};
+    const Standing now = standing(state, plan, place);
+    if (now == Standing::Changed || !restoreTables(state, contents, file)) return {};
     // A log covered whole is as large as the data its reading delivered.
-    if (plan.covers) state.fileSize = contents.fileSize;
-    state.snapshot.coveredWhole = plan.covers;
-    state.snapshot.resumedAt = contents.place.reading.fileOffset;
+    if (now == Standing::Unchanged && plan.covers) state.fileSize = contents.fileSize;
+    state.snapshot.coveredWhole = now == Standing::Unchanged && plan.covers;
+    state.snapshot.resumedAt = place.reading.fileOffset;
     state.snapshot.resumedLines = contents.lineCount;
-    if (plan.covers || contents.place.reading.fileOffset == state.fileSize) {
+    // Only a load with nothing left to read may take the counts kept beside the snapshot.
+    if (plan.covers ? now == Standing::Unchanged : place.reading.fileOffset == state.fileSize) {
         state.snapshot.wholeSum = contents.checksum;
         state.snapshot.wholeFile = plan.file;
     }
-    return contents.place.reading;
+    return place.reading;
 }
 
 void writeSnapshot(LoadState& state, const LoadOptions& options, const SnapshotPlan& plan, const ReadingPlace& at) {
     Place place{at, 0, 0};
+    if (plan.covers) place.reading.set = readOnPlace(at.set, at.fileOffset);
+    const bool readsOn = !plan.covers || place.reading.set.member >= 0;
+    if (!readsOn) place.reading.fileOffset = 0;
     int error = 0;
-    // A log covered whole is told unchanged by its files' own checksums, in the key.
-    if (!plan.covers && !edgeSums(state.input.fileName, at.fileOffset, place.headSum, place.tailSum))
+    // A file covered whole is told unchanged by its own checksums, in the key.
+    const std::string& grows = plan.covers ? place.reading.set.path : state.input.fileName;
+    if (readsOn && !edgeSums(grows, place.reading.fileOffset, place.headSum, place.tailSum))
         error = errno ? errno : EIO;
     // Agents the rules cannot classify now are classified by the load that restores them.
     std::vector<AgentClass> classes;
     std::string why;
     if (!classifyAgents(state.agents, loadThreadCount(state), classes, why)) classes.clear();
     if (!error)
-        error = writeSnapshotFile(plan.file, state, snapshotKey(state, options, plan), place, plan.seedCount, classes);
+        error = writeSnapshotFile(plan.file, state, snapshotKey(state, options, plan, place.reading.set), place,
+                                  plan.seedCount, classes);
     if (error)
         state.snapshot.problem = "The snapshot of " + shown(state) + " cannot be written to \"" + plan.file +
                                  "\": " + std::strerror(error) + ".";

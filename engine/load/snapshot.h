@@ -7,7 +7,10 @@
 // A log of one plain file is read on from the snapshot's end when it grew.
 // Any other log (several files, a compressed file, a line format read
 // through the set) has a snapshot that covers it whole: it is restored when
-// none of its files changed at all, and the log is read whole otherwise.
+// none of its files changed at all; when the plain file its reading ended
+// with grew and every other is as it was, that file is read on from the
+// snapshot's end (with the columns a W3C file had there); the log is read
+// whole otherwise.
 #pragma once
 
 #include <cstdint>

@@ -36,8 +36,10 @@ void readError(LoadStatus& status, const InputState& in) {
 // the data it held.
 void finishReading(ReadingState& reading) {
     InputState& in = reading.input;
-    if (in.set) reading.fileSize = in.set->dataBytes();
-    else if (!in.file.sized()) reading.fileSize = in.file.bytesTaken();
+    if (in.set) {
+        reading.fileSize = in.set->dataBytes();
+        in.setEnd = in.set->endPlace();
+    } else if (!in.file.sized()) reading.fileSize = in.file.bytesTaken();
     in.file.close();
 }
 
@@ -420,6 +422,7 @@ void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool
     in.savesLinesAsRead = true;
     in.lineAsReadOffset = -1;
     in.delivered = 0;
+    in.setEnd = {};
     clearSites(sites, false);
     const std::vector<std::string> paths = distinctPaths(in, path);
     in.fileCount = static_cast<int32_t>(paths.size());
@@ -512,30 +515,69 @@ void openPart(LoadStatus& status, ReadingState& reading, const unsigned char* da
 
 bool readsOnePlainFile(const InputState& in) { return !in.set && in.file.sized() && !in.file.stream(); }
 
-void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end) {
-    InputState& in = reading.input;
-    const char* path = in.fileName.c_str();
-    if (!in.file.openLog(path, false)) {
-        setOpenFailureMessage(status, in.file, path);
+namespace {
+
+// Opens the log's file at `path` again at byte `offset`; false, the load
+// failed, when it cannot, or another file is in the place of `identity`.
+bool reopenAt(LoadStatus& status, TextFile& file, const std::string& path, const FileIdentity& identity,
+              int64_t offset) {
+    if (!file.openLog(path.c_str(), false)) {
+        setOpenFailureMessage(status, file, path.c_str());
         reportRefusal(status);
-        return;
+        return false;
     }
     // A log rotated meanwhile is another file: the next load reads it.
     FileIdentity now;
-    if (!identityOf(path, now) || !(now == in.identity)) {
-        setMessage(status, LoadError::ReadFailed, "File \"%s\" was replaced while it was read.", path);
+    if (!identityOf(path.c_str(), now) || !(now == identity)) {
+        setMessage(status, LoadError::ReadFailed, "File \"%s\" was replaced while it was read.", path.c_str());
         reportRefusal(status);
-        return;
+        return false;
     }
-    if (!in.file.seekTo(from.fileOffset)) {
-        readError(status, in.file, in.fileName);
-        return;
+    if (!file.seekTo(offset)) {
+        readError(status, file, path);
+        return false;
     }
-    if (end < 0) end = reading.fileSize;
-    in.file.endAt(end);
+    return true;
+}
+
+// The set made again of the file the place names, read on from its place;
+// false, the load failed, when it cannot.
+bool continueSet(LoadStatus& status, InputState& in, const ReadingPlace& from) {
+    const SetPlace& place = from.set;
+    const LogFormat format = in.set->startFormat(place.member);
+    const std::string path = in.set->path(place.member);
+    SiteTable* sites = in.set->sites();
+    in.set.reset();
+    // The first file is the input's own; another is the set's.
+    auto owned = place.member == 0 ? nullptr : std::make_unique<TextFile>();
+    TextFile* file = owned ? owned.get() : &in.file;
+    if (!reopenAt(status, *file, path, place.identity, from.fileOffset)) return false;
+    in.set = std::make_unique<LogSet>(sites, in.readThreads);
+    if (!in.set->add(file, std::move(owned), path, format)) {
+        setMessage(status, LoadError::NoMemoryInput, "Not enough memory available for the input buffer.");
+        return false;
+    }
+    in.set->continueFrom(place, from.dataOffset);
+    if (in.set->start()) return true;
+    readError(status, in);
+    return false;
+}
+
+}  // namespace
+
+void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end) {
+    InputState& in = reading.input;
+    if (in.set) {
+        if (!continueSet(status, in, from)) return;
+        in.remaining = INT64_MAX;
+    } else {
+        if (!reopenAt(status, in.file, in.fileName, in.identity, from.fileOffset)) return;
+        if (end < 0) end = reading.fileSize;
+        in.file.endAt(end);
+        in.remaining = end - from.fileOffset;
+    }
     if (!holdBlockBuffer(status, in)) return;
     in.fromPart = false;
-    in.remaining = end - from.fileOffset;
     in.delivered = from.dataOffset;
     readFirstBlock(status, reading, from.dataOffset);
 }

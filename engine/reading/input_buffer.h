@@ -76,14 +76,18 @@ struct InputState {
     int64_t delivered = 0;
     // The file the log's path named when it was opened.
     FileIdentity identity;
+    // Of a log read through the set: where its reading ended.
+    SetPlace setEnd;
 };
 
 // A place in one plain file just after a line end: its byte offset in the
 // file and the offset of the data delivered before it (carriage returns
-// before line feeds are not delivered).
+// before line feeds are not delivered). Of a log read through the set, the
+// file is the one `set` names, and the data that of the set.
 struct ReadingPlace {
     int64_t fileOffset = 0;
     int64_t dataOffset = 0;
+    SetPlace set;
 };
 
 // The scanner's registers: the token scanned last and the one before it.
@@ -129,8 +133,13 @@ void openInput(LoadStatus& status, ReadingState& reading, SiteTable& sites, bool
 // be read again from any line end.
 bool readsOnePlainFile(const InputState& in);
 // Reads the opened plain file again from `from`, up to byte `end` of the
-// file (-1: the length it was opened with), and reads the first block.
+// file (-1: the length it was opened with), and reads the first block. Of a
+// log read through the set, the set is made again of the one file the
+// place names and read on from there to its end.
 void readFrom(LoadStatus& status, ReadingState& reading, const ReadingPlace& from, int64_t end);
+// True when the opened reading delivered no byte at all (a set read on
+// whose file grew by W3C directives alone).
+inline bool deliveredNothing(const InputState& in) { return !in.moreToRead && in.dataEnd == in.buffer + 1; }
 void releaseInput(ReadingState& reading);
 
 // Moves the bytes from `keepFrom` to the data end to the start of the buffer

@@ -684,8 +684,12 @@ bool readW3cFields(const unsigned char* p, const unsigned char* end, LogFormat& 
 
 bool isW3cDirective(const unsigned char* line, const unsigned char* lineEnd) { return line < lineEnd && *line == '#'; }
 
+bool isW3cFieldsLine(const unsigned char* line, const unsigned char* lineEnd) {
+    return startsWith(line, lineEnd, kW3cFieldsDirective);
+}
+
 bool takeW3cDirective(const unsigned char* line, const unsigned char* lineEnd, LogFormat& format) {
-    if (!startsWith(line, lineEnd, kW3cFieldsDirective)) return true;
+    if (!isW3cFieldsLine(line, lineEnd)) return true;
     return readW3cFields(line + std::strlen(kW3cFieldsDirective), lineEnd, format);
 }
 

@@ -90,6 +90,9 @@ inline constexpr const char* kW3cName = "W3C";
 // True when the line is a W3C directive ("#Fields:", "#Date:", ...).
 bool isW3cDirective(const unsigned char* line, const unsigned char* lineEnd);
 
+// True when the line is a W3C "#Fields:" directive.
+bool isW3cFieldsLine(const unsigned char* line, const unsigned char* lineEnd);
+
 // Takes the columns of a W3C "#Fields:" line into `format`; other directives
 // leave it as it is. False when a "#Fields:" line lacks a column the records
 // need (c-ip, date, time, cs-uri-stem, sc-status): the format then reads no

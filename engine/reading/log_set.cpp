@@ -33,6 +33,8 @@ struct LogSet::Member {
     int rank = 0;  // place among the files at equal times
     int32_t site = 0;  // of the current line
     int32_t lines = 0;  // read so far, the current one included
+    // The last "#Fields:" line taken since the start: the columns of the lines after it.
+    std::string fields;
 };
 
 namespace {
@@ -167,6 +169,7 @@ bool LogSet::wake(int index) {
     Member& m = *members_[index];
     m.parked = false;
     m.format = m.startFormat;
+    m.fields.clear();
     allocateChunks(m);
     m.pos = m.length = 0;
     m.eof = m.skipping = false;
@@ -194,7 +197,9 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     bool more = nextLine(member, failed);
     // W3C directives are no records; "#Fields:" changes the columns from its line on.
     while (more && member.format.w3c && isW3cDirective(member.line, member.line + member.lineLength)) {
-        takeW3cDirective(member.line, member.line + member.lineLength, member.format);
+        const unsigned char* end = member.line + member.lineLength;
+        takeW3cDirective(member.line, end, member.format);
+        if (isW3cFieldsLine(member.line, end)) member.fields.assign(member.line, end);
         more = nextLine(member, failed);
     }
     if (!more) {
@@ -300,6 +305,7 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
             continue;
         }
         const Member& member = *members_[pendingMember_];
+        pendingAlone_ = heap_.empty();
         if (sites_) originOfNextLine(*sites_, {member.site, member.lines, pendingMember_});
         pending_ = member.line;
         pendingLength_ = member.lineLength;
@@ -309,9 +315,43 @@ int64_t LogSet::read(unsigned char* dst, int64_t n) {
     return written;
 }
 
+void LogSet::continueFrom(const SetPlace& place, int64_t delivered) {
+    Member& m = *members_.front();
+    if (!place.fields.empty()) {
+        const auto* line = reinterpret_cast<const unsigned char*>(place.fields.data());
+        takeW3cDirective(line, line + place.fields.size(), m.format);
+        m.fields = place.fields;
+    }
+    delivered_ = delivered;
+    rewrites_ = rewrites_ || place.rewrites;
+    otherBytes_ = place.otherBytes;
+    continuedMember_ = place.member;
+}
+
+SetPlace LogSet::endPlace() const {
+    SetPlace place;
+    place.rewrites = rewrites_;
+    // A lone file rewritten ahead delivers alone.
+    const int last = ahead_ || members_.size() == 1 ? 0 : pendingMember_;
+    if (last < 0 || delivered_ == 0 || (members_.size() > 1 && !pendingAlone_)) return place;
+    const Member& m = *members_[last];
+    if (m.file->stream() || m.file->compressed() || !m.file->sized() || m.file->endMarkerSeen()) return place;
+    if (!identityOf(m.path.c_str(), place.identity)) return place;
+    place.member = continuedMember_ >= 0 ? continuedMember_ : last;
+    place.path = m.path;
+    place.fileOffset = m.file->sourceBytes();
+    place.fields = m.fields;
+    if (!rewrites_) place.otherBytes = dataBytes() - m.file->size();
+    return place;
+}
+
+const LogFormat& LogSet::startFormat(int m) const { return members_[m]->startFormat; }
+
+const std::string& LogSet::path(int m) const { return members_[m]->path; }
+
 int64_t LogSet::dataBytes() const {
     if (rewrites_) return delivered_;
-    int64_t total = 0;
+    int64_t total = otherBytes_;
     for (const auto& m : members_) total += m->file->sized() ? m->file->size() : m->file->bytesTaken();
     return total;
 }

@@ -17,6 +17,30 @@
 
 namespace quarvex {
 
+// Where the reading of a set ended, for reading on from there when its last
+// file grows: that file's lines came last, after every other file's, so a
+// whole reading of the grown set delivers the same lines and then its growth.
+struct SetPlace {
+    // The file, by its place among those added; -1 when the set cannot be
+    // read on (its last line came while another file still had lines, from a
+    // compressed file or a stream, or no line was delivered).
+    int32_t member = -1;
+    // Its path as the set was given it, and the bytes of it read: its
+    // length as it was read to its end.
+    std::string path;
+    int64_t fileOffset = 0;
+    // The last "#Fields:" line of a W3C file, which gave the columns its
+    // lines after it are read with; empty when none came after its start.
+    std::string fields;
+    // The set rewrote lines: its data is what it delivered; else its size is
+    // that of its files, `otherBytes` those of the files but the last.
+    bool rewrites = false;
+    int64_t otherBytes = 0;
+    // The file as it was when the set ended: one put in its place is read whole.
+    FileIdentity identity;
+    bool operator==(const SetPlace&) const = default;
+};
+
 class LogSet {
 public:
     // `sites`: where the origins of the lines go (their sites, when a
@@ -33,6 +57,17 @@ public:
     bool add(TextFile* file, std::unique_ptr<TextFile> owned, const std::string& path, const LogFormat& format);
     // Reads the first line of every file; false on a read failure.
     bool start();
+    // A set made of the one file `place` names, opened and read on from the
+    // place's end, that goes on from the `delivered` bytes of the set it
+    // ended: before start().
+    void continueFrom(const SetPlace& place, int64_t delivered);
+    // Where the reading ended, once ended().
+    SetPlace endPlace() const;
+    // The line format the file added as number m starts with.
+    const LogFormat& startFormat(int m) const;
+    const std::string& path(int m) const;
+    SiteTable* sites() const { return sites_; }
+    int files() const { return static_cast<int>(members_.size()); }
     // Up to n bytes of the lines into dst; 0 at the end, -1 on a read failure.
     int64_t read(unsigned char* dst, int64_t n);
     bool ended() const { return ended_; }
@@ -85,6 +120,12 @@ private:
     int64_t pendingLength_ = 0;
     bool pendingLineEnd_ = false;
     int pendingMember_ = -1;
+    // The line being delivered came when no other file had one left.
+    bool pendingAlone_ = false;
+    // Of a set that goes on from another's end: the size of its other files,
+    // and the place its one file had among them.
+    int64_t otherBytes_ = 0;
+    int32_t continuedMember_ = -1;
     int threads_ = 1;
     // The lone file's lines when they are rewritten ahead; the last members,
     // so that their threads stop before the files go.
