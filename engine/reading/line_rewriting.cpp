@@ -46,11 +46,9 @@ struct RewriteAhead::Batch {
     int64_t outcome = 1;
     int64_t sourceBytes = 0;
     bool ready = false;
-    // Of a W3C log: the columns as the batch's first line found them.
-    LogFormat format;
 };
 
-RewriteAhead::RewriteAhead(LogFormat& format, LineSource& source) : format_(format), w3c_(format.w3c), source_(source) {}
+RewriteAhead::RewriteAhead(const LogFormat& format, LineSource& source) : format_(format), source_(source) {}
 
 RewriteAhead::~RewriteAhead() {
     bool reading;
@@ -137,7 +135,6 @@ void RewriteAhead::take(Batch& batch) {
 }
 
 void RewriteAhead::takeLines(Batch& batch) {
-    if (w3c_) batch.format = format_;
     while (batch.inLength + batch.lines * kConvertSlack < kRewriteBatchBytes) {
         const unsigned char* line = nullptr;
         int64_t length = 0;
@@ -145,13 +142,6 @@ void RewriteAhead::takeLines(Batch& batch) {
         if (!source_.nextLine(line, length, failed)) {
             batch.outcome = failed ? -1 : 0;
             return;
-        }
-        // A directive is no record; "#Fields:" gives the columns of the lines after it.
-        if (w3c_ && isW3cDirective(line, line + length)) {
-            takeW3cDirective(line, line + length, format_);
-            if (batch.lines > 0) return;
-            batch.format = format_;
-            continue;
         }
         std::memcpy(batch.in.get() + batch.inLength, line, static_cast<size_t>(length));
         batch.inLength += length;
@@ -161,7 +151,6 @@ void RewriteAhead::takeLines(Batch& batch) {
 }
 
 void RewriteAhead::rewrite(Batch& batch, JsonLineReader* json) const {
-    const LogFormat& format = w3c_ ? batch.format : format_;
     const unsigned char* p = batch.in.get();
     const unsigned char* end = p + batch.inLength;
     unsigned char* out = batch.out.get();
@@ -169,7 +158,7 @@ void RewriteAhead::rewrite(Batch& batch, JsonLineReader* json) const {
     while (p < end) {
         const auto* lineEnd = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         int64_t length = lineEnd - p;
-        if (rewriteLine(format, json, p, length, out, spans) == Rewrite::AsRead)
+        if (rewriteLine(format_, json, p, length, out, spans) == Rewrite::AsRead)
             std::memcpy(out, p, static_cast<size_t>(length));
         out += length;
         *out++ = '\n';

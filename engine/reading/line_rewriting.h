@@ -47,10 +47,8 @@ public:
 // line followed by a line feed, as the set delivers them.
 class RewriteAhead {
 public:
-    // `format` is the file's as its next line finds it: the W3C directives
-    // are taken into it in order as the batches are taken, and each batch
-    // is rewritten with the columns its lines were written in.
-    RewriteAhead(LogFormat& format, LineSource& source);
+    // `format` is of lines without W3C directives.
+    RewriteAhead(const LogFormat& format, LineSource& source);
     ~RewriteAhead();
     RewriteAhead(const RewriteAhead&) = delete;
     RewriteAhead& operator=(const RewriteAhead&) = delete;
@@ -70,9 +68,7 @@ private:
     void takeLines(Batch& batch);
     void rewrite(Batch& batch, JsonLineReader* json) const;
 
-    // Taken from only by the thread that takes a batch, of a W3C log.
-    LogFormat& format_;
-    const bool w3c_;
+    const LogFormat& format_;
     LineSource& source_;
     std::vector<std::unique_ptr<Batch>> batches_;
     // One a thread for JSON lines: a reader serves one line at a time.

@@ -235,7 +235,7 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     bool failed = false;
     bool more = nextMemberLine(member, failed);
     // W3C directives are no records; "#Fields:" changes the columns from its line on.
-    while (more && !member.ahead && member.format.w3c && isW3cDirective(member.line, member.line + member.lineLength)) {
+    while (more && member.format.w3c && isW3cDirective(member.line, member.line + member.lineLength)) {
         takeW3cDirective(member.line, member.line + member.lineLength, member.format);
         more = nextMemberLine(member, failed);
     }
@@ -266,7 +266,8 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
 
 
 bool LogSet::startRewritingAhead(Member& m) {
-    if (threads_ < 2 || sites_ || m.format.combinedShape || !m.file->stoppable() || rewritingAhead_ >= kRewriteFilesAtOnce)
+    if (threads_ < 2 || sites_ || m.format.combinedShape || m.format.w3c || !m.file->stoppable() ||
+        rewritingAhead_ >= kRewriteFilesAtOnce)
         return false;
     m.fed.text.reset(new (std::nothrow) unsigned char[kRewrittenChunkSize]);
     if (!m.fed.text) return false;
