@@ -1,12 +1,14 @@
 #include "output/html_writer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
-#include "output/utf8.h"
+#include "output/html_chart.h"
+#include "output/html_format.h"
+#include "output/html_tiles.h"
 
 namespace quarvex {
 
@@ -14,13 +16,22 @@ namespace {
 
 constexpr const char* kStyle = R"css(
 :root { color-scheme: light dark; --fg: #1d232a; --bg: #ffffff; --muted: #5b6672; --rule: #d5dbe1;
-        --bar: #2f6fb0; --share-bar: #2f6fb033; --row: #f3f6f9; --link: #1f5fa0; }
+        --bar: #2f6fb0; --bar2: #d9622b; --share-bar: #2f6fb033; --row: #f3f6f9; --link: #1f5fa0; }
 @media (prefers-color-scheme: dark) {
-  :root { --fg: #e3e8ee; --bg: #15191e; --muted: #9aa6b2; --rule: #333c46; --bar: #6aa7e6;
+  :root { --fg: #e3e8ee; --bg: #15191e; --muted: #9aa6b2; --rule: #333c46; --bar: #6aa7e6; --bar2: #f0955f;
           --share-bar: #6aa7e640; --row: #1d2329; --link: #8cc0f5; }
 }
 body { font: 15px/1.45 system-ui, sans-serif; color: var(--fg); background: var(--bg);
        margin: 0 auto; padding: 1.5rem; max-width: 72rem; }
+/* Two columns of reports where the screen holds two 40rem tables; a calendar,
+   the general figures and a history take the whole width. */
+@media (min-width: 84rem) {
+  body { max-width: 110rem; }
+  main { display: grid; grid-template-columns: repeat(2, minmax(0, 1fr)); column-gap: 2rem; align-items: start; }
+  main > section.wide { grid-column: 1 / -1; }
+  main > section:not(.wide) div.table:not(.calendar) { max-height: 36rem; overflow-y: auto; }
+  main > section:not(.wide) thead th { position: sticky; top: 0; background: var(--bg); }
+}
 h1 { font-size: 1.6rem; margin: 0 0 .25rem; }
 h2 { font-size: 1.2rem; margin: 2rem 0 .5rem; border-bottom: 1px solid var(--rule); padding-bottom: .25rem; }
 p.period, .muted { color: var(--muted); }
@@ -32,6 +43,8 @@ th, td { text-align: left; padding: .2rem .5rem; border-bottom: 1px solid var(--
 td.n, th.n { text-align: right; white-space: nowrap; }
 td[style] { background: linear-gradient(to left, var(--share-bar) var(--share), transparent 0); }
 tbody tr:nth-child(even) { background: var(--row); }
+tfoot td { border-bottom: 0; color: var(--muted); }
+tfoot tr:first-child td { border-top: 2px solid var(--rule); }
 th[data-sort] { cursor: pointer; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
@@ -53,6 +66,10 @@ div.chart { overflow-x: auto; margin: .5rem 0 1rem; }
 div.table { overflow-x: auto; }
 svg.chart { width: 100%; min-width: 40rem; height: auto; display: block; }
 svg.chart rect { fill: var(--bar); }
+svg.chart rect.s1 { fill: var(--bar2); }
+p.legend { margin: -.5rem 0 .75rem; color: var(--muted); }
+p.legend .key { margin: 0 .3rem 0 .25rem; color: var(--bar); }
+p.legend .key.s1 { color: var(--bar2); }
 svg.chart text { fill: var(--muted); font-size: 13px; }
 svg.chart line { stroke: var(--rule); }
 svg.chart line.base { stroke: var(--muted); }
@@ -64,6 +81,11 @@ svg.chart line.base { stroke: var(--muted); }
   tr { break-inside: avoid; }
   a { color: inherit; text-decoration: none; }
   svg.chart rect { fill: #555; }
+  svg.chart rect.s1 { fill: #aaa; }
+  p.legend .key { color: #555; }
+  p.legend .key.s1 { color: #aaa; }
+  main { display: block; }
+  div.table { max-height: none; }
 }
 )css";
 
@@ -89,43 +111,8 @@ document.querySelectorAll('th[data-sort]').forEach(function (th) {
 });
 )js";
 
-// The chart in SVG units: the plot area, the scale's column at its left, a
-// row above the bars for their values and two rows below for their labels.
-constexpr int kChartWidth = 960;
-constexpr int kPlotHeight = 220;
-constexpr int kScaleWidth = 84;
-constexpr int kValueRow = 18;
-constexpr int kLabelRow = 16;
-constexpr int kPlotTop = kValueRow + kLabelRow;
-constexpr int kChartHeight = kPlotTop + kPlotHeight + 2 * kLabelRow + 4;
-// Room right of the plot for half the last bar's label.
-constexpr int kLabelOverhang = 24;
-// The scale has about this many lines.
-constexpr int kScaleSteps = 5;
-// A bar's value or label is written where its room is this wide per
-// character; labels keep a gap between them, and a chart labels every n-th
-// bar when they would not fit.
-constexpr double kValueCharWidth = 7.5;
-constexpr double kLabelGap = 10;
-
-void appendCharRef(std::string& out, unsigned value) {
-    char ref[12];
-    std::snprintf(ref, sizeof ref, "&#x%X;", value);
-    out += ref;
-}
-
 std::string sectionId(const ReportDocument& document, size_t index) {
     return document.report + "-" + std::to_string(index);
-}
-
-// A number in groups of three digits, parted by narrow no-break spaces.
-void appendGrouped(std::string& out, int64_t number) {
-    const std::string digits = std::to_string(number);
-    const size_t sign = number < 0 ? 1 : 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > sign && (digits.size() - i) % 3 == 0) out += "\u202F";
-        out += digits[i];
-    }
 }
 
 void appendField(std::string& out, const StoredField* f) {
@@ -200,185 +187,12 @@ std::string anchorOf(const std::vector<ReportDocument>& documents, const std::st
     return {};
 }
 
-// The step of a chart's scale: 1, 2 or 5 times a power of ten, so that about
-// kScaleSteps steps reach `largest`.
-int64_t scaleStep(int64_t largest) {
-    const int64_t rough = std::max<int64_t>(1, largest / kScaleSteps);
-    int64_t power = 1;
-    while (power <= rough / 10) power *= 10;
-    for (const int64_t factor : {1, 2, 5})
-        if (factor * power >= rough) return factor * power;
-    return 10 * power;
-}
-
-constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// A day "2026-03-01" as a chart's label: "1 Mar", and its year below.
-struct DayLabel {
-    std::string day, year;
-};
-bool dayLabel(std::string_view name, DayLabel& label) {
-    if (name.size() != 10 || name[4] != '-' || name[7] != '-') return false;
-    const int month = (name[5] - '0') * 10 + (name[6] - '0');
-    if (month < 1 || month > 12) return false;
-    label.day = std::string(name.substr(name[8] == '0' ? 9 : 8, name[8] == '0' ? 1 : 2)) + " " +
-                std::string(kMonths[month - 1]);
-    label.year = std::string(name.substr(0, 4));
-    return true;
-}
-
-void appendSvgText(std::string& out, double x, int y, const char* anchor, std::string_view text) {
-    char head[96];
-    std::snprintf(head, sizeof head, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"%s\">", x, y, anchor);
-    out += head;
-    appendHtmlText(out, text);
-    out += "</text>\n";
-}
-
-// The scale: a line and a grouped number at each step, the unit at its top.
-int64_t writeScale(const std::string& unit, int64_t largest, std::string& out) {
-    const int64_t step = scaleStep(largest);
-    const int64_t top = (largest + step - 1) / step * step;
-    char line[160];
-    for (int64_t value = 0; value <= top; value += step) {
-        const int y = kPlotTop + static_cast<int>(kPlotHeight - value * kPlotHeight / top);
-        std::snprintf(line, sizeof line, "<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\"%s/>\n", kScaleWidth, y,
-                      kChartWidth, y, value == 0 ? " class=\"base\"" : "");
-        out += line;
-        std::string number;
-        appendGrouped(number, value);
-        appendSvgText(out, kScaleWidth - 6, y + 4, "end", number);
-    }
-    appendSvgText(out, kScaleWidth - 6, kValueRow - 4, "end", unit);
-    return top;
-}
-
-// The label of a bar that is no day: an hour "10:00" as "10", a class as it is.
-std::string_view barLabelText(std::string_view name) { return name.substr(0, name.find(':')); }
-
-// A bar's label below it: an hour's hour, a day's day and month, and the
-// year under the first day and under each day that begins a year.
-void writeBarLabel(std::string_view name, double x, std::string& previousYear, std::string& out) {
-    const int y = kPlotTop + kPlotHeight + kLabelRow;
-    DayLabel day;
-    if (!dayLabel(name, day)) {
-        appendSvgText(out, x, y, "middle", barLabelText(name));
-        return;
-    }
-    appendSvgText(out, x, y, "middle", day.day);
-    if (day.year != previousYear) appendSvgText(out, x, y + kLabelRow, "middle", day.year);
-    previousYear = day.year;
-}
-
-// Bytes in the largest decimal unit below 1000 of it, with one decimal under
-// 100: "6.7 GB", "147 MB"; fewer than 1000 bytes as they are.
-std::string bytesText(int64_t bytes) {
-    constexpr const char* kUnits[] = {"kB", "MB", "GB", "TB", "PB", "EB"};
-    if (bytes < 1000) return std::to_string(bytes) + " bytes";
-    double value = static_cast<double>(bytes);
-    size_t unit = 0;
-    // A value that would round to 1000 of its unit is 1.0 of the next.
-    for (value /= 1000; value >= 999.5 && unit + 1 < std::size(kUnits); value /= 1000) ++unit;
-    char text[32];
-    std::snprintf(text, sizeof text, value < 99.95 ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
-    return text;
-}
-
-// A share in tenths of a per cent as the page writes it: "12.5%".
-std::string percentText(int64_t tenths) {
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
-}
-
-// What a report's chart shows: the number of `key` of each row, counted in
-// `unit`; with `shares`, each bar's share too (the row's per mille field).
-struct ChartSpec {
-    std::string_view key;
-    std::string unit;
-    bool shares = false;
-};
-
 // The days, hours, a tracking and the visits per day and month list the
 // calendar, which bounds them: their tables are never cut.
 bool isCalendar(const ReportDocument& document) {
     for (const std::string_view report : {"days", "hours", "tracking", "visitdays", "months"})
         if (document.report == report) return true;
     return false;
-}
-
-// The reports drawn above their tables: those of the calendar, the visits
-// per day, and the classes of visits, whose bars carry their share.
-std::optional<ChartSpec> chartOf(const ReportDocument& document) {
-    if (document.report == "visitdays") return ChartSpec{"visits", "visits"};
-    if (document.report == "months") return std::nullopt;
-    if (isCalendar(document)) return ChartSpec{"count", document.unit};
-    if (document.report == "visitlength" || document.report == "visitpages") return ChartSpec{"visits", "visits", true};
-    return std::nullopt;
-}
-
-// The characters `text` takes on the page (UTF-8 continuation bytes take none).
-size_t shownLength(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// A bar's share as written beside its value, " (12.5%)"; "" where the chart shows none.
-std::string barShare(const StoredItem& item, const ChartSpec& chart) {
-    const StoredField* share = item.field("per_mille");
-    return chart.shares && share ? " (" + percentText(share->number) + ")" : std::string();
-}
-
-// The room the widest label below a bar takes, gap included.
-double labelRoom(const std::vector<const StoredItem*>& bars) {
-    size_t widest = 0;
-    for (const StoredItem* item : bars)
-        if (const StoredField* name = item->field("name")) {
-            DayLabel day;
-            const std::string_view text = dayLabel(name->text, day) ? std::string_view(day.day) : barLabelText(name->text);
-            widest = std::max(widest, shownLength(text));
-        }
-    return static_cast<double>(widest) * kValueCharWidth + kLabelGap;
-}
-
-void writeChart(const ReportDocument& document, const ChartSpec& chart, std::string& out) {
-    std::vector<const StoredItem*> bars;
-    for (const StoredItem& item : document.items)
-        if (!item.total && item.field(chart.key)) bars.push_back(&item);
-    if (bars.empty()) return;
-    const int64_t largest = largestOf(document, chart.key);
-    const int n = static_cast<int>(bars.size());
-    const double step = static_cast<double>(kChartWidth - kScaleWidth) / n;
-    const int labelEvery = std::max(1, static_cast<int>(std::ceil(labelRoom(bars) / step)));
-    char text[256];
-    std::snprintf(text, sizeof text,
-                  "<div class=\"chart\"><svg class=\"chart\" viewBox=\"0 0 %d %d\" role=\"img\" aria-label=\"",
-                  kChartWidth + kLabelOverhang, kChartHeight);
-    out += text;
-    appendHtmlText(out, headingOf(document));
-    out += "\">\n";
-    const int64_t top = writeScale(chart.unit, largest, out);
-    std::string previousYear;
-    for (int i = 0; i < n; ++i) {
-        const StoredItem& item = *bars[i];
-        const int64_t count = item.field(chart.key)->number;
-        const StoredField* name = item.field("name");
-        const std::string_view nameText = name ? std::string_view(name->text) : std::string_view();
-        const StoredField* shown = shownName(item);
-        const double height = static_cast<double>(count) * kPlotHeight / top;
-        const double x = kScaleWidth + i * step;
-        std::snprintf(text, sizeof text, "<rect x=\"%.2f\" y=\"%.2f\" width=\"%.2f\" height=\"%.2f\"><title>",
-                      x + step * 0.15, kPlotTop + kPlotHeight - height, step * 0.7, height);
-        out += text;
-        appendHtmlText(out, shown ? std::string_view(shown->text) : std::string_view());
-        std::string value;
-        appendGrouped(value, count);
-        const std::string share = barShare(item, chart);
-        out += ": " + value + " " + chart.unit + share + "</title></rect>\n";
-        value += share;
-        if (step >= static_cast<double>(shownLength(value)) * kValueCharWidth)
-            appendSvgText(out, x + step / 2, static_cast<int>(kPlotTop + kPlotHeight - height) - 4, "middle", value);
-        if (i % labelEvery == 0) writeBarLabel(nameText, x + step / 2, previousYear, out);
-    }
-    out += "</svg></div>\n";
 }
 
 // The count of the whole report, by which each row's share is reckoned; 0 when it has none.
@@ -404,14 +218,6 @@ struct TableColumn {
     int64_t whole = 0;
     std::string shareHeading;
 };
-
-// The sum of the rows' numbers of `key`.
-int64_t columnSum(const ReportDocument& document, std::string_view key) {
-    int64_t sum = 0;
-    for (const StoredItem& item : document.items)
-        if (const StoredField* f = item.field(key); !item.total && f && f->type == ItemField::Type::Number) sum += f->number;
-    return sum;
-}
 
 // A column's heading in words: a name by the kind of item it names ("day",
 // "visit length"), a count by what it counts ("hits", "visits"), any other
@@ -468,27 +274,56 @@ void openNumberCell(std::string& out, const TableColumn& column, int64_t number)
     }
 }
 
-// The row that sums the `rest` rows a table leaves out: their number of items and their sums.
-void writeRestRow(const std::vector<TableColumn>& columns, size_t rest, const std::vector<int64_t>& sums,
-                  std::string& out) {
-    out += "<tr class=\"rest\">";
+// A row under `label` of one figure per number column (none where `figures` holds none): the
+// sums of the rows a table leaves out, or the least, largest and average of a calendar's rows.
+void writeFigureRow(const std::vector<TableColumn>& columns, const char* rowClass, const std::string& label,
+                    const std::vector<std::optional<int64_t>>& figures, std::string& out) {
+    out += std::string("<tr class=\"") + rowClass + "\">";
     for (size_t c = 0; c < columns.size(); ++c) {
         const TableColumn& column = columns[c];
         if (column.key == "name") {
-            out += "<td>";
-            appendGrouped(out, static_cast<int64_t>(rest));
-            out += rest == 1 ? " more item</td>" : " more items</td>";
-        } else if (column.number) {
-            openNumberCell(out, column, sums[c]);
+            out += "<td>" + label + "</td>";
+        } else if (column.number && figures[c]) {
+            openNumberCell(out, column, *figures[c]);
             out += ">";
-            appendNumber(out, column, sums[c]);
+            appendNumber(out, column, *figures[c]);
             out += "</td>";
-            if (column.whole > 0) appendShare(out, sums[c], column.whole);
         } else {
             out += "<td></td>";
         }
+        if (column.whole <= 0) continue;
+        if (column.number && figures[c]) appendShare(out, *figures[c], column.whole);
+        else out += "<td></td>";
     }
     out += "</tr>\n";
+}
+
+// The least, the largest and the average (rounded down, as the general
+// report's rates are) of each number column over the rows; none for a share.
+void writeCalendarSummary(const ReportDocument& document, const std::vector<TableColumn>& columns, std::string& out) {
+    const size_t n = columns.size();
+    std::vector<std::optional<int64_t>> least(n), largest(n), average(n);
+    for (size_t c = 0; c < n; ++c) {
+        if (!columns[c].number || columns[c].perMille) continue;
+        // Wide enough for a sum of bytes near the 64-bit limit.
+        __int128 sum = 0;
+        int64_t rows = 0;
+        for (const StoredItem& item : document.items) {
+            const StoredField* f = item.field(columns[c].key);
+            if (item.total || !f || f->type != ItemField::Type::Number) continue;
+            least[c] = std::min(least[c].value_or(f->number), f->number);
+            largest[c] = std::max(largest[c].value_or(f->number), f->number);
+            sum += f->number;
+            ++rows;
+        }
+        if (rows > 0) average[c] = static_cast<int64_t>(sum / rows);
+    }
+    if (std::none_of(least.begin(), least.end(), [](const auto& f) { return f.has_value(); })) return;
+    out += "<tfoot>\n";
+    writeFigureRow(columns, "summary", "least", least, out);
+    writeFigureRow(columns, "summary", "largest", largest, out);
+    writeFigureRow(columns, "summary", "average", average, out);
+    out += "</tfoot>\n";
 }
 
 void writeCell(const std::vector<ReportDocument>& documents, const StoredItem& item, const TableColumn& column,
@@ -524,7 +359,7 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
     const std::vector<TableColumn> columns = tableColumns(document);
     const int64_t largest = largestOf(document);
     // A table wider than a phone's screen scrolls in its box, not the page.
-    out += isCalendar(document) ? "<div class=\"table\"><table class=\"calendar\">\n<thead><tr>"
+    out += isCalendar(document) ? "<div class=\"table calendar\"><table class=\"calendar\">\n<thead><tr>"
                                 : "<div class=\"table\"><table>\n<thead><tr>";
     for (const TableColumn& column : columns) {
         out += column.number ? "<th class=\"n\" data-sort=\"number\">" : "<th data-sort=\"text\">";
@@ -537,14 +372,14 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
     const bool uncut = isCalendar(document) || document.report == "general";
     const size_t cap = rowCap > 0 && !uncut ? static_cast<size_t>(rowCap) : SIZE_MAX;
     size_t shown = 0, rest = 0;
-    std::vector<int64_t> restSums(columns.size(), 0);
+    std::vector<std::optional<int64_t>> restSums(columns.size(), int64_t{0});
     for (const StoredItem& item : document.items) {
         if (item.total) continue;
         if (shown == cap) {
             ++rest;
             for (size_t c = 0; c < columns.size(); ++c)
                 if (const StoredField* f = item.field(columns[c].key); f && f->type == ItemField::Type::Number)
-                    restSums[c] += f->number;
+                    *restSums[c] += f->number;
             continue;
         }
         ++shown;
@@ -552,8 +387,14 @@ void writeTable(const std::vector<ReportDocument>& documents, const ReportDocume
         for (const TableColumn& column : columns) writeCell(documents, item, column, largest, out);
         out += "</tr>\n";
     }
-    if (rest > 0) writeRestRow(columns, rest, restSums, out);
-    out += "</tbody>\n</table></div>\n";
+    if (rest > 0) {
+        std::string label = groupedText(static_cast<int64_t>(rest));
+        label += rest == 1 ? " more item" : " more items";
+        writeFigureRow(columns, "rest", label, restSums, out);
+    }
+    out += "</tbody>\n";
+    if (isCalendar(document)) writeCalendarSummary(document, columns, out);
+    out += "</table></div>\n";
 }
 
 void writeTotal(const ReportDocument& document, std::string& out) {
@@ -571,137 +412,107 @@ void writeTotal(const ReportDocument& document, std::string& out) {
     out += " (" + document.unit + (document.filterOn ? ", filter on" : ", filter off") + ")</p>\n";
 }
 
-void writeSection(const std::vector<ReportDocument>& documents, size_t index, int rowCap, std::string& out) {
-    const ReportDocument& document = documents[index];
-    out += "<section id=\"" + sectionId(document, index) + "\" class=\"report-" + document.report + "\">\n<h2>";
-    appendHtmlText(out, headingOf(document));
-    out += "</h2>\n";
-    if (const std::optional<ChartSpec> chart = chartOf(document)) writeChart(document, *chart, out);
-    // A report without items (the sites of a log that names none) has no table, only its total.
-    if (!filledColumns(document).empty()) writeTable(documents, document, rowCap, out);
-    writeTotal(document, out);
-    out += "</section>\n";
-}
+// What a report's chart shows: the numbers of `keys` of each row, counted
+// in `units` (a second key on its own scale); with `shares`, each bar of the
+// first carries its share (the row's per mille field).
+struct ChartSpec {
+    std::vector<std::string_view> keys;
+    std::vector<std::string> units;
+    bool shares = false;
+};
 
-}  // namespace
-
-void appendHtmlText(std::string& out, std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const size_t length = utf8Length(text, i);
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else if (length == 0 || c < 0x20 || c == 0x7F) appendCharRef(out, c < 0x20 || c == 0x7F ? 0xFFFD : c);
-        else out.append(text.substr(i, length));
-        i += length == 0 ? 1 : length;
-    }
-}
-
-namespace {
-
-const ReportDocument* reportOf(const std::vector<ReportDocument>& documents, std::string_view report) {
-    const auto found = std::find_if(documents.begin(), documents.end(),
-                                    [&](const ReportDocument& d) { return d.report == report; });
-    return found == documents.end() ? nullptr : &*found;
-}
-
-// The number of the general figure `key`; nullopt when the report has none.
-std::optional<int64_t> figureNumber(const ReportDocument& general, std::string_view key) {
-    for (const StoredItem& item : general.items)
-        if (const StoredField* name = item.field("name"); item.kind == "figure" && name && name->text == key) {
-            const StoredField* value = item.field("value");
-            if (value && value->type == ItemField::Type::Number) return value->number;
-        }
+// The reports drawn above their tables: those of the calendar, the days and
+// months with their visitors beside, and the classes of visits, whose bars
+// carry their share.
+std::optional<ChartSpec> chartOf(const ReportDocument& document) {
+    if (document.report == "visitdays") return ChartSpec{{"visits"}, {"visits"}};
+    if (document.report == "months") return ChartSpec{{"hits", "visitors"}, {"hits", "visitors"}};
+    if (document.report == "days") return ChartSpec{{"count", "visitors"}, {document.unit, "visitors"}};
+    if (isCalendar(document)) return ChartSpec{{"count"}, {document.unit}};
+    if (document.report == "visitlength" || document.report == "visitpages") return ChartSpec{{"visits"}, {"visits"}, true};
     return std::nullopt;
 }
 
-// A tile atop the page: its value, its words below, and the exact figure on hover ("" for none).
-struct Tile {
-    std::string value, words, hover;
-    bool wide = false;
-};
-
-void addNumberTile(std::vector<Tile>& tiles, std::optional<int64_t> number, std::string_view words) {
-    if (!number) return;
-    Tile& tile = tiles.emplace_back();
-    appendGrouped(tile.value, *number);
-    tile.words = words;
-}
-
-void addBytesTile(std::vector<Tile>& tiles, std::optional<int64_t> bytes) {
-    if (!bytes) return;
-    Tile& tile = tiles.emplace_back();
-    tile.value = bytesText(*bytes);
-    tile.words = "transferred";
-    appendGrouped(tile.hover, *bytes);
-    tile.hover += " bytes";
-}
-
-// A day "2026-03-01" as "1 Mar 2026"; the name as it is when it is no ISO date.
-std::string dayText(std::string_view name) {
-    DayLabel day;
-    return dayLabel(name, day) ? day.day + " " + day.year : std::string(name);
-}
-
-// The first and last of the days report's days: "1 Mar 2026 – 10 Mar 2026", one day once.
-void addPeriodTile(std::vector<Tile>& tiles, const ReportDocument* days, std::optional<int64_t> dayCount) {
-    if (!days) return;
-    const StoredField *first = nullptr, *last = nullptr;
-    for (const StoredItem& item : days->items)
-        if (const StoredField* name = item.field("name"); !item.total && name) {
-            if (!first) first = name;
-            last = name;
-        }
-    if (!first) return;
-    Tile& tile = tiles.emplace_back();
-    tile.wide = true;
-    tile.value = dayText(first->text);
-    if (last->text != first->text) tile.value += " \u2013 " + dayText(last->text);
-    tile.words = "period";
-    if (dayCount) tile.words += ", " + std::to_string(*dayCount) + (*dayCount == 1 ? " day" : " days");
-}
-
-// The tiles: the log's records, visitors (named and numeric), visits, pages,
-// files, bytes and bad records, and the period its days span.
-std::vector<Tile> pageTiles(const std::vector<ReportDocument>& documents, const ReportDocument& general) {
-    std::vector<Tile> tiles;
-    addNumberTile(tiles, figureNumber(general, "records"), "records");
-    const std::optional<int64_t> clients = figureNumber(general, "clients");
-    const std::optional<int64_t> addresses = figureNumber(general, "addresses");
-    if (clients || addresses) addNumberTile(tiles, clients.value_or(0) + addresses.value_or(0), "visitors");
-    addNumberTile(tiles, figureNumber(general, "visits"), "visits");
-    if (const ReportDocument* visitDays = reportOf(documents, "visitdays"))
-        addNumberTile(tiles, columnSum(*visitDays, "pages"), "pages");
-    addNumberTile(tiles, figureNumber(general, "files"), "files");
-    addBytesTile(tiles, figureNumber(general, "bytes_transferred"));
-    addNumberTile(tiles, figureNumber(general, "bad_records"), "bad records");
-    addPeriodTile(tiles, reportOf(documents, "days"), figureNumber(general, "days"));
-    return tiles;
-}
-
-void writeTiles(const std::vector<ReportDocument>& documents, std::string& out) {
-    const ReportDocument* general = reportOf(documents, "general");
-    if (!general) return;
-    const std::vector<Tile> tiles = pageTiles(documents, *general);
-    if (tiles.empty()) return;
-    out += "<ul class=\"tiles\">";
-    for (const Tile& tile : tiles) {
-        out += tile.wide ? "<li class=\"wide\">" : "<li>";
-        if (tile.hover.empty()) {
-            out += "<b>";
-        } else {
-            out += "<b title=\"";
-            appendHtmlText(out, tile.hover);
-            out += "\">";
-        }
-        appendHtmlText(out, tile.value);
-        out += "</b>";
-        appendHtmlText(out, tile.words);
-        out += "</li>";
+// The chart of the document's rows that have the first key; a further key
+// is a series where some row has it.
+Chart chartFor(const ReportDocument& document, const ChartSpec& spec) {
+    Chart chart;
+    chart.caption = headingOf(document);
+    std::vector<const StoredItem*> bars;
+    for (const StoredItem& item : document.items)
+        if (!item.total && item.field(spec.keys[0])) bars.push_back(&item);
+    for (const StoredItem* item : bars) {
+        const StoredField* name = item->field("name");
+        const StoredField* shown = shownName(*item);
+        chart.names.push_back(name ? name->text : std::string());
+        chart.hoverNames.push_back(shown ? shown->text : std::string());
     }
-    out += "</ul>\n";
+    for (size_t k = 0; k < spec.keys.size(); ++k) {
+        ChartSeries series;
+        series.unit = spec.units[k];
+        bool any = false;
+        for (const StoredItem* item : bars) {
+            const StoredField* f = item->field(spec.keys[k]);
+            any = any || f;
+            series.values.push_back(f ? f->number : 0);
+            const StoredField* share = item->field("per_mille");
+            if (spec.shares) series.notes.push_back(share ? " (" + percentText(share->number) + ")" : std::string());
+        }
+        if (any) chart.series.push_back(std::move(series));
+    }
+    return chart;
+}
+
+// The days with the visitors of each beside, from the visits per day, whose
+// rows name the same days.
+ReportDocument daysWithVisitors(const ReportDocument& days, const ReportDocument& visitDays) {
+    std::unordered_map<std::string_view, int64_t> visitors;
+    for (const StoredItem& item : visitDays.items) {
+        const StoredField* name = item.field("name");
+        const StoredField* count = item.field("visitors");
+        if (!item.total && name && count) visitors.emplace(name->text, count->number);
+    }
+    ReportDocument joined = days;
+    for (StoredItem& item : joined.items) {
+        const StoredField* name = item.field("name");
+        if (item.total || !name) continue;
+        const auto found = visitors.find(name->text);
+        if (found != visitors.end()) item.fields.push_back({"visitors", ItemField::Type::Number, {}, found->second});
+    }
+    return joined;
+}
+
+// Sections of a calendar, the visitor activity (a table of many columns),
+// the general figures and a history are as wide as the page; the ranked
+// reports stand two abreast on a wide screen.
+bool isWide(const ReportDocument& document) {
+    for (const std::string_view report : {"days", "visitdays", "months", "activity", "general", "history", "tracking"})
+        if (document.report == report) return true;
+    return false;
+}
+
+void writeReport(const std::vector<ReportDocument>& documents, const ReportDocument& document, int rowCap,
+                 std::string& out) {
+    if (const std::optional<ChartSpec> spec = chartOf(document)) {
+        Chart chart = chartFor(document, *spec);
+        chart.narrow = !isWide(document);
+        writeChart(chart, out);
+    }
+    // A report without items (the sites of a log that names none) has no table, only its total.
+    if (!filledColumns(document).empty()) writeTable(documents, document, rowCap, out);
+    writeTotal(document, out);
+}
+
+void writeSection(const std::vector<ReportDocument>& documents, size_t index, int rowCap, std::string& out) {
+    const ReportDocument& document = documents[index];
+    out += "<section id=\"" + sectionId(document, index) + "\" class=\"report-" + document.report +
+           (isWide(document) ? " wide" : "") + "\">\n<h2>";
+    appendHtmlText(out, headingOf(document));
+    out += "</h2>\n";
+    const ReportDocument* visitDays = document.report == "days" ? findDocument(documents, "visitdays") : nullptr;
+    if (visitDays) writeReport(documents, daysWithVisitors(document, *visitDays), rowCap, out);
+    else writeReport(documents, document, rowCap, out);
+    out += "</section>\n";
 }
 
 // The order of the page's sections: that of the documents, but the general
@@ -720,8 +531,6 @@ std::vector<size_t> sectionOrder(const std::vector<ReportDocument>& documents) {
     return order;
 }
 
-}  // namespace
-
 // The page's name: its one report's heading or "Quarvex report", then the log's name.
 void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
     const bool named = documents.size() == 1 && !headingOf(documents.front()).empty();
@@ -730,6 +539,8 @@ void appendPageName(const std::vector<ReportDocument>& documents, const HtmlPage
     out += " \u2014 ";
     appendHtmlText(out, page.logName);
 }
+
+}  // namespace
 
 void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out) {
     out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

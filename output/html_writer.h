@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/html_format.h"
 #include "output/report_document.h"
 
 namespace quarvex {
@@ -22,7 +23,5 @@ struct HtmlPage {
     int refreshSeconds = 0;
 };
 void writeHtml(const std::vector<ReportDocument>& documents, const HtmlPage& page, std::string& out);
-// Appends `text` with the characters HTML gives a meaning escaped.
-void appendHtmlText(std::string& out, std::string_view text);
 
 }  // namespace quarvex

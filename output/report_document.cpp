@@ -39,4 +39,17 @@ const StoredItem* documentTotal(const ReportDocument& document) {
     return nullptr;
 }
 
+const ReportDocument* findDocument(const std::vector<ReportDocument>& documents, std::string_view report) {
+    const auto found = std::find_if(documents.begin(), documents.end(),
+                                    [&](const ReportDocument& d) { return d.report == report; });
+    return found == documents.end() ? nullptr : &*found;
+}
+
+int64_t columnSum(const ReportDocument& document, std::string_view key) {
+    int64_t sum = 0;
+    for (const StoredItem& item : document.items)
+        if (const StoredField* f = item.field(key); !item.total && f && f->type == ItemField::Type::Number) sum += f->number;
+    return sum;
+}
+
 }  // namespace quarvex

@@ -58,5 +58,9 @@ StoredItem storedItem(const ReportItem& item, int line);
 std::vector<std::string> itemColumns(const ReportDocument& document);
 // The document's totals, nullptr when it has none.
 const StoredItem* documentTotal(const ReportDocument& document);
+// The first document of `report`, nullptr when there is none.
+const ReportDocument* findDocument(const std::vector<ReportDocument>& documents, std::string_view report);
+// The sum of the numbers of `key` in the document's rows.
+int64_t columnSum(const ReportDocument& document, std::string_view key);
 
 }  // namespace quarvex

@@ -359,9 +359,13 @@ TEST(OutputWriters, HtmlChartsTheVisits) {
         const ItemField fields[] = {textField("name", name), numberField("visits", visits), numberField("per_mille", perMille)};
         lengths.addItem({"visit_length", fields, 3, false});
     }
+    // A class without a share of its own is a bar with its count alone.
+    const ItemField unshared[] = {textField("name", "unknown"), numberField("visits", 3)};
+    lengths.addItem({"visit_length", unshared, 2, false});
     ReportDocument length = documentOf("visitlength", lengths);
     std::string out;
     writeHtml({length}, {}, out);
+    EXPECT_NE(out.find("<title>unknown: 3 visits</title>"), std::string::npos) << out;
     EXPECT_NE(out.find(">visits</text>"), std::string::npos) << out;
     EXPECT_NE(out.find("<title>under 30 s: 145 visits (38.4%)</title>"), std::string::npos) << out;
     EXPECT_NE(out.find(">145 (38.4%)</text>"), std::string::npos) << out;
@@ -387,6 +391,84 @@ TEST(OutputWriters, HtmlChartsTheVisits) {
         EXPECT_NE(out.find(text), std::string::npos) << text << out;
     EXPECT_EQ(out.find(">days</th>"), std::string::npos) << out;
     EXPECT_EQ(out.find("more item"), std::string::npos) << out;
+}
+
+// A document of visits per day or month: each row's visits, visitors and bytes.
+struct Tally {
+    const char* name;
+    int64_t visits, visitors, bytes;
+};
+ReportDocument tallyDocument(const char* report, const std::vector<Tally>& rows) {
+    ItemSink sink;
+    for (const Tally& row : rows) {
+        const ItemField fields[] = {textField("name", row.name), numberField("visits", row.visits),
+                                    numberField("visitors", row.visitors), numberField("hits", row.visits * 10),
+                                    numberField("bytes", row.bytes)};
+        sink.addItem({"visit_day", fields, 5, false});
+    }
+    return documentOf(report, sink);
+}
+
+// The days chart has the visitors of each day (from the visits per day)
+// beside its hits, on a scale at the right with as many lines as the hits';
+// a legend says which is which, and the days table has them too.
+TEST(OutputWriters, HtmlChartsTheVisitorsOfADayBesideItsHits) {
+    const ReportDocument days = daysDocument({{"2026-03-01", "01/Mar/2026", 320}, {"2026-03-02", "02/Mar/2026", 413}});
+    const ReportDocument visitDays = tallyDocument("visitdays", {{"2026-03-01", 43, 28, 1}, {"2026-03-02", 42, 9, 1}});
+    std::string out;
+    writeHtml({days, visitDays}, {}, out);
+    const std::string chart = out.substr(out.find("<svg"), out.find("</svg>") - out.find("<svg"));
+    for (const char* text : {"<title>01/Mar/2026: 320 hits</title>", "<title>01/Mar/2026: 28 visitors</title>",
+                             "<title>02/Mar/2026: 9 visitors</title>", ">hits</text>", ">visitors</text>",
+                             ">500</text>", ">50</text>", "class=\"s1\""})
+        EXPECT_NE(chart.find(text), std::string::npos) << text << chart;
+    EXPECT_EQ(chart.find(">60</text>"), std::string::npos) << "five lines on both scales";
+    EXPECT_NE(out.find("<p class=\"legend\"><span class=\"key s0\">\u25A0</span>hits (scale at the left) "
+                       "<span class=\"key s1\">\u25A0</span>visitors (scale at the right)</p>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("<th class=\"n\" data-sort=\"number\">visitors</th>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<td class=\"n\" data-value=\"413\" style=\"--share:100%\">413</td>"
+                       "<td class=\"n\" data-value=\"9\">9</td>"),
+              std::string::npos)
+        << out;
+    // Without the visits per day the days chart has its hits alone.
+    out.clear();
+    writeHtml({days}, {}, out);
+    EXPECT_EQ(out.find("visitors"), std::string::npos) << out;
+    EXPECT_EQ(out.find("legend\">"), std::string::npos) << out;
+}
+
+// The months are a chart of hits and visitors, a month labelled by its name and its year under the year's first.
+TEST(OutputWriters, HtmlChartsTheMonths) {
+    std::string out;
+    writeHtml({tallyDocument("months", {{"2025-12", 5, 4, 1}, {"2026-01", 7, 3, 1}})}, {}, out);
+    for (const char* text : {"<title>2025-12: 50 hits</title>", "<title>2026-01: 3 visitors</title>", ">Dec</text>",
+                             ">Jan</text>", ">2025</text>", ">2026</text>"})
+        EXPECT_NE(out.find(text), std::string::npos) << text << out;
+}
+
+// Under a calendar table, the least, largest and average of each number
+// column with their shares; the average is rounded down; a ranked table has none.
+TEST(OutputWriters, HtmlSumsUpACalendarTable) {
+    std::string out;
+    writeHtml({tallyDocument("visitdays", {{"2026-03-01", 43, 28, 1500}, {"2026-03-02", 42, 9, 2500}})}, {}, out);
+    const std::pair<const char*, const char*> rows[] = {
+        {"least", "<td class=\"n\" data-value=\"42\">42</td><td class=\"n\" data-value=\"9\">9</td>"
+                  "<td class=\"n\" data-value=\"420\">420</td><td class=\"n\" data-value=\"494\">49.4%</td>"
+                  "<td class=\"n\" data-value=\"1500\" title=\"1\u202F500 bytes\">1.5 kB</td>"},
+        {"largest", "<td class=\"n\" data-value=\"43\">43</td><td class=\"n\" data-value=\"28\">28</td>"},
+        {"average", "<td class=\"n\" data-value=\"42\">42</td><td class=\"n\" data-value=\"18\">18</td>"
+                    "<td class=\"n\" data-value=\"425\">425</td><td class=\"n\" data-value=\"500\">50.0%</td>"
+                    "<td class=\"n\" data-value=\"2000\" title=\"2\u202F000 bytes\">2.0 kB</td>"},
+    };
+    for (const auto& [row, cells] : rows)
+        EXPECT_NE(out.find(std::string("<tr class=\"summary\"><td>") + row + "</td>" + cells), std::string::npos)
+            << row << out;
+    EXPECT_LT(out.find("</tbody>"), out.find("<tfoot>")) << "the rows stay put when the table is sorted";
+    out.clear();
+    writeHtml({sampleDocument()}, {}, out);
+    EXPECT_EQ(out.find("<tfoot>"), std::string::npos) << out;
 }
 
 // A ranked report of visits (entry pages) counts visits: its count and share columns say so.
