@@ -59,13 +59,9 @@ Delivery readWhole(const std::string& path, bool ahead) {
     return d;
 }
 
-Delivery readSet(const std::string& path, const LogFormat& format, int threads) {
-    TextFile file;
-    file.inflateAhead(threads > 1);
+// What a set of files added delivers from its start on.
+Delivery readStarted(LogSet& set) {
     Delivery d;
-    EXPECT_TRUE(file.openLog(path.c_str(), false)) << path;
-    LogSet set(nullptr, threads);
-    EXPECT_TRUE(set.add(&file, nullptr, path, format));
     if (!set.start()) {
         d.outcome = -1;
         return d;
@@ -75,6 +71,15 @@ Delivery readSet(const std::string& path, const LogFormat& format, int threads) 
     d.sourceBytes = set.sourceBytes();
     d.dataBytes = set.dataBytes();
     return d;
+}
+
+Delivery readSet(const std::string& path, const LogFormat& format, int threads) {
+    TextFile file;
+    file.inflateAhead(threads > 1);
+    EXPECT_TRUE(file.openLog(path.c_str(), false)) << path;
+    LogSet set(nullptr, threads);
+    EXPECT_TRUE(set.add(&file, nullptr, path, format));
+    return readStarted(set);
 }
 
 bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
@@ -298,7 +303,6 @@ Delivery readCase(const ScratchDir& dir, const std::vector<std::string>& paths, 
                   int threads) {
     std::vector<std::unique_ptr<TextFile>> files;
     LogSet set(nullptr, threads);
-    Delivery d;
     for (const std::string& given : paths) {
         std::string path = given;
         if (pipe) {
@@ -313,15 +317,7 @@ Delivery readCase(const ScratchDir& dir, const std::vector<std::string>& paths, 
         EXPECT_TRUE(files.back()->openLog(path.c_str(), pipe)) << path;
         EXPECT_TRUE(set.add(files.back().get(), nullptr, path, format)) << path;
     }
-    if (!set.start()) {
-        d.outcome = -1;
-        return d;
-    }
-    readAll(d, [&](unsigned char* dst, int64_t n) { return set.read(dst, n); });
-    if (const TextFile* failed = set.failedFile()) d.damage = failed->damage();
-    d.sourceBytes = set.sourceBytes();
-    d.dataBytes = set.dataBytes();
-    return d;
+    return readStarted(set);
 }
 
 TEST(ReadingAhead, SetsPipesW3cAndJsonLinesDeliverWhatTheReadingThreadDoes) {
