@@ -265,13 +265,13 @@ void CQuarvexView::syncHeader() {
     SummaryColumns columns;
     const bool summary = canNavigate() && !m_modes.historyShown && !m_modes.trackingShown &&
                          row.shape == ReportShape::Ranked &&
-                         summaryColumnsOf(*m_reportModel, bytes ? kGroupedWidth : kHitsWidth, columns);
+                         summaryColumnsOf(*m_reportModel, countWidths(row.columns, bytes), columns);
     if (summary) {
-        m_header->placeColumns(columns, m_reportModel->text(columns.line), m_reportFont, ListBoxDelegate::kMargin);
-        m_header->setOffset(reportList()->horizontalScrollBar()->value());
         // Only visitors and domains sort by reversed name; the others take it as by name.
         const int sort = m_state.sortMode == 2 && !row.reversible ? 1 : m_state.sortMode;
-        m_header->showSort(sort, bytes);
+        m_header->showSort(sort, bytes, row.columns);
+        m_header->placeColumns(columns, m_reportModel->text(columns.line), m_reportFont, ListBoxDelegate::kMargin);
+        m_header->setOffset(reportList()->horizontalScrollBar()->value());
     }
     m_reportPane->showHeader(summary);
 }

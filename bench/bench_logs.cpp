@@ -88,14 +88,30 @@ const std::string& benchLog(int lines, int visitors) {
     return chosen.emplace(std::make_pair(lines, visitors), path).first->second;
 }
 
-const std::string& realDerivedLog(int lines) {
-    static std::map<int, std::string> chosen;
+namespace {
+
+// A log made from the real one by bench/make-bench-logs with `arguments`: the
+// kept one of `prefix-<lines>.log`, or written once; `chosen` keeps the paths by lines.
+const std::string& derivedLog(std::map<int, std::string>& chosen, const std::string& prefix,
+                              const std::string& arguments, int lines) {
     auto found = chosen.find(lines);
     if (found != chosen.end()) return found->second;
-    const std::string name = "real-" + std::to_string(lines) + ".log";
+    const std::string name = prefix + "-" + std::to_string(lines) + ".log";
     std::string path = keptLog(name);
-    if (path.empty()) path = makeLog(name, "bench/make-bench-logs", "", lines);
+    if (path.empty()) path = makeLog(name, "bench/make-bench-logs", arguments, lines);
     return chosen.emplace(lines, path).first->second;
+}
+
+}  // namespace
+
+const std::string& realDerivedLog(int lines) {
+    static std::map<int, std::string> chosen;
+    return derivedLog(chosen, "real", "", lines);
+}
+
+const std::string& vhostDerivedLog(int lines) {
+    static std::map<int, std::string> chosen;
+    return derivedLog(chosen, "vhost", " --sites " + std::to_string(kBenchSites), lines);
 }
 
 int64_t fileSizeOf(const std::string& path) {

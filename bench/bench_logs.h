@@ -32,6 +32,15 @@ const std::string& benchLog(int lines, int visitors = 0);
 // file exists, otherwise written once into the temporary folder.
 const std::string& realDerivedLog(int lines);
 
+// The sites of the virtual-host form of the real-derived log.
+inline constexpr int kBenchSites = 6;
+
+// The real-derived log of `lines` lines as vhost_combined lines of
+// kBenchSites sites (bench/make-bench-logs --sites):
+// $QUARVEX_BENCH_LOG_DIR/vhost-<lines>.log when that file exists, otherwise
+// written once into the temporary folder.
+const std::string& vhostDerivedLog(int lines);
+
 // File size of a log in bytes.
 int64_t fileSizeOf(const std::string& path);
 

@@ -26,6 +26,7 @@
 #include "reports/recount.h"
 #include "reports/report_commands.h"
 #include "reports/tracking_report.h"
+#include "reports/site_counts.h"
 #include "reports/visits.h"
 #include "output/report_sink.h"
 #include "output/text_sink.h"
@@ -341,17 +342,21 @@ BENCHMARK_REGISTER_F(Loaded, Report)->DenseRange(0, kReportCount - 1)->Unit(benc
 
 // ---------------------------------------------------------------------------
 // The clicks on 2,000,000 lines: the generator's log (0), one of many
-// names (1) and the real-derived one (2), each loaded once with the large tables and kept loaded for every
+// names (1), the real-derived one (2) and its form of several sites (3), each loaded once with the large tables and kept loaded for every
 // benchmark of it. Target: every click under 100 ms with the default threads
 // (the machine's cores; $QUARVEX_BENCH_THREADS=N sets N).
 
+enum class LargeSource { Generator, RealDerived, VirtualHosts };
+
 struct LargeLog {
     int visitors;
-    bool realDerived;
+    LargeSource source;
     const char* label;
 };
-constexpr LargeLog kLargeLogs[] = {
-    {0, false, "2M"}, {kManyVisitors, false, "2M many names"}, {0, true, "2M real-derived"}};
+constexpr LargeLog kLargeLogs[] = {{0, LargeSource::Generator, "2M"},
+                                   {kManyVisitors, LargeSource::Generator, "2M many names"},
+                                   {0, LargeSource::RealDerived, "2M real-derived"},
+                                   {0, LargeSource::VirtualHosts, "2M real-derived vhosts"}};
 
 constexpr int kLastLargeLog = static_cast<int>(std::size(kLargeLogs)) - 1;
 
@@ -359,7 +364,12 @@ constexpr int kLastLargeLog = static_cast<int>(std::size(kLargeLogs)) - 1;
 std::vector<int64_t> largeLogArgs() { return benchmark::CreateDenseRange(0, kLastLargeLog, 1); }
 
 const std::string& largeLog(const LargeLog& log) {
-    return log.realDerived ? realDerivedLog(kLargeLines) : benchLog(kLargeLines, log.visitors);
+    switch (log.source) {
+        case LargeSource::RealDerived: return realDerivedLog(kLargeLines);
+        case LargeSource::VirtualHosts: return vhostDerivedLog(kLargeLines);
+        case LargeSource::Generator: break;
+    }
+    return benchLog(kLargeLines, log.visitors);
 }
 
 // The loaded state of large log `which`; nullptr with the message in `error` when it does not load.
@@ -485,6 +495,20 @@ BENCHMARK_DEFINE_F(LargeLoaded, FreshVisitReport)(benchmark::State& bs) {
 BENCHMARK_REGISTER_F(LargeLoaded, FreshVisitReport)
     ->ArgsProduct({largeLogArgs(), benchmark::CreateDenseRange(kVisitDaysReport, kMonthsReport, 1)})
     ->Unit(benchmark::kMillisecond);
+
+// The sites report when its counts were forgotten without a recount: they are
+// made in a walk of their own on the walk's threads, as the recount makes
+// them in its walk; the Report benchmarks measure the click after a recount.
+BENCHMARK_DEFINE_F(LargeLoaded, FreshSitesReport)(benchmark::State& bs) {
+    if (!state) return;
+    for (auto _ : bs) {
+        forgetSiteCounts(*state);
+        sink.clearReport();
+        runReportCommand(*state, kSitesReport, "*", "*");
+    }
+    bs.SetLabel(logLabel(bs));
+}
+BENCHMARK_REGISTER_F(LargeLoaded, FreshSitesReport)->DenseRange(0, kLastLargeLog)->Unit(benchmark::kMillisecond);
 
 // The largest reports sorted by name or by reversed name, and cut to the top 20 by count.
 struct SortCase {

@@ -6,6 +6,7 @@
 
 #include "engine/base/civil_date.h"
 #include "reports/engine_state.h"
+#include "reports/site_counts.h"
 #include "reports/visits.h"
 
 namespace quarvex {
@@ -146,8 +147,9 @@ std::string periodBoundText(int64_t seconds) {
 }
 
 void setPeriod(EngineState& state, int64_t from, int64_t to) {
-    // The visits are those of the records the period takes.
+    // The visits and the sites' counts are those of the records the period takes.
     forgetVisits(state);
+    forgetSiteCounts(state);
     Period& period = state.period;
     period.active = true;
     period.from = from;
@@ -161,6 +163,7 @@ void setPeriod(EngineState& state, int64_t from, int64_t to) {
 
 void clearPeriod(EngineState& state) {
     forgetVisits(state);
+    forgetSiteCounts(state);
     state.period = Period{};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/tables/symbol_table.h"
 #include "reports/history_walk.h"
 #include "reports/parallel_walk.h"
+#include "reports/site_counts.h"
 #include "reports/visits.h"
 #include "reports/walk_table.h"
 
@@ -82,6 +83,7 @@ void countInParts(EngineState& state, bool bytes) {
     const std::vector<WalkPart> parts = partsOfHistory(state, leastItems);
     // The visits are cut in the same walk, so that no report needs a walk of its own for them.
     VisitWalk visits(state, parts, false);
+    SiteWalk sites(state, parts.size());
     const int32_t symbols = state.symbols.symbolCount;
     const bool direct = parts.size() < 2;
     std::vector<PartSlot<std::vector<Sum>>> sums(direct ? 0 : parts.size());
@@ -89,11 +91,13 @@ void countInParts(EngineState& state, bool bytes) {
     runParts(parts.size(), [&](size_t k) {
         int64_t& partBytes = periodBytes[k].value;
         VisitPart* visitPart = visits.startPart(k);
+        SitePart* sitePart = sites.startPart(k);
         const auto count = [&](auto&& add) {
             walkPart(state, parts[k], [&](const WalkRecord& record, uint8_t hidden, const WalkPoint& point) {
                 partBytes = saturatedSum(partBytes, sizeOf(state, record.size));
                 countRecord(state, bytes, record, hidden, add);
                 addToVisits(visitPart, record, hidden, point);
+                addToSites(sitePart, record, hidden, point);
             });
         };
         if (direct) {
@@ -108,8 +112,9 @@ void countInParts(EngineState& state, bool bytes) {
     });
     for (const PartSlot<int64_t>& partBytes : periodBytes)
         state.period.bytes = saturatedSum(state.period.bytes, partBytes.value);
-    // Without the memory for them the visits are left unmade: a report that needs them tries again.
+    // Without the memory for them the visits and the sites' counts are left unmade: a report that needs them tries again.
     visits.finish();
+    sites.finish();
     runOverRange(state, symbols, [&](int32_t begin, int32_t end) { finishCounts(state, sums, begin, end); });
 }
 

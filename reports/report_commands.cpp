@@ -6,6 +6,7 @@
 #include "reports/filter_operations.h"
 #include "reports/general_statistics.h"
 #include "reports/search_note.h"
+#include "reports/site_report.h"
 #include "reports/summary_reports.h"
 #include "reports/visit_reports.h"
 
@@ -87,6 +88,10 @@ void runReportCommand(EngineState& state, int reportNumber, const char* fileType
     const char* subKind = "*";
     if (row.subKinds == SubKinds::FileTypes) subKind = fileTypeRestriction;
     if (row.subKinds == SubKinds::DomainGroups || row.subKinds == SubKinds::Countries) subKind = domainRestriction;
+    if (row.columns == CountColumns::HitsVisitorsBytes) {
+        showSites(state, layout, sortMode);
+        return;
+    }
     showSummary(state, row.kind, true, layout, sortMode, subKind ? subKind : "*");
     if (isAgentKind(row.kind)) writeAgentNotes(state, row.kind);
     if (row.kind == kSearch || row.kind == kKeyword) writeSearchNote(state);

@@ -9,6 +9,7 @@
 #include "engine/base/limits.h"
 #include "reports/history_walk.h"
 #include "reports/period.h"
+#include "reports/site_counts.h"
 #include "reports/summary_reports.h"
 #include "reports/visits.h"
 #include "reports/walk_table.h"
@@ -44,6 +45,8 @@ struct ReportState {
     ItemList itemList;
     // The visits of the records the counts cover, made when a report asks.
     VisitModel visits;
+    // The hits, bytes and visitors of each site, made by the recount's walk.
+    SiteCounts siteCounts;
     // The file types that are pages (see kDefaultPageTypes).
     std::string pageTypes = kDefaultPageTypes;
 

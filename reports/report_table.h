@@ -68,6 +68,12 @@ enum class VisitReport : int8_t {
     Months,      // days, visits, visitors, pages, hits and bytes per calendar month
 };
 
+// The counts a ranked report's item line shows before its bar.
+enum class CountColumns : int8_t {
+    Count,              // its ranking: hits, or bytes under the bytes setting
+    HitsVisitorsBytes,  // hits, distinct visitors and bytes, ranked by hits or bytes
+};
+
 // The sub-kinds list a report narrows by.
 enum class SubKinds : int8_t {
     None,
@@ -90,6 +96,7 @@ struct ReportRow {
     int32_t ReportState::*statistic;
     int32_t fixedCount;
     VisitReport visits = VisitReport::None;
+    CountColumns columns = CountColumns::Count;
 };
 
 inline constexpr ReportRow kReports[] = {
@@ -150,7 +157,7 @@ inline constexpr ReportRow kReports[] = {
     {"months", "Months", "Monthly Access", ReportShape::Visits, 0, "month", SubKinds::None, false, kCritNone, nullptr, 0,
      VisitReport::Months},
     {"sites", "Sites", "Virtual Host Sites", ReportShape::Ranked, kSite, "site", SubKinds::None, false, kCritSite,
-     &ReportState::statSites, 0},
+     &ReportState::statSites, 0, VisitReport::None, CountColumns::HitsVisitorsBytes},
 };
 
 inline constexpr int kReportCount = static_cast<int>(std::size(kReports));
@@ -193,5 +200,6 @@ static_assert(reportNamed("keywords") == kKeywordsReport);
 static_assert(kReports[kRobotsReport].kind == kRobot);
 static_assert(kReports[kMonthsReport].visits == VisitReport::Months);
 static_assert(kReports[kSitesReport].kind == kSite);
+static_assert(kReports[kSitesReport].columns == CountColumns::HitsVisitorsBytes);
 
 }  // namespace quarvex

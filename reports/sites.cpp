@@ -4,6 +4,7 @@
 
 #include "reports/engine_state.h"
 #include "reports/history_walk.h"
+#include "reports/site_counts.h"
 #include "reports/visits.h"
 
 namespace quarvex {
@@ -25,6 +26,7 @@ std::string_view hostOf(std::string_view source) {
 // The counts and the visits no longer follow the settings.
 void settingsChanged(EngineState& state) {
     forgetVisits(state);
+    forgetSiteCounts(state);
     state.countsStale = 1;
 }
 

@@ -92,15 +92,11 @@ int buildLabel(const EngineState& state, int32_t s, char* out, size_t size) {
     return std::min(length, static_cast<int>(size) - 1);
 }
 
-// One item line: label, number and bar, through lineBuffer. A label longer than
-// the width setting is cut and the line carries the symbol as its tag.
-void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, int width, int numberWidth,
-                   SummaryLayout layout) {
+}  // namespace
+
+void writeItemLine(EngineState& state, int32_t s, const char* number, int bar, int width, SummaryLayout layout) {
     char label[kLineBufferSize];
     const int labelLength = buildLabel(state, s, label, sizeof label);
-    const int bar = barLength(c, largest);
-    const char* number = formatCount(c, numberWidth);
-
     const int cut = std::clamp<int>(state.widthSetting, 0, static_cast<int>(sizeof label) - 1);
     if (labelLength > cut) {
         label[cut] = 0;
@@ -117,6 +113,21 @@ void writeItemLine(EngineState& state, int32_t s, int64_t c, int64_t largest, in
     addLine(state, state.lineBuffer);
 }
 
+void writeRankedTotal(EngineState& state, int32_t shown, int32_t listed, int64_t total, const char* unit) {
+    if (total != 0) addLine(state, " ");
+    const bool cut = state.topSetting != 0 && shown < listed;
+    formatLine(state, " %s%d items, %s %s, filter is %s.", cut ? "Top " : "", static_cast<int>(shown),
+               formatGrouped(total), unit, state.filterOn ? "on" : "off");
+    addLine(state, state.lineBuffer);
+    const ItemField fields[] = {numberField("items", shown), numberField("listed", listed),
+                                numberField("count", total)};
+    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
+    addLine(state, " ");
+    state.lineBuffer[0] = 0;
+}
+
+namespace {
+
 // The structured form of an item line: the full name (with the text the line
 // shows beside it where they differ), its description or weekday, and the raw count.
 void addSummaryItem(EngineState& state, int32_t s, int64_t c) {
@@ -126,12 +137,6 @@ void addSummaryItem(EngineState& state, int32_t s, int64_t c) {
                                                        : nullptr;
     addSymbolItem(*state.sink, symbol,
                   {label ? textField("label", label) : absentField("label"), numberField("count", c)});
-}
-
-void addSummaryTotal(EngineState& state, int32_t shown, int32_t listed, int64_t total) {
-    const ItemField fields[] = {numberField("items", shown), numberField("listed", listed),
-                                numberField("count", total)};
-    state.sink->addItem({"total", fields, static_cast<int>(std::size(fields)), true});
 }
 
 void exchange(ItemList& list, int32_t i, int32_t j) {
@@ -417,20 +422,11 @@ void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout la
         const int32_t s = symbols[i];
         const int64_t c = shownCount(state, s, counts);
         total = saturatedSum(total, c);
-        writeItemLine(state, s, c, largest, width, numberWidth, layout);
+        writeItemLine(state, s, formatCount(c, numberWidth), barLength(c, largest), width, layout);
         addSummaryItem(state, s, c);
         if (i == kRepaintIndex) state.sink->repaint();
     }
-    if (total != 0) addLine(state, " ");
-
-    const bool cut = state.topSetting != 0 && i < n;
-    formatLine(state, " %s%d items, %s %s, filter is %s.", cut ? "Top " : "",
-                  static_cast<int>(i), formatGrouped(total), counts ? counts->unit : bytes ? "bytes" : "hits",
-                  state.filterOn ? "on" : "off");
-    addLine(state, state.lineBuffer);
-    addSummaryTotal(state, i, n, total);
-    addLine(state, " ");
-    state.lineBuffer[0] = 0;
+    writeRankedTotal(state, i, n, total, counts ? counts->unit : bytes ? "bytes" : "hits");
 }
 
 void fillFileTypes(EngineState& state) {

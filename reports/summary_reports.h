@@ -59,6 +59,14 @@ struct SummaryCounts {
 // layout: a SummaryLayout; sortMode: a SortMode; subKind "*" or a group name.
 void showSummary(EngineState& state, int32_t kind, bool ranked, SummaryLayout layout, SortMode sortMode,
                  const char* subKind, const SummaryCounts* counts = nullptr);
+// One item line of a ranked report through lineBuffer: the label of item s
+// filled to `width`, the `number` text and a bar of `bar` characters. A
+// label longer than the width setting is cut and the line carries the
+// symbol as its tag.
+void writeItemLine(EngineState& state, int32_t s, const char* number, int bar, int width, SummaryLayout layout);
+// The end of a ranked report of `shown` of `listed` items: the total of
+// their `unit` in a line and as the total item.
+void writeRankedTotal(EngineState& state, int32_t shown, int32_t listed, int64_t total, const char* unit);
 // The symbols of `kind` in symbol order; returns the number collected
 // (0 after the item-limit message).
 int32_t collectAll(EngineState& state, int32_t kind);

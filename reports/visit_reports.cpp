@@ -101,8 +101,11 @@ int64_t largestVisits(const std::vector<Tally>& tallies) {
 void showVisitDays(EngineState& state) {
     const int32_t n = collectAll(state, kDate);
     std::vector<Tally> rows(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
+    for (int32_t i = 0; i < n; ++i) {
+        // Each row is one of the days the months report counts.
+        rows[i].days = 1;
         addDate(rows[i], visitsOfDate(state.visits, state.itemList.symbols[i]), &DateVisits::visitors);
+    }
     const int64_t largest = largestVisits(rows);
     constexpr int kDayWidth = 14;  // dd/Mon/yyyy and the weekday letter
     addLine(state, " ");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/tables/symbol_table.h"
+#include "output/item_sink.h"
 #include "reports/history_report.h"
 #include "reports/recount.h"
 #include "reports/report_commands.h"
@@ -196,6 +197,27 @@ TEST_F(Visits, ReportsOfASmallLog) {
     EXPECT_EQ(totals.pages, 5);
     EXPECT_EQ(totals.seconds, 120);
     EXPECT_EQ(totals.onePage, 3);
+}
+
+// The days column of the machine outputs: each row of visits per day is one
+// of the days the months report counts, so its days are 1 and a month's are
+// the number of its rows.
+TEST_F(Visits, ADayOfVisitsIsOneOfTheDaysOfItsMonth) {
+    load(smallLog() + access("02/Nov/2026", "09:00:00", "/b.html"));
+    ItemSink items;
+    state.sink = &items;
+    const auto daysOf = [&](int report, std::string_view kind) {
+        items.clearReport();
+        runReportCommand(state, report, "*", "*");
+        std::vector<std::pair<std::string, int64_t>> days;
+        for (const StoredItem& item : items.items)
+            if (item.kind == kind) days.emplace_back(item.field("name")->text, item.field("days")->number);
+        return days;
+    };
+    using Days = std::vector<std::pair<std::string, int64_t>>;
+    EXPECT_EQ(daysOf(kVisitDaysReport, "visit_day"), (Days{{"2026-10-10", 1}, {"2026-10-11", 1}, {"2026-11-02", 1}}));
+    EXPECT_EQ(daysOf(kMonthsReport, "month"), (Days{{"2026-10", 2}, {"2026-11", 1}}));
+    state.sink = &engine.sink;
 }
 
 TEST_F(Visits, TheActivityOrdersByEachColumnAndThePageTypesSetWhatAPageIs) {

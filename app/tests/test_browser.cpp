@@ -920,6 +920,59 @@ private slots:
         }
     }
 
+    // The sites report's header names its three counts, each over its numbers,
+    // and the lines hold the figures of the log: a.example.de visits both sites.
+    void theSitesHeaderShowsHitsVisitorsAndBytes() {
+        LogFolder folder;
+        const QString log = folder.write(QStringLiteral("vhosts.log"),
+            "www.alpha.example:80 a.example.de - - [01/Mar/2026:10:00:00 +0100] \"GET /index.html HTTP/1.1\" 200 10 \"-\" \"A\"\n"
+            "shop.beta.example:80 a.example.de - - [01/Mar/2026:10:00:05 +0100] \"GET /index.html HTTP/1.1\" 200 20 \"-\" \"A\"\n"
+            "shop.beta.example:80 b.example.de - - [01/Mar/2026:10:01:00 +0100] \"GET /cart.php HTTP/1.1\" 200 3000 \"-\" \"A\"\n");
+        Program program;
+        Reference reference;
+        QVERIFY(program.start({log}) && reference.load(log));
+        program.selectReport(quarvex::kSitesReport);
+        QCOMPARE(program.reportLines(), reference.report(quarvex::kSitesReport));
+        QVERIFY(headerShown(program));
+        ReportHeader* header = program.view()->reportHeader();
+        const QStringList titles = {QStringLiteral("Item"), QStringLiteral("Hits"), QStringLiteral("Visitors"),
+                                    QStringLiteral("Bytes")};
+        QCOMPARE(header->count(), int(titles.size()) + 1);
+        for (int c = 0; c < titles.size(); ++c) QCOMPARE(headerText(program, c), titles[c]);
+        QCOMPARE(header->sortIndicatorSection(), int(ReportHeader::CountColumn));
+        const std::vector<std::vector<std::string>> figures = {{"shop.beta.example", "2", "2", "3,020"},
+                                                               {"www.alpha.example", "1", "1", "10"}};
+        const QFontMetrics metrics(program.view()->reportFont());
+        size_t row = 0;
+        for (const Line& line : program.reportLines()) {
+            size_t end = line.text.rfind("  |");
+            if (end == std::string::npos) continue;
+            QVERIFY(row < figures.size());
+            QVERIFY2(line.text.rfind(" " + figures[row][0] + " ", 0) == 0, line.text.c_str());
+            auto x = [&](size_t characters) {
+                return ListBoxDelegate::kMargin + metrics.horizontalAdvance(QString::fromStdString(line.text.substr(0, characters)));
+            };
+            // From the right: bytes, visitors, hits, each inside its column.
+            for (int c = 3; c >= 1; --c) {
+                const size_t start = line.text.rfind(' ', end - 1) + 1;
+                QCOMPARE(line.text.substr(start, end - start), figures[row][static_cast<size_t>(c)]);
+                const int left = header->sectionPosition(c);
+                QVERIFY2(x(start) >= left && x(end) <= left + header->sectionSize(c), line.text.c_str());
+                end = line.text.find_last_not_of(' ', start - 1) + 1;
+            }
+            ++row;
+        }
+        QCOMPARE(row, figures.size());
+        // Ranked by bytes, the indicator moves to the bytes column.
+        QVERIFY(program.command(kCountBytes));
+        QCOMPARE(headerText(program, 3), QStringLiteral("Bytes"));
+        QCOMPARE(header->sortIndicatorSection(), 3);
+        // Another ranked report has its one count column again.
+        program.selectReport(quarvex::kFilesReport);
+        QCOMPARE(header->count(), 3);
+        QCOMPARE(headerText(program, ReportHeader::CountColumn), QStringLiteral("Bytes"));
+    }
+
     void fontSettingChangesTheReportFontWithoutReRunning() {
         Session s;
         QVERIFY(s.open(QStringLiteral("fixture.log")));

@@ -699,6 +699,10 @@
         <source>Hits</source>
         <translation>Zugriffe</translation>
     </message>
+    <message>
+        <source>Visitors</source>
+        <translation>Besucher</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>

@@ -699,6 +699,10 @@
         <source>Hits</source>
         <translation>Accesos</translation>
     </message>
+    <message>
+        <source>Visitors</source>
+        <translation>Visitantes</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>

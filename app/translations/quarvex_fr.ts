@@ -699,6 +699,10 @@
         <source>Hits</source>
         <translation>Accès</translation>
     </message>
+    <message>
+        <source>Visitors</source>
+        <translation>Visiteurs</translation>
+    </message>
 </context>
 <context>
     <name>Menu</name>

@@ -207,6 +207,9 @@ inline constexpr int32_t kSiteLimit = 1 << 20;
 // The queue of the origins (site, file, line) of lines read ahead of the
 // parser drops the parsed ones when this many have gathered at its front.
 inline constexpr size_t kSiteQueueCompaction = 4096;
+// The table of (site, visitor) pairs a part of the sites' count keeps starts
+// with this many slots and doubles when half are taken.
+inline constexpr size_t kSitePairSlots = 4096;
 // The record export's notes are taken in blocks of this many records (a
 // part of a parallel load takes one at least).
 inline constexpr int32_t kNoteBlockRecords = 1 << 12;

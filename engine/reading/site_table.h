@@ -63,11 +63,18 @@ LineOrigin recordOrigin(SiteTable& sites, int32_t line);
 void recordSite(SiteTable& sites, int32_t site);
 // The site of good record `ordinal` (0-based); empty when it has none.
 std::string_view siteOf(const SiteTable& sites, int32_t ordinal);
-// The item of the site of good record `ordinal`; 0 when it has none.
-inline int32_t siteItemOf(const SiteTable& sites, int32_t ordinal) {
+// The number of the site of good record `ordinal` (its place in `items` plus
+// one); 0 when it has none.
+inline int32_t siteNumberOf(const SiteTable& sites, int32_t ordinal) {
     if (ordinal < 0 || static_cast<size_t>(ordinal) >= sites.recordSites.size()) return 0;
     const int32_t site = sites.recordSites[static_cast<size_t>(ordinal)];
-    return site > 0 && static_cast<size_t>(site) <= sites.items.size() ? sites.items[static_cast<size_t>(site - 1)] : 0;
+    return site > 0 && static_cast<size_t>(site) <= sites.items.size() ? site : 0;
+}
+
+// The item of the site of good record `ordinal`; 0 when it has none.
+inline int32_t siteItemOf(const SiteTable& sites, int32_t ordinal) {
+    const int32_t site = siteNumberOf(sites, ordinal);
+    return site > 0 ? sites.items[static_cast<size_t>(site - 1)] : 0;
 }
 
 }  // namespace quarvex
