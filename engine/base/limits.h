@@ -187,14 +187,19 @@ inline constexpr int32_t kConvertSlack = 64;
 // A load on several threads reads ahead of the parsing: a compressed file
 // of more than kInflateAheadAfter bytes of data is decompressed on a thread
 // of its own, kInflateAheadBlocks blocks of kInflateAheadBlockBytes ahead,
-// and the lines of a lone file of another format are rewritten on threads
+// and the lines of a file of another format are rewritten on threads
 // of their own, in batches of about kRewriteBatchBytes, one a thread and
-// kRewriteSpareBatches more (one being read, one being taken from the file).
+// kRewriteSpareBatches more (one being read, one being taken from the file);
+// so are those of kRewriteFilesAtOnce files of a set at a time, whose lines
+// the set then takes from a chunk of kRewrittenChunkSize (a line rewritten
+// and its line feed).
 inline constexpr int64_t kInflateAheadAfter = int64_t{1} << 20;
 inline constexpr int kInflateAheadBlocks = 4;
 inline constexpr int32_t kInflateAheadBlockBytes = 256 * 1024;
 inline constexpr int32_t kRewriteBatchBytes = 512 * 1024;
 inline constexpr int kRewriteSpareBatches = 2;
+inline constexpr int kRewriteFilesAtOnce = 2;
+inline constexpr int32_t kRewrittenChunkSize = kLineChunkSize + kConvertSlack + 1;
 // JSON lines: a line nesting objects and arrays deeper than this is a bad
 // record (real logs nest a few levels), and a mapping names at most this
 // many key paths (one bit each while a line is read).

@@ -206,6 +206,8 @@ public:
             stopping_ = true;
         }
         freed_.notify_one();
+        // A pipe's read may be waiting for data that never comes.
+        if (owner_.stop_ && !ended_) owner_.stop_->raise();
         thread_.join();
     }
     Ahead(const Ahead&) = delete;
@@ -277,6 +279,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 made_ = k + 1;
+                ended_ = block.outcome <= 0;
             }
             filled_.notify_one();
             if (block.outcome <= 0) return;
@@ -304,6 +307,7 @@ private:
     std::condition_variable filled_, freed_;
     size_t made_ = 0, taken_ = 0;
     bool stopping_ = false;
+    bool ended_ = false;  // the last block is made: the thread reads no more
     // Read by the reads alone.
     int64_t compressedBytes_ = 0;
     std::thread thread_;
@@ -323,8 +327,9 @@ int64_t Decompressor::compressedBytes() const { return ahead_ ? ahead_->compress
 
 int64_t Decompressor::read(unsigned char* dst, int64_t n) { return ahead_ ? ahead_->read(dst, n) : decode(dst, n); }
 
-bool Decompressor::start(Compression kind, int fd, const unsigned char* head, int32_t headLength) {
+bool Decompressor::start(Compression kind, int fd, const unsigned char* head, int32_t headLength, StreamStop* stop) {
     fd_ = fd;
+    stop_ = stop;
     // The head a stream was told by may be larger than one chunk (a
     // regular file behind the standard input fills the whole peek at once):
     // the input buffer holds it, whatever its size.
@@ -345,7 +350,8 @@ bool Decompressor::start(Compression kind, int fd, const unsigned char* head, in
 
 bool Decompressor::refill() {
     for (;;) {
-        const ssize_t got = ::read(fd_, in_.get(), static_cast<size_t>(inCapacity_));
+        const ssize_t got = stop_ ? stop_->read(fd_, in_.get(), static_cast<size_t>(inCapacity_))
+                                  : ::read(fd_, in_.get(), static_cast<size_t>(inCapacity_));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         inPos_ = 0;

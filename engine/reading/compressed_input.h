@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/library_version.h"
+#include "engine/reading/stream_stop.h"
 
 namespace quarvex {
 
@@ -26,8 +27,9 @@ public:
     Decompressor& operator=(const Decompressor&) = delete;
 
     // Starts on `fd`, whose first `headLength` bytes were taken already and
-    // are in `head`. False when the library cannot be set up.
-    bool start(Compression kind, int fd, const unsigned char* head, int32_t headLength);
+    // are in `head`; a pipe's reads wait on `stop`, when it has one. False
+    // when the library cannot be set up.
+    bool start(Compression kind, int fd, const unsigned char* head, int32_t headLength, StreamStop* stop);
     // Up to n decompressed bytes; 0 at the end of the data, -1 when the
     // compressed data is damaged or cut short (see damage()).
     int64_t read(unsigned char* dst, int64_t n);
@@ -53,6 +55,7 @@ private:
 
     std::unique_ptr<Codec> codec_;
     int fd_ = -1;
+    StreamStop* stop_ = nullptr;
     std::unique_ptr<unsigned char[]> in_;
     int32_t inCapacity_ = 0;
     int64_t inPos_ = 0;

@@ -51,11 +51,15 @@ struct RewriteAhead::Batch {
 RewriteAhead::RewriteAhead(const LogFormat& format, LineSource& source) : format_(format), source_(source) {}
 
 RewriteAhead::~RewriteAhead() {
+    bool reading;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        reading = !sourceDone_;
     }
     freed_.notify_all();
+    // A thread may be waiting on a silent pipe.
+    if (reading) source_.stopWaiting();
     for (std::thread& thread : threads_) thread.join();
 }
 
@@ -69,9 +73,16 @@ bool RewriteAhead::start(int threads) {
         batches_.push_back(std::move(batch));
     }
     if (batches_.size() < 2) return false;
+    for (int i = 0; i < threads && format_.json; ++i) {
+        std::unique_ptr<JsonLineReader> reader(new (std::nothrow) JsonLineReader);
+        if (!reader || !reader->ready()) break;
+        readers_.push_back(std::move(reader));
+    }
+    if (format_.json) threads = static_cast<int>(readers_.size());
     for (int i = 0; i < threads; ++i) {
+        JsonLineReader* json = format_.json ? readers_[static_cast<size_t>(i)].get() : nullptr;
         try {
-            threads_.emplace_back([this] { work(); });
+            threads_.emplace_back([this, json] { work(json); });
         } catch (const std::system_error&) {
             break;  // the ones started do the work
         } catch (const std::bad_alloc&) {
@@ -81,7 +92,7 @@ bool RewriteAhead::start(int threads) {
     return !threads_.empty();
 }
 
-void RewriteAhead::work() {
+void RewriteAhead::work(JsonLineReader* json) {
     for (;;) {
         std::unique_lock<std::mutex> taking(taking_);
         size_t k;
@@ -99,7 +110,7 @@ void RewriteAhead::work() {
             sourceDone_ = true;
         }
         taking.unlock();
-        rewrite(batch);
+        rewrite(batch, json);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             batch.ready = true;
@@ -115,30 +126,31 @@ void RewriteAhead::work() {
 void RewriteAhead::take(Batch& batch) {
     batch.inLength = batch.lines = batch.outLength = batch.pos = 0;
     batch.outcome = 1;
+    try {
+        takeLines(batch);
+    } catch (const std::bad_alloc&) {
+        batch.outcome = -1;  // the memory ran out: the reading fails there
+    }
+    batch.sourceBytes = source_.sourceBytes();
+}
+
+void RewriteAhead::takeLines(Batch& batch) {
     while (batch.inLength + batch.lines * kConvertSlack < kRewriteBatchBytes) {
         const unsigned char* line = nullptr;
         int64_t length = 0;
         bool failed = false;
-        bool more;
-        try {
-            more = source_.nextLine(line, length, failed);
-        } catch (const std::bad_alloc&) {
-            more = false;
-            failed = true;  // the memory ran out: the reading fails there
-        }
-        if (!more) {
+        if (!source_.nextLine(line, length, failed)) {
             batch.outcome = failed ? -1 : 0;
-            break;
+            return;
         }
         std::memcpy(batch.in.get() + batch.inLength, line, static_cast<size_t>(length));
         batch.inLength += length;
         batch.in[batch.inLength++] = '\n';
         batch.lines += 1;
     }
-    batch.sourceBytes = source_.sourceBytes();
 }
 
-void RewriteAhead::rewrite(Batch& batch) const {
+void RewriteAhead::rewrite(Batch& batch, JsonLineReader* json) const {
     const unsigned char* p = batch.in.get();
     const unsigned char* end = p + batch.inLength;
     unsigned char* out = batch.out.get();
@@ -146,7 +158,7 @@ void RewriteAhead::rewrite(Batch& batch) const {
     while (p < end) {
         const auto* lineEnd = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         int64_t length = lineEnd - p;
-        if (rewriteLine(format_, nullptr, p, length, out, spans) == Rewrite::AsRead)
+        if (rewriteLine(format_, json, p, length, out, spans) == Rewrite::AsRead)
             std::memcpy(out, p, static_cast<size_t>(length));
         out += length;
         *out++ = '\n';

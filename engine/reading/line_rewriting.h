@@ -36,16 +36,18 @@ public:
     virtual bool nextLine(const unsigned char*& line, int64_t& length, bool& failed) = 0;
     // Bytes of the file read so far.
     virtual int64_t sourceBytes() const = 0;
+    // Wakes a read waiting on a pipe; the source is read no more.
+    virtual void stopWaiting() = 0;
 };
 
-// The lines of a lone file rewritten on threads of their own: a thread takes
-// a batch of lines from the source (one thread at a time, in order; the
+// The lines of a file rewritten on threads of their own: a thread takes a
+// batch of lines from the source (one thread at a time, in order; the
 // decompression of a compressed file goes with it), then rewrites it while
 // the next thread takes the next; the reads take the batches in order, each
 // line followed by a line feed, as the set delivers them.
 class RewriteAhead {
 public:
-    // `format` is of lines without W3C directives, not JSON lines.
+    // `format` is of lines without W3C directives.
     RewriteAhead(const LogFormat& format, LineSource& source);
     ~RewriteAhead();
     RewriteAhead(const RewriteAhead&) = delete;
@@ -61,13 +63,16 @@ public:
 
 private:
     struct Batch;
-    void work();
+    void work(JsonLineReader* json);
     void take(Batch& batch);
-    void rewrite(Batch& batch) const;
+    void takeLines(Batch& batch);
+    void rewrite(Batch& batch, JsonLineReader* json) const;
 
     const LogFormat& format_;
     LineSource& source_;
     std::vector<std::unique_ptr<Batch>> batches_;
+    // One a thread for JSON lines: a reader serves one line at a time.
+    std::vector<std::unique_ptr<JsonLineReader>> readers_;
     // One thread takes from the source at a time.
     std::mutex taking_;
     std::mutex mutex_;

@@ -9,6 +9,23 @@
 
 namespace quarvex {
 
+// Lines as a chunk holds them, read on from a file or from the threads that rewrite them.
+struct ChunkLines {
+    std::unique_ptr<unsigned char[]> text;
+    int64_t capacity = 0;
+    int64_t pos = 0;
+    int64_t length = 0;
+    bool eof = false;
+    bool skipping = false;  // the rest of a cut line is dropped
+    const unsigned char* line = nullptr;
+    int64_t lineLength = 0;
+
+    void restart() {
+        pos = length = 0;
+        eof = skipping = false;
+    }
+};
+
 // One file of the set and its current line.
 struct LogSet::Member {
     TextFile* file = nullptr;
@@ -20,11 +37,7 @@ struct LogSet::Member {
     bool parked = false;
     std::unique_ptr<TextFile> owned;
     std::string path;
-    std::unique_ptr<unsigned char[]> text;  // lines as read
-    int64_t pos = 0;
-    int64_t length = 0;
-    bool eof = false;
-    bool skipping = false;                     // the rest of a cut line is dropped
+    ChunkLines raw;                              // the lines as read from the file
     std::unique_ptr<unsigned char[]> rewritten;  // the current line in the combined shape
     std::unique_ptr<JsonLineReader> json;        // of a file of JSON lines
     const unsigned char* line = nullptr;
@@ -35,6 +48,12 @@ struct LogSet::Member {
     int32_t lines = 0;  // read so far, the current one included
     // The last "#Fields:" line taken since the start: the columns of the lines after it.
     std::string fields;
+    // The lines rewritten on threads of their own, when they are: `fed`
+    // holds them as the threads deliver them. Last, so that the threads stop
+    // before what they read from goes.
+    ChunkLines fed;
+    std::unique_ptr<LineSource> aheadSource;
+    std::unique_ptr<RewriteAhead> ahead;
 };
 
 namespace {
@@ -58,43 +77,62 @@ int number(const unsigned char* p, int n) {
     return value;
 }
 
-// Reads the file's lines on into its chunk; false on a read failure.
-bool readMore(LogSet::Member& m) {
-    if (m.pos > 0) {
-        std::memmove(m.text.get(), m.text.get() + m.pos, static_cast<size_t>(m.length - m.pos));
-        m.length -= m.pos;
-        m.pos = 0;
+// Reads lines on into the chunk with `read`; false on a read failure.
+template <typename Read>
+bool readMore(ChunkLines& c, Read read) {
+    if (c.pos > 0) {
+        std::memmove(c.text.get(), c.text.get() + c.pos, static_cast<size_t>(c.length - c.pos));
+        c.length -= c.pos;
+        c.pos = 0;
     }
-    const int64_t got = m.file->read(m.text.get() + m.length, kLineChunkSize - m.length);
+    const int64_t got = read(c.text.get() + c.length, c.capacity - c.length);
     if (got < 0) return false;
-    m.length += got;
-    m.eof = got == 0;
+    c.length += got;
+    c.eof = got == 0;
     return true;
 }
 
-// The next line of the file without its line feed; false at its end.
-bool nextLine(LogSet::Member& m, bool& failed) {
+// The next line of the chunk without its line feed; false at the end.
+template <typename Read>
+bool nextLine(ChunkLines& c, Read read, bool& failed) {
     for (;;) {
-        unsigned char* from = m.text.get() + m.pos;
-        auto* newline = static_cast<unsigned char*>(std::memchr(from, '\n', static_cast<size_t>(m.length - m.pos)));
-        if (m.skipping) {
-            m.pos = newline ? newline + 1 - m.text.get() : m.length;
-            m.skipping = newline == nullptr;
-        } else if (newline || (m.eof && m.pos < m.length) || (m.pos == 0 && m.length == kLineChunkSize)) {
+        unsigned char* from = c.text.get() + c.pos;
+        auto* newline = static_cast<unsigned char*>(std::memchr(from, '\n', static_cast<size_t>(c.length - c.pos)));
+        if (c.skipping) {
+            c.pos = newline ? newline + 1 - c.text.get() : c.length;
+            c.skipping = newline == nullptr;
+        } else if (newline || (c.eof && c.pos < c.length) || (c.pos == 0 && c.length == c.capacity)) {
             // A line longer than the chunk is cut; the scanner drops it as a bad record.
-            unsigned char* end = newline ? newline : m.text.get() + m.length;
-            m.line = from;
-            m.lineLength = end - from;
-            m.pos = newline ? newline + 1 - m.text.get() : m.length;
-            m.skipping = !newline && !m.eof;
+            unsigned char* end = newline ? newline : c.text.get() + c.length;
+            c.line = from;
+            c.lineLength = end - from;
+            c.pos = newline ? newline + 1 - c.text.get() : c.length;
+            c.skipping = !newline && !c.eof;
             return true;
         }
-        if (m.eof) return false;
-        if (!readMore(m)) {
+        if (c.eof) return false;
+        if (!readMore(c, read)) {
             failed = true;
             return false;
         }
     }
+}
+
+// The next line of the member's file, as read.
+bool nextRawLine(LogSet::Member& m, bool& failed) {
+    return nextLine(m.raw, [&m](unsigned char* dst, int64_t n) { return m.file->read(dst, n); }, failed);
+}
+
+// The member's next line, as read or as the threads rewrote it.
+bool nextMemberLine(LogSet::Member& m, bool& failed) {
+    ChunkLines& from = m.ahead ? m.fed : m.raw;
+    const bool more = m.ahead ? nextLine(m.fed, [&m](unsigned char* dst, int64_t n) { return m.ahead->read(dst, n); }, failed)
+                              : nextRawLine(m, failed);
+    if (more) {
+        m.line = from.line;
+        m.lineLength = from.lineLength;
+    }
+    return more;
 }
 
 // A member's lines, for the threads that rewrite them.
@@ -102,12 +140,13 @@ class MemberLines final : public LineSource {
 public:
     explicit MemberLines(LogSet::Member& member) : member_(member) {}
     bool nextLine(const unsigned char*& line, int64_t& length, bool& failed) override {
-        if (!quarvex::nextLine(member_, failed)) return false;
-        line = member_.line;
-        length = member_.lineLength;
+        if (!nextRawLine(member_, failed)) return false;
+        line = member_.raw.line;
+        length = member_.raw.lineLength;
         return true;
     }
     int64_t sourceBytes() const override { return member_.file->sourceBytes(); }
+    void stopWaiting() override { member_.file->stopWaiting(); }
 
 private:
     LogSet::Member& member_;
@@ -149,7 +188,8 @@ bool LogSet::add(TextFile* file, std::unique_ptr<TextFile> owned, const std::str
 }
 
 void LogSet::allocateChunks(Member& m) {
-    m.text = std::make_unique<unsigned char[]>(kLineChunkSize);
+    m.raw.text = std::make_unique<unsigned char[]>(kLineChunkSize);
+    m.raw.capacity = kLineChunkSize;
     if (!m.format.combinedShape) m.rewritten = std::make_unique<unsigned char[]>(kLineChunkSize + kConvertSlack);
     if (m.format.json) m.json = std::make_unique<JsonLineReader>();
 }
@@ -158,8 +198,9 @@ bool LogSet::readerReady(const Member& m) { return !m.json || m.json->ready(); }
 
 void LogSet::park(Member& m) {
     if (members_.size() < 2 || m.file->stream()) return;
+    stopRewritingAhead(m);
     m.file->park();
-    m.text.reset();
+    m.raw.text.reset();
     m.rewritten.reset();
     m.json.reset();
     m.parked = true;
@@ -171,10 +212,11 @@ bool LogSet::wake(int index) {
     m.format = m.startFormat;
     m.fields.clear();
     allocateChunks(m);
-    m.pos = m.length = 0;
-    m.eof = m.skipping = false;
+    m.raw.restart();
     m.lines = 0;
-    return readerReady(m) && advance(index, nullptr, 0);
+    if (!readerReady(m)) return false;
+    startRewritingAhead(m);
+    return advance(index, nullptr, 0);
 }
 
 bool LogSet::readsStream() const {
@@ -194,13 +236,13 @@ bool LogSet::before(int a, int b) const {
 bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     Member& member = *members_[m];
     bool failed = false;
-    bool more = nextLine(member, failed);
+    bool more = nextMemberLine(member, failed);
     // W3C directives are no records; "#Fields:" changes the columns from its line on.
     while (more && member.format.w3c && isW3cDirective(member.line, member.line + member.lineLength)) {
         const unsigned char* end = member.line + member.lineLength;
         takeW3cDirective(member.line, end, member.format);
         if (isW3cFieldsLine(member.line, end)) member.fields.assign(member.line, end);
-        more = nextLine(member, failed);
+        more = nextMemberLine(member, failed);
     }
     if (!more) {
         if (failed) failed_ = m;
@@ -209,7 +251,8 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
     }
     member.lines += 1;
     member.site = 0;
-    if (!member.format.combinedShape) {
+    // The threads that rewrite the lines read the format: it is theirs until they stop.
+    if (!member.ahead && !member.format.combinedShape) {
         // The line of a lone file goes straight where it is read from when it fits.
         const bool inPlace = members_.size() == 1 && member.lineLength + kConvertSlack <= roomLength;
         unsigned char* target = inPlace ? room : member.rewritten.get();
@@ -227,36 +270,53 @@ bool LogSet::advance(int m, unsigned char* room, int64_t roomLength) {
 }
 
 
-bool LogSet::startRewritingAhead() {
-    Member& lone = *members_.front();
-    const LogFormat& format = lone.format;
-    // A pipe is read on the load's thread: a thread waiting on it could not be stopped.
-    if (members_.size() != 1 || threads_ < 2 || sites_ || format.combinedShape || format.w3c || format.json ||
-        lone.file->stream())
+bool LogSet::startRewritingAhead(Member& m) {
+    if (threads_ < 2 || sites_ || m.format.combinedShape || m.format.w3c || !m.file->stoppable() ||
+        rewritingAhead_ >= kRewriteFilesAtOnce)
         return false;
-    aheadSource_ = std::make_unique<MemberLines>(lone);
-    ahead_ = std::make_unique<RewriteAhead>(format, *aheadSource_);
-    if (ahead_->start(threads_)) return true;
-    ahead_.reset();
-    aheadSource_.reset();
+    m.fed.text.reset(new (std::nothrow) unsigned char[kRewrittenChunkSize]);
+    if (!m.fed.text) return false;
+    m.fed.capacity = kRewrittenChunkSize;
+    m.fed.restart();
+    m.aheadSource.reset(new (std::nothrow) MemberLines(m));
+    if (m.aheadSource) m.ahead.reset(new (std::nothrow) RewriteAhead(m.format, *m.aheadSource));
+    if (m.ahead && m.ahead->start(threads_)) {
+        rewritingAhead_ += 1;
+        return true;
+    }
+    dropRewritingAhead(m);
     return false;
 }
 
+void LogSet::stopRewritingAhead(Member& m) {
+    if (!m.ahead) return;
+    rewritingAhead_ -= 1;
+    dropRewritingAhead(m);
+}
+
+void LogSet::dropRewritingAhead(Member& m) {
+    m.ahead.reset();
+    m.aheadSource.reset();
+    m.fed.text.reset();
+}
+
 int64_t LogSet::readAhead(unsigned char* dst, int64_t n) {
-    const int64_t got = ahead_->read(dst, n);
+    Member& lone = *members_.front();
+    const int64_t got = lone.ahead->read(dst, n);
     if (got > 0) {
         delivered_ += got;
         return got;
     }
     // The threads are done: the set's figures come from the file again.
-    ahead_.reset();
+    stopRewritingAhead(lone);
     if (got == 0) ended_ = true;
     else failed_ = 0;
     return got;
 }
 
 bool LogSet::start() {
-    if (startRewritingAhead()) return true;
+    // The lines of a lone file go from the threads straight to the reads.
+    if (members_.size() == 1 && startRewritingAhead(*members_.front())) return true;
     const int count = static_cast<int>(members_.size());
     std::vector<int> order(static_cast<size_t>(count));
     for (int m = 0; m < count; ++m) {
@@ -275,7 +335,7 @@ bool LogSet::start() {
 
 int64_t LogSet::read(unsigned char* dst, int64_t n) {
     if (failed_ >= 0) return -1;
-    if (ahead_) return readAhead(dst, n);
+    if (members_.size() == 1 && members_.front()->ahead) return readAhead(dst, n);
     int64_t written = 0;
     while (written < n) {
         if (pendingLength_ > 0) {
@@ -331,8 +391,8 @@ void LogSet::continueFrom(const SetPlace& place, int64_t delivered) {
 SetPlace LogSet::endPlace() const {
     SetPlace place;
     place.rewrites = rewrites_;
-    // A lone file rewritten ahead delivers alone.
-    const int last = ahead_ || members_.size() == 1 ? 0 : pendingMember_;
+    // A lone file delivers alone, also when its lines are rewritten ahead past the heap.
+    const int last = members_.size() == 1 ? 0 : pendingMember_;
     if (last < 0 || delivered_ == 0 || (members_.size() > 1 && !pendingAlone_)) return place;
     const Member& m = *members_[last];
     if (m.file->stream() || m.file->compressed() || !m.file->sized() || m.file->endMarkerSeen()) return place;
@@ -357,9 +417,8 @@ int64_t LogSet::dataBytes() const {
 }
 
 int64_t LogSet::sourceBytes() const {
-    if (ahead_) return ahead_->sourceBytes();
     int64_t total = 0;
-    for (const auto& m : members_) total += m->file->sourceBytes();
+    for (const auto& m : members_) total += m->ahead ? m->ahead->sourceBytes() : m->file->sourceBytes();
     return total;
 }
 

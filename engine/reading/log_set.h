@@ -45,7 +45,8 @@ class LogSet {
 public:
     // `sites`: where the origins of the lines go (their sites, when a
     // format names one), when they are kept. From two `threads` on, the
-    // lines of a lone file of another format are rewritten on threads of their own.
+    // lines of a file of another format are rewritten on threads of their
+    // own while it is read (of kRewriteFilesAtOnce files at most at a time).
     LogSet(SiteTable* sites, int threads);
     ~LogSet();
     LogSet(const LogSet&) = delete;
@@ -98,8 +99,12 @@ private:
     void park(Member& m);
     // Opens a parked file again and takes its first line; false on a read failure.
     bool wake(int m);
-    // The lines of a lone file rewritten ahead when they can be; false when the set reads them itself.
-    bool startRewritingAhead();
+    // The file's lines rewritten on threads of their own from where it is
+    // read, when they can be; false when the set rewrites them itself.
+    bool startRewritingAhead(Member& m);
+    void stopRewritingAhead(Member& m);
+    void dropRewritingAhead(Member& m);
+    // The reads of a lone file whose lines are rewritten ahead.
     int64_t readAhead(unsigned char* dst, int64_t n);
     // The heap order: its top is the earliest line.
     struct Later {
@@ -127,10 +132,7 @@ private:
     int64_t otherBytes_ = 0;
     int32_t continuedMember_ = -1;
     int threads_ = 1;
-    // The lone file's lines when they are rewritten ahead; the last members,
-    // so that their threads stop before the files go.
-    std::unique_ptr<LineSource> aheadSource_;
-    std::unique_ptr<RewriteAhead> ahead_;
+    int rewritingAhead_ = 0;  // files whose lines are rewritten ahead now
 };
 
 // Seconds since 1970 of a combined line's "[dd/Mon/yyyy:hh:mm:ss +zzzz]" date,

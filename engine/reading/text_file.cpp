@@ -120,6 +120,9 @@ bool TextFile::startStream(int fd) {
     if (!startReading(fd, 0)) return false;
     sized_ = false;
     stream_ = true;
+    // Without it the pipe is read on the load's thread alone.
+    stop_.reset(new (std::nothrow) StreamStop);
+    if (stop_ && !stop_->ready()) stop_.reset();
     growRawChunk();
     logRules_ = true;
     while (rawLen_ < kCompressionHeadBytes && !rawEof_) {
@@ -154,7 +157,7 @@ void TextFile::startDecompression(Compression kind, const unsigned char* head, i
     sized_ = false;
     growRawChunk();
     unpack_ = std::make_unique<Decompressor>();
-    if (!unpack_->start(kind, fd_, head, headLength)) failed_ = true;
+    if (!unpack_->start(kind, fd_, head, headLength, stop_.get())) failed_ = true;
 }
 
 void TextFile::park() {
@@ -238,6 +241,7 @@ bool TextFile::onlyZeroBytes() const {
 
 void TextFile::close() {
     unpack_.reset();
+    stop_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -248,15 +252,17 @@ bool TextFile::fill() {
     for (int32_t i = 0; i < keep; ++i) raw_[i] = raw_[rawPos_ + i];
     rawPos_ = 0;
     rawLen_ = keep;
-    // A stream stays on the reading thread: a thread blocked on a silent pipe could not be stopped.
-    if (unpack_ && inflatesAhead_ && !stream_ && rawTotal_ >= kInflateAheadAfter) unpack_->goAhead();
+    // A stream's thread must be stoppable while the pipe is silent.
+    if (unpack_ && inflatesAhead_ && stoppable() && rawTotal_ >= kInflateAheadAfter) unpack_->goAhead();
     while (!rawEof_ && rawLen_ < rawCapacity_) {
         const int64_t room = std::min<int64_t>(rawCapacity_ - rawLen_, readEnd_ - rawTotal_);
         if (room <= 0) {
             rawEof_ = true;
             break;
         }
-        int64_t got = unpack_ ? unpack_->read(raw_.get() + rawLen_, room) : ::read(fd_, raw_.get() + rawLen_, room);
+        int64_t got = unpack_  ? unpack_->read(raw_.get() + rawLen_, room)
+                      : stop_  ? stop_->read(fd_, raw_.get() + rawLen_, static_cast<size_t>(room))
+                               : ::read(fd_, raw_.get() + rawLen_, static_cast<size_t>(room));
         if (got < 0) {
             if (!unpack_ && errno == EINTR) continue;
             failed_ = true;

@@ -77,6 +77,14 @@ public:
     bool compressed() const { return parked_ ? parkedCompressed_ : unpack_ != nullptr; }
     // True for the standard input or a named pipe: its data can be read once only.
     bool stream() const { return stream_; }
+    // True when a thread reading the file can be stopped while it waits: a
+    // file, or a pipe whose reads wait on its stop.
+    bool stoppable() const { return !stream_ || stop_ != nullptr; }
+    // Wakes a read waiting on a pipe and fails the reads after it; the file
+    // is read no more.
+    void stopWaiting() {
+        if (stop_) stop_->raise();
+    }
     // Why the last read failed when the compressed data is damaged; empty otherwise.
     std::string damage() const { return unpack_ ? unpack_->damage() : std::string(); }
     // True once a pipe or a compressed file has delivered all its data.
@@ -137,6 +145,8 @@ private:
     int64_t rawTotal_ = 0;
     // Where the reading ends (the file's length unless endAt moved it).
     int64_t readEnd_ = INT64_MAX;
+    // Of a pipe: before the decompression, which waits on it.
+    std::unique_ptr<StreamStop> stop_;
     std::unique_ptr<Decompressor> unpack_;
     bool failed_ = false;
     // The log's path, for a parked file's next open.
