@@ -667,6 +667,9 @@ namespace {
 // thread may ask; a reading under way is waited for.
 class RulesKeeper {
 public:
+    // The reading thread's own static is made before the keeper, so that it
+    // outlives the keeper's join at exit even when a reading is under way then.
+    RulesKeeper() { engineVersion(); }
     ~RulesKeeper() {
         std::lock_guard<std::mutex> lock(mutex_);
         finishReading();
