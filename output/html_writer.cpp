@@ -415,7 +415,7 @@ void writeTotal(const ReportDocument& document, std::string& out) {
 // What a report's chart shows: the numbers of `keys` of each row, counted
 // in `units` (a second key on its own scale); with `shares`, each bar of the
 // first carries its share (the row's per mille field).
-struct ChartSpec {
+struct ChartPlan {
     std::vector<std::string_view> keys;
     std::vector<std::string> units;
     bool shares = false;
@@ -424,39 +424,39 @@ struct ChartSpec {
 // The reports drawn above their tables: those of the calendar, the days and
 // months with their visitors beside, and the classes of visits, whose bars
 // carry their share.
-std::optional<ChartSpec> chartOf(const ReportDocument& document) {
-    if (document.report == "visitdays") return ChartSpec{{"visits"}, {"visits"}};
-    if (document.report == "months") return ChartSpec{{"hits", "visitors"}, {"hits", "visitors"}};
-    if (document.report == "days") return ChartSpec{{"count", "visitors"}, {document.unit, "visitors"}};
-    if (isCalendar(document)) return ChartSpec{{"count"}, {document.unit}};
-    if (document.report == "visitlength" || document.report == "visitpages") return ChartSpec{{"visits"}, {"visits"}, true};
+std::optional<ChartPlan> chartOf(const ReportDocument& document) {
+    if (document.report == "visitdays") return ChartPlan{{"visits"}, {"visits"}};
+    if (document.report == "months") return ChartPlan{{"hits", "visitors"}, {"hits", "visitors"}};
+    if (document.report == "days") return ChartPlan{{"count", "visitors"}, {document.unit, "visitors"}};
+    if (isCalendar(document)) return ChartPlan{{"count"}, {document.unit}};
+    if (document.report == "visitlength" || document.report == "visitpages") return ChartPlan{{"visits"}, {"visits"}, true};
     return std::nullopt;
 }
 
 // The chart of the document's rows that have the first key; a further key
 // is a series where some row has it.
-Chart chartFor(const ReportDocument& document, const ChartSpec& spec) {
+Chart chartFor(const ReportDocument& document, const ChartPlan& plan) {
     Chart chart;
     chart.caption = headingOf(document);
     std::vector<const StoredItem*> bars;
     for (const StoredItem& item : document.items)
-        if (!item.total && item.field(spec.keys[0])) bars.push_back(&item);
+        if (!item.total && item.field(plan.keys[0])) bars.push_back(&item);
     for (const StoredItem* item : bars) {
         const StoredField* name = item->field("name");
         const StoredField* shown = shownName(*item);
         chart.names.push_back(name ? name->text : std::string());
         chart.hoverNames.push_back(shown ? shown->text : std::string());
     }
-    for (size_t k = 0; k < spec.keys.size(); ++k) {
+    for (size_t k = 0; k < plan.keys.size(); ++k) {
         ChartSeries series;
-        series.unit = spec.units[k];
+        series.unit = plan.units[k];
         bool any = false;
         for (const StoredItem* item : bars) {
-            const StoredField* f = item->field(spec.keys[k]);
+            const StoredField* f = item->field(plan.keys[k]);
             any = any || f;
             series.values.push_back(f ? f->number : 0);
             const StoredField* share = item->field("per_mille");
-            if (spec.shares) series.notes.push_back(share ? " (" + percentText(share->number) + ")" : std::string());
+            if (plan.shares) series.notes.push_back(share ? " (" + percentText(share->number) + ")" : std::string());
         }
         if (any) chart.series.push_back(std::move(series));
     }
@@ -493,8 +493,8 @@ bool isWide(const ReportDocument& document) {
 
 void writeReport(const std::vector<ReportDocument>& documents, const ReportDocument& document, int rowCap,
                  std::string& out) {
-    if (const std::optional<ChartSpec> spec = chartOf(document)) {
-        Chart chart = chartFor(document, *spec);
+    if (const std::optional<ChartPlan> plan = chartOf(document)) {
+        Chart chart = chartFor(document, *plan);
         chart.narrow = !isWide(document);
         writeChart(chart, out);
     }
